@@ -1,0 +1,2 @@
+# sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
+target_sources(brivex_core PRIVATE src/foundation/ErrorLog.cpp)

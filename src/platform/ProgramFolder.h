@@ -1,0 +1,22 @@
+#pragma once
+// Where the program's files live. Nothing else builds these paths.
+#include <QString>
+
+namespace brivex {
+
+// The program folder (data files, help, agreement): BRIVEX_HOME when set;
+// otherwise the executable's folder when it is writable; otherwise
+// $XDG_DATA_HOME/Brivex. Created when missing. No trailing separator.
+QString programFolder();
+// programFolder() joined with a file name.
+QString programFile(const QString &name);
+// The folder of the shipped resources (the "Windows folder" of the program:
+// MEDIA/Chimes.wav lives below it): BRIVEX_RESOURCES when set, else the
+// resources folder beside the executable or in the source tree.
+QString resourceFolder();
+// The per-user settings folder: $XDG_CONFIG_HOME/Brivex (~/.config/Brivex).
+QString userConfigFolder();
+// The temporary folder, with a trailing separator.
+QString tempFolder();
+
+} // namespace brivex
