@@ -21,6 +21,7 @@ int DocumentSaved = 0;
 Currency NetPrice;
 int64_t TextLength = 0;
 Currency AdjustmentSum;
+Currency AddOnPerPiece;
 int EditMode = 0;
 int EditModeOrSortRun = 0;
 
@@ -44,6 +45,7 @@ void resetAll() {
     NetPrice = Currency();
     TextLength = 0;
     AdjustmentSum = Currency();
+    AddOnPerPiece = Currency();
     EditMode = 0;
     EditModeOrSortRun = 0;
 }

@@ -51,6 +51,8 @@ extern int DocumentSaved;
 extern Currency NetPrice;
 extern int64_t TextLength;
 extern Currency AdjustmentSum;
+// Calculator add-on per piece (sum of the checked calculator rows), read by Calc.
+extern Currency AddOnPerPiece;
 
 // Row edit modes shared by modal windows that are never open together.
 extern int EditMode;
