@@ -47,6 +47,14 @@ extern bool ReminderSignal;
 extern QString DocumentPath;
 extern int DocumentSaved;
 
+// Editor state kept by the document side; reset by the start-up.
+extern int EditorSelStart;
+extern int EditorSelLength;
+extern QString BoldState;      // "S" until the toolbar timer has looked
+extern QString ItalicState;
+extern QString UnderlineState;
+extern bool SortStarted;
+
 // Price results written by Calc
 extern Currency NetPrice;
 extern int64_t TextLength;
