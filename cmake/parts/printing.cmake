@@ -1,1 +1,3 @@
-# sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
+# Printer service, page printer, about box and agreement viewer.
+target_sources(brivex_platform PRIVATE src/platform/Printer.h src/platform/Printer.cpp)
+target_sources(brivex_core PRIVATE src/foundation/PrintRichText.h src/foundation/PrintRichText.cpp)

@@ -1,0 +1,42 @@
+#pragma once
+// The page printer: every printout of the program goes through PrintRichText.
+//
+// Page layout (positions in twips from the top left of the printable area,
+// m the margin, W x H the printable area):
+//   header text at (m, m) in the given font, a rule under it from m to W - m;
+//   the box's formatted text, page by page, between the header rule and the
+//   footer rule;
+//   the footer rule at yF = H - (footer height + m); 8 printer pixels below
+//   it the footer text at the left margin and "Seite: n" ending at W - m.
+// Header and footer heights are measured in the given font.
+//
+// One call is one print job on the current printer (see platform/Printer.h),
+// with the printer's copy count. Errors are reported here, in a box titled
+// "Brivex Print Control", and the call returns normally; a job that fails
+// half way is aborted (a partial PDF file is removed).
+#include <QFont>
+#include <QString>
+#include <functional>
+
+class QTextDocument;
+class QTextEdit;
+
+namespace brivex {
+
+// Prints a copy of the box's whole document; the box itself is not changed
+// or laid out again. margin: twips on all four sides (callers pass 1440).
+void PrintRichText(QTextEdit &box, int margin, const QString &header, const QString &footer,
+                   const QFont &font);
+// The same for a document that is not shown in a box.
+void PrintRichText(const QTextDocument &document, int margin, const QString &header,
+                   const QString &footer, const QFont &font);
+
+namespace printtest {
+// Called before each page is drawn with the page number (from 1); a hook
+// that throws makes the job fail at that page. An empty function removes it.
+void setPageHook(std::function<void(int page)> hook);
+// Pages of the last job that completed (0 when it failed).
+int lastPageCount();
+} // namespace printtest
+
+} // namespace brivex
