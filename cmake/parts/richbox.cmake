@@ -1,1 +1,5 @@
-# sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
+# The rich-text box and its RTF reader and writer.
+target_sources(brivex_platform PRIVATE
+  src/platform/RichBox.h src/platform/RichBox.cpp
+  src/platform/Rtf.h src/platform/RtfCodepage.h
+  src/platform/RtfReader.cpp src/platform/RtfWriter.cpp)

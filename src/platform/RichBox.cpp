@@ -1,0 +1,1107 @@
+#include "platform/RichBox.h"
+
+#include "platform/AppError.h"
+#include "platform/Rtf.h"
+#include "platform/RtfCodepage.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QHash>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <cmath>
+
+namespace brivex {
+
+namespace {
+
+const char *const kRtfMime = "text/rtf";
+const char *const kRtfMime2 = "application/rtf";
+
+// Windows virtual-key code of a Qt key.
+int virtualKey(const QKeyEvent *e)
+{
+    const int k = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (keypad && k >= Qt::Key_0 && k <= Qt::Key_9)
+        return 96 + (k - Qt::Key_0);
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Clear: return 12;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: case Qt::Key_AltGr: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Print: return 44;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Meta: return 91;
+    case Qt::Key_Menu: return 93;
+    case Qt::Key_Asterisk: return keypad ? 106 : 187;
+    case Qt::Key_Plus: return keypad ? 107 : 187;
+    case Qt::Key_Minus: return keypad ? 109 : 189;
+    case Qt::Key_Period: return keypad ? 110 : 190;
+    case Qt::Key_Slash: return keypad ? 111 : 191;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_Udiaeresis: return 186;
+    case Qt::Key_Odiaeresis: return 192;
+    case Qt::Key_Adiaeresis: return 222;
+    case Qt::Key_ssharp: return 219;
+    case Qt::Key_NumberSign: return 191;
+    case Qt::Key_AsciiCircum: case Qt::Key_Dead_Circumflex: return 220;
+    case Qt::Key_Dead_Acute: case Qt::Key_Dead_Grave: return 221;
+    case Qt::Key_Less: case Qt::Key_Greater: return 226;
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash: return 220;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Apostrophe: return 222;
+    default: return 0;
+    }
+}
+
+int shiftState(Qt::KeyboardModifiers m)
+{
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
+           ((m & Qt::AltModifier) ? 4 : 0);
+}
+
+int buttonBits(Qt::MouseButtons b)
+{
+    return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
+           ((b & Qt::MiddleButton) ? 4 : 0);
+}
+
+int alignOf(Qt::Alignment a)
+{
+    if (a & Qt::AlignHCenter)
+        return RichBox::alignCenter;
+    if ((a & Qt::AlignRight) || ((a & Qt::AlignTrailing) && !(a & Qt::AlignAbsolute)))
+        return RichBox::alignRight;
+    return RichBox::alignLeft;
+}
+
+Qt::Alignment qtAlign(int a)
+{
+    if (a == RichBox::alignCenter)
+        return Qt::AlignHCenter;
+    if (a == RichBox::alignRight)
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    return Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
+int toVbColor(const QColor &c)
+{
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+}
+
+QColor fromVbColor(int v)
+{
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+// The box's view of a character format; unset fields take the defaults.
+rtf::CharFormat fromQt(const QTextCharFormat &f, const QFont &def)
+{
+    rtf::CharFormat r;
+    const QStringList fams = f.fontFamilies().toStringList();
+    if (!fams.isEmpty() && !fams.first().isEmpty())
+        r.font = fams.first();
+    else if (const QString fam = f.stringProperty(QTextFormat::FontFamily); !fam.isEmpty())
+        r.font = fam;
+    else
+        r.font = def.family();
+    r.size = f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0
+                 ? f.fontPointSize()
+                 : (def.pointSizeF() > 0 ? def.pointSizeF() : 10);
+    r.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() > QFont::Medium
+                                                     : def.weight() > QFont::Medium;
+    r.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : def.italic();
+    r.underline = f.hasProperty(QTextFormat::TextUnderlineStyle) ||
+                          f.hasProperty(QTextFormat::FontUnderline)
+                      ? f.fontUnderline()
+                      : def.underline();
+    r.strike = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : def.strikeOut();
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+        r.color = toVbColor(f.foreground().color());
+    return r;
+}
+
+QTextCharFormat toQt(const rtf::CharFormat &r)
+{
+    QTextCharFormat f;
+    if (!r.font.isEmpty())
+        f.setFontFamilies(QStringList{r.font});
+    if (r.size > 0)
+        f.setFontPointSize(r.size);
+    f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(r.italic);
+    f.setFontUnderline(r.underline);
+    f.setFontStrikeOut(r.strike);
+    if (r.color >= 0)
+        f.setForeground(fromVbColor(r.color));
+    return f;
+}
+
+// Plain text with any line-break convention -> '\n' breaks.
+QString normalizeBreaks(const QString &t)
+{
+    if (!t.contains(QLatin1Char('\r')) && !t.contains(QChar::LineSeparator) &&
+        !t.contains(QChar::ParagraphSeparator))
+        return t;
+    QString out;
+    out.reserve(t.size());
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char('\r')) {
+            out += QLatin1Char('\n');
+            if (i + 1 < n && t[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            out += QLatin1Char('\n');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Text of a plain-text file: BOM when present, else UTF-8 when valid, else
+// Windows-1252.
+QString decodePlain(const QByteArray &data)
+{
+    auto bom = QStringConverter::encodingForData(data);
+    if (bom) {
+        QStringDecoder dec(*bom);
+        QString s = dec(data);
+        if (!s.isEmpty() && s[0] == QChar(0xFEFF))
+            s.remove(0, 1);
+        return s;
+    }
+    {
+        QStringDecoder dec(QStringDecoder::Utf8);
+        QString s = dec(data);
+        if (!dec.hasError())
+            return s;
+    }
+    QString s(data.size(), Qt::Uninitialized);
+    QChar *d = s.data();
+    for (qsizetype i = 0; i < data.size(); ++i)
+        d[i] = QChar(rtf::fromCp1252((unsigned char)data[i]));
+    return s;
+}
+
+QByteArray encodeCp1252(const QString &s)
+{
+    QByteArray out;
+    out.reserve(s.size());
+    for (QChar ch : s) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80)
+            out.append(char(c));
+        else if (int b = rtf::toCp1252(c); b >= 0)
+            out.append(char(b));
+        else if (c >= 0x80 && c < 0xA0)
+            out.append(char(c));
+        else
+            out.append('?');
+    }
+    return out;
+}
+
+bool isRtf(const QByteArray &data)
+{
+    qsizetype i = 0;
+    // leading white space is allowed by most readers
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\r' || data[i] == '\n' || data[i] == '\t'))
+        ++i;
+    return data.mid(i, 5) == "{\\rtf";
+}
+
+} // namespace
+
+// Holds the Change signal back while the document is rebuilt, then emits it
+// once when the text changed.
+class RichBox::ChangeBatch {
+public:
+    explicit ChangeBatch(RichBox *b) : m_b(b) { ++m_b->m_silent; }
+    ~ChangeBatch()
+    {
+        if (--m_b->m_silent == 0 && m_b->m_pendingChange) {
+            m_b->m_pendingChange = false;
+            emit m_b->Change();
+        }
+    }
+
+private:
+    RichBox *m_b;
+};
+
+RichBox::RichBox(QWidget *parent) : QTextEdit(parent)
+{
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setAcceptRichText(true);
+    viewport()->setMouseTracking(true);
+    setMouseTracking(true);
+    connect(document(), &QTextDocument::contentsChange, this, &RichBox::onContentsChange);
+    rebuildRaw();
+}
+
+RichBox::~RichBox() = default;
+
+// ---------------------------------------------------------------- mirror ---
+
+void RichBox::rebuildRaw()
+{
+    m_raw = document()->toRawText();
+    const int want = document()->characterCount() - 1;
+    if (m_raw.size() > want)
+        m_raw.truncate(want);
+}
+
+void RichBox::onContentsChange(int from, int removed, int added)
+{
+    ++m_revision;
+    QTextDocument *doc = document();
+    const int rawLen = doc->characterCount() - 1;
+    bool changed = false;
+    const int oldLen = int(m_raw.size());
+    if (from < 0 || from > oldLen || from > rawLen) {
+        const QString old = m_raw;
+        rebuildRaw();
+        changed = old != m_raw;
+    } else {
+        const int oldEnd = std::min(from + removed, oldLen);
+        const int newEnd = std::min(from + added, rawLen);
+        if (oldLen - (oldEnd - from) + (newEnd - from) != rawLen) {
+            const QString old = m_raw;
+            rebuildRaw();
+            changed = old != m_raw;
+        } else {
+            QString chunk;
+            if (newEnd > from) {
+                QTextCursor c(doc);
+                c.setPosition(from);
+                c.setPosition(newEnd, QTextCursor::KeepAnchor);
+                chunk = c.selectedText();
+            }
+            if (chunk.size() != newEnd - from) { // should not happen: be safe
+                const QString old = m_raw;
+                rebuildRaw();
+                changed = old != m_raw;
+            } else {
+                changed = (oldEnd - from) != chunk.size() ||
+                          QStringView(m_raw).mid(from, oldEnd - from) != QStringView(chunk);
+                if (changed)
+                    m_raw.replace(from, oldEnd - from, chunk);
+            }
+        }
+    }
+    if (!changed)
+        return;
+    ++m_textVersion;
+    if (m_silent > 0)
+        m_pendingChange = true;
+    else
+        emit Change();
+}
+
+// -------------------------------------------------------------- positions ---
+
+int RichBox::toRichPos(int qtPos) const
+{
+    const QTextDocument *doc = document();
+    qtPos = std::clamp(qtPos, 0, int(m_raw.size()));
+    return qtPos + doc->findBlock(qtPos).blockNumber();
+}
+
+int RichBox::toQtPos(int richPos) const
+{
+    const QTextDocument *doc = document();
+    richPos = std::clamp(richPos, 0, textLength());
+    int lo = 0, hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= richPos)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock b = doc->findBlockByNumber(lo);
+    const int off = richPos - (b.position() + lo);
+    return b.position() + std::min(off, b.length() - 1);
+}
+
+int RichBox::textLength() const
+{
+    return int(m_raw.size()) + document()->blockCount() - 1;
+}
+
+// ------------------------------------------------------------------- text ---
+
+QString RichBox::Text() const
+{
+    if (m_textCacheVersion != m_textVersion) {
+        QString out;
+        out.reserve(m_raw.size() + document()->blockCount());
+        const QChar *p = m_raw.constData();
+        const qsizetype n = m_raw.size();
+        qsizetype runStart = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = p[i].unicode();
+            if (c == 0x2029 || c == 0x2028) {
+                out.append(p + runStart, i - runStart);
+                if (c == 0x2029)
+                    out.append(QLatin1String("\r\n"));
+                else
+                    out.append(QChar(0x0B));
+                runStart = i + 1;
+            }
+        }
+        out.append(p + runStart, n - runStart);
+        m_textCache = std::move(out);
+        m_textCacheVersion = m_textVersion;
+    }
+    return m_textCache;
+}
+
+void RichBox::replaceWithPlain(const QString &text)
+{
+    ChangeBatch batch(this);
+    QTextDocument *doc = document();
+    const QTextCharFormat fmt = m_plainFmt;
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.setBlockFormat(QTextBlockFormat());
+    c.setBlockCharFormat(fmt);
+    c.insertText(normalizeBreaks(text), fmt);
+    c.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+    QTextCursor start(doc);
+    setTextCursor(start);
+    setCurrentCharFormat(fmt);
+}
+
+void RichBox::setText(const QString &text)
+{
+    // The text takes the format at the caret.
+    QTextCharFormat keep = m_plainFmt;
+    m_plainFmt = currentCharFormat();
+    replaceWithPlain(text);
+    m_plainFmt = keep;
+}
+
+void RichBox::setDefaultCharFormat(const QTextCharFormat &fmt)
+{
+    m_plainFmt = fmt;
+}
+
+QString RichBox::SelText() const
+{
+    QString s = textCursor().selectedText();
+    if (s.contains(QChar::ParagraphSeparator) || s.contains(QChar::LineSeparator)) {
+        s.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+        s.replace(QChar::LineSeparator, QChar(0x0B));
+    }
+    return s;
+}
+
+void RichBox::insertPlainAtCursor(const QString &text)
+{
+    QTextCursor c = textCursor();
+    QTextCharFormat fmt = currentCharFormat();
+    if (c.hasSelection()) {
+        QTextCursor probe(document());
+        probe.setPosition(c.selectionStart() + 1);
+        fmt = probe.charFormat();
+    }
+    c.beginEditBlock();
+    c.insertText(normalizeBreaks(text), fmt);
+    c.endEditBlock();
+    setTextCursor(c);
+}
+
+void RichBox::setSelText(const QString &text)
+{
+    insertPlainAtCursor(text);
+}
+
+// -------------------------------------------------------------- selection ---
+
+int RichBox::SelStart() const
+{
+    return toRichPos(textCursor().selectionStart());
+}
+
+void RichBox::setSelStart(int pos)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(toQtPos(std::max(0, pos)));
+    setTextCursor(c);
+}
+
+int RichBox::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return 0;
+    return toRichPos(c.selectionEnd()) - toRichPos(c.selectionStart());
+}
+
+void RichBox::setSelLength(int len)
+{
+    select(SelStart(), len);
+}
+
+void RichBox::select(int start, int length)
+{
+    start = std::clamp(start, 0, textLength());
+    const int end = std::clamp(start + std::max(0, length), start, textLength());
+    QTextCursor c = textCursor();
+    c.setPosition(toQtPos(start));
+    c.setPosition(toQtPos(end), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+int RichBox::caretLine() const
+{
+    return lineFromChar(-1);
+}
+
+int RichBox::lineFromChar(int pos) const
+{
+    QTextDocument *doc = document();
+    const int qt = pos < 0 ? textCursor().selectionStart() : toQtPos(pos);
+    const QTextBlock block = doc->findBlock(qt);
+    if (!block.isValid())
+        return 0;
+    // lays the document out up to this block
+    doc->documentLayout()->blockBoundingRect(block);
+    int line = block.firstLineNumber();
+    if (line < 0)
+        line = block.blockNumber();
+    const QTextLayout *lay = block.layout();
+    if (lay && lay->lineCount() > 0) {
+        const QTextLine l = lay->lineForTextPosition(qt - block.position());
+        if (l.isValid())
+            line += l.lineNumber();
+    }
+    return line;
+}
+
+// ------------------------------------------------------------- attributes ---
+
+const RichBox::SelInfo &RichBox::selInfo() const
+{
+    const QTextCursor c = textCursor();
+    const int s = c.selectionStart(), e = c.selectionEnd();
+    if (m_sel.revision == m_revision && m_sel.start == s && m_sel.end == e && s != e)
+        return m_sel;
+    const QTextDocument *doc = document();
+    const QFont def = doc->defaultFont();
+    SelInfo info;
+    info.revision = m_revision;
+    info.start = s;
+    info.end = e;
+    auto fill = [&](const rtf::CharFormat &f) {
+        info.font = f.font;
+        info.size = f.size;
+        info.bold = f.bold;
+        info.italic = f.italic;
+        info.underline = f.underline;
+        info.strike = f.strike;
+        info.color = f.color < 0 ? 0 : f.color;
+    };
+    if (s == e) {
+        fill(fromQt(currentCharFormat(), def));
+        info.align = alignOf(c.blockFormat().alignment());
+        m_sel = info;
+        m_sel.start = -1; // caret formats change without a revision
+        return m_sel;
+    }
+    bool first = true, fontMixed = false;
+    int lastIndex = -1;
+    std::optional<int> align;
+    bool alignMixed = false;
+    for (QTextBlock b = doc->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
+        const int a = alignOf(b.blockFormat().alignment());
+        if (!align)
+            align = a;
+        else if (*align != a)
+            alignMixed = true;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            if (fr.position() + fr.length() <= s)
+                continue;
+            if (fr.position() >= e)
+                break;
+            const int idx = fr.charFormatIndex();
+            if (idx == lastIndex)
+                continue;
+            lastIndex = idx;
+            const rtf::CharFormat f = fromQt(fr.charFormat(), def);
+            if (first) {
+                fill(f);
+                first = false;
+                continue;
+            }
+            if (!fontMixed && info.font != f.font) {
+                fontMixed = true;
+                info.font.clear();
+            }
+            if (info.size && *info.size != f.size)
+                info.size.reset();
+            if (info.bold && *info.bold != f.bold)
+                info.bold.reset();
+            if (info.italic && *info.italic != f.italic)
+                info.italic.reset();
+            if (info.underline && *info.underline != f.underline)
+                info.underline.reset();
+            if (info.strike && *info.strike != f.strike)
+                info.strike.reset();
+            if (info.color && *info.color != (f.color < 0 ? 0 : f.color))
+                info.color.reset();
+        }
+    }
+    if (first) // only paragraph marks selected
+        fill(fromQt(c.charFormat(), def));
+    if (!alignMixed)
+        info.align = align;
+    m_sel = info;
+    return m_sel;
+}
+
+QString RichBox::SelFontName() const { return selInfo().font; }
+std::optional<double> RichBox::SelFontSize() const { return selInfo().size; }
+std::optional<bool> RichBox::SelBold() const { return selInfo().bold; }
+std::optional<bool> RichBox::SelItalic() const { return selInfo().italic; }
+std::optional<bool> RichBox::SelUnderline() const { return selInfo().underline; }
+std::optional<bool> RichBox::SelStrikeThru() const { return selInfo().strike; }
+std::optional<int> RichBox::SelColor() const { return selInfo().color; }
+std::optional<int> RichBox::SelAlignment() const { return selInfo().align; }
+
+void RichBox::setSelFontName(const QString &name)
+{
+    if (name.isEmpty() || SelFontName() == name)
+        return;
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{name});
+    mergeCurrentCharFormat(f);
+    m_sel.revision = 0;
+}
+
+void RichBox::setSelFontSize(double points)
+{
+    if (!(points > 0))
+        return;
+    points = std::min(points, 1638.0);
+    if (auto cur = SelFontSize(); cur && *cur == points)
+        return;
+    QTextCharFormat f;
+    f.setFontPointSize(points);
+    mergeCurrentCharFormat(f);
+    m_sel.revision = 0;
+}
+
+#define BRIVEX_BOOL_SETTER(Name, Apply)                                                  \
+    void RichBox::setSel##Name(bool on)                                                  \
+    {                                                                                    \
+        if (auto cur = Sel##Name(); cur && *cur == on)                                   \
+            return;                                                                      \
+        QTextCharFormat f;                                                               \
+        Apply;                                                                           \
+        mergeCurrentCharFormat(f);                                                       \
+        m_sel.revision = 0;                                                              \
+    }
+BRIVEX_BOOL_SETTER(Bold, f.setFontWeight(on ? QFont::Bold : QFont::Normal))
+BRIVEX_BOOL_SETTER(Italic, f.setFontItalic(on))
+BRIVEX_BOOL_SETTER(Underline, f.setFontUnderline(on))
+BRIVEX_BOOL_SETTER(StrikeThru, f.setFontStrikeOut(on))
+#undef BRIVEX_BOOL_SETTER
+
+void RichBox::setSelColor(int color)
+{
+    color &= 0xFFFFFF;
+    if (auto cur = SelColor(); cur && *cur == color)
+        return;
+    QTextCharFormat f;
+    f.setForeground(fromVbColor(color));
+    mergeCurrentCharFormat(f);
+    m_sel.revision = 0;
+}
+
+void RichBox::setSelAlignment(int alignment)
+{
+    if (alignment < alignLeft || alignment > alignCenter)
+        return;
+    if (auto cur = SelAlignment(); cur && *cur == alignment)
+        return;
+    QTextBlockFormat bf;
+    bf.setAlignment(qtAlign(alignment));
+    QTextCursor c = textCursor();
+    c.mergeBlockFormat(bf);
+    m_sel.revision = 0;
+}
+
+// ------------------------------------------------------------------- find ---
+
+int RichBox::Find(const QString &what, int start, int end, int options)
+{
+    if (what.isEmpty())
+        return -1;
+    const QString text = Text();
+    const int len = int(text.size());
+    start = std::clamp(start, 0, len);
+    if (end < 0 || end > len)
+        end = len;
+    const Qt::CaseSensitivity cs =
+        (options & findMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    int pos = start;
+    while (true) {
+        pos = int(text.indexOf(what, pos, cs));
+        if (pos < 0 || pos + what.size() > end)
+            return -1;
+        if (!(options & findWholeWord))
+            break;
+        const bool leftOk = pos == 0 || !isWord(text[pos - 1]);
+        const qsizetype after = pos + what.size();
+        const bool rightOk = after >= len || !isWord(text[after]);
+        if (leftOk && rightOk)
+            break;
+        ++pos;
+    }
+    if (!(options & findNoHighlight))
+        select(pos, int(what.size()));
+    return pos;
+}
+
+// -------------------------------------------------------------------- RTF ---
+
+QByteArray RichBox::writeRange(int qtFrom, int qtTo) const
+{
+    const QTextDocument *doc = document();
+    const QFont def = doc->defaultFont();
+    const double defSize = def.pointSizeF() > 0 ? def.pointSizeF() : 10;
+    rtf::Writer w(def.family(), defSize);
+    const int rawLen = int(m_raw.size());
+    qtFrom = std::clamp(qtFrom, 0, rawLen);
+    qtTo = std::clamp(qtTo, qtFrom, rawLen);
+    QHash<int, rtf::CharFormat> fmtCache;
+    auto fmtOf = [&](int index, const QTextCharFormat &f) -> const rtf::CharFormat & {
+        auto it = fmtCache.find(index);
+        if (it == fmtCache.end())
+            it = fmtCache.insert(index, fromQt(f, def));
+        return *it;
+    };
+    const QChar *raw = m_raw.constData();
+    const QTextBlock lastBlock = doc->findBlock(qtTo);
+    for (QTextBlock b = doc->findBlock(qtFrom); b.isValid(); b = b.next()) {
+        w.beginParagraph(alignOf(b.blockFormat().alignment()));
+        const rtf::CharFormat *lastFmt = nullptr;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const int fs = std::max(fr.position(), qtFrom);
+            const int fe = std::min(fr.position() + fr.length(), qtTo);
+            if (fe <= fs) {
+                if (fr.position() >= qtTo)
+                    break;
+                continue;
+            }
+            const rtf::CharFormat &cf = fmtOf(fr.charFormatIndex(), fr.charFormat());
+            w.text(raw + fs, fe - fs, cf);
+            lastFmt = &cf;
+        }
+        const bool last = b == lastBlock;
+        if (lastFmt)
+            w.endParagraph(*lastFmt, last);
+        else
+            w.endParagraph(fmtOf(b.charFormatIndex(), b.charFormat()), last);
+        if (last)
+            break;
+    }
+    return w.finish();
+}
+
+QByteArray RichBox::TextRTFBytes() const
+{
+    return writeRange(0, int(m_raw.size()));
+}
+
+QString RichBox::TextRTF() const
+{
+    return QString::fromLatin1(TextRTFBytes());
+}
+
+QString RichBox::SelRTF() const
+{
+    const QTextCursor c = textCursor();
+    return QString::fromLatin1(writeRange(c.selectionStart(), c.selectionEnd()));
+}
+
+namespace {
+
+void insertModel(QTextCursor &c, const rtf::Document &d, bool whole)
+{
+    bool first = true;
+    for (const rtf::Paragraph &p : d.paragraphs) {
+        const QTextCharFormat endFmt =
+            toQt(p.runs.isEmpty() ? p.endFormat : p.runs.first().fmt);
+        if (!first) {
+            QTextBlockFormat bf;
+            bf.setAlignment(qtAlign(p.align));
+            c.insertBlock(bf, endFmt);
+        } else if (whole) {
+            QTextBlockFormat bf;
+            bf.setAlignment(qtAlign(p.align));
+            c.setBlockFormat(bf);
+            c.setBlockCharFormat(endFmt);
+        }
+        first = false;
+        for (const rtf::Run &r : p.runs)
+            if (!r.text.isEmpty())
+                c.insertText(r.text, toQt(r.fmt));
+    }
+}
+
+} // namespace
+
+void RichBox::replaceDocument(const QByteArray &data)
+{
+    if (!isRtf(data)) {
+        replaceWithPlain(decodePlain(data));
+        return;
+    }
+    const rtf::Document model = rtf::read(data);
+    ChangeBatch batch(this);
+    QTextDocument *doc = document();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    insertModel(c, model, true);
+    c.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+    QTextCursor start(doc);
+    setTextCursor(start);
+    // the typing format is the format of the first character
+    QTextCursor probe(doc);
+    probe.movePosition(QTextCursor::NextCharacter);
+    if (!model.paragraphs.isEmpty())
+        setCurrentCharFormat(toQt(model.paragraphs.first().runs.isEmpty()
+                                      ? model.paragraphs.first().endFormat
+                                      : model.paragraphs.first().runs.first().fmt));
+}
+
+void RichBox::setTextRTF(const QByteArray &rtf)
+{
+    replaceDocument(rtf);
+}
+
+void RichBox::setTextRTF(const QString &rtf)
+{
+    // RTF is 7-bit text; characters beyond Latin-1 cannot be RTF syntax.
+    if (isRtf(rtf.left(16).toLatin1()))
+        replaceDocument(rtf.toLatin1());
+    else
+        replaceWithPlain(rtf);
+}
+
+void RichBox::insertRtfAtCursor(const QByteArray &data)
+{
+    if (!isRtf(data)) {
+        insertPlainAtCursor(decodePlain(data));
+        return;
+    }
+    const rtf::Document model = rtf::read(data);
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    if (c.hasSelection())
+        c.removeSelectedText();
+    insertModel(c, model, false);
+    c.endEditBlock();
+    setTextCursor(c);
+}
+
+void RichBox::setSelRTF(const QString &rtf)
+{
+    insertRtfAtCursor(rtf.toLatin1());
+}
+
+// ------------------------------------------------------------------ files ---
+
+void RichBox::LoadFile(const QString &path)
+{
+    QFile f(path);
+    if (path.isEmpty() || !f.exists())
+        throw AppError(err::FileNotFound);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(f.error() == QFileDevice::PermissionsError ? err::PermissionDenied : 75);
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw AppError(75);
+    replaceDocument(data);
+}
+
+void RichBox::SaveFile(const QString &path, bool rtf) const
+{
+    const QByteArray data = rtf ? TextRTFBytes() : encodeCp1252(Text());
+    QFile f(path);
+    if (path.isEmpty())
+        throw AppError(75);
+    // written in place so that an existing file keeps its permissions
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!QFileInfo(path).absoluteDir().exists())
+            throw AppError(err::PathNotFound);
+        throw AppError(f.error() == QFileDevice::PermissionsError ? err::PermissionDenied : 75);
+    }
+    if (f.write(data) != data.size() || !f.flush())
+        throw AppError(err::DiskFull);
+    f.close();
+}
+
+void RichBox::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------- edit commands ---
+
+void RichBox::Cut() { cut(); }
+void RichBox::Copy() { copy(); }
+void RichBox::Paste() { paste(); }
+
+void RichBox::Clear()
+{
+    QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+        c.removeSelectedText();
+        setTextCursor(c);
+    }
+}
+
+bool RichBox::CanUndo() const { return document()->isUndoAvailable(); }
+void RichBox::Undo() { undo(); }
+void RichBox::EmptyUndoBuffer() { document()->clearUndoRedoStacks(); }
+
+QMimeData *RichBox::createMimeDataFromSelection() const
+{
+    auto *m = new QMimeData;
+    const QTextCursor c = textCursor();
+    const QByteArray rtfData = writeRange(c.selectionStart(), c.selectionEnd());
+    m->setData(QString::fromLatin1(kRtfMime), rtfData);
+    m->setData(QString::fromLatin1(kRtfMime2), rtfData);
+    m->setText(SelText());
+    return m;
+}
+
+bool RichBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasFormat(QString::fromLatin1(kRtfMime)) ||
+           source->hasFormat(QString::fromLatin1(kRtfMime2)) || source->hasText() ||
+           source->hasHtml();
+}
+
+void RichBox::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly())
+        return;
+    for (const char *mime : {kRtfMime, kRtfMime2}) {
+        if (source->hasFormat(QString::fromLatin1(mime))) {
+            insertRtfAtCursor(source->data(QString::fromLatin1(mime)));
+            ensureCursorVisible();
+            return;
+        }
+    }
+    if (source->hasText()) {
+        insertPlainAtCursor(source->text());
+    } else if (source->hasHtml()) {
+        insertPlainAtCursor(QTextDocumentFragment::fromHtml(source->html()).toPlainText());
+    }
+    ensureCursorVisible();
+}
+
+// ----------------------------------------------------------------- events ---
+
+bool RichBox::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Typing wins over single-key shortcuts; every other key goes to the
+        // window's shortcuts first and reaches the box only when none is bound.
+        auto *ke = static_cast<QKeyEvent *>(e);
+        const QString t = ke->text();
+        const bool typing = !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                            !t.isEmpty() && t[0].isPrint();
+        if (typing)
+            e->accept();
+        else
+            e->ignore();
+        return true;
+    }
+    return QTextEdit::event(e);
+}
+
+void RichBox::keyPressEvent(QKeyEvent *e)
+{
+    int code = virtualKey(e);
+    emit KeyDown(code, shiftState(e->modifiers()));
+    if (code == 0 && virtualKey(e) != 0) {
+        e->accept();
+        return;
+    }
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
+        e->accept(); // the box's own undo keys are off
+        return;
+    }
+    const QString text = e->text();
+    bool delivers = !text.isEmpty() && text != QStringLiteral("\x7f");
+    if (delivers) {
+        QString out;
+        const QList<uint> cps = text.toUcs4();
+        for (uint cp : cps) {
+            int ch = int(cp);
+            emit KeyPress(ch);
+            if (ch > 0)
+                out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&ch), 1);
+        }
+        if (out.isEmpty()) {
+            e->accept();
+            return;
+        }
+        if (out != text) {
+            Qt::Key key = Qt::Key_unknown;
+            if (out == QStringLiteral("\r"))
+                key = Qt::Key_Return;
+            else if (out == QStringLiteral("\b"))
+                key = Qt::Key_Backspace;
+            else if (out == QStringLiteral("\t"))
+                key = Qt::Key_Tab;
+            QKeyEvent ne(QEvent::KeyPress, key, e->modifiers() & ~Qt::ShiftModifier, out);
+            QTextEdit::keyPressEvent(&ne);
+            e->setAccepted(ne.isAccepted());
+            return;
+        }
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & Qt::ShiftModifier)) {
+        // a paragraph, never a line separator inside one
+        QKeyEvent ne(QEvent::KeyPress, e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text());
+        QTextEdit::keyPressEvent(&ne);
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
+}
+
+void RichBox::keyReleaseEvent(QKeyEvent *e)
+{
+    if (!e->isAutoRepeat()) {
+        int code = virtualKey(e);
+        emit KeyUp(code, shiftState(e->modifiers()));
+    }
+    QTextEdit::keyReleaseEvent(e);
+}
+
+void RichBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    const QString commit = e->commitString();
+    if (commit.isEmpty()) {
+        QTextEdit::inputMethodEvent(e);
+        return;
+    }
+    QString out;
+    for (uint cp : commit.toUcs4()) {
+        int ch = int(cp);
+        emit KeyPress(ch);
+        if (ch > 0)
+            out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&ch), 1);
+    }
+    if (out == commit) {
+        QTextEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent ne(e->preeditString(), e->attributes());
+    ne.setCommitString(out, e->replacementStart(), e->replacementLength());
+    QTextEdit::inputMethodEvent(&ne);
+}
+
+void RichBox::focusInEvent(QFocusEvent *e)
+{
+    QTextEdit::focusInEvent(e);
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+        emit GotFocus();
+}
+
+void RichBox::focusOutEvent(QFocusEvent *e)
+{
+    QTextEdit::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+        emit LostFocus();
+}
+
+namespace {
+double toTwipsX(const QWidget *w, double px) { return px * 1440.0 / std::max(1, w->logicalDpiX()); }
+double toTwipsY(const QWidget *w, double px) { return px * 1440.0 / std::max(1, w->logicalDpiY()); }
+} // namespace
+
+void RichBox::mousePressEvent(QMouseEvent *e)
+{
+    QTextEdit::mousePressEvent(e);
+    const QPointF p = e->position();
+    emit MouseDown(buttonBits(e->button()), shiftState(e->modifiers()), toTwipsX(this, p.x()),
+                   toTwipsY(this, p.y()));
+}
+
+void RichBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    QTextEdit::mouseReleaseEvent(e);
+    const QPointF p = e->position();
+    emit MouseUp(buttonBits(e->button()), shiftState(e->modifiers()), toTwipsX(this, p.x()),
+                 toTwipsY(this, p.y()));
+}
+
+void RichBox::mouseMoveEvent(QMouseEvent *e)
+{
+    QTextEdit::mouseMoveEvent(e);
+    const QPointF p = e->position();
+    emit MouseMove(buttonBits(e->buttons()), shiftState(e->modifiers()), toTwipsX(this, p.x()),
+                   toTwipsY(this, p.y()));
+}
+
+} // namespace brivex

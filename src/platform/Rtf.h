@@ -1,0 +1,83 @@
+#pragma once
+// The rich-text model shared by our RTF reader and writer: paragraphs of runs
+// with the character formats the rich-text box keeps. Qt Core only, so the
+// reader can be driven without a GUI (fuzzing, benchmarks).
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+namespace brivex::rtf {
+
+struct CharFormat {
+    QString font;        // font name; empty = the box's default font
+    double size = 0;     // points; 0 = the box's default size
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int color = -1;      // r + 256 g + 65536 b; -1 = automatic
+    bool operator==(const CharFormat &o) const
+    {
+        return bold == o.bold && italic == o.italic && underline == o.underline &&
+               strike == o.strike && color == o.color && size == o.size && font == o.font;
+    }
+    bool operator!=(const CharFormat &o) const { return !(*this == o); }
+};
+
+struct Run {
+    QString text; // no paragraph breaks inside; tabs and U+00A0 kept
+    CharFormat fmt;
+};
+
+// Paragraph alignment as the box counts it: 0 left, 1 right, 2 centred.
+struct Paragraph {
+    int align = 0;
+    QVector<Run> runs;
+    CharFormat endFormat; // format at the paragraph mark (used when empty)
+};
+
+struct Document {
+    QVector<Paragraph> paragraphs; // never empty after reading
+    QString plainText() const;     // paragraphs joined with CR LF
+};
+
+// Limits of the reader against hostile input.
+constexpr int MaxGroupDepth = 256;
+
+// Reads RTF (or any bytes: malformed and truncated input is read as far as it
+// goes). Never throws, never recurses.
+Document read(const QByteArray &rtf);
+
+// Writes RTF for a document model (what the box writes for its contents).
+// defaultFont / defaultSize fill formats that leave them unset.
+QByteArray write(const Document &doc, const QString &defaultFont, double defaultSize);
+
+// Incremental writer used by the box to stream its own document without an
+// intermediate model.
+class Writer {
+public:
+    Writer(const QString &defaultFont, double defaultSize);
+    void beginParagraph(int align);
+    void text(const QString &text, const CharFormat &fmt);
+    void text(const QChar *s, qsizetype n, const CharFormat &fmt);
+    void endParagraph(const CharFormat &endFmt, bool last);
+    QByteArray finish();
+
+private:
+    int fontIndex(const QString &name);
+    int colorIndex(int color);
+    void switchTo(const CharFormat &fmt);
+
+    QString m_defFont;
+    double m_defSize;
+    QByteArray m_body;
+    QVector<QString> m_fonts;
+    QVector<int> m_colors;
+    // current state in the body
+    int m_f = -1, m_fs = -1, m_cf = -1;
+    bool m_b = false, m_i = false, m_u = false, m_s = false;
+    bool m_needSpace = false;
+    bool m_first = true;
+};
+
+} // namespace brivex::rtf
