@@ -1,0 +1,227 @@
+#include "mainwindow/Calc.h"
+
+#include <cmath>
+
+namespace brivex {
+
+namespace {
+
+const QString kEur = QStringLiteral("EUR");
+const QString kDm = QStringLiteral("DM");
+
+// An amount rounded to whole hundredths, halves away from zero (what its
+// label shows).
+Currency roundToCents(Currency c) {
+    const int64_t raw = c.raw();
+    const int64_t rest = raw % 100; // sign follows raw
+    int64_t cents = raw - rest;
+    if (rest >= 50) cents += 100;
+    else if (rest <= -50) cents -= 100;
+    return Currency::fromRaw(cents);
+}
+
+QString money(Currency c, const QString &unit) { return c.format(unit); }
+QString money(double v, const QString &unit) { return formatFixed2(v) + QLatin1Char(' ') + unit; }
+
+Currency absolute(Currency c) { return c < Currency() ? -c : c; }
+
+} // namespace
+
+QString calcLabelName(CalcLabel label) {
+    static const char *const names[CalcLabelCount] = {
+        "lblTextlenBox",   "lblTH",         "lblPreisNetto",         "lblStückp",
+        "lblPNettoAuf",    "lblPreisNettoGesamt", "lblBruttoGesamt", "lblEURO",
+        "lblEURObrutto",   "lblMwstAnteil", "lblMwstG",              "lblMwstSatz",
+        "lblMwstG1",       "lblAufpreisSolo", "lblEinzelpreisZeichen", "lblEinzelBrutto",
+        "lbltexthöhe"};
+    return QString::fromUtf8(names[int(label)]);
+}
+
+int32_t CountedLength(const QString &text, bool countBlanks) {
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    // Count what is removed: CR LF pairs (scanned left to right, as a
+    // replace does) and, when blanks are not counted, every blank.
+    qsizetype removed = 0;
+    if (countBlanks) {
+        for (qsizetype i = 0; i + 1 < n; ++i) {
+            if (p[i] == u'\r' && p[i + 1] == u'\n') {
+                removed += 2;
+                ++i;
+            }
+        }
+    } else {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = p[i];
+            if (c == u' ') {
+                ++removed;
+            } else if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') {
+                removed += 2;
+                ++i;
+            }
+        }
+    }
+    return int32_t(n - removed);
+}
+
+CalcResult ComputeCalc(const CalcInput &in) {
+    CalcResult r;
+    auto set = [&r](CalcLabel l, QString caption, std::optional<QString> tip = std::nullopt) {
+        r.labels[size_t(l)] = CalcLabelText{std::move(caption), std::move(tip)};
+    };
+
+    // 0. A selection of exactly one line break changes nothing.
+    if (in.selLength >= 1 && in.selText.size() == 2 && in.selText.at(0) == QLatin1Char('\r') &&
+        in.selText.at(1) == QLatin1Char('\n')) {
+        r.skipped = true;
+        return r;
+    }
+
+    // 1. Counted text.
+    r.textLength = CountedLength(in.selLength >= 1 ? in.selText : in.text, in.countBlanks == 1);
+    const QString len = QString::number(r.textLength);
+    set(CalcLabel::lblTextlenBox, len, QStringLiteral("Textlänge in Zeichen: ") + len);
+
+    // 2. Price per character.
+    r.price = LeadingNumber(in.priceCell);
+    const double price = r.price;
+    set(CalcLabel::lblTH, QStringLiteral("Texthöhe in ") + in.heightUnit + QLatin1Char(':'));
+
+    // 3. Pieces (typed: a comma is a decimal separator too).
+    const double pieces = LeadingNumberTyped(in.pieces);
+    const double surchargeEuro = LeadingNumberTyped(in.surchargeEuro);
+    const double discountEuro = LeadingNumberTyped(in.discountEuro);
+    const QString vat = QString::number(in.vatPercent);
+
+    // 4 to 13: the money. Any amount out of range ends up here as an error.
+    try {
+        const int64_t tl = r.textLength;
+        if (in.addOnPerPiece == Currency()) {
+            r.netPrice = Currency::fromDouble((price * double(tl)) * pieces);
+        } else {
+            const Currency one = Currency::fromDouble(price * double(tl)) + in.addOnPerPiece;
+            r.netPrice = Currency::fromDouble(one.toDouble() * pieces);
+        }
+        const QString net = money(r.netPrice, kEur);
+
+        // 5. Piece price.
+        r.piecePrice = Currency::fromDouble(double(tl) * price) + in.addOnPerPiece;
+        const QString piece = money(r.piecePrice, kEur);
+
+        // 6. Net total T; both percentages are taken of NetPrice.
+        Currency t = r.netPrice + Currency::fromDouble(surchargeEuro) - Currency::fromDouble(discountEuro);
+        Currency w, u;
+        const double netD = r.netPrice.toDouble();
+        if (in.fixedDiscount.endsWith(QLatin1Char('%'))) {
+            u = Currency::fromDouble(netD * LeadingNumber(in.fixedDiscount) / 100.0);
+            t = t - u;
+        }
+        if (in.fixedSurcharge.endsWith(QLatin1Char('%'))) {
+            w = Currency::fromDouble(netD * LeadingNumber(in.fixedSurcharge) / 100.0);
+            t = t + w;
+        }
+        if (in.fixedSurcharge.endsWith(kEur)) {
+            w = Currency::fromDouble(LeadingNumber(in.fixedSurcharge));
+            t = t + w;
+        }
+        if (in.fixedDiscount.endsWith(kEur)) {
+            u = Currency::fromDouble(LeadingNumber(in.fixedDiscount));
+            t = t - u;
+        }
+        r.total = t;
+        const QString total = money(t, kEur);
+
+        // 8. Gross total.
+        r.gross = t + Currency::fromDouble((t * in.vatPercent).toDouble() / 100.0);
+        // 9. DM net from T as its label shows it.
+        const Currency d = Currency::fromDouble(1.95583 * roundToCents(t).toDouble());
+        // 10. DM gross.
+        const double dgExact = d.toDouble() * (double(in.vatPercent) / 100.0 + 1.0);
+        const Currency dg = Currency::fromDouble(dgExact);
+        // 11. VAT share.
+        const Currency vatShare = r.gross - t;
+        // 13. Surcharges minus discounts.
+        r.adjustmentSum = Currency::fromDouble(surchargeEuro - discountEuro) + (w - u);
+        const QString adj = money(absolute(r.adjustmentSum), kEur);
+
+        set(CalcLabel::lblPreisNetto, net, QStringLiteral("Nettopreis: ") + net);
+        set(CalcLabel::lblStückp, piece, QStringLiteral("Preis pro Stück: ") + piece);
+        set(CalcLabel::lblPNettoAuf, total, QStringLiteral("Nettopreis Gesamt:") + total);
+        set(CalcLabel::lblPreisNettoGesamt, total);
+        set(CalcLabel::lblBruttoGesamt, money(r.gross, kEur));
+        const QString dm = money(d, kDm);
+        set(CalcLabel::lblEURO, dm, QStringLiteral("Nettopreis in DM: ") + dm);
+        set(CalcLabel::lblEURObrutto, money(dg, kDm),
+            QStringLiteral("Bruttopreis in DM: ") + money(dgExact, kDm));
+        const QString share = money(vatShare, kEur);
+        set(CalcLabel::lblMwstAnteil, share, QStringLiteral("Mwst. Anteil: ") + share);
+        set(CalcLabel::lblMwstG, share);
+        set(CalcLabel::lblAufpreisSolo, adj, QStringLiteral("Aufpreis/Rabatt: ") + adj);
+        // 14. Colour of the totals.
+        r.totalsColour = t < Currency() ? CalcRed : CalcGreen;
+    } catch (const AppError &e) {
+        r.error = e;
+        r.netPrice = r.piecePrice = r.total = r.gross = r.adjustmentSum = Currency();
+        const QString &o = CalcOverflowText;
+        set(CalcLabel::lblPreisNetto, o, QStringLiteral("Nettopreis: ") + o);
+        set(CalcLabel::lblStückp, o, QStringLiteral("Preis pro Stück: ") + o);
+        set(CalcLabel::lblPNettoAuf, o, QStringLiteral("Nettopreis Gesamt:") + o);
+        set(CalcLabel::lblPreisNettoGesamt, o);
+        set(CalcLabel::lblBruttoGesamt, o);
+        set(CalcLabel::lblEURO, o, QStringLiteral("Nettopreis in DM: ") + o);
+        set(CalcLabel::lblEURObrutto, o, QStringLiteral("Bruttopreis in DM: ") + o);
+        set(CalcLabel::lblMwstAnteil, o, QStringLiteral("Mwst. Anteil: ") + o);
+        set(CalcLabel::lblMwstG, o);
+        set(CalcLabel::lblAufpreisSolo, o, QStringLiteral("Aufpreis/Rabatt: ") + o);
+        r.totalsColour = CalcRed;
+    }
+
+    // 12. VAT rate.
+    set(CalcLabel::lblMwstSatz, vat + QStringLiteral(" %"), vat + QStringLiteral(" % Mwst."));
+    set(CalcLabel::lblMwstG1, QStringLiteral("Mwst. ") + vat + QStringLiteral(" %"));
+
+    // 15. Price per character, net and gross.
+    const QString each = money(price, kEur);
+    set(CalcLabel::lblEinzelpreisZeichen, each, QStringLiteral("Einzelpreis pro Zeichen netto: ") + each);
+    const QString eachGross = money(price + price * double(in.vatPercent) / 100.0, kEur);
+    set(CalcLabel::lblEinzelBrutto, eachGross,
+        QStringLiteral("Einzelpreis pro Zeichen brutto: ") + eachGross);
+
+    // 16. Height label.
+    const QString heightPrefix = QStringLiteral("Texthöhe in ") + in.heightUnit + QStringLiteral(": ");
+    if (price > 0)
+        set(CalcLabel::lbltexthöhe, in.heightName, heightPrefix + in.heightName);
+    else
+        set(CalcLabel::lbltexthöhe, QStringLiteral("0"), heightPrefix + QStringLiteral("0"));
+
+    // 17. Enabling.
+    r.inputsEnabled = price > 0 && r.textLength >= 1;
+    r.documentCommandsEnabled = r.textLength >= 1;
+
+    // 18. Status bar.
+    r.panel1Tooltip = in.panel1Text;
+    r.panel2Text = in.selFontName + QStringLiteral(" / Ze, Pos: ") + QString::number(in.caretLine) +
+                   QStringLiteral(", ") + QString::number(in.selStart);
+    return r;
+}
+
+std::optional<QString> EuroFromPercent(Currency netPrice, const QString &percentText) {
+    if (netPrice == Currency()) return std::nullopt;
+    const double v = netPrice.toDouble() * LeadingNumberTyped(percentText) / 100.0;
+    if (!std::isfinite(v)) return std::nullopt;
+    return formatFixed2Dot(v);
+}
+
+std::optional<QString> PercentFromEuro(Currency netPrice, const QString &euroText) {
+    if (netPrice == Currency()) return std::nullopt;
+    try {
+        const Currency e = roundToCents(Currency::fromDouble(LeadingNumberTyped(euroText)));
+        const double pct = ((netPrice + e) * 100).toDouble() / netPrice.toDouble() - 100.0;
+        if (!std::isfinite(pct)) return std::nullopt;
+        return formatFixed2Dot(pct);
+    } catch (const AppError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace brivex
