@@ -1,1 +1,7 @@
-# sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
+# Shared controls: the progress bar, the auto-complete combo, the wait window, font enumeration.
+target_sources(brivex_ui PRIVATE
+  src/foundation/XP_ProgressBar.cpp
+  src/foundation/XP_ProgressBarDraw.cpp
+  src/foundation/ctlAutoCompleteCombo.cpp
+  src/foundation/frmWait.cpp
+  src/foundation/modFont.cpp)

@@ -1,0 +1,410 @@
+#include "foundation/ctlAutoCompleteCombo.h"
+
+#include "foundation/XP_ProgressBarDraw.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+
+#include <QCollator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QValidator>
+
+namespace brivex {
+
+namespace {
+bool sameText(const QString &a, const QString &b) {
+    // Without regard to case, under the user's locale.
+    return QLocale().toLower(a) == QLocale().toLower(b);
+}
+
+int twipsHeight(const QWidget *w, int twips) { return qRound(twips * w->logicalDpiY() / 1440.0); }
+} // namespace
+
+// Keeps pasted and dropped text within the typed-text limit: of an insertion
+// of more than one character only as much is kept as fits into 150 characters.
+// Single typed characters are left to the key handling.
+class AutoCompleteLimit : public QValidator {
+public:
+    explicit AutoCompleteLimit(ctlAutoCompleteCombo *owner) : QValidator(owner), m_owner(owner) {}
+    State validate(QString &input, int &pos) const override {
+        const QString &before = m_owner->m_lastText;
+        const int limit = ctlAutoCompleteCombo::MaxTypedLength;
+        if (input.size() <= limit || input == before) return Acceptable;
+        // The changed stretch: common head and tail of before and after.
+        int head = 0;
+        while (head < before.size() && head < input.size() && before[head] == input[head]) ++head;
+        int tail = 0;
+        while (tail < before.size() - head && tail < input.size() - head &&
+               before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
+            ++tail;
+        const int inserted = input.size() - head - tail;
+        const int removed = before.size() - head - tail;
+        if (inserted == 1 && before.size() - removed <= limit) return Acceptable; // one typed character
+        const int room = std::max(0, limit - (int(before.size()) - removed));
+        if (inserted <= room) return Acceptable;
+        input = input.left(head) + input.mid(head, room) + input.right(tail);
+        pos = head + room;
+        dlg::Beep();
+        return Acceptable;
+    }
+
+private:
+    ctlAutoCompleteCombo *m_owner;
+};
+
+ctlAutoCompleteCombo::ctlAutoCompleteCombo(QWidget *parent) : QWidget(parent) {
+    m_combo = new QComboBox(this);
+    m_combo->setObjectName(QStringLiteral("Combo1"));
+    m_combo->setEditable(true);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo->setCompleter(nullptr);
+    m_combo->setDuplicatesEnabled(true);
+    m_combo->move(0, 0);
+    setFocusProxy(m_combo);
+    m_added = QStringList{QString()};
+    QLineEdit *e = edit();
+    e->setValidator(new AutoCompleteLimit(this));
+    connect(e, &QLineEdit::textChanged, this, [this](const QString &t) { m_lastText = t; });
+    connect(m_combo, &QComboBox::editTextChanged, this, [this] { emit Change(); });
+    connect(m_combo, &QComboBox::activated, this, [this] { emit Click(); });
+    m_combo->installEventFilter(this);
+    e->installEventFilter(this);
+    applyColours();
+    const int h = twipsHeight(this, 315);
+    setFixedHeight(h);
+    m_combo->setFixedHeight(h);
+    resize(qRound(1215 * logicalDpiX() / 1440.0), h);
+}
+
+QLineEdit *ctlAutoCompleteCombo::edit() const { return m_combo->lineEdit(); }
+
+// ---------------------------------------------------------------- properties
+
+void ctlAutoCompleteCombo::applyColours() {
+    QPalette pal = m_combo->palette();
+    const QColor back(xpdraw::toQRgb(xpdraw::ResolveColor(m_backColor)));
+    const QColor fore(xpdraw::toQRgb(xpdraw::ResolveColor(m_foreColor)));
+    pal.setColor(QPalette::Base, back);
+    pal.setColor(QPalette::Text, fore);
+    m_combo->setPalette(pal);
+    edit()->setPalette(pal);
+}
+
+void ctlAutoCompleteCombo::setBackColor(qint32 NewValue) {
+    m_backColor = NewValue;
+    applyColours();
+}
+
+void ctlAutoCompleteCombo::setForeColor(qint32 NewValue) {
+    m_foreColor = NewValue;
+    applyColours();
+}
+
+void ctlAutoCompleteCombo::setEnabled(bool NewValue) {
+    QWidget::setEnabled(NewValue);
+    m_combo->setEnabled(NewValue);
+}
+
+QFont ctlAutoCompleteCombo::Font() const { return m_combo->font(); }
+
+void ctlAutoCompleteCombo::setFont(const QFont &NewValue) { m_combo->setFont(NewValue); }
+
+QString ctlAutoCompleteCombo::Text() const { return m_combo->currentText(); }
+
+void ctlAutoCompleteCombo::setText(const QString &NewValue) { m_combo->setEditText(NewValue); }
+
+int ctlAutoCompleteCombo::SelStart() const {
+    const QLineEdit *e = edit();
+    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+
+void ctlAutoCompleteCombo::setSelStart(int NewValue) {
+    edit()->setCursorPosition(std::clamp(NewValue, 0, int(edit()->text().size())));
+}
+
+int ctlAutoCompleteCombo::SelLength() const { return int(edit()->selectedText().size()); }
+
+void ctlAutoCompleteCombo::setSelLength(int NewValue) {
+    const int s = SelStart();
+    const int n = std::clamp(NewValue, 0, int(edit()->text().size()) - s);
+    if (n > 0) edit()->setSelection(s, n);
+    else edit()->setCursorPosition(s);
+}
+
+QString ctlAutoCompleteCombo::SelText() const { return edit()->selectedText(); }
+
+void ctlAutoCompleteCombo::setSelText(const QString &NewValue) { edit()->insert(NewValue); }
+
+qint32 ctlAutoCompleteCombo::ItemData(int Index) const {
+    if (Index < 0 || Index >= m_combo->count()) throw AppError(381, QStringLiteral("Ungültiger Index für Eigenschaftenfeld"));
+    return m_combo->itemData(Index).toInt();
+}
+
+void ctlAutoCompleteCombo::setItemData(int Index, qint32 NewValue) {
+    if (Index < 0 || Index >= m_combo->count()) throw AppError(381, QStringLiteral("Ungültiger Index für Eigenschaftenfeld"));
+    m_combo->setItemData(Index, NewValue);
+}
+
+QString ctlAutoCompleteCombo::List(int Index) const { return m_combo->itemText(Index); }
+
+int ctlAutoCompleteCombo::ListCount() const { return m_combo->count(); }
+
+int ctlAutoCompleteCombo::SelectedItem() const {
+    const QString t = Text();
+    for (int i = 0; i < m_added.size(); ++i)
+        if (sameText(m_added[i], t)) return i;
+    return -1;
+}
+
+int ctlAutoCompleteCombo::ListIndex() const { return m_combo->currentIndex(); }
+
+void ctlAutoCompleteCombo::setListIndex(int NewValue) {
+    if (NewValue < -1 || NewValue >= m_combo->count()) throw AppError(380);
+    m_combo->setCurrentIndex(NewValue);
+    emit Click();
+}
+
+void ctlAutoCompleteCombo::Refresh() { m_combo->repaint(); }
+
+// ------------------------------------------------------------------- items
+
+void ctlAutoCompleteCombo::Clear() {
+    m_added = QStringList{QString()};
+    m_combo->clear();
+}
+
+int ctlAutoCompleteCombo::findSortedPos(const QString &item) const {
+    QCollator coll{QLocale()};
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    // After every row that sorts before or equal to it, so an earlier row wins.
+    int lo = 0, hi = m_combo->count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (coll.compare(m_combo->itemText(mid), item) <= 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+void ctlAutoCompleteCombo::AddItem(const QString &Item) {
+    if (Item.isEmpty()) return;
+    const QString text = m_combo->currentText();
+    m_combo->insertItem(findSortedPos(Item), Item);
+    if (m_added.size() == 1 && m_added[0].isEmpty()) m_added[0] = Item;
+    else m_added.append(Item);
+    removeDuplicates();
+    if (m_combo->currentText() != text) m_combo->setEditText(text);
+}
+
+void ctlAutoCompleteCombo::AddItems(const QStringList &Items) {
+    for (const QString &s : Items) AddItem(s);
+}
+
+void ctlAutoCompleteCombo::removeDuplicates() {
+    // Sorted: equal rows are neighbours, so each row is compared with the next only.
+    for (int i = 0; i < m_combo->count(); ++i) {
+        for (int j = i + 1; j <= m_combo->count() - 1;) {
+            if (sameText(m_combo->itemText(i), m_combo->itemText(j))) m_combo->removeItem(j);
+            else break;
+        }
+    }
+}
+
+void ctlAutoCompleteCombo::RemoveItem(int Index) {
+    if (Index < 0 || Index >= m_combo->count()) throw AppError(err::InvalidArgument);
+    const QString text = m_combo->itemText(Index);
+    const QString shown = m_combo->currentText();
+    m_combo->removeItem(Index);
+    if (m_combo->currentText() != shown) m_combo->setEditText(shown);
+    // The row stood for every added item of that text (duplicates were merged).
+    m_added.erase(std::remove_if(m_added.begin(), m_added.end(),
+                                 [&](const QString &s) { return !s.isEmpty() && sameText(s, text); }),
+                  m_added.end());
+    if (m_added.isEmpty()) m_added = QStringList{QString()};
+}
+
+// ------------------------------------------------------- stored properties
+
+void ctlAutoCompleteCombo::readProperties(const PropertyBag &bag) {
+    setBackColor(bag.value(QStringLiteral("BackColor"), m_backColor).toInt());
+    setForeColor(bag.value(QStringLiteral("ForeColor"), m_foreColor).toInt());
+    setText(bag.value(QStringLiteral("Text"), QString()).toString());
+    m_autoDropDown = bag.value(QStringLiteral("AutoDropDown"), true).toBool();
+}
+
+void ctlAutoCompleteCombo::writeProperties(PropertyBag &bag) const {
+    bag.insert(QStringLiteral("BackColor"), m_backColor);
+    if (!Enabled()) bag.insert(QStringLiteral("Enabled"), false);
+    bag.insert(QStringLiteral("ForeColor"), m_foreColor);
+    bag.insert(QStringLiteral("Text"), Text());
+    if (!m_autoDropDown) bag.insert(QStringLiteral("AutoDropDown"), false);
+}
+
+// ------------------------------------------------------------------ events
+
+int ctlAutoCompleteCombo::vbShift(Qt::KeyboardModifiers mods) {
+    return ((mods & Qt::ShiftModifier) ? 1 : 0) | ((mods & Qt::ControlModifier) ? 2 : 0) |
+           ((mods & Qt::AltModifier) ? 4 : 0);
+}
+
+int ctlAutoCompleteCombo::vbKeyCode(int key, Qt::KeyboardModifiers mods) {
+    if (mods & Qt::KeypadModifier) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
+        switch (key) {
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Comma: case Qt::Key_Period: return 110;
+        case Qt::Key_Slash: return 111;
+        default: break;
+        }
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Clear: return 12;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: case Qt::Key_AltGr: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Print: return 44;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Help: return 47;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_Meta: return 91;
+    case Qt::Key_Menu: return 93;
+    default: break;
+    }
+    // Punctuation and letters of other alphabets sit on the keys from 186 up.
+    switch (key) {
+    case Qt::Key_Plus: case Qt::Key_Asterisk: return 187;
+    case Qt::Key_Comma: case Qt::Key_Semicolon: return 188;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
+    case Qt::Key_Period: case Qt::Key_Colon: return 190;
+    case Qt::Key_NumberSign: case Qt::Key_Apostrophe: return 191;
+    case Qt::Key_Odiaeresis: return 192;
+    case Qt::Key_ssharp: case Qt::Key_Question: return 219;
+    case Qt::Key_Udiaeresis: return 186;
+    case Qt::Key_Adiaeresis: return 222;
+    case Qt::Key_Less: case Qt::Key_Greater: return 226;
+    default: return key > 0 && key < 0x01000000 ? 186 : 0;
+    }
+}
+
+void ctlAutoCompleteCombo::showDropDown() {
+    m_combo->repaint();
+    if (m_combo->count() > 0) m_combo->showPopup();
+    m_combo->repaint();
+}
+
+void ctlAutoCompleteCombo::complete() {
+    QLineEdit *e = edit();
+    int s = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    if (s == 0) s = 1;
+    const QString text = e->text();
+    const int n = int(text.size());
+    for (const QString &item : std::as_const(m_added)) {
+        if (sameText(item.left(n), text) && item.left(n).size() == n) {
+            m_combo->setEditText(item);
+            const int start = std::min(s, int(item.size()));
+            const int len = std::min(255, int(item.size()) - start);
+            if (len > 0) e->setSelection(start, len);
+            else e->setCursorPosition(start);
+            return;
+        }
+    }
+    e->setCursorPosition(std::min(s, n));
+}
+
+bool ctlAutoCompleteCombo::eventFilter(QObject *watched, QEvent *event) {
+    QLineEdit *e = edit();
+    if (watched != m_combo && watched != e) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        auto *fe = static_cast<QFocusEvent *>(event);
+        // Coming back from the list itself must not open it again.
+        if (m_autoDropDown && fe->reason() != Qt::PopupFocusReason && watched == m_combo) showDropDown();
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        int code = vbKeyCode(ke->key(), ke->modifiers()), shift = vbShift(ke->modifiers());
+        emit KeyDown(code, shift);
+        if (code == 0) return true;
+        const QString t = ke->text();
+        if (t.isEmpty() || t.at(0).unicode() == 127) break; // no key character
+        // A key character.
+        int ascii = ke->key() == Qt::Key_Backspace ? 8 : int(t.at(0).unicode());
+        const int original = ascii;
+        emit KeyPress(ascii);
+        if (e->text().size() > MaxTypedLength) {
+            dlg::Beep();
+            if (ascii != 8) return true;
+        }
+        if (ascii == 0) return true;
+        if (ascii != original) {
+            if (ascii >= 32) e->insert(QString(QChar(ascii)));
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        int code = vbKeyCode(ke->key(), ke->modifiers()), shift = vbShift(ke->modifiers());
+        if (code >= 65 && m_autoComplete) {
+            try {
+                complete();
+            } catch (...) {
+            }
+        }
+        emit KeyUp(code, shift);
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        emit DblClick();
+        [[fallthrough]];
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        const QPointF p = static_cast<QWidget *>(watched)->mapTo(this, me->position().toPoint());
+        const int b = ((me->buttons() | me->button()) & Qt::LeftButton ? 1 : 0) |
+                      ((me->buttons() | me->button()) & Qt::RightButton ? 2 : 0) |
+                      ((me->buttons() | me->button()) & Qt::MiddleButton ? 4 : 0);
+        const double tx = p.x() * 1440.0 / logicalDpiX(), ty = p.y() * 1440.0 / logicalDpiY();
+        const int sh = vbShift(me->modifiers());
+        if (event->type() == QEvent::MouseButtonPress) emit MouseDown(b, sh, tx, ty);
+        else if (event->type() == QEvent::MouseButtonRelease) emit MouseUp(b, sh, tx, ty);
+        else if (event->type() == QEvent::MouseMove) emit MouseMove(b, sh, tx, ty);
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ctlAutoCompleteCombo::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    m_combo->setGeometry(0, 0, width(), twipsHeight(this, 315));
+}
+
+} // namespace brivex

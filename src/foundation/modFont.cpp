@@ -1,0 +1,109 @@
+#include "foundation/modFont.h"
+
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cstring>
+
+namespace brivex {
+
+namespace {
+void showError(const AppError &e, const QString &title) {
+    dlg::MsgBox(QStringLiteral("Error: ") + QString::number(e.number) + QStringLiteral(". ") + e.description,
+                dlg::OkOnly, title);
+}
+
+// What the platform delivers for one family: its regular face at the default size.
+void describe(const QString &family, const QPaintDevice *hdc, LogFontA &lf, NewTextMetricA &tm) {
+    QFont f(family);
+    f.setPointSize(12);
+    const QFontMetrics fm = hdc ? QFontMetrics(f, const_cast<QPaintDevice *>(hdc)) : QFontMetrics(f);
+    const QFontInfo info(f);
+    tm.tmHeight = fm.height();
+    tm.tmAscent = fm.ascent();
+    tm.tmDescent = fm.descent();
+    tm.tmInternalLeading = std::max(0, fm.height() - f.pixelSize());
+    tm.tmExternalLeading = std::max(0, fm.leading());
+    tm.tmAveCharWidth = fm.averageCharWidth();
+    tm.tmMaxCharWidth = fm.maxWidth();
+    tm.tmWeight = info.weight() * 400 / QFont::Normal;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = hdc ? hdc->logicalDpiX() : 96;
+    tm.tmFirstChar = 32;
+    tm.tmLastChar = 255;
+    tm.tmDefaultChar = 31;
+    tm.tmBreakChar = 32;
+    tm.tmItalic = info.italic() ? 255 : 0;
+    const bool fixed = QFontDatabase::isFixedPitch(family);
+    tm.tmPitchAndFamily = (fixed ? 0 : 1) | (QFontDatabase::isScalable(family) ? 4 : 0);
+    tm.ntmFlags = 0x40; // regular
+    tm.ntmSizeEM = 2048;
+    tm.ntmCellHeight = fm.height();
+    tm.ntmAvgWidth = fm.averageCharWidth();
+
+    lf.lfHeight = tm.tmHeight;
+    lf.lfWidth = tm.tmAveCharWidth;
+    lf.lfWeight = tm.tmWeight;
+    lf.lfItalic = info.italic() ? 1 : 0;
+    lf.lfCharSet = 0;     // ANSI
+    lf.lfOutPrecision = 3; // stroke
+    lf.lfClipPrecision = 2;
+    lf.lfQuality = 1;
+    lf.lfPitchAndFamily = fixed ? 1 : 2;
+    QStringEncoder enc("windows-1252");
+    QByteArray name = enc.encode(family);
+    if (enc.hasError()) name = family.toLatin1();
+    name.truncate(31);
+    std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+    std::memcpy(lf.lfFaceName, name.constData(), size_t(name.size()));
+}
+} // namespace
+
+int EnumFontFamProc(const LogFontA &lf, const NewTextMetricA &tm, int, FontList &list,
+                    const QString &fullName) {
+    try {
+        if (list.empty()) throw AppError(err::IndexOutOfRange);
+        FontRecord &r = list.back();
+        r.LogicalFont = lf;
+        r.TextMetrics = tm;
+        const QByteArray ansi(lf.lfFaceName, int(strnlen(lf.lfFaceName, sizeof lf.lfFaceName)));
+        r.FaceName = fullName.isEmpty() ? QStringDecoder("windows-1252").decode(ansi) : fullName;
+        list.emplace_back();
+        return 1;
+    } catch (const AppError &e) {
+        showError(e, QStringLiteral("EnumFontFamProc"));
+        return 0;
+    } catch (const std::exception &) {
+        showError(AppError(7), QStringLiteral("EnumFontFamProc"));
+        return 0;
+    }
+}
+
+void GetFontsOf(const QStringList &families, const QPaintDevice *hdc, FontList &list) {
+    try {
+        list.assign(1, FontRecord{});
+        for (const QString &family : families) {
+            LogFontA lf;
+            NewTextMetricA tm;
+            describe(family, hdc, lf, tm);
+            const int go = EnumFontFamProc(lf, tm, 4 /* TrueType */, list, family);
+            if (!go) break;
+        }
+        // Drop the spare element at the end.
+        if (!list.empty()) list.pop_back();
+    } catch (const AppError &e) {
+        showError(e, QStringLiteral("GetFonts"));
+    }
+}
+
+void GetFonts(const QPaintDevice *hdc, FontList &list) {
+    GetFontsOf(QFontDatabase::families(), hdc, list);
+}
+
+} // namespace brivex
