@@ -1,2 +1,6 @@
 # sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
 target_sources(brivex_core PRIVATE src/foundation/ErrorLog.cpp)
+target_sources(brivex_platform PRIVATE src/platform/IniFile.cpp src/platform/UserStore.cpp)
+if(BRIVEX_TESTS)
+  brivex_test(test_ini_engine tests/platform/ini_engine_test.cpp)
+endif()

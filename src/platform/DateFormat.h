@@ -1,0 +1,34 @@
+#pragma once
+// Dates and times in the German Windows defaults, independent of Qt's own
+// locale formats (whose German short date has a two-digit year).
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+namespace brivex {
+
+inline const QString ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+inline const QString TimeFormat = QStringLiteral("HH:mm:ss");
+
+inline QString formatDate(const QDate &d) { return d.toString(ShortDateFormat); }
+inline QString formatTime(const QTime &t) { return t.toString(TimeFormat); }
+inline QString formatDateTime(const QDateTime &dt) {
+    return formatDate(dt.date()) + QLatin1Char(' ') + formatTime(dt.time());
+}
+// Today's date and the current time, read from the clock one after the other.
+inline QString currentDateText() { return formatDate(QDate::currentDate()); }
+inline QString currentTimeText() { return formatTime(QTime::currentTime()); }
+// "dd.MM.yyyy" back to a date (also "d.M.yyyy"); invalid when it is none.
+inline QDate parseDate(const QString &text) {
+    QDate d = QDate::fromString(text.trimmed(), ShortDateFormat);
+    if (!d.isValid()) d = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    return d;
+}
+inline QTime parseTime(const QString &text) {
+    QTime t = QTime::fromString(text.trimmed(), TimeFormat);
+    if (!t.isValid()) t = QTime::fromString(text.trimmed(), QStringLiteral("H:mm"));
+    return t;
+}
+
+} // namespace brivex

@@ -1,0 +1,102 @@
+#pragma once
+// Twips and colours as the program stores them.
+//
+// Geometry is kept in twips (1440 per inch): pixels = twips * dpi / 1440 at the
+// screen's logical DPI (15 twips per pixel at 96 DPI); conversions round half
+// to even. Colours are 32-bit values red + 256 * green + 65536 * blue; a
+// negative value (top bit set) names a system colour by its index in the low
+// byte (0x80000000 + index), resolved against the application palette when it
+// is drawn.
+#include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <cmath>
+#include <cstdint>
+
+namespace brivex {
+
+// Logical DPI of the primary screen (96 without a screen).
+inline double logicalDpi() {
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        if (const QScreen *s = QGuiApplication::primaryScreen()) {
+            const double d = s->logicalDotsPerInchX();
+            if (d > 0) return d;
+        }
+    return 96.0;
+}
+
+// Rounds half to even (banker's rounding), as the classic run time's CInt.
+inline int64_t roundHalfEven(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+
+inline double twipsPerPixel(double dpi = logicalDpi()) { return 1440.0 / dpi; }
+inline int twipsToPixels(double twips, double dpi = logicalDpi()) {
+    return static_cast<int>(roundHalfEven(twips * dpi / 1440.0));
+}
+inline int pixelsToTwips(double pixels, double dpi = logicalDpi()) {
+    return static_cast<int>(roundHalfEven(pixels * 1440.0 / dpi));
+}
+
+// The classic system colour indices (low byte of a negative colour value).
+namespace syscolor {
+enum : uint32_t {
+    ScrollBar = 0, Desktop = 1, ActiveCaption = 2, InactiveCaption = 3, Menu = 4, Window = 5,
+    WindowFrame = 6, MenuText = 7, WindowText = 8, CaptionText = 9, ActiveBorder = 10,
+    InactiveBorder = 11, AppWorkspace = 12, Highlight = 13, HighlightText = 14, ButtonFace = 15,
+    ButtonShadow = 16, GrayText = 17, ButtonText = 18, InactiveCaptionText = 19,
+    ButtonHighlight = 20, DarkShadow3D = 21, Light3D = 22, InfoText = 23, InfoBackground = 24,
+};
+constexpr uint32_t Flag = 0x80000000u;
+} // namespace syscolor
+
+// A system colour by index, from the application palette where it has one.
+inline QColor systemColor(uint32_t index) {
+    const QPalette p = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                           ? QGuiApplication::palette()
+                           : QPalette(QColor(0xF0, 0xF0, 0xF0));
+    switch (index) {
+    case syscolor::ScrollBar: return p.color(QPalette::Mid);
+    case syscolor::Desktop: return QColor(0x00, 0x80, 0x80);
+    case syscolor::ActiveCaption:
+    case syscolor::Highlight: return p.color(QPalette::Highlight);
+    case syscolor::InactiveCaption: return p.color(QPalette::Inactive, QPalette::Highlight);
+    case syscolor::Menu:
+    case syscolor::ButtonFace:
+    case syscolor::ActiveBorder:
+    case syscolor::InactiveBorder: return p.color(QPalette::Button);
+    case syscolor::Window: return p.color(QPalette::Base);
+    case syscolor::WindowFrame:
+    case syscolor::DarkShadow3D: return p.color(QPalette::Shadow);
+    case syscolor::MenuText:
+    case syscolor::WindowText: return p.color(QPalette::WindowText);
+    case syscolor::CaptionText:
+    case syscolor::HighlightText: return p.color(QPalette::HighlightedText);
+    case syscolor::AppWorkspace: return p.color(QPalette::Dark);
+    case syscolor::ButtonShadow: return p.color(QPalette::Dark);
+    case syscolor::GrayText: return p.color(QPalette::Disabled, QPalette::Text);
+    case syscolor::ButtonText: return p.color(QPalette::ButtonText);
+    case syscolor::InactiveCaptionText: return p.color(QPalette::Inactive, QPalette::HighlightedText);
+    case syscolor::ButtonHighlight: return p.color(QPalette::Light);
+    case syscolor::Light3D: return p.color(QPalette::Midlight);
+    case syscolor::InfoText: return p.color(QPalette::ToolTipText);
+    case syscolor::InfoBackground: return p.color(QPalette::ToolTipBase);
+    default: return p.color(QPalette::Window);
+    }
+}
+
+// A stored colour value as a colour: red + 256 * green + 65536 * blue, or a
+// system colour when negative.
+inline QColor colorFromValue(int64_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    if (value < 0 || (v & syscolor::Flag)) return systemColor(v & 0xFFu);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+inline int32_t colorToValue(const QColor &c) {
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+}
+// The value naming system colour index (negative).
+constexpr int32_t systemColorValue(uint32_t index) {
+    return static_cast<int32_t>(syscolor::Flag | index);
+}
+
+} // namespace brivex
