@@ -1,2 +1,9 @@
 # sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
-target_sources(brivex_ui PRIVATE src/mainwindow/frmMain.cpp)
+target_sources(brivex_ui PRIVATE
+  src/mainwindow/frmMain.cpp
+  src/mainwindow/frmMain_layout.cpp
+  src/mainwindow/frmMain_launch.cpp
+  src/mainwindow/frmMain_widgets.cpp
+  src/mainwindow/frmMain_document_stub.cpp
+  src/mainwindow/frmMain_calc_stub.cpp
+  src/mainwindow/frmMain_lifecycle_stub.cpp)

@@ -1,10 +1,250 @@
+// The main window's construction, its Qt events and the proportional
+// resizing of its controls.
 #include "mainwindow/frmMain.h"
+
+#include "foundation/ErrorHandling.h"
+#include "mainwindow/frmMain_widgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVariant>
+#include <QWindowStateChangeEvent>
+
+#include <cmath>
 
 namespace brivex {
 
+namespace {
+frmMain *g_instance = nullptr;
+
+// Windows virtual-key code of a Qt key (the keys a handler may look at).
+int virtualKey(const QKeyEvent *e) {
+    const int k = e->key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;          // 65..90
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;          // 48..57
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return 0;
+    }
+}
+
+int shiftBits(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+// Heights of these kinds stay when the window is resized.
+bool keepsHeight(const QString &kind) {
+    static const QStringList kinds = {QStringLiteral("textbox"),       QStringLiteral("vscrollbar"),
+                                      QStringLiteral("combobox"),      QStringLiteral("checkbox"),
+                                      QStringLiteral("commandbutton"), QStringLiteral("label"),
+                                      QStringLiteral("xp_progressbar"),
+                                      QStringLiteral("chameleonbutton")};
+    return kinds.contains(kind.toLower());
+}
+} // namespace
+
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
+    g_instance = this;
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Brivex v1.4"));
+    buildLayout();
+    wireLaunchers();
+    wireCalc();
+    wireDocument();
+    wireLifecycle();
+    // Key preview: the window sees the keys of all its controls.
+    qApp->installEventFilter(this);
+    // Record the design size as the base of later rescaling.
+    ResizeAll(this);
+}
+
+frmMain::~frmMain() {
+    qApp->removeEventFilter(this);
+    if (g_instance == this) g_instance = nullptr;
+}
+
+frmMain *frmMain::instance() { return g_instance; }
+
+// ---------------------------------------------------------------------------
+// Inner size
+
+double frmMain::ScaleWidth() const { return double(width()) * TwipsPerPixel; }
+
+double frmMain::ScaleHeight() const {
+    int menuH = 0;
+    if (QMenuBar *mb = qobject_cast<QMenuBar *>(menuWidget())) {
+        if (!mb->isHidden() || !isVisible()) {
+            menuH = mb->heightForWidth(width());
+            if (menuH <= 0) menuH = mb->sizeHint().height();
+        }
+    }
+    return double(height() - menuH) * TwipsPerPixel;
+}
+
+// ---------------------------------------------------------------------------
+// ResizeAll
+
+void frmMain::ResizeAll(QWidget *FormName) {
+    tryStep([&] {
+        QWidget *form = FormName ? FormName : this;
+        // A minimised window keeps its controls where they are.
+        if (form->isMinimized()) return;
+        ResizeAllTo(ScaleWidth(), ScaleHeight());
+    });
+}
+
+void frmMain::ResizeAllTo(double W, double H) {
+    if (LastScaleWidth == 0) {
+        LastScaleWidth = int(std::lround(W));
+        LastScaleHeight = int(std::lround(H));
+        return;
+    }
+    // An empty inner area (a minimised window on some platforms) would
+    // collapse every control for good: leave them and the base size alone.
+    if (W < 1 || H < 1 || LastScaleHeight == 0) return;
+    const double fx = W / double(LastScaleWidth);
+    const double fy = H / double(LastScaleHeight);
+    const auto controls = findChildren<QWidget *>();
+    for (QWidget *c : controls) {
+        const QVariant kindVar = c->property("brivexKind");
+        if (!kindVar.isValid()) continue; // not one of the window's controls
+        tryStep([&] {
+            const QString kind = kindVar.toString();
+            const QRect g = c->geometry();
+            // Twips: pixel value x 15; the ratio is the same in pixels.
+            const int left = int(std::lround(g.x() * fx));
+            const int top = int(std::lround(g.y() * fy));
+            const int w = int(std::lround(g.width() * fx));
+            const int h = keepsHeight(kind) ? g.height() : int(std::lround(g.height() * fy));
+            c->setGeometry(left, top, std::max(w, 0), std::max(h, 0));
+        });
+    }
+    LastScaleWidth = int(std::lround(W));
+    LastScaleHeight = int(std::lround(H));
+}
+
+// ---------------------------------------------------------------------------
+// Resize event
+
+void frmMain::Form_Resize() {
+    if (m_inResize) return;
+    m_inResize = true;
+    tryStep([&] { ResizeAll(this); });
+    if (!isMinimized()) {
+        tryStep([&] {
+            if (!Picture1) return;
+            if (isMaximized()) {
+                // Centre the work area in the window (outer size, twips).
+                const QRect outer = frameGeometry();
+                QPoint origin(0, 0);
+                if (QScreen *s = screen()) origin = s->availableGeometry().topLeft();
+                const double ow = outer.width() * double(TwipsPerPixel);
+                const double oh = outer.height() * double(TwipsPerPixel);
+                const double ol = (outer.x() - origin.x()) * double(TwipsPerPixel);
+                const double ot = (outer.y() - origin.y()) * double(TwipsPerPixel);
+                const double pw = Picture1->width() * double(TwipsPerPixel);
+                const double ph = Picture1->height() * double(TwipsPerPixel);
+                const double left = (ow - pw) / 2 + ol;
+                const double top = (oh - ph) / 2 + ot - 250;
+                Picture1->move(int(std::lround(left / TwipsPerPixel)),
+                               int(std::lround(top / TwipsPerPixel)));
+            } else {
+                Picture1->setGeometry(0, 480 / TwipsPerPixel, Picture1->width(),
+                                      6855 / TwipsPerPixel);
+            }
+        });
+        // Smallest size: the design size.
+        tryStep([&] {
+            if (isMaximized() || isFullScreen()) return;
+            const QSize min = minimumSize();
+            if (width() < min.width() || height() < min.height())
+                resize(std::max(width(), min.width()), std::max(height(), min.height()));
+        });
+    }
+    m_inResize = false;
+}
+
+// ---------------------------------------------------------------------------
+// Qt events
+
+void frmMain::resizeEvent(QResizeEvent *e) {
+    QMainWindow::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmMain::changeEvent(QEvent *e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) {
+        // Some window systems restore a window without a resize event: bring
+        // the controls in line with the size it has now.
+        if (!isMinimized() && LastScaleWidth != 0 &&
+            (std::lround(ScaleWidth()) != LastScaleWidth ||
+             std::lround(ScaleHeight()) != LastScaleHeight))
+            Form_Resize();
+        tryStep([&] { Form_WindowStateChanged(); });
+    }
+}
+
+void frmMain::showEvent(QShowEvent *e) {
+    QMainWindow::showEvent(e);
+    if (!e->spontaneous()) tryStep([&] { Form_Shown(); });
+}
+
+void frmMain::closeEvent(QCloseEvent *e) {
+    int cancel = 0;
+    Form_Unload(cancel);
+    if (cancel)
+        e->ignore();
+    else
+        e->accept();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *e) {
+    if (e->type() == QEvent::KeyRelease && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->window() == this) {
+            auto *ke = static_cast<QKeyEvent *>(e);
+            // One key release travels from the focus widget up to its
+            // parents: handle it once, at its first receiver.
+            const bool propagated = (e == m_lastKeyUp && m_lastKeyUpReceiver &&
+                                     m_lastKeyUpReceiver != watched &&
+                                     w->isAncestorOf(qobject_cast<QWidget *>(m_lastKeyUpReceiver.data())));
+            if (!propagated && !ke->isAutoRepeat()) {
+                m_lastKeyUp = e;
+                m_lastKeyUpReceiver = watched;
+                Form_KeyUp(virtualKey(ke), shiftBits(ke->modifiers()));
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void frmMain::Form_KeyUp(int, int) {
+    tryStep([&] { Calc(); });
 }
 
 } // namespace brivex

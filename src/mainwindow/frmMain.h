@@ -1,13 +1,314 @@
 #pragma once
+// The main window: the program's start-up window and hub.
+//
+// Every control is a public member named as the program names it, with the
+// same objectName (umlauts included), all created by buildLayout()
+// (frmMain_layout.cpp) at their design places. Geometry is kept in pixels,
+// 15 twips per pixel. Control handlers live in several files, one per area:
+//   frmMain.cpp            events, key preview, ResizeAll, minimum size
+//   frmMain_layout.cpp     controls, menus, design texts and states
+//   frmMain_launch.cpp     launchers of the other windows, help, exit
+//   frmMain_calc.cpp       price calculation and its inputs
+//   frmMain_lifecycle.cpp  start-up and shut-down
+//   (document side)        editor commands, toolbar, container commands
+// Each area declares its own members in its section below and connects its
+// signals in its own wire...() function, which the constructor calls after
+// buildLayout().
+#include "platform/RichBox.h"
+
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QKeyEvent;
 
 namespace brivex {
 
-// The main window.
+class ctlAutoCompleteCombo;
+class StatusBar;
+class ImageBox;
+class ShapeBox;
+class CommonDialog;
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The window's single instance (the last one constructed; nullptr after
+    // it is destroyed).
+    static frmMain *instance();
+
+    // Design client area (below the menu bar, status bar included), twips.
+    static constexpr int DesignScaleWidth = 11535;
+    static constexpr int DesignScaleHeight = 7560;
+    // Smallest outer size, twips.
+    static constexpr int MinOuterWidth = 11655;
+    static constexpr int MinOuterHeight = 8370;
+    static constexpr int TwipsPerPixel = 15;
+
+    // ------------------------------------------------------------------
+    // Controls. Top row (directly on the window):
+    QPushButton *cmdNew = nullptr;
+    QPushButton *cmdOpen = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdCut = nullptr;
+    QPushButton *cmdCopy = nullptr;
+    QPushButton *cmdPaste = nullptr;
+    QPushButton *cmdUndo = nullptr;
+    QPushButton *cmdFontMenu = nullptr;
+    ImageBox *cmdbold = nullptr;           // image toggles (Tag "Oben"/"Unten")
+    ImageBox *cmdKursiv = nullptr;
+    ImageBox *cmdUnterstrichen = nullptr;
+    QPushButton *cmdLeft = nullptr;
+    QPushButton *cmdCenter = nullptr;
+    QPushButton *cmdRight = nullptr;
+    QPushButton *cmdSpellcheck = nullptr;
+    ctlAutoCompleteCombo *cboFontSelect = nullptr;
+    QComboBox *cboFontSize = nullptr;
+    QPushButton *cmdKalender = nullptr;
+    QPushButton *cmdCalculator = nullptr;
+    QPushButton *cmdOptions = nullptr;
+    QPushButton *cmdAbout = nullptr;
+    QPushButton *cmdExit = nullptr;
+
+    // Work area: the borderless picture box holding the rest.
+    QWidget *Picture1 = nullptr;
+
+    QGroupBox *fraBuchstaben = nullptr;
+    QListWidget *cboBuchstabenhöhe = nullptr;  // letter heights (list box)
+    RichBox *rtfText = nullptr;                // the editor
+    QPushButton *cmdCopyAllToClipboard = nullptr;
+    QLabel *lblFontAtt = nullptr;
+    QPushButton *cmdNotiz = nullptr;
+    QPushButton *cmdContainerLook = nullptr;
+
+    QGroupBox *fraCalc = nullptr;
+    QListWidget *cboCalc = nullptr;            // rows with check boxes
+    QPushButton *cmdAdd = nullptr;
+    QPushButton *cmdSub = nullptr;
+    QPushButton *cmdClear = nullptr;
+    QLabel *lblRCalc = nullptr;
+    QPushButton *cmdDestroy = nullptr;
+    QPushButton *cmdLöschen = nullptr;
+    QLineEdit *txtAddPerHand = nullptr;
+    QPushButton *cmdAddPerHand = nullptr;
+
+    QGroupBox *fraAufpreiseProzent = nullptr;
+    QLabel *lblProzent = nullptr;
+    QLineEdit *txtProzent = nullptr;
+    QLabel *lblProz1 = nullptr;
+    QLabel *lblRabatt = nullptr;
+    QLineEdit *txtRabatt = nullptr;
+    QLabel *lblProz2 = nullptr;
+
+    QGroupBox *fraAufpreiseDM = nullptr;
+    QLabel *lblAufpreisDM = nullptr;
+    QLineEdit *txtProzentDM = nullptr;
+    QLabel *lblDM = nullptr;
+    QLabel *lblRabattDM = nullptr;
+    QLineEdit *txtRabattDM = nullptr;
+    QLabel *lblDM2 = nullptr;
+
+    QGroupBox *fraExtra = nullptr;
+    QLabel *lblStück = nullptr;
+    QPushButton *cmdAufpreisListe = nullptr;
+    QLabel *lblcboChange1 = nullptr;
+    QPushButton *cmdRabatteListe = nullptr;
+    QLabel *lblcboChange2 = nullptr;
+    QLineEdit *txtStück = nullptr;             // on Picture1, over fraExtra
+    QComboBox *cboAufpreis = nullptr;          // drop-down lists, no typing
+    QComboBox *cboRabatt = nullptr;
+
+    QGroupBox *fraInfo = nullptr;
+    QLabel *lblTL = nullptr, *lblTextlenBox = nullptr;
+    QLabel *lblTH = nullptr, *lbltexthöhe = nullptr;
+    QLabel *lblEinzelp = nullptr, *lblEinzelpreisZeichen = nullptr;
+    QLabel *Label1 = nullptr, *lblEinzelBrutto = nullptr;
+    QLabel *lblNettop = nullptr, *lblPreisNetto = nullptr;
+    QLabel *lblNettoptxt = nullptr, *lblStückp = nullptr;
+    QLabel *lblAufRab = nullptr, *lblAufpreisSolo = nullptr;
+    QLabel *lblNettogesP = nullptr, *lblPNettoAuf = nullptr;
+    QLabel *lblMwstAnt = nullptr, *lblMwstAnteil = nullptr;
+    QLabel *lblMwstDM = nullptr, *lblMwstSatz = nullptr;
+    QLabel *lblNPEuro = nullptr, *lblEURO = nullptr;
+    QLabel *lblNPEBrutto = nullptr, *lblEURObrutto = nullptr;
+
+    // Totals bar.
+    ShapeBox *Shape1 = nullptr;
+    QLabel *lblNettoDM = nullptr;
+    QLabel *lblPreisNettoGesamt = nullptr;
+    QLabel *lblMwstG1 = nullptr;
+    QLabel *lblMwstG = nullptr;
+    QLabel *lblBruttoDM = nullptr;
+    QLabel *lblBruttoGesamt = nullptr;
+    ImageBox *Image1 = nullptr;                // "Timer aktiv"
+
+    // Hidden and non-visual controls.
+    QListWidget *List1 = nullptr;              // price cells of the heights
+    RichBox *rtfText2 = nullptr;
+    RichBox *rtfText3 = nullptr;
+    RichBox *rtfText4 = nullptr;               // parked container text at exit
+    QTimer *tmrCalc = nullptr;                 // 1000 ms, formatting toggles
+    QTimer *tmrLoad = nullptr;                 // 100 ms, off at design
+    QWidget *picContainer = nullptr;
+    CommonDialog *CommonDialog1 = nullptr;
+    StatusBar *StatusBar1 = nullptr;           // panels 1 "Dateiname", 2 "FEST", 3 "NUM"
+
+    // ------------------------------------------------------------------
+    // Menus. Top-level menus are QMenus; items and separators QActions.
+    QMenu *mnuDatei = nullptr;
+    QAction *mnuNeu = nullptr, *mnuOpen = nullptr, *mnuSave = nullptr, *mnuSpace11111 = nullptr,
+            *mnuPrint = nullptr, *mnuPrinterConfig = nullptr, *mnuSpace1 = nullptr,
+            *mnuBackup = nullptr, *mnuSpace111 = nullptr, *mnuEnd = nullptr,
+            *mnuLastFile = nullptr;
+    QMenu *mnuBearbeiten = nullptr;
+    QAction *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuSpace3 = nullptr, *mnuCut = nullptr,
+            *mnuCopy = nullptr, *mnuPaste = nullptr, *mnuDelete = nullptr, *mnuMarkAll = nullptr,
+            *mnuSPace10 = nullptr, *mnuNotiz = nullptr, *mnuContainerLook = nullptr,
+            *mnuContainerClear = nullptr, *mnuSpace11 = nullptr, *mnuSort = nullptr,
+            *mnuSpace5 = nullptr, *mnuFind = nullptr, *mnuFindAgain = nullptr,
+            *mnuSpace6 = nullptr, *mnuSpelling = nullptr, *mnuFontmenu = nullptr;
+    QMenu *mnuExtra = nullptr;
+    QAction *mnuTerminPlaner = nullptr, *mnuCalendar = nullptr, *mnuCalculator = nullptr,
+            *mnuVollCalc = nullptr;
+    QMenu *mnuOptions = nullptr;
+    QAction *mnuEinstellungen = nullptr, *mnuDatabase = nullptr;
+    QMenu *mnuInfo = nullptr;
+    QAction *mnuLizenz = nullptr, *mnuSpace8 = nullptr, *mnuSysInfo = nullptr,
+            *mnuSpace9 = nullptr, *mnuTDHomePage = nullptr, *mnuSPace12 = nullptr,
+            *mnuHelp = nullptr, *mnuSpace13 = nullptr, *mnuAbout = nullptr;
+    // Hidden popup menus.
+    QMenu *mnuEdit = nullptr;      // "EditData": popup of the letter-height list
+    QAction *mnuEditDatabase = nullptr;
+    QMenu *mnuEditCalc = nullptr;  // "EditCalc": popup of the calculator list
+    QAction *mnuCalcAdd = nullptr, *mnuCalcSub = nullptr, *mnuSpace20 = nullptr,
+            *mnuOldPrice = nullptr, *mnuCalcAddToPrice = nullptr, *mnuSpace21 = nullptr,
+            *mnuCalcClear = nullptr;
+
+    // ------------------------------------------------------------------
+    // --- layout and resizing (frmMain.cpp)
+    // Scales every control from its current place by the ratio of the new
+    // to the previous inner size. The first call only records the size. A
+    // minimised window (or an inner size of 0) is left alone, so restoring
+    // brings every control back.
+    void ResizeAll(QWidget *FormName);
+    // The same with an explicit inner size in twips (tests, ResizeAll).
+    void ResizeAllTo(double scaleWidth, double scaleHeight);
+    // Inner size below the menu bar (status bar included), in twips.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    // The Resize event: ResizeAll, place Picture1, keep the minimum size.
+    void Form_Resize();
+    int LastScaleWidth = 0;
+    int LastScaleHeight = 0;
+
+    // Key preview: the window sees every key of its controls first.
+    // Form_KeyUp runs Calc() after the release of any key on the window
+    // (ignoring errors) -- the calculation side need not hook this again.
+    void Form_KeyUp(int keyCode, int shift);
+
+    // --- launchers (frmMain_launch.cpp)
+    // One function per window; the handlers of the buttons and menu items
+    // call these. Windows that do not exist yet beep.
+    void LaunchAbout();
+    void LaunchCalculator();
+    enum class PlannerFrom { Button, Menu, Icon };
+    void LaunchPlanner(PlannerFrom from);
+    void LaunchCalendar();
+    void LaunchBackup();
+    void LaunchPrint();
+    void LaunchPrinterConfig();
+    void LaunchVoll();
+    void LaunchLizenz();
+    void LaunchHelp();
+    void LaunchHomePage();
+    void LaunchSysInfo();
+    void LaunchData();       // frmData modally (the caller reloads the list)
+    void LaunchOptions();    // frmOptions modally (the caller refills)
+    void LaunchContainer();  // frmContainer modally
+    void cmdExit_Click();    // parks the container text, closes the window
+    void mnuEnd_Click();     // closes the window
+    // The maker's web address (configuration value).
+    static QString HomePageUrl();
+    // Test seam: what the help and web launchers were asked to open.
+    static QStringList &openedUrls();
+
+    // --- price calculation (frmMain_calc.cpp)
+    void Calc();
+    // Connects the calculation side's handlers (called by the constructor).
+    void wireCalc();
+
+    // --- start-up and shut-down (frmMain_lifecycle.cpp)
+    // Connects the life cycle's handlers (tmrLoad ...); called by the
+    // constructor after buildLayout().
+    void wireLifecycle();
+    // closeEvent: the Unload event; set cancel to keep the window open.
+    void Form_Unload(int &Cancel);
+    // showEvent hook (after the window is shown).
+    void Form_Shown();
+    // changeEvent hook for QEvent::WindowStateChange (after frmMain's own
+    // handling).
+    void Form_WindowStateChanged();
+    // The initialisation and stage one (the Load event). False when the
+    // program ended during it (screen too narrow, a prompt answered No, a
+    // failed start): the caller then ends without an event loop.
+    bool StartUp();
+    bool Form_Load();
+    // Stage two: the tick of tmrLoad.
+    void tmrLoad_Timer();
+    // True once stage two has filled the font picker and the fixed combos.
+    bool StartupDone = false;
+    // True once the program has been told to end.
+    bool ProgramEnded = false;
+    class frmLoading *Splash = nullptr;
+    // Ends the program: the event loop quits (or the test hook is called).
+    void EndProgram();
+    using EndHook = void (*)();
+    static EndHook &endProgramHook();
+    // Test seam: the screen width the start-up tests (0 = the real one).
+    static void setTestScreenWidth(int pixels);
+    static QString SettingsFile();    // Tandrel.ini in the program folder
+    static QString AdjustmentsFile(); // Brivex.ini in the program folder
+    // 0 normal, 1 minimised, 2 maximised.
+    int CurrentWindowState() const;
+    void Form_Load_Error(int number, const QString &description);
+    void UnloadOtherWindows();
+    void RestoreParkedContainerText();
+    bool SaveDocumentAtExit();
+
+    // --- document side
+    // Disables mnuUndo/mnuRedo and deletes the undo snapshots.
+    void ClearUndo();
+    // Connects the document side's handlers (called by the constructor).
+    void wireDocument();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void buildLayout();    // frmMain_layout.cpp
+    void buildMenus();     // frmMain_layout.cpp
+    void wireLaunchers();  // frmMain_launch.cpp
+    bool m_inResize = false;
+    const QEvent *m_lastKeyUp = nullptr;
+    QPointer<QObject> m_lastKeyUpReceiver;
 };
 
 } // namespace brivex

@@ -1,0 +1,198 @@
+#include "mainwindow/frmMain_widgets.h"
+
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace brivex {
+
+QColor programColor(int color) {
+    if (color < 0) {
+        // System colours: the few the program names, from the palette.
+        const QPalette pal = QApplication::palette();
+        switch (color & 0xFF) {
+        case 5: return pal.color(QPalette::Base);        // window background
+        case 8: return pal.color(QPalette::Text);        // window text
+        case 15: return pal.color(QPalette::Button);     // button face
+        case 18: return pal.color(QPalette::ButtonText); // button text
+        case 4: return pal.color(QPalette::Window);      // menu bar
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+// ---------------------------------------------------------------------------
+// StatusBar
+
+StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent) { setSizeGripEnabled(true); }
+
+int StatusBar::addPanel(const QString &text, int stretch, int minimumWidthPx) {
+    auto *l = new QLabel(text, this);
+    const int n = int(m_panels.size()) + 1;
+    l->setObjectName(QStringLiteral("Panel%1").arg(n));
+    l->setTextFormat(Qt::PlainText);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMargin(1);
+    if (minimumWidthPx > 0) l->setMinimumWidth(minimumWidthPx);
+    if (stretch > 0) l->setMinimumWidth(std::max(minimumWidthPx, 1));
+    addPermanentWidget(l, stretch);
+    m_panels.push_back(l);
+    return n;
+}
+
+QLabel *StatusBar::panel(int n) const {
+    if (n < 1 || n > int(m_panels.size()))
+        throw AppError(err::IndexOutOfRange);
+    return m_panels[size_t(n - 1)];
+}
+
+QString StatusBar::panelText(int n) const { return panel(n)->text(); }
+void StatusBar::setPanelText(int n, const QString &text) { panel(n)->setText(text); }
+QString StatusBar::panelToolTip(int n) const { return panel(n)->toolTip(); }
+void StatusBar::setPanelToolTip(int n, const QString &tip) { panel(n)->setToolTip(tip); }
+
+// ---------------------------------------------------------------------------
+// ImageBox
+
+ImageBox::ImageBox(QWidget *parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    setScaledContents(false);
+}
+
+void ImageBox::setPicture(const QPixmap &pm) {
+    m_picture = pm;
+    updateLook();
+}
+
+void ImageBox::setDown(bool down) {
+    m_down = down;
+    updateLook();
+}
+
+void ImageBox::setButtonLook(bool on) {
+    m_buttonLook = on;
+    updateLook();
+}
+
+void ImageBox::updateLook() {
+    if (m_buttonLook) {
+        setFrameStyle(QFrame::Panel | ((m_down || m_pressed) ? QFrame::Sunken : QFrame::Raised));
+        setLineWidth(1);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+    if (m_picture.isNull()) {
+        setPixmap(QPixmap());
+        return;
+    }
+    const int f = m_buttonLook ? 4 : 0;
+    const QSize room(std::max(1, width() - f), std::max(1, height() - f));
+    if (m_picture.width() > room.width() || m_picture.height() > room.height())
+        setPixmap(m_picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        setPixmap(m_picture);
+}
+
+static int buttonBits(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+void ImageBox::mousePressEvent(QMouseEvent *e) {
+    if (e->button() == Qt::LeftButton) {
+        m_pressed = true;
+        updateLook();
+    }
+    emit mousePressed(buttonBits(e->button()));
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent *e) {
+    if (e->button() == Qt::LeftButton && m_pressed) {
+        m_pressed = false;
+        updateLook();
+        if (rect().contains(e->position().toPoint())) emit clicked();
+    }
+}
+
+void ImageBox::mouseDoubleClickEvent(QMouseEvent *e) {
+    if (e->button() == Qt::LeftButton) emit doubleClicked();
+}
+
+void ImageBox::resizeEvent(QResizeEvent *e) {
+    QLabel::resizeEvent(e);
+    updateLook();
+}
+
+// ---------------------------------------------------------------------------
+// ShapeBox
+
+ShapeBox::ShapeBox(QWidget *parent) : QFrame(parent) { setFrameStyle(QFrame::NoFrame); }
+
+void ShapeBox::setFillColor(int color) {
+    m_color = color;
+    update();
+}
+
+void ShapeBox::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.fillRect(rect(), programColor(m_color));
+}
+
+// ---------------------------------------------------------------------------
+// CommonDialog
+
+namespace {
+std::vector<int> g_printerCalls;
+std::vector<bool> g_printerScript;
+} // namespace
+
+CommonDialog::CommonDialog(QWidget *owner) : QObject(owner), m_owner(owner) {}
+
+std::vector<int> &CommonDialog::printerDialogCalls() { return g_printerCalls; }
+void CommonDialog::scriptPrinterDialog(bool ok) { g_printerScript.push_back(ok); }
+
+void CommonDialog::ShowOpen() {
+    const QString name = dlg::GetOpenFileName(m_owner, DialogTitle, InitDir, Filter, CancelError);
+    if (!name.isEmpty()) FileName = name;
+}
+
+void CommonDialog::ShowSave() {
+    const QString name =
+        dlg::GetSaveFileName(m_owner, DialogTitle, InitDir, Filter, DefaultExt, CancelError);
+    if (!name.isEmpty()) FileName = name;
+}
+
+void CommonDialog::ShowPrinter() {
+    bool ok = true;
+    if (dlg::testMode()) {
+        g_printerCalls.push_back(Flags);
+        if (!g_printerScript.empty()) {
+            ok = g_printerScript.front();
+            g_printerScript.erase(g_printerScript.begin());
+        }
+    } else {
+        QPrinter printer;
+        QPrintDialog d(&printer, m_owner);
+        d.setWindowTitle(QStringLiteral("Druckereinrichtung"));
+        // Flags 64: the set-up variant, no page range or copies to choose.
+        if (Flags & 64)
+            d.setOptions(QAbstractPrintDialog::PrintToFile |
+                         QAbstractPrintDialog::PrintShowPageSize);
+        ok = d.exec() == QDialog::Accepted;
+    }
+    if (!ok && CancelError)
+        throw AppError(err::DialogCancelled);
+}
+
+} // namespace brivex

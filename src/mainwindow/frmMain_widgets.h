@@ -1,0 +1,122 @@
+#pragma once
+// Small controls of the main window that Qt has no exact match for: the
+// status bar with numbered panels, the image control (a picture that reports
+// clicks), the filled shape and the common dialog with its properties.
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QString>
+#include <vector>
+
+namespace brivex {
+
+// Status bar with panels numbered from 1. Each panel is a label (objectName
+// "Panel1", "Panel2", ...) with a text and a tooltip.
+class StatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget *parent = nullptr);
+
+    // Adds a panel; returns its number. stretch > 0 lets it take spare width.
+    int addPanel(const QString &text, int stretch = 0, int minimumWidthPx = 0);
+    int panelCount() const { return int(m_panels.size()); }
+
+    // Panel n (1-based); out-of-range numbers throw AppError 9.
+    QString panelText(int n) const;
+    void setPanelText(int n, const QString &text);
+    QString panelToolTip(int n) const;
+    void setPanelToolTip(int n, const QString &tip);
+    QLabel *panel(int n) const;
+
+private:
+    std::vector<QLabel *> m_panels;
+};
+
+// The image control: shows a picture (scaled to its size) and reports
+// clicks and double clicks. `Tag` is free text the program keeps with it.
+// setDown(true) draws it sunken, so it serves as a toggle button.
+class ImageBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit ImageBox(QWidget *parent = nullptr);
+
+    QString Tag;
+
+    void setPicture(const QPixmap &pm);
+    void setDown(bool down);
+    bool isDown() const { return m_down; }
+    // Draws a raised/sunken frame around the picture (toggle look) or none.
+    void setButtonLook(bool on);
+
+signals:
+    void clicked();
+    void doubleClicked();
+    // button: 1 left, 2 right, 4 middle
+    void mousePressed(int button);
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void updateLook();
+    QPixmap m_picture;
+    bool m_down = false;
+    bool m_buttonLook = false;
+    bool m_pressed = false;
+};
+
+// Filled rectangle without border (the shape control).
+class ShapeBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit ShapeBox(QWidget *parent = nullptr);
+    // Colour in the program's form: red + 256 * green + 65536 * blue.
+    void setFillColor(int color);
+    int fillColor() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    int m_color = 0;
+};
+
+// The common dialog with the properties the program sets before it shows a
+// dialog. Open/Save go through dlg:: (test seams included); ShowPrinter opens
+// the print set-up dialog. With CancelError set, cancelling throws AppError
+// 32755.
+class CommonDialog : public QObject {
+    Q_OBJECT
+public:
+    explicit CommonDialog(QWidget *owner);
+
+    QString InitDir;
+    QString FileName;
+    QString DefaultExt;  // ".rtf"
+    QString Filter;      // classic "Name|*.ext|..." form
+    QString DialogTitle;
+    int Flags = 0;
+    bool CancelError = false;
+
+    void ShowOpen();
+    void ShowSave();
+    void ShowPrinter();
+
+    // --- test seam: in test mode ShowPrinter shows nothing; it records the
+    // flags it was called with and answers with the scripted result
+    // (true = OK; the default) once.
+    static std::vector<int> &printerDialogCalls();
+    static void scriptPrinterDialog(bool ok);
+
+private:
+    QWidget *m_owner;
+};
+
+// Colour in the program's form (r + 256 g + 65536 b; negative = system colour).
+QColor programColor(int color);
+
+} // namespace brivex
