@@ -98,7 +98,11 @@ void drawBody(QPainter &p, QTextDocument &doc, const QRectF &body, int pageIndex
     const QRectF view(0, pageIndex * body.height(), body.width(), body.height());
     p.translate(0, -view.top());
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = view;
+    // Only the lines of this page: the layout moves a line that would cross
+    // the page's bottom to the next page, so a line that merely touches the
+    // page's edges belongs to the neighbouring page and is left out here (a
+    // clipped line would still put its text into the printout's text).
+    ctx.clip = view.adjusted(0, 1, 0, -1);
     ctx.palette.setColor(QPalette::Text, Qt::black);
     doc.documentLayout()->draw(&p, ctx);
     p.restore();
