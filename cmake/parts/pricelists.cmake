@@ -1,1 +1,19 @@
-# sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
+# Price lists, roll goods and settings: the editors frmData, frmVoll, frmOptions.
+target_sources(brivex_core PRIVATE
+  src/pricelists/RollGoods.cpp
+  src/pricelists/PriceListText.cpp
+  src/pricelists/PriceListRows.cpp
+  src/pricelists/AdjustmentRows.cpp)
+
+if(BRIVEX_TESTS)
+  brivex_test(pricelists_core_test
+    tests/pricelists/RollGoodsTest.cpp
+    tests/pricelists/PriceListTextTest.cpp
+    tests/pricelists/PriceListRowsTest.cpp
+    tests/pricelists/AdjustmentRowsTest.cpp)
+endif()
+
+target_sources(brivex_ui PRIVATE
+  src/pricelists/PriceListEditor.cpp
+  src/pricelists/frmData.cpp
+  src/pricelists/frmVoll.cpp)

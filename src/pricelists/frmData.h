@@ -1,0 +1,29 @@
+#pragma once
+// "Datenbank verwalten": the editor of the letter-height price list. Shown
+// modally; it reads the list when it is first activated and writes the file
+// only on OK.
+#include <QDialog>
+
+namespace brivex {
+
+class PriceListEditor;
+
+class frmData : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmData(QWidget *parent = nullptr);
+    ~frmData() override;
+
+    PriceListEditor *editor() const { return m_editor; }
+    // The scroll notification of the two lists.
+    void Control_Scroll(QWidget *list);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    PriceListEditor *m_editor = nullptr;
+    bool m_activated = false;
+};
+
+} // namespace brivex
