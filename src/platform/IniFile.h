@@ -119,4 +119,17 @@ QStringList sectionNames(const QString &file);
 QStringList keyNames(const QString &file, const QString &section);
 
 } // namespace ini
+
+// Key access by file path in one place, for readers that want the whole value.
+struct IniFile {
+    static QString readValue(const QString &file, const QString &section, const QString &key,
+                             const QString &def = QString()) {
+        return ini::readString(file, section, key, def);
+    }
+    static bool writeValue(const QString &file, const QString &section, const QString &key,
+                           const QString &value) {
+        return ini::writeString(file, section, key, value);
+    }
+};
+
 } // namespace brivex

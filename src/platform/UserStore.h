@@ -30,4 +30,13 @@ bool textToBool(const QString &text, bool def = false);
 void SaveSettingBool(const QString &appName, const QString &section, const QString &key, bool value);
 bool GetSettingBool(const QString &appName, const QString &section, const QString &key, bool def = false);
 
+// The same functions under the store's own name.
+namespace UserStore {
+using brivex::DeleteSetting;
+using brivex::GetSetting;
+using brivex::GetSettingBool;
+using brivex::SaveSetting;
+using brivex::SaveSettingBool;
+} // namespace UserStore
+
 } // namespace brivex
