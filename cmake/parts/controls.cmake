@@ -5,3 +5,6 @@ target_sources(brivex_ui PRIVATE
   src/foundation/ctlAutoCompleteCombo.cpp
   src/foundation/frmWait.cpp
   src/foundation/modFont.cpp)
+if(BRIVEX_TESTS)
+  brivex_test(test_controls tests/controls/XP_ProgressBar_test.cpp)
+endif()

@@ -234,6 +234,8 @@ void XP_ProgressBar::DrawGradient(qint32 &lEndColor, qint32 &lStartcolor, int X,
 
 void XP_ProgressBar::DrawProgressBar() {
     if (m_storedPercent > 100) m_storedPercent = 100;
+    // A hidden control gets its resize event only when shown: size the buffer here too.
+    if (width() > m_bufferWidth || height() > m_bufferHeight) setHDC(this);
     QWidget *w = m_hWnd ? m_hWnd : this;
     m_client = {0, 0, w->width(), w->height()};
     QImage *dc = m_drawDC;
