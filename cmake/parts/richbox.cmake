@@ -3,3 +3,7 @@ target_sources(brivex_platform PRIVATE
   src/platform/RichBox.h src/platform/RichBox.cpp
   src/platform/Rtf.h src/platform/RtfCodepage.h
   src/platform/RtfReader.cpp src/platform/RtfWriter.cpp)
+
+if(BRIVEX_TESTS)
+  brivex_test(test_richbox tests/platform/richbox_test.cpp)
+endif()

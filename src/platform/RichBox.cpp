@@ -259,17 +259,20 @@ bool isRtf(const QByteArray &data)
 // once when the text changed.
 class RichBox::ChangeBatch {
 public:
-    explicit ChangeBatch(RichBox *b) : m_b(b) { ++m_b->m_silent; }
+    explicit ChangeBatch(RichBox *b) : m_b(b), m_before(b->m_raw) { ++m_b->m_silent; }
     ~ChangeBatch()
     {
         if (--m_b->m_silent == 0 && m_b->m_pendingChange) {
             m_b->m_pendingChange = false;
-            emit m_b->Change();
+            if (m_b->m_raw != m_before || m_b->document()->blockCount() != m_blocks)
+                emit m_b->Change();
         }
     }
 
 private:
     RichBox *m_b;
+    QString m_before; // shared copy: costs nothing until the text changes
+    int m_blocks = m_b->document()->blockCount();
 };
 
 RichBox::RichBox(QWidget *parent) : QTextEdit(parent)
@@ -298,6 +301,11 @@ void RichBox::onContentsChange(int from, int removed, int added)
 {
     ++m_revision;
     QTextDocument *doc = document();
+    if (!m_lineStarts.empty()) {
+        const int b = doc->findBlock(std::max(0, from)).blockNumber();
+        if (b >= 0 && size_t(b) < m_lineStarts.size())
+            m_lineStarts.resize(size_t(b));
+    }
     const int rawLen = doc->characterCount() - 1;
     bool changed = false;
     const int oldLen = int(m_raw.size());
@@ -514,9 +522,31 @@ int RichBox::lineFromChar(int pos) const
         return 0;
     // lays the document out up to this block
     doc->documentLayout()->blockBoundingRect(block);
-    int line = block.firstLineNumber();
-    if (line < 0)
-        line = block.blockNumber();
+    // first line of every block up to this one, kept until an edit before it
+    // or a change of the layout width
+    const LineKey key{doc->textWidth(), int(lineWrapMode()), lineWrapColumnOrWidth(), m_fontGeneration};
+    if (!(key == m_lineKey)) {
+        m_lineStarts.clear();
+        m_lineKey = key;
+    }
+    const int bn = block.blockNumber();
+    if (m_lineStarts.size() <= size_t(bn)) {
+        size_t i = m_lineStarts.size();
+        QTextBlock b = i == 0 ? doc->firstBlock() : doc->findBlockByNumber(int(i) - 1);
+        int next = 0;
+        if (i > 0) {
+            const QTextLayout *l = b.layout();
+            next = m_lineStarts[i - 1] + std::max(1, l ? l->lineCount() : 1);
+            b = b.next();
+        }
+        m_lineStarts.reserve(size_t(bn) + 1);
+        for (; i <= size_t(bn) && b.isValid(); ++i, b = b.next()) {
+            m_lineStarts.push_back(next);
+            const QTextLayout *l = b.layout();
+            next += std::max(1, l ? l->lineCount() : 1);
+        }
+    }
+    int line = m_lineStarts[size_t(bn)];
     const QTextLayout *lay = block.layout();
     if (lay && lay->lineCount() > 0) {
         const QTextLine l = lay->lineForTextPosition(qt - block.position());
@@ -962,6 +992,8 @@ void RichBox::insertFromMimeData(const QMimeData *source)
 
 bool RichBox::event(QEvent *e)
 {
+    if (e->type() == QEvent::FontChange)
+        ++m_fontGeneration;
     if (e->type() == QEvent::ShortcutOverride) {
         // Typing wins over single-key shortcuts; every other key goes to the
         // window's shortcuts first and reaches the box only when none is bound.

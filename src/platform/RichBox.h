@@ -52,6 +52,7 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <optional>
+#include <vector>
 
 class QMimeData;
 
@@ -218,6 +219,18 @@ private:
     int m_silent = 0;               // Change held back while > 0
     bool m_pendingChange = false;
     QTextCharFormat m_plainFmt;
+    // first line number of each block, for caretLine
+    struct LineKey {
+        qreal width = -2;
+        int mode = -1, column = -1, font = -1;
+        bool operator==(const LineKey &o) const
+        {
+            return width == o.width && mode == o.mode && column == o.column && font == o.font;
+        }
+    };
+    mutable std::vector<int> m_lineStarts;
+    mutable LineKey m_lineKey;
+    int m_fontGeneration = 0;
 };
 
 } // namespace brivex

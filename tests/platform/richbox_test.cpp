@@ -1,0 +1,225 @@
+// The rich-text box: CR LF positions, caret line, selection attributes,
+// events, files and clipboard.
+#include "TestEnv.h"
+#include "platform/AppError.h"
+#include "platform/RichBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace brivex;
+using brivex::test::BrivexTest;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+struct PosCase {
+    const char *text;   // \n = paragraph break
+    int start, length;  // in Text() characters
+    int wantStart, wantLength;
+    const char *wantSel;
+};
+
+} // namespace
+
+TEST(RichBox, TextUsesCrLfAndKeepsNonBreakingSpaces)
+{
+    RichBox box;
+    box.setText(QStringLiteral("eins\r\nzwei\ndrei\rvier") + QChar(0xA0) + QStringLiteral("x"));
+    EXPECT_EQ(box.Text(), QStringLiteral("eins\r\nzwei\r\ndrei\r\nvier") + QChar(0xA0) +
+                              QStringLiteral("x"));
+    EXPECT_EQ(box.textLength(), box.Text().size());
+    EXPECT_EQ(box.document()->blockCount(), 4);
+    box.setText(QString());
+    EXPECT_EQ(box.Text(), QString());
+    EXPECT_EQ(box.textLength(), 0);
+}
+
+TEST(RichBox, PositionsCountLineBreaksAsTwoCharacters)
+{
+    const PosCase cases[] = {
+        {"ab\ncd", 0, 0, 0, 0, ""},
+        {"ab\ncd", 2, 0, 2, 0, ""},
+        {"ab\ncd", 3, 0, 2, 0, ""},           // between CR and LF: end of the paragraph
+        {"ab\ncd", 4, 0, 4, 0, ""},           // the c
+        {"ab\ncd", 1, 4, 1, 4, "b\r\nc"},
+        {"ab\ncd", 2, 2, 2, 2, "\r\n"},
+        {"ab\ncd", 0, 99, 0, 6, "ab\r\ncd"},  // clamped to the end
+        {"ab\ncd", 99, 5, 6, 0, ""},
+        {"\n\n\nx", 6, 1, 6, 1, "x"},
+        {"\n\n\nx", 2, 3, 2, 2, "\r\n"},      // ends between CR and LF: paragraph end
+        {"a\n\nb", 3, 2, 3, 2, "\r\n"},
+    };
+    for (const PosCase &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " @" + std::to_string(c.start));
+        RichBox box;
+        box.setText(QString::fromUtf8(c.text));
+        box.select(c.start, c.length);
+        EXPECT_EQ(box.SelStart(), c.wantStart);
+        const QString sel = box.SelText();
+        EXPECT_EQ(box.SelLength(), c.wantLength);
+        EXPECT_EQ(sel, QString::fromUtf8(c.wantSel));
+        EXPECT_EQ(box.Text().mid(box.SelStart(), box.SelLength()), sel);
+    }
+}
+
+TEST(RichBox, SetSelStartMovesCaretAndSelTextReplaces)
+{
+    RichBox box;
+    box.setText(QStringLiteral("Hallo\r\nWelt"));
+    box.setSelStart(7);
+    box.setSelLength(4);
+    EXPECT_EQ(box.SelText(), QStringLiteral("Welt"));
+    box.setSelText(QStringLiteral("du\r\nda"));
+    EXPECT_EQ(box.Text(), QStringLiteral("Hallo\r\ndu\r\nda"));
+    EXPECT_EQ(box.SelStart(), 13);
+    EXPECT_EQ(box.SelLength(), 0);
+    box.setSelStart(5);
+    EXPECT_EQ(box.SelLength(), 0);
+}
+
+TEST(RichBox, CaretLineCountsWrappedLines)
+{
+    RichBox box;
+    box.setLineWrapMode(QTextEdit::FixedColumnWidth);
+    box.setLineWrapColumnOrWidth(10);
+    box.resize(400, 300);
+    // "aaaa bbbb cccc dddd" wraps at 10 columns into two lines
+    box.setText(QStringLiteral("aaaa bbbb cccc dddd\r\nzwei\r\n\r\nvier"));
+    struct {
+        int pos, line;
+    } cases[] = {{0, 0}, {4, 0}, {12, 1}, {19, 1}, {21, 2}, {25, 2}, {27, 3}, {29, 4}, {33, 4}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.pos);
+        box.setSelStart(c.pos);
+        EXPECT_EQ(box.caretLine(), c.line);
+        EXPECT_EQ(box.lineFromChar(c.pos), c.line);
+    }
+    // the line of the selection start
+    box.select(12, 15);
+    EXPECT_EQ(box.caretLine(), 1);
+}
+
+TEST(RichBox, MixedAttributesReadAsEmptyOrNull)
+{
+    RichBox box;
+    box.setText(QStringLiteral("abcdef"));
+    box.select(0, 3);
+    box.setSelBold(true);
+    box.setSelFontName(QStringLiteral("Liberation Serif"));
+    box.setSelFontSize(14);
+    box.setSelColor(255);
+    box.select(0, 3);
+    EXPECT_EQ(box.SelBold(), std::optional<bool>(true));
+    EXPECT_EQ(box.SelFontName(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(box.SelFontSize(), std::optional<double>(14));
+    EXPECT_EQ(box.SelColor(), std::optional<int>(255));
+    box.select(2, 3); // c is formatted, d e are not
+    EXPECT_EQ(box.SelBold(), std::nullopt);
+    EXPECT_EQ(box.SelFontName(), QString());
+    EXPECT_EQ(box.SelFontSize(), std::nullopt);
+    EXPECT_EQ(box.SelColor(), std::nullopt);
+    EXPECT_EQ(box.SelItalic(), std::optional<bool>(false)); // not mixed
+    EXPECT_EQ(box.SelAlignment(), std::optional<int>(RichBox::alignLeft));
+    // no selection: the format at the caret
+    box.setSelStart(2);
+    EXPECT_EQ(box.SelBold(), std::optional<bool>(true));
+    box.setSelStart(5);
+    EXPECT_EQ(box.SelBold(), std::optional<bool>(false));
+    // setting the value the selection already has changes nothing
+    box.select(0, 3);
+    const quint64 rev = box.revision();
+    box.setSelBold(true);
+    box.setSelColor(255);
+    box.setSelFontSize(14);
+    EXPECT_EQ(box.revision(), rev);
+    // a mixed selection becomes uniform
+    box.select(1, 4);
+    box.setSelBold(true);
+    EXPECT_EQ(box.SelBold(), std::optional<bool>(true));
+}
+
+TEST(RichBox, AlignmentIsPerParagraphAndMixed)
+{
+    RichBox box;
+    box.setText(QStringLiteral("eins\r\nzwei\r\ndrei"));
+    box.setSelStart(7);
+    box.setSelAlignment(RichBox::alignCenter);
+    box.setSelStart(13);
+    box.setSelAlignment(RichBox::alignRight);
+    box.setSelStart(7);
+    EXPECT_EQ(box.SelAlignment(), std::optional<int>(RichBox::alignCenter));
+    box.select(0, 15);
+    EXPECT_EQ(box.SelAlignment(), std::nullopt);
+}
+
+TEST(RichBox, ChangeFiresOnTextNotOnFormatting)
+{
+    RichBox box;
+    box.setText(QStringLiteral("abc"));
+    QSignalSpy spy(&box, &RichBox::Change);
+    box.select(0, 2);
+    box.setSelBold(true);
+    box.setSelAlignment(RichBox::alignCenter);
+    box.setSelColor(0xFF00);
+    EXPECT_EQ(spy.count(), 0);
+    box.setSelText(QStringLiteral("x"));
+    EXPECT_EQ(spy.count(), 1);
+    box.select(0, 1);
+    box.setSelText(QStringLiteral("y")); // same length, other text
+    EXPECT_EQ(spy.count(), 2);
+    box.setTextRTF(QByteArray("{\\rtf1 neu}"));
+    EXPECT_EQ(spy.count(), 3);
+    box.setText(QStringLiteral("neu")); // same text again: no change
+    EXPECT_EQ(spy.count(), 3);
+}
+
+TEST(RichBox, TextMirrorFollowsEveryKindOfEdit)
+{
+    RichBox box;
+    box.setText(QStringLiteral("Zeile eins\r\nZeile zwei\r\nZeile drei"));
+    QTextCursor c(box.document());
+    c.setPosition(3);
+    c.insertText(QStringLiteral("XY"));
+    c.setPosition(5);
+    c.setPosition(15, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    c.beginEditBlock();
+    c.insertBlock();
+    c.insertText(QStringLiteral("neu"));
+    c.setPosition(0);
+    c.insertText(QStringLiteral("A"));
+    c.endEditBlock();
+    box.document()->undo();
+    box.document()->redo();
+    QString want = box.document()->toRawText();
+    want.replace(QChar::ParagraphSeparator, CRLF);
+    EXPECT_EQ(box.Text(), want);
+    EXPECT_EQ(box.textLength(), want.size());
+}
+
+TEST(RichBox, FindSearchesTextPositions)
+{
+    RichBox box;
+    box.setText(QStringLiteral("abc\r\nABC\r\nabcd"));
+    EXPECT_EQ(box.Find(QStringLiteral("abc"), 1), 5);
+    EXPECT_EQ(box.SelStart(), 5);
+    EXPECT_EQ(box.SelLength(), 3);
+    EXPECT_EQ(box.Find(QStringLiteral("abc"), 1, -1, RichBox::findMatchCase), 10);
+    EXPECT_EQ(box.Find(QStringLiteral("abc"), 6, -1, RichBox::findWholeWord), -1);
+    EXPECT_EQ(box.Find(QStringLiteral("C\r\na"), 0), 2);
+    EXPECT_EQ(box.Find(QStringLiteral("abcd"), 0, 12), -1);
+    box.setSelStart(0);
+    EXPECT_EQ(box.Find(QStringLiteral("abcd"), 0, -1, RichBox::findNoHighlight), 10);
+    EXPECT_EQ(box.SelStart(), 0);
+}
