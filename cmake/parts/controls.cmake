@@ -6,5 +6,6 @@ target_sources(brivex_ui PRIVATE
   src/foundation/frmWait.cpp
   src/foundation/modFont.cpp)
 if(BRIVEX_TESTS)
-  brivex_test(test_controls tests/controls/XP_ProgressBar_test.cpp)
+  brivex_test(test_controls tests/controls/XP_ProgressBar_test.cpp
+    tests/controls/ctlAutoCompleteCombo_test.cpp tests/controls/fonts_wait_test.cpp)
 endif()

@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cstring>
@@ -102,8 +103,29 @@ void GetFontsOf(const QStringList &families, const QPaintDevice *hdc, FontList &
     }
 }
 
+QStringList installedFamilies() {
+    // One name per family: the font database lists a family once per foundry
+    // ("Name [foundry]") when several provide it; the bare name picks one of them.
+    QStringList out;
+    QSet<QString> seen;
+    for (QString name : QFontDatabase::families()) {
+        const qsizetype bracket = name.indexOf(QStringLiteral(" ["));
+        if (bracket > 0 && name.endsWith(QLatin1Char(']'))) name.truncate(bracket);
+        if (name.isEmpty() || QFontDatabase::isPrivateFamily(name)) continue;
+        const QString key = name.toCaseFolded();
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        out << name;
+    }
+    std::sort(out.begin(), out.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return out;
+}
+
 void GetFonts(const QPaintDevice *hdc, FontList &list) {
-    GetFontsOf(QFontDatabase::families(), hdc, list);
+    GetFontsOf(installedFamilies(), hdc, list);
 }
 
 } // namespace brivex

@@ -35,8 +35,11 @@ struct FontRecord {
 
 using FontList = std::vector<FontRecord>;
 
+// The installed font families, one name each, in enumeration order (by name).
+QStringList installedFamilies();
+
 // Fills the list with one record per font family of the device (the screen
-// when hdc is null), in the platform's order. Errors show a box titled "GetFonts".
+// when hdc is null), in enumeration order. Errors show a box titled "GetFonts".
 void GetFonts(const QPaintDevice *hdc, FontList &list);
 // The same over a given set of family names (what the enumeration delivers).
 void GetFontsOf(const QStringList &families, const QPaintDevice *hdc, FontList &list);

@@ -1,0 +1,194 @@
+// Key sequences and list handling of the auto-complete combo.
+#include "foundation/ctlAutoCompleteCombo.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace brivex;
+
+namespace {
+QStringList rows(const ctlAutoCompleteCombo &c) {
+    QStringList r;
+    for (int i = 0; i < c.ListCount(); ++i) r << c.List(i);
+    return r;
+}
+
+struct ComboTest : ::testing::Test {
+    ctlAutoCompleteCombo combo;
+    void SetUp() override { dlg::resetSeams(); }
+    QWidget *box() { return combo.Combo1(); }
+};
+} // namespace
+
+TEST_F(ComboTest, SortedWithoutDuplicatesWhileAddedItemsKeepsEverything) {
+    combo.AddItems({QStringLiteral("Courier New"), QStringLiteral("Arial"), QString(),
+                    QStringLiteral("arial"), QStringLiteral("Arial"), QStringLiteral("Zapf"),
+                    QStringLiteral("Äther"), QStringLiteral("bodoni")});
+    EXPECT_EQ(rows(combo), (QStringList{"Arial", "Äther", "bodoni", "Courier New", "Zapf"}));
+    EXPECT_EQ(combo.AddedItems(),
+              (QStringList{"Courier New", "Arial", "arial", "Arial", "Zapf", "Äther", "bodoni"}));
+    // SelectedItem: first added element equal to the text, without regard to case.
+    combo.setText(QStringLiteral("ARIAL"));
+    EXPECT_EQ(combo.SelectedItem(), 1);
+    combo.setText(QStringLiteral("Helvetica"));
+    EXPECT_EQ(combo.SelectedItem(), -1);
+    combo.Clear();
+    EXPECT_EQ(combo.ListCount(), 0);
+    EXPECT_EQ(combo.AddedItems(), QStringList{QString()});
+}
+
+TEST_F(ComboTest, RemoveTakesOutTheNamedItem) {
+    combo.AddItems({QStringLiteral("Times"), QStringLiteral("Verdana"), QStringLiteral("Arial"),
+                    QStringLiteral("arial")});
+    combo.setText(QStringLiteral("Arial"));
+    EXPECT_EQ(combo.SelectedItem(), 2);
+    combo.RemoveItem(0); // row 0 is "Arial"
+    EXPECT_EQ(rows(combo), (QStringList{"Times", "Verdana"}));
+    EXPECT_EQ(combo.AddedItems(), (QStringList{"Times", "Verdana"}));
+    EXPECT_EQ(combo.SelectedItem(), -1);
+    EXPECT_EQ(combo.Text(), QStringLiteral("Arial")); // the typed text stays
+    combo.RemoveItem(1);
+    EXPECT_EQ(combo.AddedItems(), QStringList{"Times"});
+    combo.RemoveItem(0);
+    EXPECT_EQ(combo.AddedItems(), QStringList{QString()});
+    try {
+        combo.RemoveItem(0);
+        FAIL();
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number, err::InvalidArgument);
+    }
+}
+
+TEST_F(ComboTest, ListIndexAndClick) {
+    combo.AddItems({QStringLiteral("Arial"), QStringLiteral("Courier New")});
+    int clicks = 0;
+    QObject::connect(&combo, &ctlAutoCompleteCombo::Click, [&] { ++clicks; });
+    combo.setListIndex(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(combo.ListIndex(), 1);
+    EXPECT_EQ(combo.Text(), QStringLiteral("Courier New"));
+    EXPECT_EQ(combo.List(5), QString());
+    EXPECT_THROW(combo.setListIndex(2), AppError);
+    // A row chosen by the user raises Click as well.
+    emit combo.Combo1()->activated(0);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ComboTest, FocusOpensTheList) {
+    QWidget win;
+    auto *before = new QLineEdit(&win);
+    auto *c = new ctlAutoCompleteCombo(&win);
+    c->move(0, 40);
+    c->AddItems({QStringLiteral("Arial"), QStringLiteral("Courier New")});
+    c->setAutoDropDown(true);
+    win.show();
+    QApplication::setActiveWindow(&win);
+    before->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(c->Combo1()->view()->isVisible());
+    QTest::keyClick(before, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(c->Combo1()->view()->isVisible());
+    c->Combo1()->hidePopup();
+    QApplication::processEvents();
+    EXPECT_FALSE(c->Combo1()->view()->isVisible()); // closing the list does not reopen it
+    // Without AutoDropDown the focus leaves the list shut.
+    c->setAutoDropDown(false);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(c->Combo1()->view()->isVisible());
+}
+
+TEST_F(ComboTest, TypedTextStopsAt151WithABeep) {
+    combo.setText(QString(150, QLatin1Char('a')));
+    int presses = 0;
+    QObject::connect(&combo, &ctlAutoCompleteCombo::KeyPress, [&](int &) { ++presses; });
+    QTest::keyClick(box(), Qt::Key_B);
+    EXPECT_EQ(combo.Text().size(), 151);
+    EXPECT_EQ(dlg::beepCount(), 0);
+    QTest::keyClick(box(), Qt::Key_C);
+    EXPECT_EQ(combo.Text().size(), 151);
+    EXPECT_FALSE(combo.Text().endsWith(QLatin1Char('c')));
+    EXPECT_EQ(dlg::beepCount(), 1);
+    QTest::keyClick(box(), Qt::Key_Backspace); // beeps and still deletes
+    EXPECT_EQ(combo.Text().size(), 150);
+    EXPECT_EQ(dlg::beepCount(), 2);
+    EXPECT_EQ(presses, 3); // KeyPress comes before the limit
+}
+
+TEST_F(ComboTest, PastedTextKeepsTheLimit) {
+    QApplication::clipboard()->setText(QString(200, QLatin1Char('x')));
+    combo.setText(QStringLiteral("abc"));
+    QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(combo.Text().size(), 150);
+    EXPECT_TRUE(combo.Text().startsWith(QStringLiteral("abcxxx")));
+    EXPECT_EQ(dlg::beepCount(), 1);
+    // Pasted into the middle: the head and the tail are kept.
+    combo.setText(QStringLiteral("headtail"));
+    combo.setSelStart(4);
+    combo.Combo1()->lineEdit()->paste();
+    EXPECT_EQ(combo.Text().size(), 150);
+    EXPECT_TRUE(combo.Text().startsWith(QStringLiteral("headxx")));
+    EXPECT_TRUE(combo.Text().endsWith(QStringLiteral("xxtail")));
+    // A short paste passes untouched.
+    QApplication::clipboard()->setText(QStringLiteral("Sans"));
+    combo.setText(QStringLiteral("DejaVu "));
+    combo.Combo1()->lineEdit()->paste();
+    EXPECT_EQ(combo.Text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(dlg::beepCount(), 2);
+}
+
+TEST_F(ComboTest, CompletionFromTheAddedItems) {
+    combo.AddItems({QStringLiteral("Arial"), QStringLiteral("Courier New")});
+    combo.setText(QString());
+    QTest::keyClick(box(), Qt::Key_C); // off: nothing happens
+    EXPECT_EQ(combo.Text(), QStringLiteral("c"));
+    combo.setAutoComplete(true);
+    combo.setText(QString());
+    QTest::keyClick(box(), Qt::Key_C);
+    EXPECT_EQ(combo.Text(), QStringLiteral("Courier New"));
+    EXPECT_EQ(combo.SelStart(), 1);
+    EXPECT_EQ(combo.SelText(), QStringLiteral("ourier New"));
+    combo.setText(QString());
+    QTest::keyClick(box(), Qt::Key_X);
+    EXPECT_EQ(combo.Text(), QStringLiteral("x"));
+    EXPECT_EQ(combo.SelStart(), 1);
+    EXPECT_EQ(combo.SelLength(), 0);
+    // Keys below 65 (here Space) do not complete.
+    combo.setText(QString());
+    QTest::keyClick(box(), Qt::Key_Space);
+    EXPECT_EQ(combo.Text(), QStringLiteral(" "));
+}
+
+TEST_F(ComboTest, StoredPropertiesAndHeight) {
+    EXPECT_EQ(combo.height(), qRound(315 * combo.logicalDpiY() / 1440.0));
+    combo.show();
+    combo.resize(200, 80);
+    EXPECT_EQ(combo.height(), qRound(315 * combo.logicalDpiY() / 1440.0));
+    EXPECT_EQ(combo.Combo1()->width(), 200);
+    PropertyBag empty;
+    combo.readProperties(empty);
+    EXPECT_TRUE(combo.AutoDropDown());
+    EXPECT_EQ(combo.BackColor(), ctlAutoCompleteCombo::SystemWindow);
+    PropertyBag bag;
+    combo.setText(QStringLiteral("ctlAutoCompleteCombo1"));
+    combo.writeProperties(bag);
+    EXPECT_EQ(bag.keys(), (QStringList{"BackColor", "ForeColor", "Text"}));
+    EXPECT_EQ(bag.value("Text").toString(), QStringLiteral("ctlAutoCompleteCombo1"));
+    combo.setAutoDropDown(false);
+    combo.setEnabled(false);
+    bag.clear();
+    combo.writeProperties(bag);
+    EXPECT_EQ(bag.value("AutoDropDown"), QVariant(false));
+    EXPECT_EQ(bag.value("Enabled"), QVariant(false));
+    EXPECT_FALSE(combo.Combo1()->isEnabled());
+}
