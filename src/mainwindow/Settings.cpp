@@ -1,0 +1,375 @@
+#include "mainwindow/Settings.h"
+
+#include "foundation/modGlobal.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UserStore.h"
+
+#include <QDir>
+#include <cmath>
+
+namespace brivex {
+
+namespace state {
+int16_t LegacyIndexP1 = 0;
+int16_t LegacyIndexP2 = 0;
+std::array<QString, AdjustmentTable::Slots + 1> LegacyHeights;
+std::array<QString, 501> LegacyPrices;
+
+void resetLegacy() {
+    LegacyIndexP1 = 0;
+    LegacyIndexP2 = 0;
+    LegacyHeights = {};
+    LegacyPrices = {};
+}
+} // namespace state
+
+namespace settings {
+
+namespace {
+
+Hooks g_hooks;
+
+const QString kEinstellungen = QStringLiteral("Einstellungen");
+const QString kSettingsHeader = QStringLiteral("Brivex 1.4 INI-Datei");
+const QString kAdjustmentsHeader = QStringLiteral("Brivex 1.4 Rabatte-INI-Datei");
+// The one entry of each header section: written, never read.
+const QString kHeaderKey = QStringLiteral("Version");
+
+void run(const std::function<void()> &f) {
+    if (f) f();
+}
+
+QString storeGet(const QString &name) {
+    return UserStore::GetSetting(appTitle(), QString::fromLatin1(StoreSection), name);
+}
+void storeSet(const QString &name, const QString &value) {
+    UserStore::SaveSetting(appTitle(), QString::fromLatin1(StoreSection), name, value);
+}
+
+QString num(int v) { return QString::number(v); }
+
+// A whole-line section as slots 1..105.
+using Slots = std::array<QString, AdjustmentTable::Slots + 1>;
+
+void writeLines(const QString &file, const QString &section, Slots &lines) { INISetArray(file, section, lines); }
+
+void readLines(const QString &file, const QString &section, Slots &lines) { INIGetArray(file, section, lines); }
+
+// The seven keys of section "Einstellungen" of the settings file.
+void writeSettingsKeys(const QString &file) {
+    using namespace state;
+    INISetValue(file, kEinstellungen, QStringLiteral("Mwst"), num(VatPercent));
+    INISetValue(file, kEinstellungen, QStringLiteral("Maßeinheit"), HeightUnit);
+    INISetValue(file, kEinstellungen, QStringLiteral("Index1"), num(SurchargeTable.count));
+    INISetValue(file, kEinstellungen, QStringLiteral("Index2"), num(DiscountTable.count));
+    INISetValue(file, kEinstellungen, QStringLiteral("TVorn"), num(CalculatorOnTop));
+    INISetValue(file, kEinstellungen, QStringLiteral("LZ"), num(CountBlanks));
+    INISetValue(file, kEinstellungen, QStringLiteral("Snd"), ReminderSoundFile);
+}
+
+void writeSettingsFile(const QString &file) {
+    INISetValue(file, kSettingsHeader, kHeaderKey, programVersion());
+    writeSettingsKeys(file);
+}
+
+void writeAdjustmentsFile(const QString &file) {
+    using namespace state;
+    INISetValue(file, kEinstellungen, QStringLiteral("Indexp1"), QStringLiteral("1"));
+    INISetValue(file, kEinstellungen, QStringLiteral("Indexp2"), QStringLiteral("1"));
+    INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
+    writeLines(file, QStringLiteral("Rabatte"), SurchargeTable.values);
+    writeLines(file, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
+    writeLines(file, QStringLiteral("Rabatte2"), DiscountTable.values);
+    writeLines(file, QStringLiteral("RabatteTip2"), DiscountTable.remarks);
+    writeLines(file, QStringLiteral("Versalienhöhe"), LegacyHeights);
+}
+
+void setFileDefaults(const QString &windowsFolder) {
+    using namespace state;
+    VatPercent = 16;
+    SurchargeTable.count = 1;
+    DiscountTable.count = 1;
+    HeightUnit = QStringLiteral("mm");
+    CalculatorOnTop = 0;
+    CountBlanks = 1;
+    ReminderSoundFile = defaultSoundFile(windowsFolder);
+}
+
+// Reading the two files (load steps 4 to 6).
+void readAdjustmentTables(const QString &file) {
+    using namespace state;
+    readLines(file, QStringLiteral("Rabatte"), SurchargeTable.values);
+    readLines(file, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
+    readLines(file, QStringLiteral("Rabatte2"), DiscountTable.values);
+    readLines(file, QStringLiteral("RabatteTip2"), DiscountTable.remarks);
+}
+
+void readSettingsKeys(const QString &file) {
+    using namespace state;
+    auto get = [&](const char *key) { return INIGetValue(file, kEinstellungen, QString::fromUtf8(key)); };
+    VatPercent = TextToInt16(get("Mwst"));
+    HeightUnit = get("Maßeinheit");
+    SurchargeTable.count = TextToInt16(get("Index1"));
+    DiscountTable.count = TextToInt16(get("Index2"));
+    CalculatorOnTop = TextToInt16(get("TVorn"));
+    CountBlanks = TextToInt16(get("LZ"));
+    // The sound path is read whole: a path cut to the short read would be
+    // taken as the setting and stored back cut at exit.
+    ReminderSoundFile = IniFile::readValue(file, kEinstellungen, QStringLiteral("Snd"));
+}
+
+void readLegacy(const QString &file) {
+    using namespace state;
+    LegacyIndexP1 = TextToInt16(INIGetValue(file, kEinstellungen, QStringLiteral("IndexP1")));
+    LegacyIndexP2 = TextToInt16(INIGetValue(file, kEinstellungen, QStringLiteral("IndexP2")));
+    readLines(file, QStringLiteral("Versalienhöhe"), LegacyHeights);
+    for (int n = 1; n <= LegacyIndexP2; ++n) {
+        if (n >= static_cast<int>(LegacyPrices.size())) throw AppError(err::IndexOutOfRange);
+        LegacyPrices[n] = INIGetValue(file, kEinstellungen + QString::number(n), QStringLiteral("Preise2"));
+    }
+}
+
+void readFiles(const QString &settingsFile, const QString &adjustmentsFile) {
+    readAdjustmentTables(adjustmentsFile);
+    readSettingsKeys(settingsFile);
+    readLegacy(adjustmentsFile);
+    // Counts that do not match the stored rows (a re-created or hand-edited
+    // settings file) are taken from the rows.
+    FitTableCount(state::SurchargeTable);
+    FitTableCount(state::DiscountTable);
+}
+
+bool convertsToInt16(const QString &text) {
+    try {
+        TextToInt16(text);
+        return true;
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString appTitle() { return QStringLiteral("Brivex ") + programVersion(); }
+
+QString programVersion() { return QString::number(VersionMajor) + QLatin1Char('.') + QString::number(VersionMinor); }
+
+QString settingsFilePath() { return programFile(QStringLiteral("Tandrel.ini")); }
+QString adjustmentsFilePath() { return programFile(QStringLiteral("Brivex.ini")); }
+QString windowsFolderPath() { return resourceFolder(); }
+
+QString defaultSoundFile(const QString &windowsFolder) {
+    return QDir::toNativeSeparators(windowsFolder + QStringLiteral("/MEDIA/Chimes.wav"));
+}
+
+void setHooks(Hooks hooks) { g_hooks = std::move(hooks); }
+
+bool IsFirstStart() { return storeGet(QStringLiteral("Version")) != programVersion(); }
+
+int16_t TextToInt16(const QString &text) {
+    const QString t = text.trimmed();
+    int i = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
+        neg = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    const int digitsFrom = i;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) ++i;
+    int intDigits = i - digitsFrom;
+    int fracDigits = 0;
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        ++i;
+        const int f = i;
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) ++i;
+        fracDigits = i - f;
+    }
+    if (i != t.size() || intDigits + fracDigits == 0) throw AppError(err::TypeMismatch);
+    bool ok = false;
+    double v = t.toDouble(&ok);
+    if (!ok) throw AppError(err::TypeMismatch);
+    (void)neg;
+    v = std::nearbyint(v); // half to even under the default rounding mode
+    if (v < -32768.0 || v > 32767.0) throw AppError(err::Overflow);
+    return static_cast<int16_t>(v);
+}
+
+bool TextToBool(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    throw AppError(err::TypeMismatch);
+}
+
+QString BoolToText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+} // namespace settings
+
+using namespace settings;
+
+void FitTableCount(AdjustmentTable &t) {
+    // Pack the stored rows to slots 1..n, values and remarks together.
+    int n = 0;
+    for (int i = 1; i <= AdjustmentTable::Slots; ++i) {
+        if (t.values[i].isEmpty()) continue;
+        ++n;
+        if (n != i) {
+            t.values[n] = t.values[i];
+            t.remarks[n] = t.remarks[i];
+            t.values[i].clear();
+            t.remarks[i].clear();
+        }
+    }
+    for (int i = n + 1; i <= AdjustmentTable::Slots; ++i) t.remarks[i].clear();
+    t.count = static_cast<int16_t>(std::min(n + 1, int(AdjustmentTable::MaxCount)));
+}
+
+void WriteDefaultSettings(const QString &settingsFile, const QString &adjustmentsFile,
+                          const QString &windowsFolder) {
+    using namespace state;
+    CompanyAddress.clear();
+    VersionText = programVersion();
+    setFileDefaults(windowsFolder);
+    LegacyIndexP1 = 1;
+    LegacyIndexP2 = 1;
+    SavedWindowState = 0;
+    SyncSetting = QStringLiteral("0");
+    RgfSetting = QStringLiteral("15");
+    ReminderSignal = false;
+
+    // Files that are already there (shared by every user of the computer,
+    // or left by an earlier installation) are kept and read below; only a
+    // missing file is created with the defaults.
+    const bool haveSettings = FileExists(settingsFile);
+    const bool haveAdjustments = FileExists(adjustmentsFile);
+    if (!haveSettings) INISetValue(settingsFile, kSettingsHeader, kHeaderKey, programVersion());
+    if (!haveAdjustments) writeAdjustmentsFile(adjustmentsFile);
+    if (!haveSettings) writeSettingsKeys(settingsFile);
+
+    storeSet(QStringLiteral("RGF"), RgfSetting);
+    storeSet(QStringLiteral("Sync"), SyncSetting);
+    storeSet(QStringLiteral("FA"), CompanyAddress);
+    storeSet(QStringLiteral("Version"), VersionText);
+    storeSet(QStringLiteral("WinState"), num(SavedWindowState));
+    storeSet(QStringLiteral("LastFile"), DocumentPath);
+    storeSet(QStringLiteral("Kunde"), QString());
+    storeSet(QStringLiteral("Kommentar"), QString());
+    const char *s[] = {"0", "0", "0", "1", "1", "0", "0"};
+    for (int i = 0; i < 7; ++i) storeSet(QStringLiteral("S%1").arg(i + 1), QString::fromLatin1(s[i]));
+    storeSet(QStringLiteral("AlarmAktiv"), QStringLiteral("1"));
+    storeSet(QStringLiteral("Beeper"), BoolToText(ReminderSignal));
+
+    if (haveAdjustments) {
+        readAdjustmentTables(adjustmentsFile);
+        readLegacy(adjustmentsFile);
+        FitTableCount(SurchargeTable);
+        FitTableCount(DiscountTable);
+    }
+    if (haveSettings) {
+        readSettingsKeys(settingsFile);
+        FitTableCount(SurchargeTable);
+        FitTableCount(DiscountTable);
+    }
+}
+
+bool LoadSettings(const QString &settingsFile, const QString &adjustmentsFile,
+                  const QString &windowsFolder) {
+    using namespace state;
+    RgfSetting = storeGet(QStringLiteral("RGF"));
+    SyncSetting = storeGet(QStringLiteral("Sync"));
+    VersionText = storeGet(QStringLiteral("Version"));
+    SavedWindowState = TextToInt16(storeGet(QStringLiteral("WinState")));
+    ReminderSignal = TextToBool(storeGet(QStringLiteral("Beeper")));
+    DocumentPath = storeGet(QStringLiteral("LastFile"));
+    CompanyAddress = storeGet(QStringLiteral("FA"));
+
+    if (!FileExists(settingsFile) && !RecreateSettingsFile(settingsFile, windowsFolder)) return false;
+    if (!FileExists(adjustmentsFile) && !RecreateAdjustmentsFile(adjustmentsFile)) return false;
+
+    readFiles(settingsFile, adjustmentsFile);
+    return true;
+}
+
+bool RecreateSettingsFile(const QString &settingsFile, const QString &windowsFolder) {
+    run(g_hooks.cursorNormal);
+    const int answer = dlg::MsgBox(QStringLiteral("Einstellungs-Initialisierungsdatei nicht vorhanden oder defekt!\r"
+                                                  "            Soll eine neue Tandrel.ini erstell werden?"),
+                                   int(dlg::YesNo) + dlg::Exclamation, QStringLiteral("Fehler"));
+    if (answer != dlg::Yes) return false;
+    setFileDefaults(windowsFolder);
+    run(g_hooks.editorFontArial);
+    writeSettingsFile(settingsFile);
+    run(g_hooks.cursorHourglass);
+    return true;
+}
+
+bool RecreateAdjustmentsFile(const QString &adjustmentsFile) {
+    run(g_hooks.cursorNormal);
+    const int answer = dlg::MsgBox(QStringLiteral("Rabatte Initialisierungsdatei nicht vorhanden oder defekt!\r"
+                                                  "            Soll eine neue Brivex.ini erstell werden?"),
+                                   int(dlg::YesNo) + dlg::Exclamation, QStringLiteral("Fehler"));
+    if (answer != dlg::Yes) return false;
+    state::LegacyIndexP1 = 1;
+    state::LegacyIndexP2 = 1;
+    writeAdjustmentsFile(adjustmentsFile);
+    run(g_hooks.cursorHourglass);
+    return true;
+}
+
+void SaveSettings(const QString &settingsFile, const QString &adjustmentsFile, int windowState) {
+    using namespace state;
+    SavedWindowState = static_cast<int16_t>(windowState);
+    storeSet(QStringLiteral("RGF"), RgfSetting);
+    storeSet(QStringLiteral("Sync"), SyncSetting);
+    storeSet(QStringLiteral("Version"), VersionText);
+    storeSet(QStringLiteral("LastFile"), DocumentPath);
+    storeSet(QStringLiteral("FA"), CompanyAddress);
+    storeSet(QStringLiteral("WinState"), num(SavedWindowState));
+    storeSet(QStringLiteral("Beeper"), BoolToText(ReminderSignal));
+    writeLines(adjustmentsFile, QStringLiteral("Rabatte"), SurchargeTable.values);
+    writeLines(adjustmentsFile, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
+    writeLines(adjustmentsFile, QStringLiteral("Rabatte2"), DiscountTable.values);
+    writeLines(adjustmentsFile, QStringLiteral("RabatteTip2"), DiscountTable.remarks);
+    writeSettingsKeys(settingsFile);
+}
+
+void RepairSettingsStore() {
+    storeSet(QStringLiteral("RGF"), QStringLiteral("15"));
+    storeSet(QStringLiteral("Sync"), QStringLiteral("1"));
+    storeSet(QStringLiteral("FA"), QString());
+    storeSet(QStringLiteral("Version"), programVersion());
+    storeSet(QStringLiteral("WinState"), QStringLiteral("0"));
+    storeSet(QStringLiteral("LastFile"), state::DocumentPath);
+    storeSet(QStringLiteral("Kunde"), QString());
+    storeSet(QStringLiteral("Kommentar"), QString());
+    const char *s[] = {"0", "0", "0", "1", "1", "0", "0"};
+    for (int i = 0; i < 7; ++i) storeSet(QStringLiteral("S%1").arg(i + 1), QString::fromLatin1(s[i]));
+    storeSet(QStringLiteral("AlarmAktiv"), QStringLiteral("1"));
+    storeSet(QStringLiteral("Beeper"), BoolToText(false));
+}
+
+void RepairSettingsFiles(const QString &settingsFile, const QString &adjustmentsFile) {
+    struct Key {
+        const QString *file;
+        const char *key;
+        const char *def;
+    };
+    const Key keys[] = {
+        {&settingsFile, "Mwst", "16"},    {&settingsFile, "Index1", "1"},   {&settingsFile, "Index2", "1"},
+        {&settingsFile, "TVorn", "0"},    {&settingsFile, "LZ", "1"},       {&adjustmentsFile, "Indexp1", "1"},
+        {&adjustmentsFile, "Indexp2", "1"},
+    };
+    for (const Key &k : keys) {
+        if (!FileExists(*k.file)) continue; // a missing file is offered for re-creation
+        const QString key = QString::fromUtf8(k.key);
+        const QString v = INIGetValue(*k.file, kEinstellungen, key);
+        bool good = convertsToInt16(v);
+        if (good && key == QLatin1String("Indexp2") && TextToInt16(v) > 500) good = false;
+        if (!good) INISetValue(*k.file, kEinstellungen, key, QString::fromLatin1(k.def));
+    }
+}
+
+} // namespace brivex

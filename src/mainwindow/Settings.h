@@ -1,0 +1,96 @@
+#pragma once
+// The settings files Tandrel.ini (settings) and Brivex.ini (fixed surcharge
+// and discount tables) and the per-user store (section "Prog" of the
+// application "Brivex 1.4"): first-start defaults, load, re-creation of a
+// missing file, save at exit and the repair of a damaged store.
+// Widget-free: the few things the start-up window does around these steps
+// (mouse pointer, the editor's font) come in as hooks.
+#include "mainwindow/AppState.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace brivex {
+
+namespace state {
+// Legacy entries of Brivex.ini: read at every start, used by nothing else.
+extern int16_t LegacyIndexP1;
+extern int16_t LegacyIndexP2;
+extern std::array<QString, AdjustmentTable::Slots + 1> LegacyHeights; // "Versalienhöhe", slots 1..105
+extern std::array<QString, 501> LegacyPrices;                         // "Preise2", slots 1..500
+void resetLegacy();
+} // namespace state
+
+namespace settings {
+
+// The store's application title and its only section.
+QString appTitle();             // "Brivex 1.4"
+inline constexpr const char *StoreSection = "Prog";
+// The program's version as "major.minor" ("1.4").
+QString programVersion();
+
+// Paths of the two settings files in the program folder, and the folder of
+// the shipped resources whose MEDIA/Chimes.wav is the default reminder sound.
+QString settingsFilePath();
+QString adjustmentsFilePath();
+QString windowsFolderPath();
+QString defaultSoundFile(const QString &windowsFolder);
+
+// Hooks for what the start-up window does around the re-creation prompts.
+struct Hooks {
+    std::function<void()> cursorNormal;    // before a prompt
+    std::function<void()> cursorHourglass; // after a file was re-created
+    std::function<void()> editorFontArial; // the editor's selection font becomes "Arial"
+};
+void setHooks(Hooks hooks);
+
+// True when the store's "Version" is anything other than exactly "1.4".
+bool IsFirstStart();
+
+// Run-time conversions of stored texts. Text to integer: a decimal number in
+// -32768..32767 (blanks around it allowed, a fraction rounded half to even);
+// empty or not a number is error 13, out of range error 6. Text to boolean:
+// "True"/"False" in any case; anything else error 13.
+int16_t TextToInt16(const QString &text);
+bool TextToBool(const QString &text);
+QString BoolToText(bool value); // "True" / "False"
+
+} // namespace settings
+
+// First start: the defaults into the module values, the store and any of the
+// two files that does not exist yet. Files that are already there (another
+// user's or an earlier installation's) are kept and read.
+void WriteDefaultSettings(const QString &settingsFile, const QString &adjustmentsFile,
+                          const QString &windowsFolder);
+
+// Every other start: store, then both files (re-created after asking when
+// missing). Returns false when the user declined a re-creation: the program
+// must end with nothing more written. A damaged value throws AppError 13
+// (type mismatch), 6 (overflow) or 9 (index out of range).
+bool LoadSettings(const QString &settingsFile, const QString &adjustmentsFile,
+                  const QString &windowsFolder);
+
+// Ask, then write a fresh file. False when the user said No.
+bool RecreateSettingsFile(const QString &settingsFile, const QString &windowsFolder);
+bool RecreateAdjustmentsFile(const QString &adjustmentsFile);
+
+// Exit: the store values and both files. windowState 0 normal, 1 minimised,
+// 2 maximised.
+void SaveSettings(const QString &settingsFile, const QString &adjustmentsFile, int windowState);
+
+// Writes every store value of section "Prog" with its default.
+void RepairSettingsStore();
+
+// After a repair: the values of both files that do not convert (damaged or
+// missing integers) get their defaults, so the next start gets through.
+// Everything else in the files stays as it is.
+void RepairSettingsFiles(const QString &settingsFile, const QString &adjustmentsFile);
+
+// The table counts are taken from the rows actually stored: rows are packed
+// to slots 1..n (no gaps) and count becomes n + 1 (at most 100).
+void FitTableCount(AdjustmentTable &table);
+
+} // namespace brivex

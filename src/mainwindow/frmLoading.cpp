@@ -1,0 +1,125 @@
+#include "mainwindow/frmLoading.h"
+
+#include "foundation/XP_ProgressBar.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+namespace brivex {
+
+namespace {
+// Twips to pixels at the screen's logical resolution.
+int px(int twips, const QWidget *w) {
+    const double dpi = w->logicalDpiX() > 0 ? w->logicalDpiX() : 96.0;
+    return int(twips * dpi / 1440.0 + 0.5);
+}
+} // namespace
+
+frmLoading::frmLoading(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("frmLoading"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setFixedSize(px(4935, this), px(4140, this));
+
+    QFont sans(QStringLiteral("MS Sans Serif"));
+    sans.setPointSizeF(8.25);
+
+    m_caption = new QLabel(QStringLiteral("€  EURO-VERSION"), this);
+    m_caption->setObjectName(QStringLiteral("lblEuro"));
+    QFont big(QStringLiteral("Arial"));
+    big.setPointSize(14);
+    big.setBold(true);
+    m_caption->setFont(big);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setStyleSheet(QStringLiteral("color: rgb(49, 106, 197);"));
+    m_caption->setGeometry(px(180, this), px(2160, this), px(4575, this), px(420, this));
+
+    m_lblVersion = new QLabel(this);
+    m_lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    m_lblVersion->setFont(sans);
+    m_lblVersion->setAlignment(Qt::AlignCenter);
+    m_lblVersion->setGeometry(px(180, this), px(2640, this), px(4575, this), px(255, this));
+
+    m_label1 = new QLabel(QStringLiteral("Initialisiere ..."), this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setFont(sans);
+    m_label1->setGeometry(px(180, this), px(3240, this), px(4575, this), px(255, this));
+
+    m_progress = new XP_ProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setFont(sans);
+    m_progress->setGeometry(px(180, this), px(3600, this), px(4575, this), px(255, this));
+    m_progress->setScrolling(0);
+    m_progress->setColor(12937777);
+    m_progress->setShowText(true);
+}
+
+void frmLoading::centre() {
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect r = s->geometry();
+    move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+}
+
+void frmLoading::paintEvent(QPaintEvent *) {
+    // The pictures: a lettering sample, a price tag and a ruler, all drawn here.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double k = width() / 329.0;
+    p.scale(k, k);
+    p.setPen(QPen(QColor(49, 106, 197), 1));
+    p.drawRect(QRectF(4.5, 4.5, 320, 267));
+
+    // Lettering sample: "Brivex" in outline on a sign board.
+    QPainterPath board;
+    board.addRoundedRect(QRectF(24, 22, 200, 96), 8, 8);
+    p.fillPath(board, QColor(240, 244, 252));
+    p.setPen(QPen(QColor(49, 106, 197), 2));
+    p.drawPath(board);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(48);
+    f.setBold(true);
+    QPainterPath text;
+    text.addText(QPointF(40, 88), f, QStringLiteral("Brivex"));
+    p.fillPath(text, QColor(49, 106, 197));
+    p.setPen(QPen(Qt::white, 1));
+    p.drawPath(text);
+
+    // Price tag.
+    QPainterPath tag;
+    tag.moveTo(240, 34);
+    tag.lineTo(296, 34);
+    tag.lineTo(306, 64);
+    tag.lineTo(296, 94);
+    tag.lineTo(240, 94);
+    tag.closeSubpath();
+    p.fillPath(tag, QColor(255, 214, 64));
+    p.setPen(QPen(QColor(120, 90, 0), 1.5));
+    p.drawPath(tag);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(292, 64), 4, 4);
+    QFont ef(QStringLiteral("Arial"));
+    ef.setPixelSize(26);
+    ef.setBold(true);
+    p.setFont(ef);
+    p.drawText(QRectF(240, 34, 48, 60), Qt::AlignCenter, QStringLiteral("€"));
+
+    // Ruler with letter-height marks.
+    p.setBrush(QColor(250, 250, 250));
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.drawRect(QRectF(24, 126, 282, 14));
+    for (int i = 0; i <= 56; ++i) {
+        const double x = 24 + i * 282.0 / 56;
+        p.drawLine(QPointF(x, 126), QPointF(x, 126 + (i % 5 == 0 ? 8 : 4)));
+    }
+}
+
+} // namespace brivex

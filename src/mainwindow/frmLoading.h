@@ -1,0 +1,35 @@
+#pragma once
+// The splash window shown while the program starts: white, borderless,
+// centred, not in the task bar, with the version, a status line and a
+// segmented progress bar.
+#include <QWidget>
+
+class QLabel;
+
+namespace brivex {
+
+class XP_ProgressBar;
+
+class frmLoading : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmLoading(QWidget *parent = nullptr);
+
+    QLabel *lblVersion() const { return m_lblVersion; }
+    QLabel *Label1() const { return m_label1; }
+    XP_ProgressBar *ProgressBar1() const { return m_progress; }
+
+    // Places the window in the middle of the screen.
+    void centre();
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QLabel *m_caption = nullptr;
+    QLabel *m_lblVersion = nullptr;
+    QLabel *m_label1 = nullptr;
+    XP_ProgressBar *m_progress = nullptr;
+};
+
+} // namespace brivex

@@ -1,0 +1,571 @@
+// Start-up and shut-down of the main window: the initialisation, stage one
+// (the Load event: screen test, splash, settings, run-time state), stage two
+// (the first tick of tmrLoad: fonts, fixed combos, letter heights, window
+// state, planner) and the Unload event with its question about unsaved
+// changes.
+#include "mainwindow/frmMain.h"
+
+#include "editor/frmContainer.h"
+#include "extras/frmTermine.h"
+#include "foundation/ErrorHandling.h"
+#include "foundation/ErrorLog.h"
+#include "foundation/XP_ProgressBar.h"
+#include "foundation/ctlAutoCompleteCombo.h"
+#include "foundation/frmWait.h"
+#include "foundation/modFont.h"
+#include "foundation/modGlobal.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/Settings.h"
+#include "mainwindow/frmLoading.h"
+#include "mainwindow/frmMain_widgets.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UserStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace brivex {
+
+namespace {
+
+frmMain::EndHook g_endHook = nullptr;
+int g_testScreenWidth = 0;
+
+void hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void pointerNormal() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+int screenWidth() {
+    if (g_testScreenWidth > 0) return g_testScreenWidth;
+    QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+
+const char *kFontSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "26", "28", "36", "48", "72"};
+
+} // namespace
+
+// Steps of the start-up that other parts of the program carry out. Each is
+// one call point, so the start-up reads as its list of steps.
+namespace lifecycle {
+
+// The wait window, loaded and hidden.
+void LoadWaitWindowHidden(frmMain *m) { frmWait::instance(m)->hide(); }
+
+// Face names of the installed font families, in enumeration order.
+QStringList GetFontNames(frmMain *m) {
+    FontList list;
+    GetFonts(m, list);
+    QStringList names;
+    names.reserve(int(list.size()));
+    for (const FontRecord &r : list) names << r.FaceName;
+    return names;
+}
+
+void AddFontName(frmMain *m, const QString &face) {
+    if (m->cboFontSelect) m->cboFontSelect->AddItem(face);
+}
+
+void SetFontPickerText(frmMain *m, const QString &text) {
+    if (m->cboFontSelect) m->cboFontSelect->setText(text);
+}
+
+// The letter-height list and its hidden price list from Brivex.pdb (the
+// routine the price-list editor's return runs too). Until the letter-height
+// side provides it, the list stays as it is.
+void LoadLetterHeights(frmMain *) {}
+
+// Selecting a row runs the list's click handling.
+void SelectLetterHeight(frmMain *m, int row) {
+    if (m->cboBuchstabenhöhe) m->cboBuchstabenhöhe->setCurrentRow(row);
+}
+
+// Selecting item 0 runs the combo's click handling (surcharge, discount and
+// font-size combos are wired to the index change).
+void SelectFirstItem(frmMain *, QComboBox *combo) {
+    if (!combo || combo->count() == 0) return;
+    if (combo->currentIndex() == 0) combo->setCurrentIndex(-1);
+    combo->setCurrentIndex(0);
+}
+
+void AutoSizeFontSizeCombo(frmMain *m) {
+    // What AutoSizeComboBox does: the drop-down list at least 70 pixels wide.
+    if (m->cboFontSize && m->cboFontSize->view()) m->cboFontSize->view()->setMinimumWidth(70);
+}
+
+// The counted length of the whole document: line breaks never count,
+// blanks only when blanks are counted.
+int64_t DocumentTextLength(frmMain *m) {
+    if (!m->rtfText) return 0;
+    QString t = m->rtfText->Text();
+    t.remove(QStringLiteral("\r\n"));
+    if (state::CountBlanks == 0) t.remove(QLatin1Char(' '));
+    return t.size();
+}
+
+} // namespace lifecycle
+
+// --- test seams ---------------------------------------------------------
+
+frmMain::EndHook &frmMain::endProgramHook() { return g_endHook; }
+void frmMain::setTestScreenWidth(int pixels) { g_testScreenWidth = pixels; }
+
+// --- initialisation and stage one ---------------------------------------
+
+void frmMain::wireLifecycle() {
+    StartupDone = false;
+    if (tmrLoad) {
+        tmrLoad->setInterval(100);
+        tmrLoad->stop();
+        connect(tmrLoad, &QTimer::timeout, this, [this] { tmrLoad_Timer(); });
+    }
+}
+
+bool frmMain::StartUp() {
+    // The platform's controls need no registration; the initialisation only
+    // resets the start-up flag.
+    StartupDone = false;
+    ProgramEnded = false;
+    return Form_Load() && !ProgramEnded;
+}
+
+void frmMain::EndProgram() {
+    ProgramEnded = true;
+    if (tmrLoad) tmrLoad->stop();
+    if (Splash) Splash->hide();
+    if (g_endHook) {
+        g_endHook();
+        return;
+    }
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+QString frmMain::SettingsFile() { return settings::settingsFilePath(); }
+QString frmMain::AdjustmentsFile() { return settings::adjustmentsFilePath(); }
+
+bool frmMain::Form_Load() {
+    bool ok = true;
+    try {
+        // 1. Screen test (the width only).
+        if (screenWidth() < 700) {
+            dlg::MsgBox(QStringLiteral("Brivex läuft nur ab einer Bildschirmauflösung von mind. 800x600.\r"
+                                       "Bitte stellen Sie ggf. Ihre Grafikkarte auf einen höheren Modus ein!"),
+                        dlg::Critical, QStringLiteral("Fehler"));
+            EndProgram();
+            return false;
+        }
+        // 2. Splash and wait window.
+        hide();
+        if (!Splash) Splash = new frmLoading;
+        Splash->centre();
+        Splash->show();
+        lifecycle::LoadWaitWindowHidden(this);
+
+        // 3. Common dialog.
+        if (CommonDialog1) {
+            CommonDialog1->InitDir = programFolder();
+            CommonDialog1->CancelError = true;
+            CommonDialog1->Flags = 6148;
+            CommonDialog1->DefaultExt = QStringLiteral(".rtf");
+            CommonDialog1->FileName.clear();
+        }
+        state::DocumentPath.clear();
+
+        // 4. Paths, pointer, Windows folder.
+        const QString settingsFile = SettingsFile();
+        const QString adjustmentsFile = AdjustmentsFile();
+        hourglass();
+        const QString windowsFolder = settings::windowsFolderPath();
+
+        // 5. Settings.
+        settings::Hooks hooks;
+        hooks.cursorNormal = pointerNormal;
+        hooks.cursorHourglass = hourglass;
+        hooks.editorFontArial = [this] {
+            if (rtfText) rtfText->setSelFontName(QStringLiteral("Arial"));
+        };
+        settings::setHooks(hooks);
+        if (settings::IsFirstStart()) {
+            if (QScreen *s = QGuiApplication::primaryScreen()) {
+                const QRect r = s->geometry();
+                move(r.x() + (r.width() - frameGeometry().width()) / 2,
+                     r.y() + (r.height() - frameGeometry().height()) / 2);
+            }
+            WriteDefaultSettings(settingsFile, adjustmentsFile, windowsFolder);
+        } else if (!LoadSettings(settingsFile, adjustmentsFile, windowsFolder)) {
+            // No in a re-creation prompt: the program ends at once.
+            pointerNormal();
+            EndProgram();
+            return false;
+        }
+
+        // 6. Run-time state.
+        state::TextLength = 1;
+        state::DocumentSaved = 1;
+        state::NetPrice = Currency();
+        state::AddOnPerPiece = Currency();
+        state::EditorSelStart = 0;
+        state::EditorSelLength = 0;
+        state::BoldState = state::ItalicState = state::UnderlineState = QStringLiteral("S");
+        state::SortStarted = false;
+
+        // 7. Editor font size.
+        if (rtfText) rtfText->setSelFontSize(8);
+
+        // 8. Fixed first row of the two fixed combos.
+        if (cboAufpreis) cboAufpreis->addItem(QStringLiteral("0.00 EUR"));
+        if (cboRabatt) cboRabatt->addItem(QStringLiteral("0.00 EUR"));
+
+        // 9. Commands that need text, the adjustment boxes, the toggles.
+        for (QWidget *w : std::initializer_list<QWidget *>{cmdCopyAllToClipboard})
+            if (w) w->setEnabled(false);
+        for (QAction *a : {mnuSave, mnuMarkAll, mnuCut, mnuCopy, mnuDelete})
+            if (a) a->setEnabled(false);
+        if (mnuLastFile) mnuLastFile->setVisible(false);
+        if (mnuPrint) mnuPrint->setEnabled(false);
+        for (QWidget *w : std::initializer_list<QWidget *>{cmdSave, cmdCut, cmdCopy, cmdPrint, txtProzent,
+                                                           txtRabatt, txtProzentDM, txtRabattDM})
+            if (w) w->setEnabled(false);
+        if (cmdKursiv) cmdKursiv->Tag = QStringLiteral("Oben");
+        if (cmdUnterstrichen) cmdUnterstrichen->Tag = QStringLiteral("Oben");
+        if (cmdbold) cmdbold->Tag = QStringLiteral("Oben");
+        if (mnuContainerLook) mnuContainerLook->setEnabled(false);
+        if (mnuContainerClear) mnuContainerClear->setEnabled(false);
+
+        // 10. Last file.
+        if (mnuLastFile && !state::DocumentPath.isEmpty()) {
+            mnuLastFile->setText(state::DocumentPath);
+            mnuLastFile->setVisible(true);
+        }
+
+        // 11. Font status label.
+        if (lblFontAtt && rtfText) {
+            const double size = rtfText->SelFontSize().value_or(0);
+            lblFontAtt->setText(QStringLiteral("Font: ") + rtfText->SelFontName() + QStringLiteral(" / Größe: ") +
+                                QString::number(size) + QStringLiteral(" (S/S/S)"));
+        }
+
+        // 12. Empty editors.
+        if (rtfText) {
+            rtfText->setText(QString());
+            rtfText->setTextRTF(QString());
+        }
+        if (rtfText2) rtfText2->setTextRTF(QString());
+
+        // 13. Font sizes.
+        if (cboFontSize)
+            for (const char *s : kFontSizes) cboFontSize->addItem(QString::fromLatin1(s));
+
+        // 14., 15. Caption and build.
+        setWindowTitle(QStringLiteral("Brivex v") + state::VersionText);
+        state::BuildText = QString::number(VersionRevision);
+
+        // 16. The text container, loaded hidden.
+        frmContainer::get();
+        if (rtfText) rtfText->setText(QString());
+
+        // 17. Stage two in 100 ms.
+        if (tmrLoad) tmrLoad->start(100);
+        if (Image1) Image1->setVisible(false);
+        ResizeAll(this);
+    } catch (...) {
+        ok = false;
+        const AppError e = toAppError(std::current_exception());
+        Form_Load_Error(e.number, e.description);
+    }
+    return ok;
+}
+
+void frmMain::Form_Load_Error(int number, const QString &description) {
+    const AppError e(number, description);
+    if (Splash) Splash->hide();
+    pointerNormal();
+    if (e.number == err::TypeMismatch) {
+        const int answer =
+            dlg::MsgBox(QStringLiteral("Fehler in der Windows Registrierdatenbank - Start der Applikation nicht möglich!\r"
+                                       "Soll Brivex die Fehler für Sie beheben?"),
+                        int(dlg::YesNo) + dlg::Critical, QStringLiteral("Windows Registrierdatenbank beschädigt"));
+        if (answer == dlg::Yes) {
+            RepairSettingsStore();
+            // The damaged value may sit in one of the two files rather than in
+            // the store: mend those too, or the prompt would come back at
+            // every start.
+            RepairSettingsFiles(SettingsFile(), AdjustmentsFile());
+            dlg::MsgBox(QStringLiteral("Registrierdatenbank erneuert - Starten Sie Brivex neu!"), dlg::Exclamation,
+                        QStringLiteral("Registrierung reparieren erfolgreich"));
+        }
+    } else if (e.number != 0 && e.number != err::DialogCancelled) {
+        dlg::MsgBox(e.description, dlg::Critical, QStringLiteral("Fehler"));
+        ErrorLabel = QStringLiteral("MAIN-frmLoad");
+        WriteErrorLog(e.number, e.description, ErrorLabel);
+    }
+    EndProgram();
+}
+
+// --- stage two -------------------------------------------------------------
+
+void frmMain::tmrLoad_Timer() {
+    try {
+        // 1.
+        if (Splash && Splash->lblVersion())
+            Splash->lblVersion()->setText(QStringLiteral("Version ") + state::VersionText);
+        // 2. A later tick only switches the timer off.
+        if (StartupDone) {
+            tmrLoad->stop();
+            if (rtfText) rtfText->setFocus();
+            return;
+        }
+        // The tick is one-shot: a nested event loop below must not start
+        // stage two a second time.
+        tmrLoad->stop();
+
+        // 3. Splash warm-up.
+        XP_ProgressBar *bar = Splash ? Splash->ProgressBar1() : nullptr;
+        QLabel *status = Splash ? Splash->Label1() : nullptr;
+        if (Splash) Splash->show();
+        if (bar) {
+            bar->setMax(500);
+            bar->setMin(1);
+        }
+        if (status) status->setText(QStringLiteral("Initialisiere ..."));
+        if (bar)
+            for (int i = 1; i <= 500; ++i) bar->setValue(i);
+
+        // 4. Fonts.
+        const QStringList fonts = lifecycle::GetFontNames(this);
+        QCoreApplication::processEvents();
+        if (bar) {
+            bar->setMax(int(fonts.size()));
+            bar->setMin(1);
+            bar->setValue(1);
+        }
+        if (status)
+            status->setText(QStringLiteral("Lade ") + QString::number(fonts.size()) +
+                            QStringLiteral(" TrueType Schriftarten ..."));
+        int n = 0;
+        for (const QString &face : fonts) {
+            QCoreApplication::processEvents();
+            lifecycle::AddFontName(this, face);
+            if (bar) bar->setValue(++n);
+        }
+
+        // 5. Fixed tables.
+        if (bar) {
+            bar->setMax(100);
+            bar->setMin(1);
+            bar->setValue(1);
+        }
+        if (status) status->setText(QStringLiteral("Lade Datenbank ..."));
+        auto fill = [&](QComboBox *combo, const AdjustmentTable &t) {
+            for (int i = 1; i <= t.count; ++i) {
+                if (i > AdjustmentTable::Slots) throw AppError(err::IndexOutOfRange);
+                if (combo) combo->addItem(t.values[i]);
+                if (bar) bar->setValue(i);
+            }
+            if (bar) bar->setValue(1);
+        };
+        fill(cboAufpreis, state::SurchargeTable);
+        fill(cboRabatt, state::DiscountTable);
+
+        // 6.
+        StartupDone = true;
+
+        // 7., 8. Letter heights.
+        lifecycle::LoadLetterHeights(this);
+        if (status) status->setText(QStringLiteral("Fertig ..."));
+        if (cboBuchstabenhöhe && cboBuchstabenhöhe->count() > 0) lifecycle::SelectLetterHeight(this, 0);
+
+        // 9.
+        pointerNormal();
+        tmrLoad->stop();
+
+        // 10. Window state, show.
+        if (state::SavedWindowState == 2)
+            showMaximized();
+        else
+            showNormal();
+        if (rtfText) rtfText->setFocus();
+        if (qEnvironmentVariableIsSet("BRIVEX_QUIT_WHEN_SHOWN"))
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+
+        // 11. The planner, loaded hidden (announces missed appointments).
+        frmTermine::setCurrentAppointmentsHook([](bool any) {
+            if (frmMain *m = frmMain::instance(); m && m->Image1) m->Image1->setVisible(any);
+        });
+        frmTermine *planner = frmTermine::get();
+
+        // 12. First items of the fixed combos and the font sizes.
+        lifecycle::SelectFirstItem(this, cboRabatt);
+        lifecycle::SelectFirstItem(this, cboAufpreis);
+        lifecycle::SelectFirstItem(this, cboFontSize);
+
+        // 13.
+        lifecycle::AutoSizeFontSizeCombo(this);
+        lifecycle::SetFontPickerText(this, QStringLiteral("Arial"));
+
+        // 14. The splash stays a moment longer (a short pause of its own:
+        // no window events run during it).
+        volatile long sink = 0;
+        for (long i = 0; i <= 500000; ++i) sink = i;
+        (void)sink;
+
+        // 15.
+        if (Splash) {
+            Splash->hide();
+            Splash->deleteLater();
+            Splash = nullptr;
+        }
+
+        // 16. Reminder timer when current appointments exist.
+        if (planner->Liste()->count() >= 1) {
+            if (Image1) Image1->setVisible(true);
+            QCoreApplication::processEvents();
+            planner->Timer1()->setInterval(5000);
+            planner->Timer1()->start();
+        } else if (Image1) {
+            Image1->setVisible(false);
+        }
+    } catch (...) {
+        const AppError e = toAppError(std::current_exception());
+        dlg::Beep();
+        pointerNormal();
+        if (e.number == err::IndexOutOfRange) {
+            dlg::MsgBox(QStringLiteral("Der Index des Schriftartenverzeichnisses befindet sich außerhalb des gültigen "
+                                       "Bereichs. Bitte beenden Sie alle Anwendungen und starten den Rechner neu. "
+                                       "Sollte der Fehler dann noch immer auftreten, wenden Sie sich bitte an den "
+                                       "Support! Dieser Fehler kann auftreten wenn der Schriftartenbaum von Windows "
+                                       "durcheinandergeraten ist, z.B. nach mehreren Font-Installationen bzw. "
+                                       "Deinstallationen."),
+                        dlg::Critical, QStringLiteral("Fehler: ") + e.description);
+        } else if (e.number != 0 && e.number != err::DialogCancelled) {
+            dlg::MsgBox(e.description, dlg::Critical, QStringLiteral("Fehler"));
+            ErrorLabel = QStringLiteral("MAIN-tmrLoad");
+            WriteErrorLog(e.number, e.description, ErrorLabel);
+        }
+        if (tmrLoad) tmrLoad->stop();
+        if (Splash) Splash->hide();
+        EndProgram();
+    }
+}
+
+// --- shut-down -------------------------------------------------------------
+
+int frmMain::CurrentWindowState() const {
+    if (isMinimized()) return 1;
+    if (isMaximized()) return 2;
+    return 0;
+}
+
+void frmMain::UnloadOtherWindows() {
+    // Every other window runs its own unload handling: the planner rewrites
+    // its appointments and "AlarmAktiv", the container hides.
+    if (frmTermine::isLoaded()) tryStep([] { frmTermine::get()->Form_Unload(); });
+    if (frmContainer::isLoaded()) tryStep([] { frmContainer::get()->hide(); });
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == this || w == Splash || !w->isVisible()) continue;
+        if (qobject_cast<frmContainer *>(w) || qobject_cast<frmTermine *>(w)) continue;
+        tryStep([w] { w->close(); });
+    }
+}
+
+void frmMain::RestoreParkedContainerText() {
+    RichBox *box = frmContainer::get()->rtfTextC();
+    if (rtfText4 && !rtfText4->Text().isEmpty()) {
+        box->setText(rtfText4->Text());
+        rtfText4->setText(QString());
+    }
+}
+
+bool frmMain::SaveDocumentAtExit() {
+    // Save dialog: current folder, RTF filter. Cancelling throws 32755.
+    QString chosen;
+    if (CommonDialog1) {
+        CommonDialog1->InitDir = QDir::currentPath();
+        CommonDialog1->Filter = QStringLiteral("RTF-Dokument (*.rtf)|*.rtf");
+        CommonDialog1->ShowSave();
+        chosen = CommonDialog1->FileName;
+    } else {
+        chosen = dlg::GetSaveFileName(this, QString(), QDir::currentPath(), QStringLiteral("RTF-Dokument (*.rtf)|*.rtf"),
+                                      QStringLiteral(".rtf"), true);
+    }
+    if (chosen.isEmpty()) throw AppError(err::DialogCancelled);
+    hourglass();
+    QString written = chosen;
+    if (written.right(4) != QLatin1String(".rtf")) written += QStringLiteral(".rtf");
+    rtfText->SaveFile(written, true);
+    // The name actually written is the document's path from now on.
+    state::DocumentPath = written;
+    UserStore::SaveSetting(settings::appTitle(), QString::fromLatin1(settings::StoreSection),
+                           QStringLiteral("LastFile"), written);
+    pointerNormal();
+    return true;
+}
+
+void frmMain::Form_Unload(int &Cancel) {
+    Cancel = 0;
+    bool asked = false;
+    try {
+        // 1., 2.
+        ClearUndo();
+        SaveSettings(SettingsFile(), AdjustmentsFile(), CurrentWindowState());
+
+        // 3. The question only about a text with unsaved changes. The length
+        // is the whole document's, not only the selection's that the last
+        // calculation counted.
+        if (!(lifecycle::DocumentTextLength(this) >= 1 && state::DocumentSaved == 0)) {
+            UnloadOtherWindows();
+            EndProgram();
+            return;
+        }
+        asked = true;
+        const int answer = dlg::MsgBox(QStringLiteral("Möchten Sie die Änderungen speichern?"),
+                                       int(dlg::YesNoCancel) + dlg::Question, QStringLiteral("Brivex"));
+        if (answer == dlg::Cancel) {
+            Cancel = 1;
+            RestoreParkedContainerText();
+            return;
+        }
+        if (answer == dlg::Yes) SaveDocumentAtExit();
+        // Yes and No: the appointments and the planner's signal setting are
+        // not to be lost, so the other windows still run their unload.
+        UnloadOtherWindows();
+        EndProgram();
+    } catch (...) {
+        const AppError e = toAppError(std::current_exception());
+        pointerNormal();
+        if (e.number != 0 && e.number != err::DialogCancelled) {
+            dlg::MsgBox(e.description, dlg::Critical, QStringLiteral("Fehler"));
+            ErrorLabel = QStringLiteral("MAIN-frmUnload");
+            WriteErrorLog(e.number, e.description, ErrorLabel);
+        }
+        if (asked || (state::DocumentSaved == 0 && lifecycle::DocumentTextLength(this) >= 1)) {
+            // A cancelled or failed save: the program stays open with the
+            // document and the container text as they were.
+            Cancel = 1;
+            tryStep([this] { RestoreParkedContainerText(); });
+        } else {
+            UnloadOtherWindows();
+            EndProgram();
+        }
+    }
+}
+
+void frmMain::Form_Shown() {}
+
+void frmMain::Form_WindowStateChanged() {}
+
+} // namespace brivex

@@ -1,0 +1,336 @@
+// Start-up in two stages and the shut-down of the main window, driven through
+// its controls and the dialog seams.
+#include "TestEnv.h"
+#include "editor/frmContainer.h"
+#include "extras/frmTermine.h"
+#include "foundation/frmWait.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/Settings.h"
+#include "mainwindow/frmLoading.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/UserStore.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <memory>
+
+using namespace brivex;
+using namespace brivex::test;
+
+namespace {
+
+int g_ended = 0;
+void countEnd() { ++g_ended; }
+
+class LifecycleTest : public BrivexTest {
+protected:
+    void SetUp() override {
+        g_ended = 0;
+        frmMain::endProgramHook() = &countEnd;
+        frmMain::setTestScreenWidth(1024);
+        state::resetLegacy();
+    }
+    void TearDown() override {
+        main.reset();
+        frmTermine::unload();
+        frmContainer::unload();
+        frmWait::unload();
+        frmMain::endProgramHook() = nullptr;
+        frmMain::setTestScreenWidth(0);
+    }
+    // Both stages, as the program runs them; false when the start ended.
+    bool start() {
+        main.reset();
+        frmTermine::unload();
+        frmContainer::unload();
+        state::resetAll();
+        state::resetLegacy();
+        main = std::make_unique<frmMain>();
+        if (!main->StartUp()) return false;
+        EXPECT_TRUE(main->tmrLoad->isActive());
+        EXPECT_EQ(main->tmrLoad->interval(), 100);
+        EXPECT_FALSE(main->isVisible());
+        main->tmrLoad_Timer();
+        return g_ended == 0;
+    }
+    QString store(const char *key) const {
+        return GetSetting(settings::appTitle(), QStringLiteral("Prog"), QString::fromLatin1(key));
+    }
+    QString sf() const { return env.file(QStringLiteral("Tandrel.ini")); }
+    QString af() const { return env.file(QStringLiteral("Brivex.ini")); }
+    // Exits; true when the window closed.
+    bool exitProgram() { return main->close(); }
+    void unsavedText(const QString &text) {
+        main->rtfText->setText(text);
+        state::DocumentSaved = 0;
+        state::TextLength = text.size();
+    }
+
+    std::unique_ptr<frmMain> main;
+};
+
+TEST_F(LifecycleTest, FirstStartShowsTheCentredWindowAndWritesTheDefaults) {
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->isMaximized());
+    EXPECT_EQ(main->windowTitle(), "Brivex v1.4");
+    EXPECT_TRUE(main->StartupDone);
+    EXPECT_EQ(main->Splash, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_NEAR(main->frameGeometry().center().x(), screen.center().x(), 2);
+    EXPECT_NEAR(main->frameGeometry().center().y(), screen.center().y(), 2);
+    EXPECT_TRUE(QFile::exists(sf()));
+    EXPECT_TRUE(QFile::exists(af()));
+    EXPECT_EQ(store("Version"), "1.4");
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+
+    // Stage one's run-time state and controls.
+    EXPECT_EQ(state::DocumentSaved, 1);
+    EXPECT_EQ(state::BoldState, "S");
+    EXPECT_EQ(state::BuildText, "321");
+    EXPECT_FALSE(main->mnuSave->isEnabled());
+    EXPECT_FALSE(main->cmdCut->isEnabled());
+    EXPECT_FALSE(main->txtProzent->isEnabled());
+    EXPECT_FALSE(main->mnuContainerLook->isEnabled());
+    EXPECT_FALSE(main->mnuLastFile->isVisible());
+    EXPECT_EQ(main->cmdbold->Tag, "Oben");
+    ASSERT_EQ(main->cboFontSize->count(), 15);
+    EXPECT_EQ(main->cboFontSize->itemText(14), "72");
+    EXPECT_EQ(main->cboFontSize->currentIndex(), 0);
+    EXPECT_EQ(main->cboAufpreis->count(), 2); // "0.00 EUR" and the empty slot 1
+    EXPECT_EQ(main->cboAufpreis->itemText(0), "0.00 EUR");
+    EXPECT_TRUE(main->lblFontAtt->text().startsWith("Font: "));
+    EXPECT_TRUE(main->lblFontAtt->text().endsWith(" / Größe: 8 (S/S/S)"));
+    EXPECT_TRUE(frmContainer::isLoaded());
+    EXPECT_FALSE(frmContainer::get()->isVisible());
+    EXPECT_FALSE(frmContainer::get()->mnuFindNext()->isEnabled());
+    EXPECT_TRUE(frmTermine::isLoaded());
+    EXPECT_FALSE(frmTermine::get()->isVisible());
+    EXPECT_FALSE(frmTermine::get()->Timer1()->isActive());
+
+    // A later tick only switches the timer off.
+    main->tmrLoad->start();
+    main->tmrLoad_Timer();
+    EXPECT_FALSE(main->tmrLoad->isActive());
+    EXPECT_EQ(main->cboFontSize->count(), 15);
+}
+
+TEST_F(LifecycleTest, SecondStartReadsTheSettingsAndOpensMaximised) {
+    ASSERT_TRUE(start());
+    state::VatPercent = 19;
+    state::DocumentPath = QStringLiteral("/tmp/brief.rtf");
+    main->showMaximized();
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(g_ended, 1);
+    EXPECT_EQ(store("WinState"), "2");
+
+    g_ended = 0;
+    ASSERT_TRUE(start());
+    EXPECT_EQ(state::VatPercent, 19);
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_TRUE(main->mnuLastFile->isVisible());
+    EXPECT_EQ(main->mnuLastFile->text(), "/tmp/brief.rtf");
+}
+
+TEST_F(LifecycleTest, ScreenNarrowerThan700PixelsEndsTheStart) {
+    frmMain::setTestScreenWidth(699);
+    EXPECT_FALSE(start());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Brivex läuft nur ab einer Bildschirmauflösung von mind. 800x600.\r"
+                                           "Bitte stellen Sie ggf. Ihre Grafikkarte auf einen höheren Modus ein!");
+    EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::Critical);
+    EXPECT_FALSE(QFile::exists(sf()));
+    frmMain::setTestScreenWidth(700);
+    g_ended = 0;
+    EXPECT_TRUE(start());
+}
+
+TEST_F(LifecycleTest, DamagedValueGivesTheRepairPromptOnceAndThenStarts) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(exitProgram());
+    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("LZ"), QStringLiteral("abc"));
+
+    dlg::resetSeams();
+    dlg::scriptAnswer(dlg::Yes);
+    g_ended = 0;
+    EXPECT_FALSE(start());
+    EXPECT_EQ(g_ended, 1);
+    ASSERT_EQ(dlg::shownBoxes().size(), 2u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Fehler in der Windows Registrierdatenbank - Start der Applikation nicht möglich!\r"
+                                           "Soll Brivex die Fehler für Sie beheben?");
+    EXPECT_EQ(dlg::shownBoxes()[0].style, int(dlg::YesNo) + dlg::Critical);
+    EXPECT_EQ(dlg::shownBoxes()[0].title, "Windows Registrierdatenbank beschädigt");
+    EXPECT_EQ(dlg::shownBoxes()[1].prompt, "Registrierdatenbank erneuert - Starten Sie Brivex neu!");
+    EXPECT_EQ(dlg::shownBoxes()[1].style, dlg::Exclamation);
+    EXPECT_EQ(dlg::shownBoxes()[1].title, "Registrierung reparieren erfolgreich");
+    EXPECT_EQ(store("Sync"), "1");
+
+    // The next start gets through.
+    dlg::resetSeams();
+    g_ended = 0;
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    EXPECT_EQ(state::CountBlanks, 1);
+}
+
+TEST_F(LifecycleTest, RepairPromptNoEndsWithoutWriting) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(exitProgram());
+    DeleteSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("Beeper"));
+    const QByteArray storeBytes = readBytes(userStorePath(settings::appTitle()));
+    dlg::resetSeams();
+    dlg::scriptAnswer(dlg::No);
+    g_ended = 0;
+    EXPECT_FALSE(start());
+    EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(readBytes(userStorePath(settings::appTitle())), storeBytes);
+}
+
+TEST_F(LifecycleTest, MissingSettingsFileNoEndsWithNothingWritten) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(exitProgram());
+    QFile::remove(sf());
+    const QByteArray adjustments = readBytes(af());
+    const QByteArray storeBytes = readBytes(userStorePath(settings::appTitle()));
+    dlg::resetSeams();
+    dlg::scriptAnswer(dlg::No);
+    g_ended = 0;
+    EXPECT_FALSE(start());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_TRUE(dlg::shownBoxes()[0].prompt.endsWith("Soll eine neue Tandrel.ini erstell werden?"));
+    EXPECT_FALSE(QFile::exists(sf()));
+    EXPECT_EQ(readBytes(af()), adjustments);
+    EXPECT_EQ(readBytes(userStorePath(settings::appTitle())), storeBytes);
+}
+
+TEST_F(LifecycleTest, ExitWithoutChangesAsksNothingAndUnloadsThePlanner) {
+    ASSERT_TRUE(start());
+    frmTermine *planner = frmTermine::get();
+    planner->Check_Beep()->setChecked(false);
+    const QString future = QDateTime::currentDateTime().addDays(3).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+                           QStringLiteral("       Zahnarzt");
+    frmTermine::AddSorted(planner->Liste(), future);
+    ASSERT_TRUE(exitProgram());
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    EXPECT_EQ(g_ended, 1);
+    EXPECT_EQ(store("AlarmAktiv"), "0");
+    EXPECT_EQ(ini::readString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("0")),
+              future);
+}
+
+TEST_F(LifecycleTest, ExitWithUnsavedTextAsksAndCancelKeepsRunning) {
+    ASSERT_TRUE(start());
+    unsavedText(QStringLiteral("Schilder & Folien"));
+    // The exit button parked the container text.
+    frmContainer::get()->rtfTextC()->setText(QString());
+    main->rtfText4->setText(QStringLiteral("Container-Inhalt"));
+    state::VatPercent = 7;
+    dlg::scriptAnswer(dlg::Cancel);
+    EXPECT_FALSE(exitProgram());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Möchten Sie die Änderungen speichern?");
+    EXPECT_EQ(dlg::shownBoxes()[0].style, int(dlg::YesNoCancel) + dlg::Question);
+    EXPECT_EQ(dlg::shownBoxes()[0].title, "Brivex");
+    EXPECT_EQ(g_ended, 0);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), "Container-Inhalt");
+    EXPECT_TRUE(main->rtfText4->Text().isEmpty());
+    EXPECT_EQ(main->rtfText->Text(), "Schilder & Folien");
+    // The settings were saved before the question.
+    EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Mwst")), "7");
+}
+
+TEST_F(LifecycleTest, ExitYesSavesUnderTheNameWithRtfAppended) {
+    ASSERT_TRUE(start());
+    unsavedText(QStringLiteral("Angebotstext"));
+    frmTermine::get()->Check_Beep()->setChecked(false);
+    dlg::scriptAnswer(dlg::Yes);
+    dlg::scriptFileName(env.file(QStringLiteral("angebot")));
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(g_ended, 1);
+    const QString written = env.file(QStringLiteral("angebot.rtf"));
+    EXPECT_TRUE(readBytes(written).startsWith("{\\rtf"));
+    EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("angebot"))));
+    EXPECT_EQ(state::DocumentPath, written);
+    EXPECT_EQ(store("LastFile"), written);
+    EXPECT_EQ(store("AlarmAktiv"), "0"); // the planner's unload still ran
+}
+
+TEST_F(LifecycleTest, ExitNoEndsWithoutSavingButKeepsTheAppointments) {
+    ASSERT_TRUE(start());
+    unsavedText(QStringLiteral("Entwurf"));
+    frmTermine *planner = frmTermine::get();
+    const QString future = QDateTime::currentDateTime().addDays(1).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+                           QStringLiteral("       Montage");
+    frmTermine::AddSorted(planner->Liste(), future);
+    dlg::scriptAnswer(dlg::No);
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(g_ended, 1);
+    EXPECT_EQ(ini::readString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("0")),
+              future);
+    EXPECT_EQ(store("AlarmAktiv"), "1");
+}
+
+TEST_F(LifecycleTest, CancelledSaveDialogAtExitKeepsTheProgramOpen) {
+    ASSERT_TRUE(start());
+    unsavedText(QStringLiteral("Nicht verlieren"));
+    main->rtfText4->setText(QStringLiteral("geparkt"));
+    dlg::scriptAnswer(dlg::Yes);
+    dlg::scriptFileName(QString()); // Cancel
+    EXPECT_FALSE(exitProgram());
+    EXPECT_EQ(g_ended, 0);
+    EXPECT_EQ(main->rtfText->Text(), "Nicht verlieren");
+    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), "geparkt");
+    // No error box for a cancel.
+    EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+}
+
+TEST_F(LifecycleTest, UnsavedTestCountsTheWholeDocument) {
+    ASSERT_TRUE(start());
+    unsavedText(QStringLiteral("Text mit Auswahl"));
+    state::TextLength = 0; // the last calculation counted an empty selection
+    dlg::scriptAnswer(dlg::Cancel);
+    EXPECT_FALSE(exitProgram());
+    EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+
+    // Only blanks while blanks are not counted: nothing to save.
+    dlg::resetSeams();
+    unsavedText(QStringLiteral("   "));
+    state::CountBlanks = 0;
+    EXPECT_TRUE(exitProgram());
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+}
+
+TEST_F(LifecycleTest, PlannerWithCurrentAppointmentsStartsTheReminderTimer) {
+    const QString future = QDateTime::currentDateTime().addDays(2).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+                           QStringLiteral("       Lieferung");
+    const QString past = QDateTime::currentDateTime().addDays(-2).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+                         QStringLiteral("       Verpasst");
+    ini::writeString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("0"), future);
+    ini::writeString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("1"), past);
+    ASSERT_TRUE(start());
+    frmTermine *planner = frmTermine::get();
+    EXPECT_EQ(planner->Liste()->count(), 1);
+    EXPECT_EQ(planner->List1()->count(), 1);
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u); // the missed one
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Sie haben einen Termin versäumt:\rVerpasst");
+    EXPECT_TRUE(planner->Timer1()->isActive());
+    EXPECT_EQ(planner->Timer1()->interval(), 5000);
+    EXPECT_FALSE(main->Image1->isHidden());
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+// Settings files and the per-user store: defaults, load, save, re-creation,
+// conversion errors and the repair.
+#include "TestEnv.h"
+#include "foundation/modGlobal.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/Settings.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/UserStore.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace brivex;
+using namespace brivex::test;
+
+namespace {
+
+class SettingsTest : public BrivexTest {
+protected:
+    void SetUp() override { state::resetLegacy(); }
+    QString sf() const { return env.file(QStringLiteral("Tandrel.ini")); }
+    QString af() const { return env.file(QStringLiteral("Brivex.ini")); }
+    QString win() const { return QStringLiteral("/opt/brivex/res"); }
+    QString store(const char *key) const {
+        return GetSetting(settings::appTitle(), QStringLiteral("Prog"), QString::fromLatin1(key));
+    }
+    void setStore(const char *key, const QString &v) {
+        SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QString::fromLatin1(key), v);
+    }
+    void firstStart() { WriteDefaultSettings(sf(), af(), win()); }
+    // Load in a fresh process state.
+    bool load() {
+        state::resetAll();
+        state::resetLegacy();
+        return LoadSettings(sf(), af(), win());
+    }
+    int loadError() {
+        try {
+            load();
+        } catch (const AppError &e) {
+            return e.number;
+        }
+        return 0;
+    }
+};
+
+QByteArray crlf(const QString &text) {
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return ini::encodeAnsi(t);
+}
+
+TEST_F(SettingsTest, FirstStartWritesTheDefaultsInOrder) {
+    ASSERT_TRUE(settings::IsFirstStart());
+    firstStart();
+    EXPECT_EQ(readBytes(sf()), crlf(QStringLiteral("[Brivex 1.4 INI-Datei]\nVersion=1.4\n[Einstellungen]\nMwst=16\n"
+                                                   "Maßeinheit=mm\nIndex1=1\nIndex2=1\nTVorn=0\nLZ=1\n"
+                                                   "Snd=/opt/brivex/res/MEDIA/Chimes.wav\n")));
+    EXPECT_EQ(readBytes(af()), crlf(QStringLiteral("[Einstellungen]\nIndexp1=1\nIndexp2=1\n"
+                                                   "[Brivex 1.4 Rabatte-INI-Datei]\nVersion=1.4\n[Rabatte]\n"
+                                                   "[RabatteTip]\n[Rabatte2]\n[RabatteTip2]\n[Versalienhöhe]\n")));
+    EXPECT_TRUE(readBytes(sf()).contains("Ma\xDF" "einheit")); // Windows-1252
+
+    const std::pair<const char *, const char *> values[] = {
+        {"RGF", "15"}, {"Sync", "0"}, {"FA", ""},   {"Version", "1.4"}, {"WinState", "0"}, {"LastFile", ""},
+        {"Kunde", ""}, {"Kommentar", ""}, {"S1", "0"}, {"S2", "0"},     {"S3", "0"},       {"S4", "1"},
+        {"S5", "1"},   {"S6", "0"},   {"S7", "0"},  {"AlarmAktiv", "1"}, {"Beeper", "False"}};
+    for (auto [k, v] : values) EXPECT_EQ(store(k), QString::fromLatin1(v)) << k;
+    EXPECT_FALSE(settings::IsFirstStart());
+
+    EXPECT_EQ(state::VatPercent, 16);
+    EXPECT_EQ(state::HeightUnit, "mm");
+    EXPECT_EQ(state::SurchargeTable.count, 1);
+    EXPECT_EQ(state::DiscountTable.count, 1);
+    EXPECT_EQ(state::CountBlanks, 1);
+    EXPECT_EQ(state::VersionText, "1.4");
+}
+
+TEST_F(SettingsTest, VersionOtherThanExactlyOnePointFourIsAFirstStart) {
+    for (const char *v : {"", "1.40", "1,4", " 1.4", "1.3"}) {
+        setStore("Version", QString::fromLatin1(v));
+        EXPECT_TRUE(settings::IsFirstStart()) << v;
+    }
+    setStore("Version", QStringLiteral("1.4"));
+    EXPECT_FALSE(settings::IsFirstStart());
+}
+
+TEST_F(SettingsTest, SaveThenLoadGivesTheSameValues) {
+    firstStart();
+    state::VatPercent = 19;
+    state::HeightUnit = QStringLiteral("cm");
+    state::CalculatorOnTop = 1;
+    state::CountBlanks = 0;
+    state::CompanyAddress = QStringLiteral("Schilder Müller\r\nHauptstraße 1");
+    state::DocumentPath = QStringLiteral("/home/u/angebot.rtf");
+    state::ReminderSignal = true;
+    state::SurchargeTable.values[1] = QStringLiteral("5 %");
+    state::SurchargeTable.remarks[1] = QStringLiteral("Eilauftrag");
+    state::SurchargeTable.values[2] = QStringLiteral("12.50 EUR");
+    state::SurchargeTable.remarks[2] = QStringLiteral("k.A.");
+    state::SurchargeTable.count = 3;
+    state::DiscountTable.values[1] = QStringLiteral("2.5 %");
+    state::DiscountTable.remarks[1] = QStringLiteral("Stammkunde");
+    state::DiscountTable.count = 2;
+    SaveSettings(sf(), af(), 2);
+    EXPECT_EQ(store("WinState"), "2");
+
+    ASSERT_TRUE(load());
+    EXPECT_EQ(state::VatPercent, 19);
+    EXPECT_EQ(state::HeightUnit, "cm");
+    EXPECT_EQ(state::CalculatorOnTop, 1);
+    EXPECT_EQ(state::CountBlanks, 0);
+    EXPECT_EQ(state::CompanyAddress, "Schilder Müller\r\nHauptstraße 1");
+    EXPECT_EQ(state::DocumentPath, "/home/u/angebot.rtf");
+    EXPECT_TRUE(state::ReminderSignal);
+    EXPECT_EQ(state::SavedWindowState, 2);
+    EXPECT_EQ(state::SurchargeTable.count, 3);
+    EXPECT_EQ(state::SurchargeTable.values[2], "12.50 EUR");
+    EXPECT_EQ(state::SurchargeTable.remarks[1], "Eilauftrag");
+    EXPECT_EQ(state::DiscountTable.count, 2);
+    EXPECT_EQ(state::DiscountTable.values[1], "2.5 %");
+    EXPECT_EQ(state::LegacyIndexP1, 1);
+    EXPECT_EQ(state::LegacyIndexP2, 1);
+    EXPECT_TRUE(readBytes(af()).contains("[Rabatte]\r\n5 %\r\n12.50 EUR\r\n[RabatteTip]"));
+}
+
+TEST_F(SettingsTest, DamagedValuesGiveTheRunTimeErrors) {
+    struct Case {
+        const char *where; // "S" settings file, "A" adjustments file, "P" store
+        const char *key;
+        const char *value; // nullptr: remove
+        int error;
+    };
+    const Case cases[] = {
+        {"S", "LZ", "abc", err::TypeMismatch},       {"S", "LZ", nullptr, err::TypeMismatch},
+        {"S", "Mwst", "", err::TypeMismatch},        {"S", "Mwst", "40000", err::Overflow},
+        {"S", "Index1", "-32769", err::Overflow},    {"S", "TVorn", "1x", err::TypeMismatch},
+        {"A", "Indexp2", "501", err::IndexOutOfRange}, {"A", "IndexP1", "x", err::TypeMismatch},
+        {"P", "WinState", nullptr, err::TypeMismatch}, {"P", "Beeper", nullptr, err::TypeMismatch},
+        {"P", "Beeper", "1", err::TypeMismatch},     {"P", "WinState", "70000", err::Overflow},
+        {"S", "Mwst", " 19 ", 0},                    {"A", "Indexp2", "0", 0},
+        {"P", "Beeper", "true", 0},                  {"P", "RGF", nullptr, 0},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(sf());
+        QFile::remove(af());
+        DeleteSetting(settings::appTitle(), QStringLiteral("Prog"));
+        firstStart();
+        const QString key = QString::fromLatin1(c.key);
+        const QString value = c.value ? QString::fromLatin1(c.value) : QString();
+        if (*c.where == 'P') {
+            if (c.value)
+                setStore(c.key, value);
+            else
+                DeleteSetting(settings::appTitle(), QStringLiteral("Prog"), key);
+        } else {
+            const QString file = *c.where == 'S' ? sf() : af();
+            if (c.value)
+                ini::writeString(file, QStringLiteral("Einstellungen"), key, value);
+            else
+                ini::deleteKey(file, QStringLiteral("Einstellungen"), key);
+        }
+        EXPECT_EQ(loadError(), c.error) << c.where << " " << c.key << "=" << (c.value ? c.value : "(none)");
+    }
+}
+
+TEST_F(SettingsTest, TextToInt16) {
+    EXPECT_EQ(settings::TextToInt16(QStringLiteral("16")), 16);
+    EXPECT_EQ(settings::TextToInt16(QStringLiteral("-32768")), -32768);
+    EXPECT_EQ(settings::TextToInt16(QStringLiteral("2.5")), 2); // half to even
+    EXPECT_EQ(settings::TextToInt16(QStringLiteral("3.5")), 4);
+    EXPECT_THROW(settings::TextToInt16(QStringLiteral("32768")), AppError);
+    EXPECT_THROW(settings::TextToInt16(QStringLiteral("1,5")), AppError);
+    EXPECT_THROW(settings::TextToInt16(QStringLiteral("-")), AppError);
+}
+
+TEST_F(SettingsTest, LegacyPriceSectionsAreReadUpToIndexp2) {
+    firstStart();
+    ini::writeString(af(), QStringLiteral("Einstellungen"), QStringLiteral("Indexp2"), QStringLiteral("2"));
+    ini::writeString(af(), QStringLiteral("Einstellungen1"), QStringLiteral("Preise2"), QStringLiteral("a"));
+    ini::writeString(af(), QStringLiteral("Einstellungen2"), QStringLiteral("Preise2"), QStringLiteral("b"));
+    ini::writeString(af(), QStringLiteral("Einstellungen3"), QStringLiteral("Preise2"), QStringLiteral("c"));
+    ASSERT_TRUE(load());
+    EXPECT_EQ(state::LegacyPrices[1], "a");
+    EXPECT_EQ(state::LegacyPrices[2], "b");
+    EXPECT_EQ(state::LegacyPrices[3], "");
+}
+
+TEST_F(SettingsTest, MissingSettingsFileAskedForAndNoWritesNothing) {
+    firstStart();
+    QFile::remove(sf());
+    const QByteArray adjustments = readBytes(af());
+    dlg::scriptAnswer(dlg::No);
+    EXPECT_FALSE(load());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    const dlg::ShownBox &box = dlg::shownBoxes()[0];
+    EXPECT_EQ(box.prompt, "Einstellungs-Initialisierungsdatei nicht vorhanden oder defekt!\r"
+                          "            Soll eine neue Tandrel.ini erstell werden?");
+    EXPECT_EQ(box.style, int(dlg::YesNo) + dlg::Exclamation);
+    EXPECT_EQ(box.title, "Fehler");
+    EXPECT_FALSE(QFile::exists(sf()));
+    EXPECT_EQ(readBytes(af()), adjustments);
+}
+
+TEST_F(SettingsTest, MissingFilesAreRecreatedOnYes) {
+    firstStart();
+    const QByteArray settingsBytes = readBytes(sf());
+    const QByteArray adjustmentsBytes = readBytes(af());
+    QFile::remove(sf());
+    QFile::remove(af());
+    dlg::scriptAnswer(dlg::Yes);
+    dlg::scriptAnswer(dlg::Yes);
+    ASSERT_TRUE(load());
+    ASSERT_EQ(dlg::shownBoxes().size(), 2u);
+    EXPECT_EQ(dlg::shownBoxes()[1].prompt, "Rabatte Initialisierungsdatei nicht vorhanden oder defekt!\r"
+                                           "            Soll eine neue Brivex.ini erstell werden?");
+    EXPECT_EQ(readBytes(sf()), settingsBytes);
+    EXPECT_EQ(readBytes(af()), adjustmentsBytes);
+}
+
+TEST_F(SettingsTest, AdjustmentsFileNoEndsWithNothingWritten) {
+    firstStart();
+    QFile::remove(af());
+    const QByteArray settingsBytes = readBytes(sf());
+    dlg::scriptAnswer(dlg::No);
+    EXPECT_FALSE(load());
+    EXPECT_FALSE(QFile::exists(af()));
+    EXPECT_EQ(readBytes(sf()), settingsBytes);
+}
+
+TEST_F(SettingsTest, LongSoundPathIsReadWholeAndStoredBackWhole) {
+    firstStart();
+    const QString longPath = QStringLiteral("/home/benutzer/Klänge/Erinnerungen/Glocke am Morgen.wav");
+    ASSERT_GT(longPath.size(), 31);
+    state::ReminderSoundFile = longPath;
+    SaveSettings(sf(), af(), 0);
+    ASSERT_TRUE(load());
+    EXPECT_EQ(state::ReminderSoundFile, longPath);
+    SaveSettings(sf(), af(), 0);
+    EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Snd")), longPath);
+}
+
+TEST_F(SettingsTest, CountsAreTakenFromTheStoredRows) {
+    firstStart();
+    // Rows in Brivex.ini, counts 1 in a re-created Tandrel.ini.
+    ini::writeSectionLines(af(), QStringLiteral("Rabatte"), {"5 %", "10.00 EUR", "7 %"});
+    ini::writeSectionLines(af(), QStringLiteral("RabatteTip"), {"a", "b", "c"});
+    ini::writeSectionLines(af(), QStringLiteral("Rabatte2"), {"3 %"});
+    ini::writeSectionLines(af(), QStringLiteral("RabatteTip2"), {"k.A."});
+    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index2"), QStringLiteral("9"));
+    ASSERT_TRUE(load());
+    EXPECT_EQ(state::SurchargeTable.count, 4);
+    EXPECT_EQ(state::DiscountTable.count, 2);
+    EXPECT_TRUE(state::SurchargeTable.values[4].isEmpty());
+    SaveSettings(sf(), af(), 0);
+    EXPECT_EQ(ini::readSection(af(), QStringLiteral("Rabatte")), QStringList({"5 %", "10.00 EUR", "7 %"}));
+    EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index1")), "4");
+    EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index2")), "2");
+}
+
+TEST_F(SettingsTest, MoreThan105LinesAreCutAndTheCountStaysInRange) {
+    firstStart();
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i) lines << QStringLiteral("%1 %").arg(i);
+    ini::writeSectionLines(af(), QStringLiteral("Rabatte"), lines);
+    ASSERT_TRUE(load());
+    EXPECT_EQ(state::SurchargeTable.values[105], "105 %");
+    EXPECT_EQ(state::SurchargeTable.count, AdjustmentTable::MaxCount);
+}
+
+TEST_F(SettingsTest, FirstStartKeepsAndReadsFilesThatAreThere) {
+    firstStart();
+    ini::writeSectionLines(af(), QStringLiteral("Rabatte"), {"5 %"});
+    ini::writeSectionLines(af(), QStringLiteral("RabatteTip"), {"Eilauftrag"});
+    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Mwst"), QStringLiteral("19"));
+    const QByteArray settingsBytes = readBytes(sf());
+    const QByteArray adjustmentsBytes = readBytes(af());
+    // Another user: an empty store.
+    DeleteSetting(settings::appTitle(), QStringLiteral("Prog"));
+    state::resetAll();
+    ASSERT_TRUE(settings::IsFirstStart());
+    firstStart();
+    EXPECT_EQ(readBytes(sf()), settingsBytes);
+    EXPECT_EQ(readBytes(af()), adjustmentsBytes);
+    EXPECT_EQ(state::VatPercent, 19);
+    EXPECT_EQ(state::SurchargeTable.values[1], "5 %");
+    EXPECT_EQ(state::SurchargeTable.count, 2);
+    EXPECT_EQ(store("Version"), "1.4");
+}
+
+TEST_F(SettingsTest, RepairWritesTheStoreDefaultsAndMendsDamagedFileValues) {
+    firstStart();
+    setStore("Kunde", QStringLiteral("Meier"));
+    DeleteSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("WinState"));
+    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("LZ"), QStringLiteral("abc"));
+    ini::deleteKey(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Mwst"));
+    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("TVorn"), QStringLiteral("1"));
+    ini::writeString(af(), QStringLiteral("Einstellungen"), QStringLiteral("Indexp2"), QStringLiteral("9999"));
+    EXPECT_EQ(loadError(), err::TypeMismatch);
+
+    RepairSettingsStore();
+    EXPECT_EQ(store("Sync"), "1");
+    EXPECT_EQ(store("Kunde"), "");
+    EXPECT_EQ(store("WinState"), "0");
+    EXPECT_EQ(store("Beeper"), "False");
+    RepairSettingsFiles(sf(), af());
+    EXPECT_EQ(loadError(), 0);
+    EXPECT_EQ(state::CountBlanks, 1);
+    EXPECT_EQ(state::VatPercent, 16);
+    EXPECT_EQ(state::CalculatorOnTop, 1); // sound values stay
+    EXPECT_EQ(state::LegacyIndexP2, 1);
+}
+
+} // namespace
