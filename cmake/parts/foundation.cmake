@@ -4,3 +4,7 @@ target_sources(brivex_platform PRIVATE src/platform/IniFile.cpp src/platform/Use
 if(BRIVEX_TESTS)
   brivex_test(test_ini_engine tests/platform/ini_engine_test.cpp)
 endif()
+target_sources(brivex_core PRIVATE src/foundation/modGlobal.cpp src/foundation/SystemReport.cpp)
+if(BRIVEX_TESTS)
+  brivex_test(test_modglobal tests/foundation/modGlobal_test.cpp)
+endif()
