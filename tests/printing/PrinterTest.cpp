@@ -1,0 +1,257 @@
+// The printer service, and one printout through a real CUPS queue.
+#include "PdfTools.h"
+#include "TestEnv.h"
+#include "foundation/PrintRichText.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace brivex;
+using namespace brivex::test;
+
+namespace {
+
+class PrinterTest : public BrivexTest {
+protected:
+    void SetUp() override { Printer::reset(); }
+    void TearDown() override {
+        Printer::reset();
+        qunsetenv("BRIVEX_PRINT_PDF");
+    }
+};
+
+int errorOf(const std::function<void()> &f) {
+    try {
+        f();
+    } catch (const AppError &e) {
+        return e.number;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(PrinterTest, CopyCountStaysSetAndKeepsTo16Bits) {
+    EXPECT_EQ(Printer::copies(), 1);
+    Printer::setCopies(3);
+    EXPECT_EQ(Printer::copies(), 3);
+    EXPECT_EQ(Printer::open(QStringLiteral("x"))->copyCount(), 3);
+    EXPECT_EQ(Printer::copies(), 3);
+    Printer::setCopies(0); // an empty copies box: one copy
+    EXPECT_EQ(Printer::copies(), 1);
+    EXPECT_EQ(errorOf([] { Printer::setCopies(32768); }), err::Overflow);
+    EXPECT_EQ(Printer::copies(), 1);
+}
+
+TEST_F(PrinterTest, PdfOutputFromTheProgramOrTheEnvironment) {
+    qputenv("BRIVEX_PRINT_PDF", env.file(QStringLiteral("env.pdf")).toLocal8Bit());
+    EXPECT_EQ(Printer::outputPdf(), env.file(QStringLiteral("env.pdf")));
+    Printer::setOutputPdf(env.file(QStringLiteral("own.pdf")));
+    EXPECT_EQ(Printer::outputPdf(), env.file(QStringLiteral("own.pdf")));
+    auto p = Printer::open(QStringLiteral("Dokument"));
+    EXPECT_EQ(p->outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(p->outputFileName(), env.file(QStringLiteral("own.pdf")));
+    EXPECT_EQ(p->docName(), QStringLiteral("Dokument"));
+    Printer::setOutputPdf(QString()); // the program chose the printer again
+    EXPECT_TRUE(Printer::outputPdf().isEmpty());
+    Printer::clearOutputPdf();
+    EXPECT_EQ(Printer::outputPdf(), env.file(QStringLiteral("env.pdf")));
+}
+
+TEST_F(PrinterTest, NoPrinterIsError482) {
+    Printer::setPretendNoPrinter(true);
+    Printer::setOutputPdf(env.file(QStringLiteral("x.pdf")));
+    EXPECT_FALSE(Printer::available());
+    EXPECT_TRUE(Printer::current().isEmpty());
+    EXPECT_TRUE(Printer::currentEntry().name.isEmpty());
+    EXPECT_EQ(errorOf([] { Printer::open(QStringLiteral("x")); }), err::PrinterError);
+    EXPECT_EQ(errorOf([] { Printer::setCurrent(QStringLiteral("BrivexPDF")); }), err::PrinterError);
+}
+
+// The set-up dialog changes this program's printer, not the system default;
+// Cancel is error 32755 and changes nothing.
+TEST_F(PrinterTest, SetupDialogChoosesTheProgramsPrinter) {
+    const QString before = Printer::current();
+    EXPECT_EQ(errorOf([] { Printer::showSetupDialog(); }), err::DialogCancelled);
+    Printer::scriptSetupDialog(QString());
+    EXPECT_EQ(errorOf([] { Printer::showSetupDialog(); }), err::DialogCancelled);
+    EXPECT_EQ(Printer::current(), before);
+
+    Printer::scriptSetupDialog(QStringLiteral("pdf:") + env.file(QStringLiteral("wahl.pdf")));
+    Printer::showSetupDialog();
+    EXPECT_EQ(Printer::outputPdf(), env.file(QStringLiteral("wahl.pdf")));
+
+    Printer::scriptSetupDialog(QStringLiteral("Gibt es nicht"));
+    EXPECT_EQ(errorOf([] { Printer::showSetupDialog(); }), err::PrinterError);
+
+    const QStringList names = Printer::installed();
+    if (names.isEmpty()) return; // the rest needs installed printers
+    const QString systemDefault = Printer::systemDefault();
+    const QString other = names.last();
+    Printer::scriptSetupDialog(other);
+    Printer::showSetupDialog();
+    EXPECT_EQ(Printer::current(), other);
+    EXPECT_TRUE(Printer::outputPdf().isEmpty()); // the printer again, not the file
+    EXPECT_EQ(Printer::systemDefault(), systemDefault);
+    EXPECT_EQ(Printer::currentEntry().name, other);
+}
+
+// ---------------------------------------------------------------------------
+// The real queue: CUPS with a cups-pdf printer (scripts/start-cups.sh sets one up).
+
+namespace {
+
+QString run(const QString &program, const QStringList &args, int *exitCode = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    const bool ok = p.waitForFinished(20000);
+    if (exitCode) *exitCode = ok && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// A queue whose device is cups-pdf, or "".
+QString cupsPdfQueue(QString *why) {
+    int rc = -1;
+    const QString status = run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &rc);
+    if (rc != 0 || !status.contains(QLatin1String("is running"))) {
+        *why = QStringLiteral("no CUPS server is running (scripts/start-cups.sh starts one)");
+        return {};
+    }
+    const QString devices = run(QStringLiteral("lpstat"), {QStringLiteral("-v")});
+    static const QRegularExpression re(QStringLiteral("^device for ([^:]+): cups-pdf:"),
+                                       QRegularExpression::MultilineOption);
+    QStringList queues;
+    for (auto it = re.globalMatch(devices); it.hasNext();) queues << it.next().captured(1);
+    if (queues.isEmpty()) {
+        *why = QStringLiteral("CUPS runs but has no cups-pdf queue");
+        return {};
+    }
+    const QString def = Printer::systemDefault();
+    const QString queue = queues.contains(def) ? def : queues.first();
+    if (!Printer::installed().contains(queue)) {
+        *why = QStringLiteral("Qt does not see the CUPS queue ") + queue;
+        return {};
+    }
+    return queue;
+}
+
+// The folders cups-pdf writes into, from its configuration.
+QStringList cupsPdfFolders(const QString &queue) {
+    const passwd *pw = getpwuid(getuid());
+    const QString home = pw ? QString::fromLocal8Bit(pw->pw_dir) : QDir::homePath();
+    const QString user = pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+    QStringList dirs;
+    if (!qEnvironmentVariableIsEmpty("BRIVEX_CUPS_PDF_DIR")) dirs << qEnvironmentVariable("BRIVEX_CUPS_PDF_DIR");
+    for (const QString &conf : {QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(queue),
+                                QStringLiteral("/etc/cups/cups-pdf.conf")}) {
+        QFile f(conf);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray &raw : f.readAll().split('\n')) {
+            const QString line = QString::fromLocal8Bit(raw).trimmed();
+            if (!line.startsWith(QLatin1String("Out ")) && !line.startsWith(QLatin1String("Out\t"))) continue;
+            QString dir = line.mid(4).trimmed();
+            dir.replace(QLatin1String("${HOME}"), home).replace(QLatin1String("${USER}"), user);
+            dirs << dir;
+        }
+    }
+    dirs << home + QStringLiteral("/PDF") << QStringLiteral("/var/spool/cups-pdf/") + user
+         << QStringLiteral("/var/spool/cups-pdf/ANONYMOUS");
+    dirs.removeDuplicates();
+    return dirs;
+}
+
+// The newest PDF written since `since` whose text holds `token`.
+QString findCupsPdf(const QStringList &dirs, const QDateTime &since, const QString &token) {
+    for (const QString &d : dirs) {
+        QDirIterator it(d, {QStringLiteral("*.pdf")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (QFileInfo(f).lastModified() < since) continue;
+            if (pdfPages(f).join(QString()).contains(token)) return f;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(PrinterTest, PrintsThreePagesThroughTheCupsPdfQueue) {
+    QString why;
+    const QString queue = cupsPdfQueue(&why);
+    if (queue.isEmpty()) GTEST_SKIP() << "Skipped: " << why.toStdString();
+    Printer::setCurrent(queue);
+    Printer::setOutputPdf(QString()); // the queue, whatever BRIVEX_PRINT_PDF says
+
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    QFont bodyFont(QStringLiteral("Arial"));
+    bodyFont.setPointSizeF(10);
+    // Two and a half pages on this queue's paper.
+    int lines = 0;
+    {
+        auto p = Printer::open(QStringLiteral("probe"));
+        const double twip = p->resolution() / 1440.0;
+        const double body = p->pageRect(QPrinter::DevicePixel).height() - 2 * 1440 * twip -
+                            2 * QFontMetricsF(font, p.get()).height();
+        lines = int(2.5 * body / QFontMetricsF(bodyFont, p.get()).lineSpacing());
+    }
+    ASSERT_GT(lines, 10);
+    QStringList text;
+    for (int i = 1; i <= lines; ++i) text << QStringLiteral("Zeile %1").arg(i);
+    QTextEdit box;
+    box.document()->setDefaultFont(bodyFont);
+    box.setPlainText(text.join(QLatin1Char('\n')));
+
+    const QString token = QStringLiteral("Probe%1").arg(QDateTime::currentMSecsSinceEpoch());
+    const QString header = QStringLiteral("Brivex Kopfzeile ") + token;
+    const QString footer = QStringLiteral("Brivex 1.4");
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-2);
+    PrintRichText(box, 1440, header, footer, font);
+    ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
+
+    const QStringList dirs = cupsPdfFolders(queue);
+    QString found;
+    for (int i = 0; i < 120 && found.isEmpty(); ++i) {
+        QThread::msleep(500);
+        found = findCupsPdf(dirs, since, token);
+    }
+    ASSERT_FALSE(found.isEmpty()) << "no PDF from queue " << queue.toStdString() << " in "
+                                  << dirs.join(QStringLiteral(", ")).toStdString();
+    const QStringList pages = pdfPages(found);
+    std::cout << "[ CUPS     ] queue " << queue.toStdString() << ", " << lines << " lines -> "
+              << found.toStdString() << ", " << pages.size() << " pages" << std::endl;
+    ASSERT_EQ(pages.size(), 3);
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        const QString &page = pages[p - 1];
+        EXPECT_TRUE(page.contains(header));
+        EXPECT_TRUE(page.contains(QStringLiteral("Seite: %1").arg(p)));
+        EXPECT_TRUE(page.contains(footer));
+        QString firstLine, lastLine;
+        for (const QString &l : page.split(QLatin1Char('\n')))
+            if (l.trimmed().startsWith(QLatin1String("Zeile "))) {
+                if (firstLine.isEmpty()) firstLine = l.trimmed();
+                lastLine = l.trimmed();
+            }
+        std::cout << "[ CUPS     ] page " << p << ": \"" << header.toStdString() << "\", "
+                  << firstLine.toStdString() << " .. " << lastLine.toStdString() << ", \"Seite: " << p
+                  << "\", \"" << footer.toStdString() << "\"" << std::endl;
+    }
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Zeile %1").arg(lines)));
+    QFile::remove(found);
+}
