@@ -16,4 +16,11 @@ endif()
 target_sources(brivex_ui PRIVATE
   src/pricelists/PriceListEditor.cpp
   src/pricelists/frmData.cpp
-  src/pricelists/frmVoll.cpp)
+  src/pricelists/frmVoll.cpp
+  src/pricelists/AdjustmentTableEditor.cpp
+  src/pricelists/frmOptions.cpp)
+
+if(BRIVEX_TESTS)
+  brivex_test(pricelists_windows_test
+    tests/pricelists/frmDataTest.cpp)
+endif()

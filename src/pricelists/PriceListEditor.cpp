@@ -62,6 +62,11 @@ struct Restore {
     }
 };
 
+int selectedRowOf(QListWidget *list) {
+    const QModelIndexList sel = list->selectionModel()->selectedIndexes();
+    return sel.isEmpty() ? -1 : sel.first().row();
+}
+
 bool isAnsiChar(QChar c) {
     static QStringEncoder enc("windows-1252");
     if (c.unicode() >= 32 && c.unicode() <= 126) return true;
@@ -305,11 +310,13 @@ void PriceListEditor::build(QWidget *host) {
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_syncing) listClicked(row);
+    // A row counts as selected when it is highlighted (the current row that a
+    // list gets with the focus is no selection).
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_syncing) listClicked(selectedRowOf(List1));
     });
-    connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_syncing) listClicked(row);
+    connect(List2, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_syncing) listClicked(selectedRowOf(List2));
     });
     auto dbl = [this](QListWidgetItem *) { enterChangeMode(); };
     connect(List1, &QListWidget::itemDoubleClicked, this, dbl);
@@ -477,7 +484,7 @@ void PriceListEditor::Command1_Click() {
 
 void PriceListEditor::enterChangeMode() {
     try {
-        const int row = List1->currentRow();
+        const int row = selectedRowOf(List1);
         m_rows.select(row);
         QString name, price;
         if (m_rows.enterChange(&name, &price) == RowResult::Refused) {

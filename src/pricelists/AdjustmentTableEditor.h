@@ -1,0 +1,95 @@
+#pragma once
+// The editor of one fixed adjustment table (surcharges or discounts) in the
+// settings dialog: the list with the fixed first row, amount and remark
+// fields, the EUR / % options, add-or-change, remove, clear, the pop-up menu
+// and the fill display. Every edit goes straight into the module table.
+// The surcharge and the discount editor differ only in the design data.
+#include "mainwindow/AppState.h"
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace brivex {
+
+class XP_ProgressBar;
+
+struct AdjustmentEditorDesign {
+    AdjustmentTable *table = nullptr;
+    int *editMode = nullptr; // the shared edit-mode flag of this editor
+    int left = 120;          // column inside the frame, twips
+
+    const char *heading, *list, *amount, *remark, *optEur, *optPercent, *optionFrame, *add,
+        *remove, *clear, *menu, *menuAdd, *menuChange, *menuRemove, *menuClear, *entriesLabel,
+        *counter, *progress;
+    QString headingText;
+    QString headingStyle;
+    QString menuCaption;
+    QString clearTitle;
+    QString addLabel, addMenuLabel, removeLabel, removeMenuLabel, clearLabel, clearMenuLabel;
+
+    static AdjustmentEditorDesign surcharges();
+    static AdjustmentEditorDesign discounts();
+};
+
+class AdjustmentTableEditor : public QObject {
+    Q_OBJECT
+public:
+    AdjustmentTableEditor(QWidget *frame, AdjustmentEditorDesign design);
+
+    AdjustmentTable &table() const { return *m_design.table; }
+    int editMode() const { return *m_design.editMode; }
+
+    // Fills the list from the table (made consistent first); add mode.
+    void fill();
+    // Back to the fixed row only, without asking (also the dialog's reset).
+    void clearTable();
+    // The reset of the fields: EUR, fields empty, add mode, "&Hinzufügen".
+    void resetFields();
+
+    // Handlers.
+    void addOrChange(bool fromMenu);
+    void prepareChange(bool fromMenu);
+    void removeSelected();
+    void askAndClear();
+    void listSelected();
+
+    QLabel *heading = nullptr;
+    QListWidget *list = nullptr;
+    QLineEdit *amount = nullptr;
+    QLineEdit *remark = nullptr;
+    QGroupBox *optionFrame = nullptr;
+    QRadioButton *optEur = nullptr;
+    QRadioButton *optPercent = nullptr;
+    QPushButton *cmdAdd = nullptr;
+    QPushButton *cmdRemove = nullptr;
+    QPushButton *cmdClear = nullptr;
+    QMenu *menu = nullptr;
+    QAction *menuAdd = nullptr, *menuChange = nullptr, *menuRemove = nullptr, *menuClear = nullptr;
+    QLabel *entriesLabel = nullptr;
+    QLabel *counter = nullptr;
+    XP_ProgressBar *progress = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showFill();
+    int selectedRow() const;
+    bool filterAmountKey(QKeyEvent *e);
+
+    AdjustmentEditorDesign m_design;
+    int m_quiet = 0; // list changes made here that are no selection event
+};
+
+} // namespace brivex

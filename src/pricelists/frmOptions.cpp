@@ -1,0 +1,287 @@
+#include "pricelists/frmOptions.h"
+
+#include "foundation/Currency.h"
+#include "foundation/ErrorHandling.h"
+#include "mainwindow/AppState.h"
+#include "platform/Dialogs.h"
+#include "pricelists/AdjustmentTableEditor.h"
+#include "pricelists/PriceListEditor.h" // twipsToPixels
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace brivex {
+
+namespace {
+QFont sansFont() {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+const QStringList Units{QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("m"), QStringLiteral("inch"),
+                        QStringLiteral("Zoll")};
+} // namespace
+
+frmOptions::frmOptions(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Einstellungen"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(sansFont());
+    setFixedSize(twipsToPixels({0, 0, 10560, 6465}).size());
+    build();
+    Form_Load();
+}
+
+frmOptions::~frmOptions() = default;
+
+void frmOptions::build() {
+    auto place = [](QWidget *w, int l, int t, int wd, int h) { w->setGeometry(twipsToPixels({l, t, wd, h})); };
+    auto label = [&](QWidget *parent, const QString &text, int l, int t, int w, int h) {
+        auto *lb = new QLabel(text, parent);
+        lb->setFont(sansFont());
+        place(lb, l, t, w, h);
+        return lb;
+    };
+    auto frame = [&](const QString &title, int l, int t, int w, int h) {
+        auto *g = new QGroupBox(title, this);
+        g->setFont(sansFont());
+        place(g, l, t, w, h);
+        return g;
+    };
+    auto option = [&](QWidget *parent, const char *name, const QString &text, int l, int t) {
+        auto *o = new QRadioButton(text, parent);
+        o->setObjectName(QString::fromUtf8(name));
+        o->setFont(sansFont());
+        place(o, l, t, 1200, 255);
+        return o;
+    };
+
+    fraTables = frame(QStringLiteral("Feste Prozente && Rabatte"), 120, 120, 6975, 5655);
+    fraTables->setObjectName(QStringLiteral("fraTables"));
+    fraTables->setTitle(QStringLiteral("Feste Prozente & Rabatte"));
+    auto *intro = label(fraTables,
+                        QStringLiteral("Hier können Sie Ihre festen Aufpreise und Rabatte festlegen. Wahlweise in % "
+                                       "oder Euro. "),
+                        120, 300, 6735, 375);
+    intro->setWordWrap(true);
+    auto *line = new QFrame(fraTables);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    place(line, 3465, 720, 30, 4815);
+    m_surcharges = new AdjustmentTableEditor(fraTables, AdjustmentEditorDesign::surcharges());
+    m_discounts = new AdjustmentTableEditor(fraTables, AdjustmentEditorDesign::discounts());
+
+    QGroupBox *general = frame(QStringLiteral("Allgemeine Einstellungen"), 7200, 120, 3255, 1095);
+    label(general, QStringLiteral("Maßeinheit:"), 120, 300, 1215, 255);
+    cboMaßeinheit = new QComboBox(general);
+    cboMaßeinheit->setObjectName(QStringLiteral("cboMaßeinheit"));
+    cboMaßeinheit->setEditable(true);
+    cboMaßeinheit->setInsertPolicy(QComboBox::NoInsert);
+    cboMaßeinheit->addItems(Units);
+    cboMaßeinheit->setToolTip(QStringLiteral("Hier können Sie die Maßeinheit Ihrer Berechnungsgrundlage auswählen"));
+    cboMaßeinheit->lineEdit()->installEventFilter(this);
+    cboMaßeinheit->installEventFilter(this);
+    place(cboMaßeinheit, 1440, 240, 1695, 315);
+    label(general, QStringLiteral("Mwst. Satz in %"), 120, 690, 1215, 255);
+    txtMwst = new QLineEdit(general);
+    txtMwst->setObjectName(QStringLiteral("txtMwst"));
+    txtMwst->setMaxLength(2);
+    txtMwst->setToolTip(QStringLiteral("Hier die aktuelle Mwst. in % eintragen"));
+    txtMwst->installEventFilter(this);
+    place(txtMwst, 1440, 660, 495, 285);
+    label(general, QStringLiteral("(max. 1-99)"), 2040, 690, 1095, 255);
+
+    QGroupBox *onTop = frame(QStringLiteral("Taschenrechner immer im Vordergrund"), 7200, 1320, 3255, 495);
+    optYES = option(onTop, "optYES", QStringLiteral("Ja"), 240, 210);
+    optNo = option(onTop, "optNo", QStringLiteral("Nein"), 1680, 210);
+    optNo->setChecked(true);
+
+    QGroupBox *blanks = frame(QStringLiteral("Leerzeichen im Text mitzählen"), 7200, 1920, 3255, 615);
+    optYes2 = option(blanks, "optYes2", QStringLiteral("Ja"), 240, 270);
+    optNo2 = option(blanks, "optNo2", QStringLiteral("Nein"), 1680, 270);
+    optYes2->setChecked(true);
+
+    QGroupBox *sound = frame(QStringLiteral("Sound für Terminerinnerung"), 7200, 2640, 3255, 615);
+    lblSound = new QLabel(sound);
+    lblSound->setObjectName(QStringLiteral("lblSound"));
+    lblSound->setFrameShape(QFrame::Box);
+    lblSound->setFont(sansFont());
+    place(lblSound, 120, 240, 2535, 285);
+    Command1 = new QPushButton(QStringLiteral("..."), sound);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
+    place(Command1, 2760, 240, 375, 285);
+
+    label(this, QStringLiteral("Tragen Sie hier Ihre Firmenanschrift ein:"), 7200, 3360, 3255, 255);
+    txtFirmaAnschrift = new QPlainTextEdit(this);
+    txtFirmaAnschrift->setObjectName(QStringLiteral("txtFirmaAnschrift"));
+    txtFirmaAnschrift->setTabChangesFocus(true);
+    txtFirmaAnschrift->installEventFilter(this);
+    place(txtFirmaAnschrift, 7200, 3600, 3255, 2175);
+
+    cmdAbbrechen = new QPushButton(QStringLiteral("&Rücksetzen"), this);
+    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    cmdAbbrechen->setToolTip(QStringLiteral("Alle Werte auf Auslieferungswerte zurücksetzen"));
+    cmdAbbrechen->setAutoDefault(false);
+    place(cmdAbbrechen, 3840, 5880, 3255, 495);
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    place(cmdOK, 7200, 5880, 3255, 495);
+
+    connect(cboMaßeinheit, &QComboBox::currentTextChanged, this,
+            [](const QString &t) { state::HeightUnit = t; });
+    connect(cboMaßeinheit->lineEdit(), &QLineEdit::textChanged, this,
+            [](const QString &t) { state::HeightUnit = t; });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void frmOptions::Form_Load() {
+    trapErrors(QStringLiteral("OPTIONS-FormLoad"), [&] {
+        (state::CountBlanks == 1 ? optYes2 : optNo2)->setChecked(true);
+        QString address = state::CompanyAddress;
+        address.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        txtFirmaAnschrift->setPlainText(address);
+        txtMwst->setText(QString::number(state::VatPercent));
+        cboMaßeinheit->setEditText(state::HeightUnit);
+        state::HeightUnit = cboMaßeinheit->currentText();
+        state::VatPercent = int16_t(LeadingNumber(txtMwst->text()));
+        m_surcharges->fill();
+        m_discounts->fill();
+        state::EditMode = 0;
+        state::EditModeOrSortRun = 0;
+        (state::CalculatorOnTop != 0 ? optYES : optNo)->setChecked(true);
+        lblSound->setText(state::ReminderSoundFile);
+        lblSound->setToolTip(state::ReminderSoundFile);
+    });
+}
+
+bool frmOptions::takeVat(bool beepIfBad) {
+    const double v = LeadingNumber(txtMwst->text());
+    if (v > 0 && v < 100) {
+        state::VatPercent = int16_t(v);
+        return true;
+    }
+    if (beepIfBad) {
+        // Refused: the field shows the rate in force again, and the focus is free to go.
+        dlg::Beep();
+        txtMwst->setText(QString::number(state::VatPercent));
+    }
+    return false;
+}
+
+void frmOptions::txtMwst_LostFocus() { takeVat(true); }
+
+void frmOptions::cmdOK_Click() {
+    tryStep([&] {
+        QString address = txtFirmaAnschrift->toPlainText();
+        address.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        address.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        state::CompanyAddress = address;
+    });
+    tryStep([&] { accept(); });
+}
+
+void frmOptions::done(int r) {
+    if (!m_closed) {
+        m_closed = true;
+        // A rate typed just before closing counts even when the field was
+        // never left.
+        takeVat(false);
+        state::CalculatorOnTop = optYES->isChecked() ? 1 : 0;
+        state::CountBlanks = optYes2->isChecked() ? 1 : 0;
+        state::EditModeOrSortRun = 0;
+        state::EditMode = 0;
+    }
+    QDialog::done(r);
+}
+
+void frmOptions::cmdAbbrechen_Click() {
+    dlg::Beep();
+    if (dlg::MsgBox(QStringLiteral("Sind Sie sicher das Sie alle Werte zurücksetzen möchten?"), dlg::YesNo,
+                    QStringLiteral("Achtung! Rücksetzen auf Standardwerte")) != dlg::Yes)
+        return;
+    txtMwst->setText(QStringLiteral("19"));
+    state::VatPercent = int16_t(LeadingNumber(txtMwst->text()));
+    m_surcharges->clearTable();
+    m_discounts->clearTable();
+    cboMaßeinheit->setEditText(QStringLiteral("mm"));
+    state::HeightUnit = QStringLiteral("mm");
+    optNo->setChecked(true);
+    optYes2->setChecked(true);
+    txtFirmaAnschrift->clear();
+    m_surcharges->resetFields();
+    m_discounts->resetFields();
+}
+
+void frmOptions::Command1_Click() {
+    const QString file = dlg::GetOpenFileName(this, QStringLiteral("Bitte eine .wav Datei auswählen"), QString(),
+                                              QStringLiteral("Audiodatei (*.wav)|*.wav"), false);
+    if (file.isEmpty()) return;
+    state::ReminderSoundFile = file;
+    lblSound->setText(file);
+    lblSound->setToolTip(file);
+}
+
+bool frmOptions::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (watched == txtMwst) {
+        if (type == QEvent::FocusIn) {
+            txtMwst->setReadOnly(false);
+            QTimer::singleShot(0, txtMwst, [this] { txtMwst->selectAll(); });
+        } else if (type == QEvent::FocusOut) {
+            if (!m_closed) txtMwst_LostFocus();
+        } else if (type == QEvent::MouseButtonPress) {
+            txtMwst->setReadOnly(true);
+        } else if (type == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            const QString t = ke->text();
+            if (!t.isEmpty()) {
+                txtMwst->setReadOnly(false);
+                const QChar c = t.at(0);
+                const bool pass = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c.unicode() == 8 ||
+                                  ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Return ||
+                                  ke->key() == Qt::Key_Enter;
+                if (!pass) return true;
+            }
+        }
+        return false;
+    }
+    if (watched == cboMaßeinheit->lineEdit() || watched == cboMaßeinheit) {
+        if (type == QEvent::FocusIn && watched == cboMaßeinheit->lineEdit()) {
+            QTimer::singleShot(0, cboMaßeinheit, [this] { cboMaßeinheit->lineEdit()->selectAll(); });
+        } else if (type == QEvent::KeyPress && watched == cboMaßeinheit->lineEdit()) {
+            // No typed character reaches the box; the unit is chosen from the list.
+            auto *ke = static_cast<QKeyEvent *>(event);
+            if (!ke->text().isEmpty() && ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter &&
+                ke->key() != Qt::Key_Escape && ke->key() != Qt::Key_Tab)
+                return true;
+            if (ke->key() == Qt::Key_Delete) return true;
+        } else if (type == QEvent::FocusOut && watched == cboMaßeinheit->lineEdit()) {
+            if (!Units.contains(cboMaßeinheit->currentText())) {
+                cboMaßeinheit->setEditText(QStringLiteral("mm"));
+                state::HeightUnit = QStringLiteral("mm");
+            }
+        }
+        return false;
+    }
+    if (watched == txtFirmaAnschrift) {
+        // While the address has the focus, Enter starts a new line.
+        if (type == QEvent::FocusIn) cmdOK->setDefault(false);
+        if (type == QEvent::FocusOut) cmdOK->setDefault(true);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace brivex

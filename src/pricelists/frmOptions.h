@@ -1,0 +1,63 @@
+#pragma once
+// "Einstellungen": VAT, unit of the letter heights, the calculator's place,
+// blank counting, the reminder sound, the company address and the two fixed
+// adjustment tables. Edits module values only; the main window saves them.
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace brivex {
+
+class AdjustmentTableEditor;
+
+class frmOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmOptions(QWidget *parent = nullptr);
+    ~frmOptions() override;
+
+    AdjustmentTableEditor *surcharges() const { return m_surcharges; }
+    AdjustmentTableEditor *discounts() const { return m_discounts; }
+
+    void cmdOK_Click();
+    void cmdAbbrechen_Click(); // reset
+    void Command1_Click();     // choose the reminder sound
+    // Leaving the VAT field: takes 1..99, refuses anything else with a beep.
+    void txtMwst_LostFocus();
+
+    QGroupBox *fraTables = nullptr;
+    QComboBox *cboMaßeinheit = nullptr;
+    QLineEdit *txtMwst = nullptr;
+    QRadioButton *optYES = nullptr;
+    QRadioButton *optNo = nullptr;
+    QRadioButton *optYes2 = nullptr;
+    QRadioButton *optNo2 = nullptr;
+    QLabel *lblSound = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPlainTextEdit *txtFirmaAnschrift = nullptr;
+    QPushButton *cmdAbbrechen = nullptr;
+    QPushButton *cmdOK = nullptr;
+
+public slots:
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void Form_Load();
+    bool takeVat(bool beepIfBad);
+
+    AdjustmentTableEditor *m_surcharges = nullptr;
+    AdjustmentTableEditor *m_discounts = nullptr;
+    bool m_closed = false;
+};
+
+} // namespace brivex

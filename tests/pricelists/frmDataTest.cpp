@@ -1,0 +1,357 @@
+// The letter-height editor through its named controls, with the file it
+// writes checked byte for byte.
+#include "pricelists/frmData.h"
+
+#include "TestEnv.h"
+#include "foundation/PrintRichText.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/PriceList.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "pricelists/PriceListEditor.h"
+#include "pricelists/PriceListText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace brivex;
+using namespace brivex::test;
+
+namespace {
+
+QByteArray ansi(const QString &s) { return QStringEncoder("windows-1252").encode(s); }
+
+// A file with the given letter heights (CR LF, Windows-1252).
+void writeHeights(const QString &path, const QStringList &names, const QStringList &prices) {
+    QString s = QStringLiteral("[Versalien]\r\n");
+    for (int i = 0; i < names.size(); ++i) s += QString::number(i) + QLatin1Char('=') + names[i] + QStringLiteral("\r\n");
+    s += QStringLiteral("[Preise]\r\n");
+    for (int i = 0; i < prices.size(); ++i) s += QString::number(i) + QLatin1Char('=') + prices[i] + QStringLiteral("\r\n");
+    writeBytes(path, ansi(s));
+}
+
+template <class T> T *child(QWidget *w, const char *name) {
+    T *c = w->findChild<T *>(QString::fromUtf8(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+class FrmDataTest : public BrivexTest {
+protected:
+    void SetUp() override {
+        state::HeightUnit = QStringLiteral("mm");
+        path = PriceListFilePath();
+        writeHeights(path, {"50 mm", "Höhe 100", "150 mm"}, {"1.20 EUR", "2.50 EUR", "<FREI>"});
+    }
+    void open() {
+        win = std::make_unique<frmData>();
+        win->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        List1 = child<QListWidget>(win.get(), "List1");
+        List2 = child<QListWidget>(win.get(), "List2");
+        txtVersalie = child<QLineEdit>(win.get(), "txtVersalie");
+        txtpreis = child<QLineEdit>(win.get(), "txtpreis");
+        Label3 = child<QLabel>(win.get(), "Label3");
+        cmdAdd = child<QPushButton>(win.get(), "cmdAdd");
+        Command1 = child<QPushButton>(win.get(), "Command1");
+        cmdDelete = child<QPushButton>(win.get(), "cmdDelete");
+        cmdUpdate = child<QPushButton>(win.get(), "cmdUpdate");
+        Command2 = child<QPushButton>(win.get(), "Command2");
+        Command3 = child<QPushButton>(win.get(), "Command3");
+        Command5 = child<QPushButton>(win.get(), "Command5");
+        mnuEinfügen = win->findChild<QAction *>(QStringLiteral("mnuEinfügen"));
+    }
+    void type(const QString &name, const QString &price) {
+        txtVersalie->setText(name);
+        txtpreis->setText(price);
+    }
+    void doubleClick(int row) {
+        List1->setCurrentRow(row);
+        emit List1->itemDoubleClicked(List1->item(row));
+    }
+    QStringList names() const {
+        QStringList r;
+        for (int i = 0; i < List1->count(); ++i) r << List1->item(i)->text();
+        return r;
+    }
+    QString path;
+    std::unique_ptr<frmData> win;
+    QListWidget *List1 = nullptr, *List2 = nullptr;
+    QLineEdit *txtVersalie = nullptr, *txtpreis = nullptr;
+    QLabel *Label3 = nullptr;
+    QPushButton *cmdAdd = nullptr, *Command1 = nullptr, *cmdDelete = nullptr, *cmdUpdate = nullptr,
+                *Command2 = nullptr, *Command3 = nullptr, *Command5 = nullptr;
+    QAction *mnuEinfügen = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrmDataTest, OpensWithTheFileRows) {
+    open();
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Datenbank verwalten"));
+    EXPECT_EQ(names(), (QStringList{"50 mm", "Höhe 100", "150 mm"}));
+    EXPECT_EQ(List2->item(1)->text(), QStringLiteral("        2.50 EUR"));
+    EXPECT_EQ(List2->item(2)->text(), QStringLiteral("          <FREI>"));
+    EXPECT_EQ(Label3->text(), QStringLiteral("Eintrag: 0/3"));
+    EXPECT_FALSE(Command1->isEnabled());
+    EXPECT_TRUE(Command3->isEnabled());
+    List2->setCurrentRow(1);
+    EXPECT_EQ(List1->currentRow(), 1);
+    EXPECT_TRUE(Command1->isEnabled());
+    win->editor()->Timer1_Timer(); // the counter follows on the next tick
+    EXPECT_EQ(Label3->text(), QStringLiteral("Eintrag: 2/3"));
+}
+
+TEST_F(FrmDataTest, AddInsertChangeDeleteThenOkWritesTheFile) {
+    open();
+    type(QStringLiteral("200 mm"), QStringLiteral("12,5"));
+    cmdAdd->click();
+    EXPECT_EQ(List2->item(3)->text(), QStringLiteral("       12.50 EUR"));
+    EXPECT_EQ(List1->currentRow(), 3);
+    EXPECT_EQ(List2->currentRow(), 3);
+    EXPECT_EQ(txtVersalie->text(), QStringLiteral("200 mm")); // the boxes keep their text
+
+    // Insert a placeholder before the first row: the old first row stays selected as row 2.
+    List1->setCurrentRow(0);
+    type(QString(), QString());
+    Command1->click();
+    EXPECT_EQ(names().first(), QStringLiteral("<FREI>"));
+    EXPECT_EQ(List2->item(0)->text(), QStringLiteral("          <FREI>"));
+    EXPECT_EQ(List1->currentRow(), 1);
+
+    // Change "Höhe 100" (now row 2); a click elsewhere meanwhile does not redirect it.
+    doubleClick(2);
+    EXPECT_EQ(txtVersalie->text(), QStringLiteral("Höhe 100"));
+    EXPECT_EQ(txtpreis->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(Command1->text(), QStringLiteral("&Ändern"));
+    EXPECT_EQ(mnuEinfügen->text(), QStringLiteral("&Ändern"));
+    EXPECT_FALSE(cmdAdd->isEnabled());
+    EXPECT_FALSE(Command2->isEnabled());
+    EXPECT_EQ(state::EditMode, 1);
+    List1->setCurrentRow(4);
+    type(QStringLiteral("Höhe 110"), QStringLiteral("2,75"));
+    Command1->click();
+    EXPECT_EQ(List1->item(2)->text(), QStringLiteral("Höhe 110"));
+    EXPECT_EQ(List1->item(4)->text(), QStringLiteral("200 mm"));
+    EXPECT_EQ(Command1->text(), QStringLiteral("&Einfügen"));
+    EXPECT_TRUE(cmdAdd->isEnabled());
+    EXPECT_TRUE(Command2->isEnabled());
+    EXPECT_EQ(state::EditMode, 0);
+
+    // Delete the first row: nothing selected afterwards.
+    List1->setCurrentRow(0);
+    cmdDelete->click();
+    EXPECT_EQ(List1->currentRow(), -1);
+    EXPECT_EQ(Label3->text(), QStringLiteral("Eintrag: 0/4"));
+
+    Command2->click();
+    EXPECT_EQ(win->result(), QDialog::Accepted);
+    const QByteArray file = readBytes(path);
+    EXPECT_EQ(file, ansi(QStringLiteral("[Versalien]\r\n0=50 mm\r\n1=Höhe 110\r\n2=150 mm\r\n3=200 mm\r\n"
+                                        "[Preise]\r\n0=1.20 EUR\r\n1=2.75 EUR\r\n2=<FREI>\r\n3=12.50 EUR\r\n")))
+        << file.constData();
+    EXPECT_TRUE(file.contains("H\xF6he")); // Windows-1252
+    EXPECT_FALSE(file.contains("\n\n"));
+    const PriceListReadResult back = ReadPriceList(HeightPriceList);
+    EXPECT_EQ(back.list.names, (QStringList{"50 mm", "Höhe 110", "150 mm", "200 mm"}));
+}
+
+TEST_F(FrmDataTest, RefusedAndFailedChangesStayInChangeMode) {
+    open();
+    doubleClick(0);
+    txtpreis->clear();
+    const int beeps = dlg::beepCount();
+    Command1->click(); // price empty: refused
+    EXPECT_EQ(dlg::beepCount(), beeps + 1);
+    EXPECT_EQ(state::EditMode, 1);
+    EXPECT_EQ(Command1->text(), QStringLiteral("&Ändern"));
+    EXPECT_FALSE(cmdAdd->isEnabled());
+
+    txtpreis->setText(QStringLiteral("1234567890")); // 17 characters: too long for the column
+    Command1->click();
+    ASSERT_FALSE(dlg::shownBoxes().empty());
+    EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Fehler"));
+    EXPECT_EQ(state::EditMode, 1);
+    EXPECT_EQ(Command1->text(), QStringLiteral("&Ändern"));
+    EXPECT_FALSE(cmdAdd->isEnabled());
+    EXPECT_EQ(List2->item(0)->text(), QStringLiteral("        1.20 EUR"));
+
+    // Deleting leaves change mode, captions and buttons with it.
+    List1->setCurrentRow(1);
+    cmdDelete->click();
+    EXPECT_EQ(state::EditMode, 0);
+    EXPECT_EQ(Command1->text(), QStringLiteral("&Einfügen"));
+    EXPECT_TRUE(cmdAdd->isEnabled());
+    EXPECT_TRUE(Command2->isEnabled());
+}
+
+TEST_F(FrmDataTest, RefusesBlankNamesAndNonNumbers) {
+    open();
+    const int beeps = dlg::beepCount();
+    type(QStringLiteral("   "), QStringLiteral("1"));
+    cmdAdd->click();
+    type(QStringLiteral("x"), QStringLiteral(",,"));
+    cmdAdd->click();
+    type(QStringLiteral("x"), QStringLiteral(""));
+    cmdAdd->click();
+    EXPECT_EQ(dlg::beepCount(), beeps + 3);
+    EXPECT_EQ(List1->count(), 3);
+    // Only one of the two boxes filled: the insert beeps too.
+    List1->setCurrentRow(0);
+    type(QStringLiteral("x"), QString());
+    Command1->click();
+    EXPECT_EQ(dlg::beepCount(), beeps + 4);
+    EXPECT_EQ(List1->count(), 3);
+}
+
+TEST_F(FrmDataTest, ClearAllAsksAndLeavesChangeMode) {
+    open();
+    doubleClick(1);
+    dlg::scriptAnswer(dlg::No);
+    cmdUpdate->click();
+    EXPECT_EQ(List1->count(), 3);
+    ASSERT_FALSE(dlg::shownBoxes().empty());
+    EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Alle Preise löschen"));
+    EXPECT_EQ(dlg::shownBoxes().back().prompt, QStringLiteral("Sind Sie sicher das Sie alle Werte entfernen möchten?"));
+    dlg::scriptAnswer(dlg::Yes);
+    cmdUpdate->click();
+    EXPECT_EQ(List1->count(), 0);
+    EXPECT_EQ(List2->count(), 0);
+    EXPECT_EQ(Label3->text(), QStringLiteral("Eintrag: 0/0"));
+    EXPECT_EQ(state::EditMode, 0);
+    EXPECT_TRUE(Command2->isEnabled());
+    const size_t boxes = dlg::shownBoxes().size();
+    cmdUpdate->click(); // empty: nothing asked
+    EXPECT_EQ(dlg::shownBoxes().size(), boxes);
+    Command2->click();
+    // An empty list leaves both sections deleted.
+    EXPECT_FALSE(readBytes(path).contains("[Versalien]"));
+}
+
+TEST_F(FrmDataTest, APartlyReadListIsNeverSavedOverTheFile) {
+    writeHeights(path, {"a", "b", "c"}, {"1.00 EUR", "12345678901234.00 EUR", "3.00 EUR"});
+    const QByteArray before = readBytes(path);
+    open();
+    ASSERT_FALSE(dlg::shownBoxes().empty()); // the failed row is reported
+    EXPECT_EQ(List1->count(), List2->count());
+    Command2->click();
+    EXPECT_NE(win->result(), QDialog::Accepted);
+    EXPECT_EQ(readBytes(path), before);
+}
+
+TEST_F(FrmDataTest, OkSaysSoWhenTheFileCannotBeWritten) {
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file should be
+    open();
+    type(QStringLiteral("x"), QStringLiteral("1"));
+    cmdAdd->click();
+    dlg::shownBoxes().clear();
+    Command2->click();
+    ASSERT_FALSE(dlg::shownBoxes().empty());
+    EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Fehler"));
+    EXPECT_NE(win->result(), QDialog::Accepted);
+}
+
+TEST_F(FrmDataTest, KeysOfTheBoxesAndTheList) {
+    open();
+    QApplication::setActiveWindow(win.get());
+    txtpreis->setFocus();
+    QTest::keyClicks(txtpreis, "1.5");
+    EXPECT_EQ(txtpreis->text(), QStringLiteral("1,5"));
+    QTest::keyClick(txtpreis, Qt::Key_A);
+    EXPECT_EQ(txtpreis->text(), QStringLiteral("1,5"));
+    EXPECT_TRUE(List1->hasFocus());
+    // Enter in the price box adds, then the name box has the focus.
+    txtVersalie->setFocus();
+    QTest::keyClicks(txtVersalie, "75 mm");
+    QTest::keyClick(txtVersalie, Qt::Key_Return);
+    EXPECT_TRUE(txtpreis->hasFocus());
+    QTest::keyClick(txtpreis, Qt::Key_Return);
+    EXPECT_EQ(List1->count(), 4);
+    EXPECT_EQ(List1->item(3)->text(), QStringLiteral("75 mm"));
+    EXPECT_TRUE(txtVersalie->hasFocus());
+    EXPECT_TRUE(win->isVisible()); // the default button was not pressed
+    // Enter on a list row enters change mode.
+    List1->setFocus();
+    List1->setCurrentRow(0);
+    QTest::keyClick(List1, Qt::Key_Return);
+    EXPECT_EQ(state::EditMode, 1);
+    EXPECT_EQ(txtVersalie->text(), QStringLiteral("50 mm"));
+}
+
+TEST_F(FrmDataTest, TooltipUnderTheMouseAndSynchronisedScrolling) {
+    QStringList n, p;
+    for (int i = 0; i < 60; ++i) {
+        n << QStringLiteral("%1 mm").arg(10 + i);
+        p << QStringLiteral("%1.00 EUR").arg(i);
+    }
+    writeHeights(path, n, p);
+    open();
+    const QRect r = List2->visualItemRect(List2->item(2));
+    QTest::mouseMove(List2->viewport(), r.center());
+    EXPECT_EQ(List2->toolTip(), QStringLiteral("12 mm = 2.00 EUR"));
+    QTest::mouseMove(List1->viewport(), List1->visualItemRect(List1->item(2)).center());
+    EXPECT_EQ(List1->toolTip(), QStringLiteral("12 mm = 2.00 EUR"));
+
+    ASSERT_GT(List1->verticalScrollBar()->maximum(), 10);
+    List1->verticalScrollBar()->setValue(10);
+    EXPECT_EQ(List2->verticalScrollBar()->value(), 10);
+    List2->verticalScrollBar()->setValue(20);
+    EXPECT_EQ(List1->verticalScrollBar()->value(), 20);
+}
+
+TEST_F(FrmDataTest, CopyPutsTheTextOnTheClipboardEvenWithALongName) {
+    const QString longName(60, QLatin1Char('L'));
+    writeHeights(path, {"50 mm", longName}, {"1.20 EUR", "2.00 EUR"});
+    open();
+    type(QStringLiteral("neu"), QStringLiteral("3")); // unsaved rows are copied too
+    cmdAdd->click();
+    Command3->click();
+    const QString clip = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(clip, buildPriceListText({"50 mm", longName, "neu"},
+                                       {List2->item(0)->text(), List2->item(1)->text(), List2->item(2)->text()},
+                                       QStringLiteral("mm")));
+    EXPECT_TRUE(clip.contains(QStringLiteral("\r\n")));
+    EXPECT_FALSE(win->findChild<QWidget *>(QStringLiteral("Progress1"))->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FrmDataTest, PrintoutAsPdfTextHasAlignedColumns) {
+    const QString pdf = env.file(QStringLiteral("liste.pdf"));
+    Printer::setOutputPdf(pdf);
+    open();
+    Command5->click();
+    Printer::clearOutputPdf();
+    EXPECT_TRUE(Command5->isEnabled());
+    EXPECT_FALSE(win->findChild<QWidget *>(QStringLiteral("Progress1"))->isVisible());
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Preisliste - Stand: ") + QDate::currentDate().toString("dd.MM.yyyy")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Brivex 1.4")));
+    // Each price ends in the same column.
+    QList<int> ends;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        for (const char *price : {"1.20 EUR", "2.50 EUR", "<FREI>"}) {
+            const int at = int(line.indexOf(QString::fromLatin1(price)));
+            if (at >= 0) ends << at + int(qstrlen(price));
+        }
+    }
+    ASSERT_EQ(ends.size(), 3) << text.toStdString();
+    EXPECT_EQ(ends[0], ends[1]);
+    EXPECT_EQ(ends[1], ends[2]);
+}
