@@ -8,3 +8,6 @@ target_sources(brivex_core PRIVATE src/foundation/modGlobal.cpp src/foundation/S
 if(BRIVEX_TESTS)
   brivex_test(test_modglobal tests/foundation/modGlobal_test.cpp)
 endif()
+if(BRIVEX_TESTS)
+  brivex_test(test_errorlog tests/foundation/errorlog_test.cpp)
+endif()
