@@ -4,7 +4,9 @@
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 
+#include <QAbstractItemView>
 #include <QCollator>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -70,6 +72,7 @@ ctlAutoCompleteCombo::ctlAutoCompleteCombo(QWidget *parent) : QWidget(parent) {
     connect(m_combo, &QComboBox::activated, this, [this] { emit Click(); });
     m_combo->installEventFilter(this);
     e->installEventFilter(this);
+    m_combo->view()->installEventFilter(this);
     applyColours();
     const int h = twipsHeight(this, 315);
     setFixedHeight(h);
@@ -336,6 +339,20 @@ void ctlAutoCompleteCombo::complete() {
 
 bool ctlAutoCompleteCombo::eventFilter(QObject *watched, QEvent *event) {
     QLineEdit *e = edit();
+    if (watched == m_combo->view()) {
+        // With the list open, typing still goes to the text, as it does with the list shut.
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            const QString t = ke->text();
+            const bool typing = !t.isEmpty() && (t.at(0).isPrint() || ke->key() == Qt::Key_Backspace);
+            if (typing) {
+                QKeyEvent copy(ke->type(), ke->key(), ke->modifiers(), t, ke->isAutoRepeat(), ke->count());
+                QCoreApplication::sendEvent(m_combo, &copy);
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != m_combo && watched != e) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn: {

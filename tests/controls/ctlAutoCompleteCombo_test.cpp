@@ -97,9 +97,20 @@ TEST_F(ComboTest, FocusOpensTheList) {
     QTest::keyClick(before, Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_TRUE(c->Combo1()->view()->isVisible());
+    // Typing with the list open edits the text.
+    c->setText(QString());
+    QTest::keyClicks(c->Combo1()->view(), QStringLiteral("Ar"));
+    EXPECT_EQ(c->Text(), QStringLiteral("Ar"));
     c->Combo1()->hidePopup();
     QApplication::processEvents();
     EXPECT_FALSE(c->Combo1()->view()->isVisible()); // closing the list does not reopen it
+    // Clicking into the box opens it as well.
+    before->setFocus();
+    QApplication::processEvents();
+    QTest::mouseClick(c->Combo1()->lineEdit(), Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(c->Combo1()->view()->isVisible());
+    c->Combo1()->hidePopup();
     // Without AutoDropDown the focus leaves the list shut.
     c->setAutoDropDown(false);
     before->setFocus();
