@@ -4,6 +4,10 @@ target_sources(brivex_ui PRIVATE
   src/mainwindow/frmMain_layout.cpp
   src/mainwindow/frmMain_launch.cpp
   src/mainwindow/frmMain_widgets.cpp
+  src/mainwindow/frmSysInfo.cpp
   src/mainwindow/frmMain_document_stub.cpp
-  src/mainwindow/frmMain_calc_stub.cpp
-  src/mainwindow/frmMain_lifecycle_stub.cpp)
+  src/mainwindow/frmMain_calc.cpp
+  src/mainwindow/frmMain_lifecycle.cpp)
+if(BRIVEX_TESTS)
+  brivex_test(test_mainwindow_layout tests/mainwindow/layout_test.cpp)
+endif()

@@ -4,10 +4,12 @@
 
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/frmMain_widgets.h"
+#include "platform/Units.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -92,7 +94,7 @@ frmMain *frmMain::instance() { return g_instance; }
 // ---------------------------------------------------------------------------
 // Inner size
 
-double frmMain::ScaleWidth() const { return double(width()) * TwipsPerPixel; }
+double frmMain::ScaleWidth() const { return double(width()) * twipsPerPixel(); }
 
 double frmMain::ScaleHeight() const {
     int menuH = 0;
@@ -102,7 +104,7 @@ double frmMain::ScaleHeight() const {
             if (menuH <= 0) menuH = mb->sizeHint().height();
         }
     }
-    return double(height() - menuH) * TwipsPerPixel;
+    return double(height() - menuH) * twipsPerPixel();
 }
 
 // ---------------------------------------------------------------------------
@@ -159,22 +161,22 @@ void frmMain::Form_Resize() {
             if (!Picture1) return;
             if (isMaximized()) {
                 // Centre the work area in the window (outer size, twips).
+                const double tpp = twipsPerPixel();
                 const QRect outer = frameGeometry();
                 QPoint origin(0, 0);
                 if (QScreen *s = screen()) origin = s->availableGeometry().topLeft();
-                const double ow = outer.width() * double(TwipsPerPixel);
-                const double oh = outer.height() * double(TwipsPerPixel);
-                const double ol = (outer.x() - origin.x()) * double(TwipsPerPixel);
-                const double ot = (outer.y() - origin.y()) * double(TwipsPerPixel);
-                const double pw = Picture1->width() * double(TwipsPerPixel);
-                const double ph = Picture1->height() * double(TwipsPerPixel);
+                const double ow = outer.width() * tpp;
+                const double oh = outer.height() * tpp;
+                const double ol = (outer.x() - origin.x()) * tpp;
+                const double ot = (outer.y() - origin.y()) * tpp;
+                const double pw = Picture1->width() * tpp;
+                const double ph = Picture1->height() * tpp;
                 const double left = (ow - pw) / 2 + ol;
                 const double top = (oh - ph) / 2 + ot - 250;
-                Picture1->move(int(std::lround(left / TwipsPerPixel)),
-                               int(std::lround(top / TwipsPerPixel)));
+                Picture1->move(twipsToPixels(left), twipsToPixels(top));
             } else {
-                Picture1->setGeometry(0, 480 / TwipsPerPixel, Picture1->width(),
-                                      6855 / TwipsPerPixel);
+                Picture1->setGeometry(0, twipsToPixels(480), Picture1->width(),
+                                      twipsToPixels(6855));
             }
         });
         // Smallest size: the design size.
@@ -224,6 +226,18 @@ void frmMain::closeEvent(QCloseEvent *e) {
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *e) {
+    // Labels that size themselves to their text: a new caption asks their
+    // container for a new layout.
+    if (e->type() == QEvent::LayoutRequest && watched->isWidgetType() &&
+        watched->property("brivexKind").isValid()) {
+        for (QObject *o : watched->children()) {
+            auto *l = qobject_cast<QLabel *>(o);
+            if (l && l->property("autoSize").toBool()) {
+                const QSize hint = l->sizeHint();
+                if (hint != l->size()) l->resize(hint);
+            }
+        }
+    }
     if (e->type() == QEvent::KeyRelease && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() == this) {

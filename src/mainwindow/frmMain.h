@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -56,6 +57,7 @@ public:
     // Smallest outer size, twips.
     static constexpr int MinOuterWidth = 11655;
     static constexpr int MinOuterHeight = 8370;
+    // At 96 DPI; conversions go through platform/Units.h (logical DPI).
     static constexpr int TwipsPerPixel = 15;
 
     // ------------------------------------------------------------------
@@ -245,11 +247,38 @@ public:
     static QString HomePageUrl();
     // Test seam: what the help and web launchers were asked to open.
     static QStringList &openedUrls();
+    // Test seam for the windows the launchers show: objectNames in order
+    // ("frmVoll", "frmTermine" ...). In test mode a modal window is not run
+    // unless modalHook is set; then the hook is called with the window (it
+    // may click in it) instead of its modal loop.
+    static QStringList &shownWindows();
+    static std::function<void(QWidget *)> &modalHook();
+    // Shows a window modally (QDialog::exec, or a modal loop for a main
+    // window) and returns when it is hidden or closed.
+    static void showModal(QWidget *window);
 
     // --- price calculation (frmMain_calc.cpp)
+    // Prices the editor text (or its selection) and writes the result labels,
+    // the enabled states, the status bar and NetPrice/TextLength/AdjustmentSum.
     void Calc();
     // Connects the calculation side's handlers (called by the constructor).
     void wireCalc();
+    void ConnectCalcHandlers();
+    // Empties and refills List1 and cboBuchstabenhöhe from Brivex.pdb (no row
+    // selected). A row whose price is too long for its column is left out of
+    // both lists and reported with errorLabel; the other rows load. Returns
+    // true when every row loaded. Never throws for such rows.
+    bool LoadLetterHeights(const QString &errorLabel);
+    // LoadLetterHeights, then the focus to rtfText ("MAIN-EditDatabase").
+    void EditDatabase();
+    // mnuDatabase / mnuEditDatabase: the price-list editor, then EditDatabase.
+    void mnuDatabase_Click();
+    // Refills cboAufpreis/cboRabatt from the fixed tables ("0.00 EUR" first and
+    // selected) and recalculates.
+    void FillFixedCombos();
+    // cmdOptions / mnuEinstellungen: settings dialog, refill, focus rtfText.
+    void OpenOptions(const QString &errorLabel);
+    class CalcSide *m_calcSide = nullptr;
 
     // --- start-up and shut-down (frmMain_lifecycle.cpp)
     // Connects the life cycle's handlers (tmrLoad ...); called by the

@@ -1,38 +1,108 @@
 // The main window's launchers: the other windows, the help document, the
 // maker's web page, the system information and the two exit commands.
+#include "editor/frmContainer.h"
+#include "extras/frmTermine.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
+#include "mainwindow/frmSysInfo.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RichBox.h"
+#include "pricelists/frmData.h"
+#include "pricelists/frmOptions.h"
+#include "pricelists/frmVoll.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 namespace brivex {
 
 namespace {
 QStringList g_openedUrls;
+QStringList g_shownWindows;
+std::function<void(QWidget *)> g_modalHook;
 
 // Opens a file or address with the desktop's default viewer; in test mode it
-// only records what would have been opened.
-void openDocument(const QString &target) {
+// only records what would have been opened. False when nothing could open it.
+bool openDocument(const QString &target) {
     g_openedUrls.append(target);
-    if (dlg::testMode()) return;
+    if (dlg::testMode()) return true;
     const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target)
                                                            : QUrl::fromLocalFile(target);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 // A launcher whose window is not part of the program yet.
 void notAvailable() { dlg::Beep(); }
+
+// Puts the shipped copy of a document into the program folder when the
+// folder lacks it. Returns the path in the program folder.
+QString documentInProgramFolder(const QString &name) {
+    const QString target = QFileInfo(programFolder() + QDir::separator() + name).absoluteFilePath();
+    if (!QFile::exists(target)) {
+        const QString shipped = resourceFolder() + QDir::separator() + name;
+        if (QFile::exists(shipped)) QFile::copy(shipped, target);
+    }
+    return target;
+}
+
+// Runs a modal loop for a window that is not a dialog, until it is hidden.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QWidget *w, QEventLoop *loop) : m_loop(loop) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Hide || e->type() == QEvent::Close) m_loop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop *m_loop;
+};
 } // namespace
 
 QStringList &frmMain::openedUrls() { return g_openedUrls; }
+QStringList &frmMain::shownWindows() { return g_shownWindows; }
+std::function<void(QWidget *)> &frmMain::modalHook() { return g_modalHook; }
+
+void frmMain::showModal(QWidget *window) {
+    if (!window) return;
+    g_shownWindows.append(window->objectName());
+    if (dlg::testMode()) {
+        if (g_modalHook) g_modalHook(window);
+        return;
+    }
+    if (auto *d = qobject_cast<QDialog *>(window)) {
+        d->exec();
+        return;
+    }
+    QPointer<QWidget> guard(window);
+    const Qt::WindowModality old = window->windowModality();
+    if (window->isVisible()) window->hide();
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HideWatcher watcher(window, &loop);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    loop.exec();
+    if (guard) guard->setWindowModality(old);
+}
 
 QString frmMain::HomePageUrl() {
     const QString fromEnv = qEnvironmentVariable("BRIVEX_HOMEPAGE");
@@ -40,9 +110,6 @@ QString frmMain::HomePageUrl() {
 }
 
 void frmMain::wireLaunchers() {
-    auto focusEditor = [this] {
-        tryStep([&] { rtfText->setFocus(); });
-    };
     connect(cmdAbout, &QPushButton::clicked, this, [this] { LaunchAbout(); });
     connect(mnuAbout, &QAction::triggered, this, [this] { LaunchAbout(); });
     connect(cmdCalculator, &QPushButton::clicked, this, [this] { LaunchCalculator(); });
@@ -64,7 +131,6 @@ void frmMain::wireLaunchers() {
     connect(mnuSysInfo, &QAction::triggered, this, [this] { LaunchSysInfo(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     connect(mnuEnd, &QAction::triggered, this, [this] { mnuEnd_Click(); });
-    Q_UNUSED(focusEditor);
 }
 
 void frmMain::LaunchAbout() {
@@ -75,7 +141,23 @@ void frmMain::LaunchAbout() {
 void frmMain::LaunchCalculator() { notAvailable(); }
 
 void frmMain::LaunchPlanner(PlannerFrom from) {
-    tryStep([&] { notAvailable(); });
+    frmTermine *planner = nullptr;
+    tryStep([&] { planner = frmTermine::get(); });
+    if (!planner) return;
+    // Date and time fields: the current time, each from a fresh reading.
+    auto preset = [&](const char *name, const char *format) {
+        tryStep([&] {
+            auto *c = planner->findChild<QComboBox *>(QString::fromLatin1(name));
+            if (c) c->setCurrentText(QDateTime::currentDateTime().toString(QString::fromLatin1(format)));
+        });
+    };
+    preset("Stunden", "HH");
+    preset("Minuten", "mm");
+    preset("Tage", "dd");
+    preset("Monate", "MM");
+    preset("Jahre", "yyyy");
+    if (from != PlannerFrom::Button) tryStep([&] { planner->Timer1()->stop(); });
+    tryStep([&] { showModal(planner); });
     if (from != PlannerFrom::Icon) tryStep([&] { rtfText->setFocus(); });
 }
 
@@ -100,7 +182,8 @@ void frmMain::LaunchPrinterConfig() {
 }
 
 void frmMain::LaunchVoll() {
-    notAvailable();
+    frmVoll w(this);
+    showModal(&w);
     rtfText->setFocus();
 }
 
@@ -112,10 +195,11 @@ void frmMain::LaunchLizenz() {
 void frmMain::LaunchHelp() {
     // Any failure (a missing document, no viewer) ends this silently.
     tryStep([&] {
-        const QString path = QFileInfo(programFolder() + QDir::separator() +
-                                       QStringLiteral("Anleitung.mht"))
-                                 .absoluteFilePath();
-        openDocument(path);
+        const QString path = documentInProgramFolder(QStringLiteral("Anleitung.mht"));
+        if (!openDocument(path)) {
+            // No viewer for web archives: the same guide as a plain page.
+            openDocument(documentInProgramFolder(QStringLiteral("Anleitung.html")));
+        }
     });
 }
 
@@ -124,15 +208,28 @@ void frmMain::LaunchHomePage() {
 }
 
 void frmMain::LaunchSysInfo() {
-    notAvailable();
+    frmSysInfo w(this);
+    showModal(&w);
     rtfText->setFocus();
 }
 
-void frmMain::LaunchData() { notAvailable(); }
-void frmMain::LaunchOptions() { notAvailable(); }
-void frmMain::LaunchContainer() { notAvailable(); }
+void frmMain::LaunchData() {
+    frmData w(this);
+    showModal(&w);
+}
 
-void frmMain::cmdExit_Click() { close(); }
+void frmMain::LaunchOptions() {
+    frmOptions w(this);
+    showModal(&w);
+}
+
+void frmMain::LaunchContainer() { showModal(frmContainer::get()); }
+
+void frmMain::cmdExit_Click() {
+    // Park the container's text; a cancelled shut-down gives it back.
+    rtfText4->setText(frmContainer::get()->rtfTextC()->Text());
+    close();
+}
 
 void frmMain::mnuEnd_Click() { close(); }
 

@@ -3,6 +3,7 @@
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
+#include "platform/Units.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,9 +24,7 @@ namespace brivex {
 
 namespace {
 
-constexpr int kTwipsPerPixel = frmMain::TwipsPerPixel;
-
-int px(int twips) { return int((twips + kTwipsPerPixel / 2) / kTwipsPerPixel); }
+int px(int twips) { return twipsToPixels(twips); }
 
 // The program's colours.
 constexpr int kGreen = 0x00C000;  // totals bar
@@ -356,7 +355,7 @@ void frmMain::buildLayout() {
         for (const InfoRow &r : rows) {
             const int top = rowTops[i++];
             label(*r.caption, fraInfo, r.captionName, r.captionText, captionLeft, top,
-                  valueLeft - captionLeft - 45, 225);
+                  valueLeft - captionLeft - 15, 225);
             (*r.caption)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             label(*r.value, fraInfo, r.valueName, r.valueText, valueLeft, top, valueWidth, 225);
             bordered(*r.value);
@@ -395,7 +394,6 @@ void frmMain::buildLayout() {
                      int h, bool heading) {
         label(member, Picture1, name, caption, l, t, w, h);
         member->setProperty("autoSize", true);
-        member->setAttribute(Qt::WA_TranslucentBackground);
         member->setAutoFillBackground(false);
         QFont f = member->font();
         f.setBold(true);
@@ -425,9 +423,11 @@ void frmMain::buildLayout() {
 
     // --- hidden and non-visual controls -----------------------------------
     List1 = named(new QListWidget(client), QStringLiteral("List1"), "listbox");
+    place(List1, 120, 120, 1215, 450);
     List1->hide();
     auto hiddenBox = [&](RichBox *&member, const char *name) {
         member = named(new RichBox(client), QString::fromLatin1(name), "richtextbox");
+        place(member, 1440, 120, 1215, 450);
         member->hide();
     };
     hiddenBox(rtfText2, "rtfText2");
@@ -442,6 +442,7 @@ void frmMain::buildLayout() {
     tmrLoad->setInterval(100);
 
     picContainer = named(new QWidget(client), QStringLiteral("picContainer"), "picturebox");
+    place(picContainer, 2760, 120, 615, 495);
     picContainer->hide();
     CommonDialog1 = new CommonDialog(this);
     CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));

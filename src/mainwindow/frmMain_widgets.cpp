@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
+#include "platform/Units.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -12,21 +13,7 @@
 
 namespace brivex {
 
-QColor programColor(int color) {
-    if (color < 0) {
-        // System colours: the few the program names, from the palette.
-        const QPalette pal = QApplication::palette();
-        switch (color & 0xFF) {
-        case 5: return pal.color(QPalette::Base);        // window background
-        case 8: return pal.color(QPalette::Text);        // window text
-        case 15: return pal.color(QPalette::Button);     // button face
-        case 18: return pal.color(QPalette::ButtonText); // button text
-        case 4: return pal.color(QPalette::Window);      // menu bar
-        default: return pal.color(QPalette::Window);
-        }
-    }
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
+QColor programColor(int color) { return colorFromValue(color); }
 
 // ---------------------------------------------------------------------------
 // StatusBar

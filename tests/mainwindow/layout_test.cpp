@@ -1,0 +1,674 @@
+// The main window's controls, menus, resizing and launchers.
+#include "TestEnv.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
+#include "foundation/ctlAutoCompleteCombo.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "platform/Units.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace brivex;
+
+namespace {
+
+int px(int twips) { return twipsToPixels(twips); }
+
+class LayoutTest : public test::BrivexTest {
+protected:
+    void SetUp() override {
+        w = std::make_unique<frmMain>();
+    }
+    void TearDown() override {
+        w->hide();
+        w.reset();
+    }
+    template <class T = QWidget> T *ctl(const QString &name) const {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    QAction *act(const QString &name) const {
+        // Separators and items are actions; the top-level menus are QMenus.
+        QAction *a = w->findChild<QAction *>(name, Qt::FindChildrenRecursively);
+        EXPECT_NE(a, nullptr) << name.toStdString();
+        return a;
+    }
+    void showAtDesign() {
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    std::unique_ptr<frmMain> w;
+};
+
+struct Place {
+    const char *name;
+    const char *parent;
+    int left, top, width, height; // twips; height -1: sized to its text
+};
+
+// Design places from the window's layout tables (relative to the container).
+const Place kPlaces[] = {
+    {"cmdNew", "frmMainClient", 120, 45, 375, 375},
+    {"cmdOpen", "frmMainClient", 600, 45, 375, 375},
+    {"cmdSave", "frmMainClient", 960, 45, 375, 375},
+    {"cmdPrint", "frmMainClient", 1320, 45, 375, 375},
+    {"cmdCut", "frmMainClient", 1800, 45, 375, 375},
+    {"cmdCopy", "frmMainClient", 2160, 45, 375, 375},
+    {"cmdPaste", "frmMainClient", 2520, 45, 375, 375},
+    {"cmdUndo", "frmMainClient", 2880, 45, 375, 375},
+    {"cmdFontMenu", "frmMainClient", 3360, 45, 375, 375},
+    {"cmdbold", "frmMainClient", 3840, 45, 360, 375},
+    {"cmdKursiv", "frmMainClient", 4200, 45, 360, 375},
+    {"cmdUnterstrichen", "frmMainClient", 4560, 45, 360, 375},
+    {"cmdLeft", "frmMainClient", 4920, 45, 375, 375},
+    {"cmdCenter", "frmMainClient", 5280, 45, 375, 375},
+    {"cmdRight", "frmMainClient", 5640, 45, 375, 375},
+    {"cmdSpellcheck", "frmMainClient", 6000, 45, 375, 375},
+    {"cboFontSelect", "frmMainClient", 6480, 75, 1695, 315},
+    {"cboFontSize", "frmMainClient", 8160, 75, 615, 315},
+    {"cmdKalender", "frmMainClient", 8880, 45, 375, 375},
+    {"cmdCalculator", "frmMainClient", 9240, 45, 375, 375},
+    {"cmdOptions", "frmMainClient", 9720, 45, 375, 375},
+    {"cmdAbout", "frmMainClient", 10560, 45, 375, 375},
+    {"cmdExit", "frmMainClient", 11040, 45, 375, 375},
+    {"Picture1", "frmMainClient", 0, 480, 11535, 6855},
+    {"fraBuchstaben", "Picture1", 120, 0, 9615, 3735},
+    {"cboBuchstabenhöhe", "Picture1", 240, 225, 1935, 2985},
+    {"rtfText", "Picture1", 2400, 225, 7215, 3000},
+    {"cmdCopyAllToClipboard", "Picture1", 6600, 3360, 3030, 255},
+    {"fraCalc", "Picture1", 9840, 0, 1545, 3735},
+    {"cboCalc", "Picture1", 9945, 255, 1335, 960},
+    {"cmdAdd", "Picture1", 9960, 1800, 420, 375},
+    {"cmdSub", "Picture1", 10455, 1800, 375, 375},
+    {"cmdClear", "Picture1", 9960, 2640, 1320, 270},
+    {"fraAufpreiseProzent", "Picture1", 120, 3840, 4575, 855},
+    {"fraAufpreiseDM", "Picture1", 4920, 3840, 4815, 855},
+    {"fraExtra", "Picture1", 9840, 3840, 1545, 2160},
+    {"txtStück", "Picture1", 9915, 4305, 1380, 255},
+    {"cboAufpreis", "Picture1", 9915, 4920, 1170, 315},
+    {"cboRabatt", "Picture1", 9915, 5550, 1170, 315},
+    {"fraInfo", "Picture1", 120, 4785, 9615, 1215},
+    {"Shape1", "Picture1", 120, 6120, 11265, 615},
+    {"lblNettoDM", "Picture1", 1605, 6120, 0, -1},
+    {"lblPreisNettoGesamt", "Picture1", 1725, 6360, 0, -1},
+    {"lblMwstG1", "Picture1", 5160, 6120, 0, -1},
+    {"lblMwstG", "Picture1", 5115, 6360, 0, -1},
+    {"lblBruttoDM", "Picture1", 8280, 6120, 0, -1},
+    {"lblBruttoGesamt", "Picture1", 8430, 6360, 0, -1},
+    {"Image1", "Picture1", 11115, 6120, 240, 240},
+    {"lblFontAtt", "fraBuchstaben", 120, 3360, 5295, 255},
+    {"cmdNotiz", "fraBuchstaben", 5520, 3360, 375, 255},
+    {"cmdContainerLook", "fraBuchstaben", 6000, 3360, 375, 255},
+    {"lblRCalc", "fraCalc", 105, 1485, 1335, 255},
+    {"cmdDestroy", "fraCalc", 1080, 1800, 375, 375},
+    {"cmdLöschen", "fraCalc", 120, 2280, 1320, 255},
+    {"txtAddPerHand", "fraCalc", 120, 3000, 1320, 285},
+    {"cmdAddPerHand", "fraCalc", 120, 3360, 1335, 270},
+    {"lblStück", "fraExtra", 338, 210, 855, 210},
+    {"cmdAufpreisListe", "fraExtra", 75, 795, 1380, 255},
+    {"lblcboChange1", "fraExtra", 1260, 1110, 210, 255},
+    {"cmdRabatteListe", "fraExtra", 75, 1425, 1395, 255},
+    {"lblcboChange2", "fraExtra", 1260, 1740, 210, 255},
+    {"lblProzent", "fraAufpreiseProzent", 120, 360, 0, -1},
+    {"txtProzent", "fraAufpreiseProzent", 825, 345, 975, 270},
+    {"lblProz1", "fraAufpreiseProzent", 1920, 360, 0, -1},
+    {"lblRabatt", "fraAufpreiseProzent", 2400, 360, 0, -1},
+    {"txtRabatt", "fraAufpreiseProzent", 3000, 330, 975, 285},
+    {"lblProz2", "fraAufpreiseProzent", 4080, 360, 0, -1},
+    {"lblAufpreisDM", "fraAufpreiseDM", 120, 360, 0, -1},
+    {"txtProzentDM", "fraAufpreiseDM", 840, 330, 975, 285},
+    {"lblDM", "fraAufpreiseDM", 1920, 360, 0, -1},
+    {"lblRabattDM", "fraAufpreiseDM", 2520, 360, 0, -1},
+    {"txtRabattDM", "fraAufpreiseDM", 3120, 330, 975, 285},
+    {"lblDM2", "fraAufpreiseDM", 4200, 360, 0, -1},
+    // Value labels of the information frame: three columns, four rows.
+    {"lblTextlenBox", "fraInfo", 2025, 210, 960, 225},
+    {"lbltexthöhe", "fraInfo", 2025, 450, 960, 225},
+    {"lblEinzelpreisZeichen", "fraInfo", 2025, 690, 960, 225},
+    {"lblEinzelBrutto", "fraInfo", 2025, 930, 960, 225},
+    {"lblPreisNetto", "fraInfo", 4785, 210, 1425, 225},
+    {"lblStückp", "fraInfo", 4785, 450, 1425, 225},
+    {"lblAufpreisSolo", "fraInfo", 4785, 690, 1425, 225},
+    {"lblPNettoAuf", "fraInfo", 4785, 930, 1425, 225},
+    {"lblMwstAnteil", "fraInfo", 8025, 210, 1425, 225},
+    {"lblMwstSatz", "fraInfo", 8025, 450, 1425, 225},
+    {"lblEURO", "fraInfo", 8025, 690, 1425, 225},
+    {"lblEURObrutto", "fraInfo", 8025, 930, 1425, 225},
+    {"lblTL", "fraInfo", 120, 210, 0, 225},
+    {"lblTH", "fraInfo", 120, 450, 0, 225},
+    {"lblEinzelp", "fraInfo", 120, 690, 0, 225},
+    {"Label1", "fraInfo", 120, 930, 0, 225},
+    {"lblNettop", "fraInfo", 3225, 210, 0, 225},
+    {"lblNettoptxt", "fraInfo", 3225, 450, 0, 225},
+    {"lblAufRab", "fraInfo", 3225, 690, 0, 225},
+    {"lblNettogesP", "fraInfo", 3225, 930, 0, 225},
+    {"lblMwstAnt", "fraInfo", 6465, 210, 0, 225},
+    {"lblMwstDM", "fraInfo", 6465, 450, 0, 225},
+    {"lblNPEuro", "fraInfo", 6465, 690, 0, 225},
+    {"lblNPEBrutto", "fraInfo", 6465, 930, 0, 225},
+};
+
+TEST_F(LayoutTest, EveryControlSitsAtItsDesignPlace) {
+    for (const Place &p : kPlaces) {
+        SCOPED_TRACE(p.name);
+        QWidget *c = ctl(QString::fromUtf8(p.name));
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c->parentWidget(), nullptr);
+        EXPECT_EQ(c->parentWidget()->objectName(), QString::fromUtf8(p.parent));
+        EXPECT_EQ(c->x(), px(p.left));
+        EXPECT_EQ(c->y(), px(p.top));
+        if (p.width > 0) EXPECT_EQ(c->width(), px(p.width));
+        if (p.height > 0) EXPECT_EQ(c->height(), px(p.height));
+        if (p.height == -1) { // sized to its text
+            auto *l = qobject_cast<QLabel *>(c);
+            ASSERT_NE(l, nullptr);
+            EXPECT_GE(l->width(), l->sizeHint().width());
+        }
+    }
+}
+
+TEST_F(LayoutTest, DesignSizeAndHiddenControls) {
+    EXPECT_EQ(w->objectName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(w->width(), px(11535));
+    EXPECT_EQ(w->ScaleWidth(), 11535);
+    EXPECT_EQ(w->ScaleHeight(), 7560);
+    EXPECT_EQ(w->LastScaleWidth, 11535);
+    EXPECT_EQ(w->LastScaleHeight, 7560);
+    showAtDesign();
+    EXPECT_EQ(w->ScaleHeight(), 7560);
+    EXPECT_EQ(w->Picture1->geometry(), QRect(0, 32, 769, 457));
+
+    for (const char *hidden : {"List1", "rtfText2", "rtfText3", "rtfText4", "picContainer"}) {
+        QWidget *c = ctl(QString::fromLatin1(hidden));
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->isHidden()) << hidden;
+    }
+    EXPECT_TRUE(w->rtfText->isVisible());
+    EXPECT_NE(qobject_cast<RichBox *>(w->rtfText2), nullptr);
+
+    auto *tmrCalc = ctl<QTimer>(QStringLiteral("tmrCalc"));
+    auto *tmrLoad = ctl<QTimer>(QStringLiteral("tmrLoad"));
+    EXPECT_EQ(tmrCalc->interval(), 1000);
+    EXPECT_EQ(tmrLoad->interval(), 100);
+    EXPECT_FALSE(tmrLoad->isActive());
+    EXPECT_NE(w->findChild<CommonDialog *>(QStringLiteral("CommonDialog1")), nullptr);
+
+    ASSERT_EQ(w->StatusBar1->panelCount(), 3);
+    EXPECT_EQ(w->StatusBar1->panelText(1), QStringLiteral("Dateiname"));
+    EXPECT_EQ(w->StatusBar1->panelText(2), QStringLiteral("FEST"));
+    EXPECT_EQ(w->StatusBar1->panelText(3), QStringLiteral("NUM"));
+    w->StatusBar1->setPanelToolTip(1, QStringLiteral("C:/a.rtf"));
+    EXPECT_EQ(w->StatusBar1->panelToolTip(1), QStringLiteral("C:/a.rtf"));
+    EXPECT_THROW(w->StatusBar1->panelText(4), AppError);
+    EXPECT_EQ(w->statusBar(), w->StatusBar1);
+}
+
+struct TextCase {
+    const char *name;
+    const char *text;    // caption or text (nullptr: not checked)
+    const char *tooltip; // nullptr: not checked
+};
+
+const TextCase kTexts[] = {
+    {"cmdNew", nullptr, "Neu"},
+    {"cmdOpen", nullptr, "Öffnen"},
+    {"cmdSave", nullptr, "Speichern"},
+    {"cmdPrint", nullptr, "Drucken"},
+    {"cmdCut", nullptr, "Ausschneiden"},
+    {"cmdCopy", nullptr, "Kopieren"},
+    {"cmdPaste", nullptr, "Einfügen"},
+    {"cmdUndo", nullptr, "Rückgängig"},
+    {"cmdFontMenu", nullptr, "Schriftart ändern"},
+    {"cmdbold", nullptr, "Fett"},
+    {"cmdKursiv", nullptr, "Kursiv"},
+    {"cmdUnterstrichen", nullptr, "Unterstrichen"},
+    {"cmdLeft", nullptr, "Links ausrichten"},
+    {"cmdCenter", nullptr, "Zentriert"},
+    {"cmdRight", nullptr, "Rechts ausrichten"},
+    {"cmdSpellcheck", nullptr, "Rechtschreibprüfung"},
+    {"cmdKalender", nullptr, "Terminplaner"},
+    {"cmdCalculator", nullptr, "Taschenrechner"},
+    {"cmdOptions", nullptr, "Einstellungen"},
+    {"cmdAbout", nullptr, "Über"},
+    {"cmdExit", nullptr, "Beenden"},
+    {"fraBuchstaben", "Zeichengröße auswählen   -   Texteingabe", nullptr},
+    {"cboBuchstabenhöhe", nullptr, "Zeichenhöhe wählen"},
+    {"cmdCopyAllToClipboard", "Text in die Zwischenablage kopieren",
+     "Kopiert den gesamten Inhalt des Textfensters in die Zwischenablage"},
+    {"fraCalc", "Rechner", nullptr},
+    {"cboCalc", nullptr, "Übertragen Nettopreise"},
+    {"cmdAdd", "+", "Gesamtnettosumme in Rechner übernehmen"},
+    {"cmdSub", "-", "Markierte Summe aus Rechner entfernen"},
+    {"cmdClear", "Add. zum Preis", "Addiert markierte Summen zum Gesamtnettopreis"},
+    {"fraAufpreiseProzent", "Aufpreis - Rabatt in %", "Aufpreis - Rabatt in %"},
+    {"fraAufpreiseDM", "Aufpreis - Rabatt in EURO", "Aufpreise - Rabatt in EURO"},
+    {"fraExtra", "", nullptr},
+    {"txtStück", "1", "Hier die Stückzahlen eintragen"},
+    {"cboAufpreis", nullptr, "Hier sind Ihre festen Aufpreise eingetragen"},
+    {"cboRabatt", nullptr, "Hier sind Ihre festen Rabatte eingetragen"},
+    {"fraInfo", "Zusätzliche Informationen", nullptr},
+    {"lblNettoDM", "Gesamtpreis netto", nullptr},
+    {"lblPreisNettoGesamt", "0.00 EUR", nullptr},
+    {"lblMwstG1", "Mwst.", nullptr},
+    {"lblMwstG", "0.00 EUR", nullptr},
+    {"lblBruttoDM", "Gesamtpreis brutto", nullptr},
+    {"lblBruttoGesamt", "0.00 EUR", nullptr},
+    {"Image1", nullptr, "Timer aktiv"},
+    {"lblFontAtt", nullptr, "Zeigt die verwendete Schriftart, deren Punktgröße und Attribute an"},
+    {"cmdNotiz", nullptr, "Text in Container"},
+    {"cmdContainerLook", nullptr, "Container einsehen"},
+    {"lblRCalc", "0.00 EUR", nullptr},
+    {"cmdDestroy", "C", "Alle Werte aus Rechner löschen"},
+    {"cmdLöschen", "Alter Preis", "Nettopreis ohne Summen aus Rechner anzeigen"},
+    {"txtAddPerHand", "0", "Manuell in Rechnerliste einfügen"},
+    {"cmdAddPerHand", "Hinzufügen", "Hinzufügen eines per Hand eingegeben Wertes zum Rechner"},
+    {"lblStück", "Stückzahl", nullptr},
+    {"cmdAufpreisListe", "Feste Aufpreise", "Auswahlmenü Aufpreise"},
+    {"lblcboChange1", "1", "Berechnungsreihenfolge"},
+    {"cmdRabatteListe", "Feste Rabatte", "Auswahlmenü Rabatte"},
+    {"lblcboChange2", "2", "Berechnungsreihenfolge"},
+    {"lblProzent", "Aufpreis:", nullptr},
+    {"txtProzent", "0.00", nullptr},
+    {"lblProz1", "%", nullptr},
+    {"lblRabatt", "Rabatt:", nullptr},
+    {"txtRabatt", "0.00", "Rabatt in %"},
+    {"lblProz2", "%", nullptr},
+    {"lblAufpreisDM", "Aufpreis:", nullptr},
+    {"txtProzentDM", "0.00", "Aufpreis in EURO"},
+    {"lblDM", "EUR", nullptr},
+    {"lblRabattDM", "Rabatt:", nullptr},
+    {"txtRabattDM", "0.00", "Rabatt in EURO"},
+    {"lblDM2", "EUR", nullptr},
+    {"lblTL", "Textlänge in Zeichen:", nullptr},
+    {"lblTextlenBox", "0", nullptr},
+    {"lblTH", "Texthöhe in", nullptr},
+    {"lbltexthöhe", "0", nullptr},
+    {"lblEinzelp", "Einzelp. p. Zeichen netto:", nullptr},
+    {"lblEinzelpreisZeichen", "0.00 EUR", nullptr},
+    {"Label1", "Einzelp. p. Zeichen brutto:", nullptr},
+    {"lblEinzelBrutto", "0.00 EUR", nullptr},
+    {"lblNettop", "Nettopreis:", nullptr},
+    {"lblPreisNetto", "0.00 EUR", nullptr},
+    {"lblNettoptxt", "Nettopreis p. Stk.:", nullptr},
+    {"lblStückp", "0.00 EUR", nullptr},
+    {"lblAufRab", "Aufpreis/Rabatt +/-:", nullptr},
+    {"lblAufpreisSolo", "0.00 EUR", nullptr},
+    {"lblNettogesP", "Nettopreis Gesamt:", nullptr},
+    {"lblPNettoAuf", "0.00 EUR", nullptr},
+    {"lblMwstAnt", "Mwst. Anteil:", nullptr},
+    {"lblMwstAnteil", "0.00 EUR", nullptr},
+    {"lblMwstDM", "Mwst. in %:", nullptr},
+    {"lblMwstSatz", "0", nullptr},
+    {"lblNPEuro", "Nettopreis in DM:", nullptr},
+    {"lblEURO", "0.00 DM", nullptr},
+    {"lblNPEBrutto", "Bruttopreis in DM:", nullptr},
+    {"lblEURObrutto", "0.00 DM", nullptr},
+};
+
+QString textOf(QWidget *c) {
+    if (auto *l = qobject_cast<QLabel *>(c)) return l->text();
+    if (auto *b = qobject_cast<QPushButton *>(c)) return b->text();
+    if (auto *e = qobject_cast<QLineEdit *>(c)) return e->text();
+    if (auto *g = qobject_cast<QGroupBox *>(c)) return g->title();
+    return QStringLiteral("<no text>");
+}
+
+TEST_F(LayoutTest, CaptionsAndTooltips) {
+    for (const TextCase &t : kTexts) {
+        SCOPED_TRACE(t.name);
+        QWidget *c = ctl(QString::fromUtf8(t.name));
+        ASSERT_NE(c, nullptr);
+        if (t.text) EXPECT_EQ(textOf(c), QString::fromUtf8(t.text));
+        if (t.tooltip) EXPECT_EQ(c->toolTip(), QString::fromUtf8(t.tooltip));
+    }
+    // Limits and alignment of the number boxes.
+    EXPECT_EQ(w->txtStück->maxLength(), 8);
+    EXPECT_EQ(w->txtAddPerHand->maxLength(), 8);
+    EXPECT_EQ(w->txtRabatt->maxLength(), 8);
+    EXPECT_EQ(w->txtProzentDM->maxLength(), 8);
+    EXPECT_EQ(w->txtRabattDM->maxLength(), 8);
+    EXPECT_GT(w->txtProzent->maxLength(), 8); // no limit
+    EXPECT_TRUE(w->txtStück->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(w->txtAddPerHand->alignment() & Qt::AlignHCenter);
+    EXPECT_FALSE(w->cboAufpreis->isEditable());
+    EXPECT_FALSE(w->cboRabatt->isEditable());
+}
+
+TEST_F(LayoutTest, Colours) {
+    const QColor green(0, 0xC0, 0), red(0xFF, 0, 0);
+    for (QLabel *l : {w->lblNettoDM, w->lblPreisNettoGesamt, w->lblMwstG1, w->lblMwstG,
+                      w->lblBruttoDM, w->lblBruttoGesamt}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), green);
+        EXPECT_TRUE(l->font().bold());
+        EXPECT_FALSE(l->autoFillBackground()); // transparent on the bar
+    }
+    for (QLabel *l : {w->lblNettoDM, w->lblMwstG1, w->lblBruttoDM}) EXPECT_TRUE(l->font().underline());
+    for (QLabel *l : {w->lblPreisNettoGesamt, w->lblMwstG, w->lblBruttoGesamt})
+        EXPECT_DOUBLE_EQ(l->font().pointSizeF(), 13.5);
+    EXPECT_EQ(w->Shape1->fillColor(), 0x400000);
+    EXPECT_EQ(programColor(w->Shape1->fillColor()), QColor(0, 0, 0x40));
+    for (QWidget *c : {static_cast<QWidget *>(w->txtRabatt), static_cast<QWidget *>(w->txtRabattDM)})
+        EXPECT_EQ(c->palette().color(QPalette::Text), red);
+    for (QLabel *l : {w->lblProz2, w->lblDM2, w->lblcboChange1, w->lblcboChange2})
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), red);
+    EXPECT_TRUE(w->lblcboChange1->font().bold());
+    EXPECT_EQ(w->lblProz1->palette().color(QPalette::WindowText),
+              w->lblProzent->palette().color(QPalette::WindowText));
+}
+
+struct MenuCase {
+    const char *name;
+    const char *menu;
+    const char *caption; // "-" for a separator
+    const char *shortcut;
+    bool enabled;
+};
+
+const MenuCase kMenu[] = {
+    {"mnuNeu", "mnuDatei", "&Neu", "Ctrl+N", true},
+    {"mnuOpen", "mnuDatei", "Ö&ffnen", "Ctrl+O", true},
+    {"mnuSave", "mnuDatei", "&Speichern", "Ctrl+S", false},
+    {"mnuSpace11111", "mnuDatei", "-", "", true},
+    {"mnuPrint", "mnuDatei", "&Drucken", "Ctrl+D", true},
+    {"mnuPrinterConfig", "mnuDatei", "D&ruckereinrichtung", "", true},
+    {"mnuSpace1", "mnuDatei", "-", "", true},
+    {"mnuBackup", "mnuDatei", "Daten Sichern/Wiederherstellen", "F12", true},
+    {"mnuSpace111", "mnuDatei", "-", "", true},
+    {"mnuEnd", "mnuDatei", "&Beenden", "Ctrl+B", true},
+    {"mnuLastFile", "mnuDatei", "", "", true},
+    {"mnuUndo", "mnuBearbeiten", "&Rückgängig", "Ctrl+U", true},
+    {"mnuRedo", "mnuBearbeiten", "&Wiederholen", "F2", true},
+    {"mnuSpace3", "mnuBearbeiten", "-", "", true},
+    {"mnuCut", "mnuBearbeiten", "&Ausschneiden", "Ctrl+X", true},
+    {"mnuCopy", "mnuBearbeiten", "&Kopieren", "Ctrl+C", true},
+    {"mnuPaste", "mnuBearbeiten", "&Einfügen", "Ctrl+V", true},
+    {"mnuDelete", "mnuBearbeiten", "&Löschen", "Shift+Del", true},
+    {"mnuMarkAll", "mnuBearbeiten", "Alles &markieren", "Ctrl+A", true},
+    {"mnuSPace10", "mnuBearbeiten", "-", "", true},
+    {"mnuNotiz", "mnuBearbeiten", "Text in Container", "F5", true},
+    {"mnuContainerLook", "mnuBearbeiten", "Container einsehen", "F4", true},
+    {"mnuContainerClear", "mnuBearbeiten", "Container löschen", "Ctrl+F11", true},
+    {"mnuSpace11", "mnuBearbeiten", "-", "", true},
+    {"mnuSort", "mnuBearbeiten", "Sor&tieren", "F3", true},
+    {"mnuSpace5", "mnuBearbeiten", "-", "", true},
+    {"mnuFind", "mnuBearbeiten", "Su&chen", "Ctrl+F", true},
+    {"mnuFindAgain", "mnuBearbeiten", "&Weitersuchen", "Ctrl+F2", false},
+    {"mnuSpace6", "mnuBearbeiten", "-", "", true},
+    {"mnuSpelling", "mnuBearbeiten", "Rechtschreib&prüfung", "Ctrl+P", true},
+    {"mnuFontmenu", "mnuBearbeiten", "&Schriftart ändern", "Ctrl+F1", true},
+    {"mnuTerminPlaner", "mnuExtra", "&Terminplaner", "F9", true},
+    {"mnuCalendar", "mnuExtra", "&Kalender", "Ctrl+K", true},
+    {"mnuCalculator", "mnuExtra", "Tasc&henrechner", "Ctrl+T", true},
+    {"mnuVollCalc", "mnuExtra", "Rollen&ware kalkulieren", "Ctrl+F3", true},
+    {"mnuEinstellungen", "mnuOptions", "E&instellungen", "Ctrl+I", true},
+    {"mnuDatabase", "mnuOptions", "Daten&bank bearbeiten", "Ctrl+L", true},
+    {"mnuLizenz", "mnuInfo", "&Lizenz", "Ctrl+F5", true},
+    {"mnuSpace8", "mnuInfo", "-", "", true},
+    {"mnuSysInfo", "mnuInfo", "Syste&minfo", "F11", true},
+    {"mnuSpace9", "mnuInfo", "-", "", true},
+    {"mnuTDHomePage", "mnuInfo", "Tandrel im WWW", "Ctrl+F8", true},
+    {"mnuSPace12", "mnuInfo", "-", "", true},
+    {"mnuHelp", "mnuInfo", "&Hilfe", "Ctrl+H", true},
+    {"mnuSpace13", "mnuInfo", "-", "", true},
+    {"mnuAbout", "mnuInfo", "&Über", "Ctrl+F12", true},
+    {"mnuEditDatabase", "mnuEdit", "Bearbeiten", "", true},
+    {"mnuCalcAdd", "mnuEditCalc", "Hinzufügen", "", true},
+    {"mnuCalcSub", "mnuEditCalc", "Entfernen", "", true},
+    {"mnuSpace20", "mnuEditCalc", "-", "", true},
+    {"mnuOldPrice", "mnuEditCalc", "Alter Preis", "", true},
+    {"mnuCalcAddToPrice", "mnuEditCalc", "Add. zum Preis", "", true},
+    {"mnuSpace21", "mnuEditCalc", "-", "", true},
+    {"mnuCalcClear", "mnuEditCalc", "Inhalt löschen", "", true},
+};
+
+TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
+    // Top-level menus: five on the bar in this order, two popups.
+    QStringList onBar;
+    for (QAction *a : w->menuBar()->actions())
+        if (a->menu()) onBar << a->menu()->objectName() + QLatin1Char('=') + a->menu()->title();
+    EXPECT_EQ(onBar, (QStringList{QStringLiteral("mnuDatei= &Datei"),
+                                  QStringLiteral("mnuBearbeiten=&Bearbeiten"),
+                                  QStringLiteral("mnuExtra=E&xtras"),
+                                  QStringLiteral("mnuOptions=&Optionen"),
+                                  QStringLiteral("mnuInfo=&?")}));
+    EXPECT_EQ(w->mnuEdit->title(), QStringLiteral("EditData"));
+    EXPECT_EQ(w->mnuEditCalc->title(), QStringLiteral("EditCalc"));
+
+    QMap<QString, QStringList> order;
+    for (const MenuCase &m : kMenu) {
+        SCOPED_TRACE(m.name);
+        QAction *a = act(QString::fromUtf8(m.name));
+        ASSERT_NE(a, nullptr);
+        auto *menu = w->findChild<QMenu *>(QString::fromLatin1(m.menu));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->actions().contains(a));
+        if (QString::fromUtf8(m.caption) == QLatin1String("-"))
+            EXPECT_TRUE(a->isSeparator());
+        else
+            EXPECT_EQ(a->text(), QString::fromUtf8(m.caption));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(m.shortcut)));
+        if (a != w->mnuLastFile) EXPECT_EQ(a->isEnabled(), m.enabled); // hidden: not enabled
+        order[QString::fromLatin1(m.menu)] << QString::fromUtf8(m.name);
+    }
+    // Every menu holds exactly these items, in this order.
+    for (auto it = order.cbegin(); it != order.cend(); ++it) {
+        QStringList names;
+        for (QAction *a : w->findChild<QMenu *>(it.key())->actions()) names << a->objectName();
+        EXPECT_EQ(names, it.value()) << it.key().toStdString();
+    }
+    EXPECT_FALSE(w->mnuLastFile->isVisible());
+}
+
+TEST_F(LayoutTest, ShortcutTriggersItsMenuItem) {
+    showAtDesign();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    int fired = 0;
+    QObject::connect(w->mnuFontmenu, &QAction::triggered, [&] { ++fired; });
+    QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(LayoutTest, DesignEnabledStates) {
+    EXPECT_FALSE(w->cmdContainerLook->isEnabled());
+    EXPECT_FALSE(w->mnuSave->isEnabled());
+    EXPECT_FALSE(w->mnuFindAgain->isEnabled());
+    for (QWidget *c : {static_cast<QWidget *>(w->cmdSave), static_cast<QWidget *>(w->cmdNotiz),
+                       static_cast<QWidget *>(w->txtProzent), static_cast<QWidget *>(w->rtfText)})
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+}
+
+// Grows a shown window to the given client size (below the menu bar).
+void resizeClient(frmMain &w, int widthPx, int heightPx) {
+    const int menuH = w.height() - int(w.ScaleHeight() / 15);
+    w.resize(widthPx, heightPx + menuH);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(LayoutTest, ResizeAllScalesPlacesAndHeightsByKind) {
+    showAtDesign();
+    // 1.5 x wider, 2 x higher.
+    w->ResizeAllTo(11535 * 1.5, 7560 * 2.0);
+    EXPECT_EQ(w->LastScaleWidth, 17303);
+    EXPECT_EQ(w->LastScaleHeight, 15120);
+    struct Expect {
+        QWidget *c;
+        int l, t, wd, h;
+    };
+    const Expect cases[] = {
+        // list box, frame, picture box, rich-text box, image, shape grow in height
+        {w->cboBuchstabenhöhe, 24, 30, 194, 398},
+        {w->fraBuchstaben, 12, 0, 962, 498},
+        {w->Picture1, 0, 64, 1154, 914},
+        {w->rtfText, 240, 30, 722, 400},
+        {w->cmdbold, 384, 6, 36, 50},
+        {w->Shape1, 12, 816, 1127, 82},
+        // text box, combo box, button and label keep theirs
+        {w->txtStück, 992, 574, 138, 17},
+        {w->cboAufpreis, 992, 656, 117, 21},
+        {w->cmdCopyAllToClipboard, 660, 448, 303, 17},
+        {w->lblRCalc, 11, 198, 134, 17},
+        {w->cmdNew, 12, 6, 38, 25},
+    };
+    for (const Expect &e : cases) {
+        SCOPED_TRACE(e.c->objectName().toStdString());
+        EXPECT_EQ(e.c->geometry(), QRect(e.l, e.t, e.wd, e.h));
+    }
+    // Hidden controls are scaled too.
+    EXPECT_EQ(w->List1->geometry(), QRect(12, 16, 122, 60));
+}
+
+TEST_F(LayoutTest, ResizeEventScalesAndKeepsPicture1InANormalWindow) {
+    showAtDesign();
+    resizeClient(*w, 1000, 700);
+    EXPECT_EQ(w->LastScaleWidth, 15000);
+    EXPECT_EQ(w->LastScaleHeight, 10500);
+    // Widths and places follow the window; Picture1 keeps its top and height.
+    EXPECT_EQ(w->Picture1->geometry(), QRect(0, 32, 1000, 457));
+    EXPECT_EQ(w->rtfText->x(), qRound(160 * 1000 / 769.0));
+    EXPECT_EQ(w->cmdExit->x(), qRound(736 * 1000 / 769.0));
+    EXPECT_EQ(w->txtStück->height(), 17);
+    EXPECT_EQ(w->cboBuchstabenhöhe->height(), qRound(199 * 700 / 504.0));
+    // And back to the design size: every control returns to (about) its place.
+    resizeClient(*w, 769, 504);
+    EXPECT_EQ(w->Picture1->geometry(), QRect(0, 32, 769, 457));
+    EXPECT_NEAR(w->rtfText->x(), 160, 1);
+    EXPECT_NEAR(w->rtfText->width(), 481, 1);
+    EXPECT_NEAR(w->cboBuchstabenhöhe->height(), 199, 1);
+}
+
+TEST_F(LayoutTest, WindowDoesNotShrinkBelowTheDesignSize) {
+    showAtDesign();
+    const QSize design = w->size();
+    EXPECT_EQ(w->minimumSize(), design);
+    w->resize(500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->size(), design);
+    EXPECT_EQ(w->LastScaleWidth, 11535);
+    EXPECT_EQ(w->rtfText->geometry(), QRect(160, 15, 481, 200));
+}
+
+TEST_F(LayoutTest, MinimiseAndRestoreKeepEveryControl) {
+    showAtDesign();
+    resizeClient(*w, 900, 600);
+    QMap<QString, QRect> before;
+    for (QWidget *c : w->findChildren<QWidget *>())
+        if (c->property("brivexKind").isValid()) before[c->objectName()] = c->geometry();
+    ASSERT_GT(before.size(), 100);
+
+    w->showMinimized();
+    QCoreApplication::processEvents();
+    // A minimised window may report an empty client area.
+    w->ResizeAllTo(0, 0);
+    w->ResizeAll(w.get());
+    w->Form_Resize();
+    w->showNormal();
+    QCoreApplication::processEvents();
+    w->Form_Resize();
+
+    for (QWidget *c : w->findChildren<QWidget *>())
+        if (c->property("brivexKind").isValid())
+            EXPECT_EQ(c->geometry(), before.value(c->objectName())) << c->objectName().toStdString();
+    EXPECT_EQ(w->LastScaleWidth, 13500);
+}
+
+TEST_F(LayoutTest, MaximisedWindowCentresTheWorkArea) {
+    showAtDesign();
+    w->showMaximized();
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    if (!w->isMaximized()) GTEST_SKIP() << "platform cannot maximise";
+    const QRect outer = w->frameGeometry();
+    const QPoint origin = w->screen()->availableGeometry().topLeft();
+    const double left = (outer.width() * 15.0 - w->Picture1->width() * 15.0) / 2 +
+                        (outer.x() - origin.x()) * 15.0;
+    const double top = (outer.height() * 15.0 - w->Picture1->height() * 15.0) / 2 +
+                       (outer.y() - origin.y()) * 15.0 - 250;
+    EXPECT_EQ(w->Picture1->x(), twipsToPixels(left));
+    EXPECT_EQ(w->Picture1->y(), twipsToPixels(top));
+    // Back to normal: Picture1 at 0, 480 with its design height.
+    w->showNormal();
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->Picture1->y(), 32);
+    EXPECT_EQ(w->Picture1->height(), 457);
+}
+
+// --- launchers -------------------------------------------------------------
+
+TEST_F(LayoutTest, HelpOpensTheGermanGuideInTheProgramFolder) {
+    frmMain::openedUrls().clear();
+    w->mnuHelp->trigger();
+    ASSERT_EQ(frmMain::openedUrls().size(), 1);
+    EXPECT_EQ(frmMain::openedUrls().first(), env.file(QStringLiteral("Anleitung.mht")));
+    w->mnuTDHomePage->trigger();
+    ASSERT_EQ(frmMain::openedUrls().size(), 2);
+    EXPECT_TRUE(frmMain::openedUrls().last().startsWith(QStringLiteral("https://")));
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+}
+
+TEST_F(LayoutTest, PrinterSetUpUsesFlags64AndACancelIsSilent) {
+    CommonDialog::printerDialogCalls().clear();
+    w->CommonDialog1->CancelError = true;
+    CommonDialog::scriptPrinterDialog(false);
+    w->mnuPrinterConfig->trigger();
+    ASSERT_EQ(CommonDialog::printerDialogCalls().size(), 1u);
+    EXPECT_EQ(CommonDialog::printerDialogCalls()[0], 64);
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("Error.log"))));
+}
+
+} // namespace
+
+// Screenshot of the window at its design size: runs only when
+// BRIVEX_SCREENSHOT names the PNG to write (under Xvfb, with `import`).
+#include <QProcess>
+namespace {
+TEST_F(LayoutTest, Screenshot) {
+    const QString out = qEnvironmentVariable("BRIVEX_SCREENSHOT");
+    if (out.isEmpty()) GTEST_SKIP() << "BRIVEX_SCREENSHOT not set";
+    w->move(0, 0);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTest::qWait(500);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const int rc = QProcess::execute(QStringLiteral("import"),
+                                         {QStringLiteral("-window"), QStringLiteral("root"), out});
+        EXPECT_EQ(rc, 0);
+    } else {
+        EXPECT_TRUE(w->grab().save(out));
+    }
+}
+} // namespace
+
+namespace {
+TEST_F(LayoutTest, TotalsSizeThemselvesToTheirText) {
+    showAtDesign();
+    const QPoint at = w->lblPreisNettoGesamt->pos();
+    const int before = w->lblPreisNettoGesamt->width();
+    w->lblPreisNettoGesamt->setText(QStringLiteral("123456,78 EUR"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(w->lblPreisNettoGesamt->width(), before);
+    EXPECT_GE(w->lblPreisNettoGesamt->width(), w->lblPreisNettoGesamt->sizeHint().width());
+    EXPECT_EQ(w->lblPreisNettoGesamt->pos(), at);
+    // Bordered value labels keep their design width.
+    w->lblPreisNetto->setText(QStringLiteral("123456,78 EUR"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->lblPreisNetto->width(), px(1425));
+}
+} // namespace
