@@ -7,6 +7,7 @@
 // names a system colour (index in the low bits, top bit set).
 #include <QFont>
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QVariantMap>
 #include <QWidget>
@@ -126,7 +127,7 @@ private:
     int m_brushStyle = 0;
     QImage m_image;
     std::optional<QFont> m_font;
-    QWidget *m_hWnd = nullptr;
+    QPointer<QWidget> m_hWnd;
 
     int m_storedPercent = 0;
     Rc m_client, m_fill, m_gap, m_text;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QValidator>
 
 namespace brivex {
@@ -192,12 +193,18 @@ int ctlAutoCompleteCombo::findSortedPos(const QString &item) const {
 
 void ctlAutoCompleteCombo::AddItem(const QString &Item) {
     if (Item.isEmpty()) return;
-    const QString text = m_combo->currentText();
-    m_combo->insertItem(findSortedPos(Item), Item);
-    if (m_added.size() == 1 && m_added[0].isEmpty()) m_added[0] = Item;
-    else m_added.append(Item);
-    removeDuplicates();
-    if (m_combo->currentText() != text) m_combo->setEditText(text);
+    {
+        // Adding rows neither selects one nor touches the text.
+        const QSignalBlocker block(m_combo);
+        const QString text = m_combo->currentText();
+        const bool none = m_combo->currentIndex() < 0;
+        m_combo->insertItem(findSortedPos(Item), Item);
+        if (m_added.size() == 1 && m_added[0].isEmpty()) m_added[0] = Item;
+        else m_added.append(Item);
+        removeDuplicates();
+        if (none) m_combo->setCurrentIndex(-1);
+        if (m_combo->currentText() != text) m_combo->setEditText(text);
+    }
 }
 
 void ctlAutoCompleteCombo::AddItems(const QStringList &Items) {
@@ -217,9 +224,15 @@ void ctlAutoCompleteCombo::removeDuplicates() {
 void ctlAutoCompleteCombo::RemoveItem(int Index) {
     if (Index < 0 || Index >= m_combo->count()) throw AppError(err::InvalidArgument);
     const QString text = m_combo->itemText(Index);
-    const QString shown = m_combo->currentText();
-    m_combo->removeItem(Index);
-    if (m_combo->currentText() != shown) m_combo->setEditText(shown);
+    {
+        // Removing the chosen row leaves no row chosen; the text stays.
+        const QSignalBlocker block(m_combo);
+        const QString shown = m_combo->currentText();
+        const bool wasCurrent = m_combo->currentIndex() == Index;
+        m_combo->removeItem(Index);
+        if (wasCurrent) m_combo->setCurrentIndex(-1);
+        if (m_combo->currentText() != shown) m_combo->setEditText(shown);
+    }
     // The row stood for every added item of that text (duplicates were merged).
     m_added.erase(std::remove_if(m_added.begin(), m_added.end(),
                                  [&](const QString &s) { return !s.isEmpty() && sameText(s, text); }),

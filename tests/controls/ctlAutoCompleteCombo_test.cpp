@@ -29,12 +29,15 @@ struct ComboTest : ::testing::Test {
 } // namespace
 
 TEST_F(ComboTest, SortedWithoutDuplicatesWhileAddedItemsKeepsEverything) {
+    combo.setText(QStringLiteral("typed"));
     combo.AddItems({QStringLiteral("Courier New"), QStringLiteral("Arial"), QString(),
                     QStringLiteral("arial"), QStringLiteral("Arial"), QStringLiteral("Zapf"),
                     QStringLiteral("Äther"), QStringLiteral("bodoni")});
     EXPECT_EQ(rows(combo), (QStringList{"Arial", "Äther", "bodoni", "Courier New", "Zapf"}));
     EXPECT_EQ(combo.AddedItems(),
               (QStringList{"Courier New", "Arial", "arial", "Arial", "Zapf", "Äther", "bodoni"}));
+    EXPECT_EQ(combo.ListIndex(), -1); // adding selects nothing and keeps the text
+    EXPECT_EQ(combo.Text(), QStringLiteral("typed"));
     // SelectedItem: first added element equal to the text, without regard to case.
     combo.setText(QStringLiteral("ARIAL"));
     EXPECT_EQ(combo.SelectedItem(), 1);
@@ -48,13 +51,14 @@ TEST_F(ComboTest, SortedWithoutDuplicatesWhileAddedItemsKeepsEverything) {
 TEST_F(ComboTest, RemoveTakesOutTheNamedItem) {
     combo.AddItems({QStringLiteral("Times"), QStringLiteral("Verdana"), QStringLiteral("Arial"),
                     QStringLiteral("arial")});
-    combo.setText(QStringLiteral("Arial"));
+    combo.setListIndex(0);
     EXPECT_EQ(combo.SelectedItem(), 2);
     combo.RemoveItem(0); // row 0 is "Arial"
     EXPECT_EQ(rows(combo), (QStringList{"Times", "Verdana"}));
     EXPECT_EQ(combo.AddedItems(), (QStringList{"Times", "Verdana"}));
     EXPECT_EQ(combo.SelectedItem(), -1);
-    EXPECT_EQ(combo.Text(), QStringLiteral("Arial")); // the typed text stays
+    EXPECT_EQ(combo.Text(), QStringLiteral("Arial")); // the text stays, no row is chosen
+    EXPECT_EQ(combo.ListIndex(), -1);
     combo.RemoveItem(1);
     EXPECT_EQ(combo.AddedItems(), QStringList{"Times"});
     combo.RemoveItem(0);

@@ -2,6 +2,7 @@
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
+#include "platform/Dialogs.h"
 
 #include <QFontDatabase>
 #include <QSet>
@@ -54,6 +55,15 @@ TEST(GetFonts, CountsAndLongNames) {
     EXPECT_EQ(QString::fromLatin1(list[120].LogicalFont.lfFaceName), name31);
     EXPECT_EQ(list[121].FaceName, name40); // the whole name, though the logical font holds 31
     EXPECT_EQ(std::strlen(list[121].LogicalFont.lfFaceName), 31u);
+
+    // A failing callback reports in its own box and stops the enumeration.
+    dlg::resetSeams();
+    FontList none;
+    EXPECT_EQ(EnumFontFamProc(LogFontA{}, NewTextMetricA{}, 4, none), 0);
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("EnumFontFamProc"));
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Error: 9. Index außerhalb des gültigen Bereichs"));
+    EXPECT_EQ(dlg::shownBoxes()[0].style, 0);
 }
 
 TEST(frmWait, LoadedHiddenTopmostWithItsBar) {
