@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 namespace brivex::xpdraw {
@@ -68,8 +69,20 @@ qint32 pixel(const QImage &img, int x, int y) {
 }
 
 void line(QImage *dc, int x1, int y1, int x2, int y2, qint32 colour) {
-    if (!dc) return;
-    // Bresenham from the start point; the end point itself is not drawn.
+    if (!dc || dc->isNull()) return;
+    // Straight lines (all the bar draws) go in one run; the end point is left out.
+    if (y1 == y2) {
+        if (x1 == x2) return;
+        const int from = x1 < x2 ? x1 : x2 + 1, to = x1 < x2 ? x2 - 1 : x1;
+        fillRect(dc, from, y1, to + 1, y1 + 1, colour);
+        return;
+    }
+    if (x1 == x2) {
+        const int from = y1 < y2 ? y1 : y2 + 1, to = y1 < y2 ? y2 - 1 : y1;
+        fillRect(dc, x1, from, x1 + 1, to + 1, colour);
+        return;
+    }
+    // Bresenham from the start point.
     int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
@@ -88,10 +101,13 @@ void fillRect(QImage *dc, int left, int top, int right, int bottom, qint32 colou
     top = std::max(top, 0);
     right = std::min(right, dc->width());
     bottom = std::min(bottom, dc->height());
+    if (left >= right || top >= bottom) return;
     const QRgb v = toQRgb(colour);
+    uchar *bits = dc->bits();
+    const qsizetype stride = dc->bytesPerLine();
     for (int y = top; y < bottom; ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(dc->scanLine(y));
-        for (int x = left; x < right; ++x) row[x] = v;
+        QRgb *row = reinterpret_cast<QRgb *>(bits + y * stride);
+        std::fill(row + left, row + right, v);
     }
 }
 
