@@ -22,5 +22,7 @@ target_sources(brivex_ui PRIVATE
 
 if(BRIVEX_TESTS)
   brivex_test(pricelists_windows_test
-    tests/pricelists/frmDataTest.cpp)
+    tests/pricelists/frmDataTest.cpp
+    tests/pricelists/frmVollTest.cpp
+    tests/pricelists/frmOptionsTest.cpp)
 endif()

@@ -1,0 +1,289 @@
+// The settings dialog and its two table editors through their named controls.
+#include "pricelists/frmOptions.h"
+
+#include "TestEnv.h"
+#include "foundation/XP_ProgressBar.h"
+#include "mainwindow/AppState.h"
+#include "platform/Dialogs.h"
+#include "pricelists/AdjustmentTableEditor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace brivex;
+using namespace brivex::test;
+
+namespace {
+
+template <class T> T *child(QWidget *w, const char *name) {
+    T *c = w->findChild<T *>(QString::fromUtf8(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+class FrmOptionsTest : public BrivexTest {
+protected:
+    void SetUp() override {
+        state::VatPercent = 16;
+        state::HeightUnit = QStringLiteral("mm");
+        state::CountBlanks = 1;
+        state::CalculatorOnTop = 0;
+        state::ReminderSoundFile = QStringLiteral("/snd/Chimes.wav");
+        state::CompanyAddress = QStringLiteral("Schilder Meier\r\nHauptstr. 1");
+        state::SurchargeTable = AdjustmentTable{};
+        state::SurchargeTable.count = 1;
+        state::DiscountTable = AdjustmentTable{};
+        state::DiscountTable.count = 1;
+    }
+    void open() {
+        win = std::make_unique<frmOptions>();
+        win->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        QApplication::setActiveWindow(win.get());
+        list = child<QListWidget>(win.get(), "cboAufpreis");
+        amount = child<QLineEdit>(win.get(), "txtEingabeAR");
+        remark = child<QLineEdit>(win.get(), "txtToolTip");
+        add = child<QPushButton>(win.get(), "cmdAHin");
+        counter = child<QLabel>(win.get(), "Label11");
+        pct = child<QRadioButton>(win.get(), "optAPro");
+        eur = child<QRadioButton>(win.get(), "optADM");
+    }
+    void addRow(const QString &a, const QString &r, bool percent = false) {
+        (percent ? pct : eur)->setChecked(true);
+        amount->setText(a);
+        remark->setText(r);
+        add->click();
+    }
+    std::unique_ptr<frmOptions> win;
+    QListWidget *list = nullptr;
+    QLineEdit *amount = nullptr, *remark = nullptr;
+    QPushButton *add = nullptr;
+    QLabel *counter = nullptr;
+    QRadioButton *pct = nullptr, *eur = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrmOptionsTest, LoadShowsTheModuleValues) {
+    state::CountBlanks = 0;
+    state::CalculatorOnTop = 1;
+    open();
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(child<QLineEdit>(win.get(), "txtMwst")->text(), QStringLiteral("16"));
+    EXPECT_EQ(child<QComboBox>(win.get(), "cboMaßeinheit")->currentText(), QStringLiteral("mm"));
+    EXPECT_TRUE(child<QRadioButton>(win.get(), "optNo2")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(win.get(), "optYES")->isChecked());
+    EXPECT_EQ(child<QLabel>(win.get(), "lblSound")->text(), QStringLiteral("/snd/Chimes.wav"));
+    EXPECT_EQ(child<QPlainTextEdit>(win.get(), "txtFirmaAnschrift")->toPlainText(),
+              QStringLiteral("Schilder Meier\nHauptstr. 1"));
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("0.00 EUR -> FEST"));
+    EXPECT_EQ(counter->text(), QStringLiteral("1/100"));
+    win->close(); // close box: the options are taken
+    EXPECT_EQ(state::CountBlanks, 0);
+    EXPECT_EQ(state::CalculatorOnTop, 1);
+}
+
+TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosedAndARefusalDoesNotTrapTheFocus) {
+    open();
+    auto *mwst = child<QLineEdit>(win.get(), "txtMwst");
+    mwst->setFocus();
+    mwst->setText(QStringLiteral("7"));
+    win->txtMwst_LostFocus();
+    EXPECT_EQ(state::VatPercent, 7);
+    const int beeps = dlg::beepCount();
+    mwst->setText(QStringLiteral("0"));
+    amount->setFocus(); // leaving the field with 0
+    EXPECT_EQ(dlg::beepCount(), beeps + 1);
+    EXPECT_EQ(state::VatPercent, 7);
+    EXPECT_EQ(mwst->text(), QStringLiteral("7"));
+    EXPECT_TRUE(amount->hasFocus());
+    mwst->setFocus();
+    QApplication::processEvents(); // the whole text is selected on focus
+    QTest::keyClicks(mwst, "a1");
+    EXPECT_EQ(mwst->text(), QStringLiteral("1")); // letters discarded (the whole text was selected)
+    QTest::keyClicks(mwst, "99");
+    EXPECT_EQ(mwst->text(), QStringLiteral("19")); // two characters at most
+    child<QPushButton>(win.get(), "cmdOK")->click(); // typed, never left
+    EXPECT_EQ(state::VatPercent, 19);
+}
+
+TEST_F(FrmOptionsTest, UnitAddressAndBlankCounting) {
+    open();
+    auto *unit = child<QComboBox>(win.get(), "cboMaßeinheit");
+    unit->setCurrentIndex(unit->findText(QStringLiteral("inch")));
+    EXPECT_EQ(state::HeightUnit, QStringLiteral("inch"));
+    unit->lineEdit()->setFocus();
+    QTest::keyClicks(unit->lineEdit(), "xyz");
+    EXPECT_EQ(unit->currentText(), QStringLiteral("inch"));
+    child<QRadioButton>(win.get(), "optNo2")->setChecked(true);
+    auto *address = child<QPlainTextEdit>(win.get(), "txtFirmaAnschrift");
+    address->setPlainText(QStringLiteral("Neu GmbH\nWeg 2"));
+    win->close();
+    EXPECT_EQ(state::CompanyAddress, QStringLiteral("Schilder Meier\r\nHauptstr. 1")); // close box: not taken
+    EXPECT_EQ(state::CountBlanks, 0);
+
+    open();
+    child<QPlainTextEdit>(win.get(), "txtFirmaAnschrift")->setPlainText(QStringLiteral("Neu GmbH\nWeg 2"));
+    child<QPushButton>(win.get(), "cmdOK")->click();
+    EXPECT_EQ(state::CompanyAddress, QStringLiteral("Neu GmbH\r\nWeg 2"));
+}
+
+TEST_F(FrmOptionsTest, WaveFileChoice) {
+    open();
+    dlg::scriptFileName(QString()); // cancelled
+    child<QPushButton>(win.get(), "Command1")->click();
+    EXPECT_EQ(state::ReminderSoundFile, QStringLiteral("/snd/Chimes.wav"));
+    dlg::scriptFileName(QStringLiteral("/home/u/ding.wav"));
+    child<QPushButton>(win.get(), "Command1")->click();
+    EXPECT_EQ(state::ReminderSoundFile, QStringLiteral("/home/u/ding.wav"));
+    EXPECT_EQ(child<QLabel>(win.get(), "lblSound")->toolTip(), QStringLiteral("/home/u/ding.wav"));
+}
+
+TEST_F(FrmOptionsTest, ResetAsksThenRestoresTheDefaults) {
+    state::CalculatorOnTop = 1;
+    state::CountBlanks = 0;
+    state::SurchargeTable.values[1] = QStringLiteral("5 %");
+    state::SurchargeTable.remarks[1] = QStringLiteral("x");
+    state::SurchargeTable.count = 2;
+    open();
+    auto *reset = child<QPushButton>(win.get(), "cmdAbbrechen");
+    dlg::scriptAnswer(dlg::No);
+    reset->click();
+    EXPECT_EQ(state::SurchargeTable.count, 2);
+    ASSERT_FALSE(dlg::shownBoxes().empty());
+    EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Achtung! Rücksetzen auf Standardwerte"));
+    dlg::scriptAnswer(dlg::Yes);
+    reset->click();
+    win->close();
+    EXPECT_EQ(state::VatPercent, 19);
+    EXPECT_EQ(state::HeightUnit, QStringLiteral("mm"));
+    EXPECT_EQ(state::SurchargeTable.count, 1);
+    EXPECT_TRUE(state::SurchargeTable.values[1].isEmpty());
+    EXPECT_EQ(state::CalculatorOnTop, 0);
+    EXPECT_EQ(state::CountBlanks, 1);
+    EXPECT_EQ(state::CompanyAddress, QStringLiteral("Schilder Meier\r\nHauptstr. 1"));
+    EXPECT_EQ(state::ReminderSoundFile, QStringLiteral("/snd/Chimes.wav"));
+}
+
+TEST_F(FrmOptionsTest, TableAddChangeRemoveAndClear) {
+    open();
+    addRow(QStringLiteral("12,5"), QString());
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("12.50 EUR -> k.A."));
+    EXPECT_EQ(state::SurchargeTable.values[1], QStringLiteral("12.50 EUR"));
+    EXPECT_EQ(state::SurchargeTable.remarks[1], QStringLiteral("k.A."));
+    EXPECT_EQ(counter->text(), QStringLiteral("2/100"));
+    EXPECT_EQ(add->text(), QStringLiteral("Hinzufügen"));
+    addRow(QStringLiteral("5"), QStringLiteral("Eilauftrag"), true);
+    addRow(QString(), QString(), true); // " %": ignored without a sound
+    EXPECT_EQ(list->count(), 3);
+    addRow(QStringLiteral("3"), QStringLiteral("c"));
+    EXPECT_EQ(state::SurchargeTable.count, 4);
+
+    // Change the percent row while EUR is chosen: it becomes 7.00 EUR.
+    list->setCurrentRow(2);
+    emit list->itemDoubleClicked(list->item(2));
+    EXPECT_EQ(amount->text(), QStringLiteral("5"));
+    EXPECT_EQ(remark->text(), QStringLiteral("Eilauftrag"));
+    EXPECT_EQ(add->text(), QStringLiteral("&Ändern"));
+    EXPECT_EQ(state::EditMode, 1);
+    amount->setText(QStringLiteral("7"));
+    eur->setChecked(true);
+    add->click();
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("7.00 EUR -> Eilauftrag"));
+    EXPECT_EQ(state::SurchargeTable.values[2], QStringLiteral("7.00 EUR"));
+    EXPECT_EQ(state::EditMode, 0);
+    EXPECT_EQ(add->text(), QStringLiteral("&Hinzufügen"));
+
+    // Remove the second of three: the third moves up.
+    list->setCurrentRow(2);
+    child<QPushButton>(win.get(), "cmdAEntfernen")->click();
+    EXPECT_EQ(state::SurchargeTable.count, 3);
+    EXPECT_EQ(state::SurchargeTable.values[2], QStringLiteral("3.00 EUR"));
+    EXPECT_TRUE(state::SurchargeTable.values[3].isEmpty());
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->selectedItems().size(), 0);
+
+    // The fixed row cannot be changed or removed.
+    list->setCurrentRow(0);
+    const int beeps = dlg::beepCount();
+    emit list->itemDoubleClicked(list->item(0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(dlg::beepCount(), beeps + 2);
+    EXPECT_EQ(list->count(), 3);
+
+    dlg::scriptAnswer(dlg::No);
+    child<QPushButton>(win.get(), "cmdClearA")->click();
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Aufpreise löschen"));
+    dlg::scriptAnswer(dlg::Yes);
+    win->findChild<QAction *>(QStringLiteral("mnuClearAll"))->trigger();
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(counter->text(), QStringLiteral("1/100"));
+    EXPECT_EQ(state::SurchargeTable.count, 1);
+}
+
+TEST_F(FrmOptionsTest, RefusesWhatTheSectionsCannotHoldAndAFullTable) {
+    open();
+    const int beeps = dlg::beepCount();
+    addRow(QStringLiteral(",,"), QString());
+    addRow(QStringLiteral("1"), QStringLiteral("[Rabatte]"));
+    addRow(QStringLiteral("1"), QStringLiteral(";x"));
+    EXPECT_EQ(dlg::beepCount(), beeps + 3);
+    EXPECT_EQ(state::SurchargeTable.count, 1);
+    for (int i = 0; i < 99; ++i) addRow(QString::number(i + 1), QStringLiteral("r"));
+    EXPECT_EQ(counter->text(), QStringLiteral("100/100"));
+    addRow(QStringLiteral("5"), QString());
+    EXPECT_EQ(dlg::beepCount(), beeps + 4);
+    EXPECT_EQ(state::SurchargeTable.count, 100);
+    EXPECT_EQ(remark->text(), QStringLiteral("k.A."));
+}
+
+TEST_F(FrmOptionsTest, DiscountEditorUsesItsOwnTableAndFlag) {
+    open();
+    auto *dlist = child<QListWidget>(win.get(), "cboRabatt");
+    child<QRadioButton>(win.get(), "optRPro")->setChecked(true);
+    child<QLineEdit>(win.get(), "txtEingabeRR")->setText(QStringLiteral("2,5"));
+    child<QPushButton>(win.get(), "cmdRHin")->click();
+    EXPECT_EQ(dlist->item(1)->text(), QStringLiteral("2.5 % -> k.A."));
+    EXPECT_EQ(state::DiscountTable.values[1], QStringLiteral("2.5 %"));
+    EXPECT_EQ(state::SurchargeTable.count, 1);
+    dlist->setCurrentRow(1);
+    win->findChild<QAction *>(QStringLiteral("mnuÄndern2"))->trigger();
+    EXPECT_EQ(state::EditModeOrSortRun, 1);
+    EXPECT_EQ(state::EditMode, 0);
+    EXPECT_EQ(child<QPushButton>(win.get(), "cmdRHin")->text(), QStringLiteral("Ändern"));
+    win->close();
+    EXPECT_EQ(state::EditModeOrSortRun, 0);
+}
+
+TEST_F(FrmOptionsTest, AMismatchedCountIsNormalisedOnFill) {
+    AdjustmentTable &t = state::SurchargeTable;
+    t.values[1] = QStringLiteral("1.00 EUR");
+    t.remarks[1] = QStringLiteral("a");
+    t.values[2] = QStringLiteral("2 %");
+    t.remarks[2] = QStringLiteral("b");
+    t.values[4] = QStringLiteral("4.00 EUR"); // behind a gap, no remark
+    t.count = 2;                                // says one row only
+    open();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("2 % -> b"));
+    EXPECT_EQ(list->item(3)->text(), QStringLiteral("4.00 EUR -> k.A."));
+    EXPECT_EQ(t.count, 4);
+    EXPECT_EQ(t.values[3], QStringLiteral("4.00 EUR"));
+    EXPECT_TRUE(t.values[4].isEmpty());
+    EXPECT_EQ(counter->text(), QStringLiteral("4/100"));
+    // The tooltip of a row shows value and remark; the fixed row has none.
+    QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(list->toolTip(), QStringLiteral("2 % -> b"));
+    QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(0)).center());
+    EXPECT_TRUE(list->toolTip().isEmpty());
+}

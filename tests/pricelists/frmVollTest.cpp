@@ -1,0 +1,180 @@
+// The roll-goods window: the foil editor and the calculator with its record.
+#include "pricelists/frmVoll.h"
+
+#include "TestEnv.h"
+#include "editor/frmContainer.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/PriceList.h"
+#include "platform/Dialogs.h"
+#include "platform/RichBox.h"
+#include "pricelists/PriceListEditor.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringEncoder>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace brivex;
+using namespace brivex::test;
+
+namespace {
+
+template <class T> T *child(QWidget *w, const char *name) {
+    T *c = w->findChild<T *>(QString::fromUtf8(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+class FrmVollTest : public BrivexTest {
+protected:
+    void SetUp() override {
+        state::VatPercent = 16;
+        PriceList foils;
+        foils.append(QStringLiteral("Oracal weiß"), QStringLiteral("         12.50 EUR"));
+        foils.append(QStringLiteral("Folie billig"), QStringLiteral("         10.00 EUR"));
+        WritePriceList(FoilPriceList, foils);
+        frmContainer::get()->rtfTextC()->setText(QString());
+    }
+    void TearDown() override { frmContainer::unload(); }
+    void open() {
+        win = std::make_unique<frmVoll>();
+        win->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        List1 = child<QListWidget>(win.get(), "List1");
+        txtHöhe = child<QLineEdit>(win.get(), "txtHöhe");
+        txtBreite = child<QLineEdit>(win.get(), "txtBreite");
+        txtStück = child<QLineEdit>(win.get(), "txtStück");
+        lblPreis = child<QLabel>(win.get(), "lblPreis");
+        lblPBrutto = child<QLabel>(win.get(), "lblPBrutto");
+        cmdNotiz = child<QPushButton>(win.get(), "cmdNotiz");
+    }
+    std::unique_ptr<frmVoll> win;
+    QListWidget *List1 = nullptr;
+    QLineEdit *txtHöhe = nullptr, *txtBreite = nullptr, *txtStück = nullptr;
+    QLabel *lblPreis = nullptr, *lblPBrutto = nullptr;
+    QPushButton *cmdNotiz = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrmVollTest, OpensWithDesignValues) {
+    open();
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Rollenware kalkulieren"));
+    EXPECT_EQ(List1->count(), 2);
+    EXPECT_EQ(child<QListWidget>(win.get(), "List2")->item(0)->text().size(), 18);
+    EXPECT_EQ(txtHöhe->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(txtStück->text(), QStringLiteral("1"));
+    EXPECT_EQ(lblPreis->text(), QStringLiteral("0,00 EUR"));
+    EXPECT_TRUE(child<QRadioButton>(win.get(), "Option3")->isChecked());
+    EXPECT_EQ(win->sm(), QStringLiteral("m"));
+    EXPECT_FALSE(cmdNotiz->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(win.get(), "cmdContainerLook")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(win.get(), "Command3")->isEnabled()); // one row is enough here
+    EXPECT_EQ(child<QPushButton>(win.get(), "cmdAdd")->toolTip(), QStringLiteral("Eintrag hinzufügen"));
+}
+
+TEST_F(FrmVollTest, PricesTheSelectedFoilAndAppendsTheRecord) {
+    open();
+    List1->setCurrentRow(0);
+    EXPECT_EQ(lblPreis->text(), QStringLiteral("12,50 EUR"));
+    child<QRadioButton>(win.get(), "Option2")->click();
+    txtHöhe->setText(QStringLiteral("250"));
+    txtBreite->setText(QStringLiteral("120"));
+    txtStück->setText(QStringLiteral("2"));
+    win->calc();
+    EXPECT_EQ(win->Temp().raw(), 375000);
+    EXPECT_EQ(win->Temp2().raw(), 750000);
+    EXPECT_EQ(lblPreis->text(), QStringLiteral("75,00 EUR"));
+    EXPECT_EQ(lblPBrutto->text(), QStringLiteral("87,00 EUR"));
+    win->editor()->Timer1_Timer();
+    EXPECT_TRUE(cmdNotiz->isEnabled());
+
+    cmdNotiz->click();
+    const QString text = frmContainer::get()->rtfTextC()->Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\r\nFolien-Rollenware: \r\n\r\nFolie: \t\t\t\tOracal weiß\r\n"
+                                               "Preis pro qm: \t\t\t12.50 EUR\r\n\r\nStückzahl: \t\t\t2\r\n"
+                                               "Länge * Breite in cm:   \t\t250 * 120 cm\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gesamtpreis Brutto: \t\t87,00 EUR\r\n")));
+    EXPECT_TRUE(child<QPushButton>(win.get(), "cmdContainerLook")->isEnabled());
+    cmdNotiz->click();
+    EXPECT_EQ(frmContainer::get()->rtfTextC()->Text().count(QString(125, QLatin1Char('-'))), 2);
+}
+
+TEST_F(FrmVollTest, TheRecordComesFromAFreshCalculation) {
+    open();
+    List1->setCurrentRow(1); // 10.00 EUR at 1 m x 1 m
+    txtHöhe->setText(QStringLiteral("3")); // typed, never left: no calculation yet
+    EXPECT_EQ(lblPreis->text(), QStringLiteral("10,00 EUR"));
+    win->editor()->Timer1_Timer();
+    cmdNotiz->click();
+    const QString text = frmContainer::get()->rtfTextC()->Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gesamtpreis Netto:   \t\t30,00 EUR"))) << text.toUtf8().constData();
+    EXPECT_TRUE(text.contains(QStringLiteral("Länge * Breite in m:   \t\t3 * 1.00 m")));
+}
+
+TEST_F(FrmVollTest, OverflowLeavesZeroResultsAndNoRecordButton) {
+    open();
+    List1->setCurrentRow(0);
+    win->editor()->Timer1_Timer();
+    EXPECT_TRUE(cmdNotiz->isEnabled());
+    txtHöhe->setText(QStringLiteral("999999999999999"));
+    txtBreite->setText(QStringLiteral("999999999999999"));
+    dlg::shownBoxes().clear();
+    EXPECT_FALSE(win->calc());
+    ASSERT_FALSE(dlg::shownBoxes().empty());
+    EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Fehler"));
+    EXPECT_EQ(lblPreis->text(), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(lblPBrutto->text(), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(win->Temp2().raw(), 0);
+    EXPECT_FALSE(cmdNotiz->isEnabled());
+    win->editor()->Timer1_Timer();
+    EXPECT_FALSE(cmdNotiz->isEnabled());
+    win->cmdNotiz_Click();
+    EXPECT_TRUE(frmContainer::get()->rtfTextC()->Text().isEmpty());
+}
+
+TEST_F(FrmVollTest, FieldKeysAndFallbacks) {
+    open();
+    QApplication::setActiveWindow(win.get());
+    txtHöhe->setFocus();
+    txtHöhe->clear();
+    QTest::keyClicks(txtHöhe, "2,5x");
+    EXPECT_EQ(txtHöhe->text(), QStringLiteral("2.5"));
+    txtHöhe->clear();
+    QTest::keyClick(txtHöhe, Qt::Key_Return); // confirmed empty: falls back, focus to the width
+    EXPECT_EQ(txtHöhe->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(txtBreite->hasFocus());
+    txtStück->setFocus();
+    txtStück->setText(QStringLiteral("3"));
+    txtStück->setCursorPosition(1);
+    QTest::keyClick(txtStück, Qt::Key_Backspace);
+    EXPECT_EQ(txtStück->text(), QStringLiteral("1"));
+}
+
+TEST_F(FrmVollTest, EmptyListDisablesTheCalculatorAndOkWritesTheFoils) {
+    WritePriceList(FoilPriceList, PriceList{});
+    open();
+    win->editor()->Timer1_Timer();
+    EXPECT_FALSE(child<QGroupBox>(win.get(), "fraCalc")->isEnabled());
+    auto *name = child<QLineEdit>(win.get(), "txtVersalie");
+    auto *price = child<QLineEdit>(win.get(), "txtpreis");
+    name->setText(QStringLiteral("Folie grün"));
+    price->setText(QStringLiteral("1234567890")); // fits the 18 columns of the foil list
+    child<QPushButton>(win.get(), "cmdAdd")->click();
+    win->editor()->Timer1_Timer();
+    EXPECT_TRUE(child<QGroupBox>(win.get(), "fraCalc")->isEnabled());
+    EXPECT_EQ(lblPreis->text(), QStringLiteral("1234567890,00 EUR")); // the new row is selected and priced
+    child<QPushButton>(win.get(), "Command2")->click();
+    EXPECT_TRUE(name->text().isEmpty());
+    const QByteArray file = readBytes(PriceListFilePath());
+    const QByteArray expected = QStringEncoder("windows-1252").encode(
+        QStringLiteral("[Folien]\r\n0=Folie grün\r\n[FPreise]\r\n0=1234567890.00 EUR\r\n"));
+    EXPECT_TRUE(file.contains(expected))
+        << file.constData();
+}
