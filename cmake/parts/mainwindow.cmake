@@ -9,5 +9,6 @@ target_sources(brivex_ui PRIVATE
   src/mainwindow/frmMain_calc.cpp
   src/mainwindow/frmMain_lifecycle.cpp)
 if(BRIVEX_TESTS)
-  brivex_test(test_mainwindow_layout tests/mainwindow/layout_test.cpp)
+  brivex_test(test_mainwindow_layout tests/mainwindow/layout_test.cpp
+    tests/mainwindow/layout_launch_test.cpp)
 endif()

@@ -1,0 +1,158 @@
+// The main window's launchers: planner, other windows, help, exit.
+#include "TestEnv.h"
+#include "editor/frmContainer.h"
+#include "extras/frmTermine.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
+#include "mainwindow/frmSysInfo.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace brivex;
+
+namespace {
+
+int g_ended = 0;
+void countEnd() { ++g_ended; }
+
+class LaunchTest : public test::BrivexTest {
+protected:
+    void SetUp() override {
+        g_ended = 0;
+        frmMain::endProgramHook() = &countEnd;
+        frmMain::shownWindows().clear();
+        frmMain::openedUrls().clear();
+        frmMain::modalHook() = nullptr;
+        w = std::make_unique<frmMain>();
+    }
+    void TearDown() override {
+        frmMain::modalHook() = nullptr;
+        w.reset();
+        frmTermine::unload();
+        frmContainer::unload();
+        frmMain::endProgramHook() = nullptr;
+    }
+    std::unique_ptr<frmMain> w;
+};
+
+TEST_F(LaunchTest, PlannerFromMenuAndIconStopsTheReminderButNotFromTheButton) {
+    struct Case {
+        const char *from;
+        std::function<void(frmMain &)> launch;
+        bool timerRunsAfter;
+    };
+    const Case cases[] = {
+        {"menu", [](frmMain &m) { m.mnuTerminPlaner->trigger(); }, false},
+        {"icon", [](frmMain &m) { emit m.Image1->doubleClicked(); }, false},
+        {"button", [](frmMain &m) { m.cmdKalender->click(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        frmTermine *planner = frmTermine::get();
+        planner->Timer1()->setInterval(5000);
+        planner->Timer1()->start();
+        bool timerDuringShow = false;
+        QString hour, minute, day, month, year;
+        frmMain::modalHook() = [&](QWidget *win) {
+            ASSERT_EQ(win, planner);
+            timerDuringShow = planner->Timer1()->isActive();
+            auto text = [&](const char *n) {
+                return planner->findChild<QComboBox *>(QString::fromLatin1(n))->currentText();
+            };
+            hour = text("Stunden");
+            minute = text("Minuten");
+            day = text("Tage");
+            month = text("Monate");
+            year = text("Jahre");
+        };
+        const QDateTime now = QDateTime::currentDateTime();
+        c.launch(*w);
+        EXPECT_EQ(frmMain::shownWindows().last(), QStringLiteral("frmTermine"));
+        EXPECT_EQ(timerDuringShow, c.timerRunsAfter);
+        EXPECT_EQ(planner->Timer1()->isActive(), c.timerRunsAfter);
+        EXPECT_EQ(hour.size(), 2);
+        EXPECT_EQ(minute.size(), 2);
+        EXPECT_EQ(day, now.toString(QStringLiteral("dd")));
+        EXPECT_EQ(month, now.toString(QStringLiteral("MM")));
+        EXPECT_EQ(year, now.toString(QStringLiteral("yyyy")));
+    }
+}
+
+TEST_F(LaunchTest, WindowLaunchersShowTheirWindows) {
+    w->mnuVollCalc->trigger();
+    w->mnuSysInfo->trigger();
+    w->LaunchData();
+    w->LaunchOptions();
+    EXPECT_EQ(frmMain::shownWindows(),
+              (QStringList{QStringLiteral("frmVoll"), QStringLiteral("frmSysInfo"),
+                           QStringLiteral("frmData"), QStringLiteral("frmOptions")}));
+}
+
+TEST_F(LaunchTest, SystemInformationListsThisComputer) {
+    frmSysInfo info;
+    ASSERT_GT(info.lstInfo->topLevelItemCount(), 10);
+    QMap<QString, QString> rows;
+    for (const auto &r : frmSysInfo::collect()) rows[r.first] = r.second;
+    EXPECT_FALSE(rows.value(QStringLiteral("Computername")).isEmpty());
+    EXPECT_TRUE(rows.value(QStringLiteral("Physikalischer Speicher gesamt")).endsWith(QStringLiteral(" Byte")));
+    EXPECT_EQ(rows.value(QStringLiteral("Programmordner")), env.home());
+    EXPECT_TRUE(info.reportText().contains(QStringLiteral("Prozessor: ")));
+}
+
+TEST_F(LaunchTest, HelpPutsTheGuideIntoTheProgramFolderAndOpensIt) {
+    const QString guide = env.file(QStringLiteral("Anleitung.mht"));
+    ASSERT_FALSE(QFile::exists(guide));
+    w->mnuHelp->trigger();
+    EXPECT_TRUE(QFile::exists(guide));
+    EXPECT_EQ(frmMain::openedUrls(), QStringList{guide});
+    EXPECT_TRUE(test::readBytes(guide).startsWith("From: <Brivex>"));
+    EXPECT_TRUE(test::readBytes(guide).contains("multipart/related"));
+    // A guide the user has put there is left as it is.
+    test::writeBytes(guide, "eigene Anleitung");
+    w->mnuHelp->trigger();
+    EXPECT_EQ(test::readBytes(guide), QByteArray("eigene Anleitung"));
+}
+
+TEST_F(LaunchTest, ExitButtonParksTheContainerTextAndACancelGivesItBack) {
+    frmContainer::get()->rtfTextC()->setText(QStringLiteral("Kunde A\r\n12,50 EUR"));
+    w->rtfText->setText(QStringLiteral("Schild"));
+    state::DocumentSaved = 0;
+    dlg::scriptAnswer(dlg::Cancel);
+    w->show();
+    w->cmdExit->click();
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Möchten Sie die Änderungen speichern?"));
+    EXPECT_EQ(g_ended, 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), QStringLiteral("Kunde A\r\n12,50 EUR"));
+    EXPECT_EQ(w->rtfText4->Text(), QString());
+}
+
+TEST_F(LaunchTest, ExitButtonAndMenuEndTheProgramWithoutUnsavedText) {
+    frmContainer::get()->rtfTextC()->setText(QStringLiteral("Notiz"));
+    state::DocumentSaved = 1;
+    w->show();
+    w->cmdExit->click();
+    EXPECT_EQ(g_ended, 1);
+    EXPECT_EQ(w->rtfText4->Text(), QStringLiteral("Notiz")); // parked
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+
+    auto w2 = std::make_unique<frmMain>();
+    w2->show();
+    w2->mnuEnd->trigger();
+    EXPECT_EQ(g_ended, 2);
+    EXPECT_EQ(w2->rtfText4->Text(), QString()); // nothing parked from the menu
+}
+
+} // namespace
