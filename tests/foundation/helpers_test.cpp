@@ -1,0 +1,181 @@
+#include "foundation/Helpers.h"
+#include "foundation/ScrollHook.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "platform/EscLatch.h"
+#include "TestEnv.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace brivex;
+
+namespace {
+QString S(const char *s) { return QString::fromUtf8(s); }
+
+// A window with two lists that records the hook's calls.
+class HookWindow : public QWidget, public ScrollHookClient {
+public:
+    HookWindow() {
+        auto *l = new QVBoxLayout(this);
+        for (QListWidget *w : {list1, list2}) {
+            for (int i = 0; i < 200; ++i) w->addItem(QString::number(i));
+            l->addWidget(w);
+        }
+        resize(200, 300);
+    }
+    void Control_Scroll(qintptr &handle) override {
+        calls << handle;
+        valueAtCall << list1->verticalScrollBar()->value();
+    }
+    QListWidget *list1 = new QListWidget(this);
+    QListWidget *list2 = new QListWidget(this);
+    QList<qintptr> calls;
+    QList<int> valueAtCall;
+};
+
+// The same window without the operation.
+class PlainWindow : public QWidget {
+public:
+    PlainWindow() {
+        auto *l = new QVBoxLayout(this);
+        for (int i = 0; i < 200; ++i) list->addItem(QString::number(i));
+        l->addWidget(list);
+        resize(200, 300);
+    }
+    QListWidget *list = new QListWidget(this);
+};
+
+void scrollDown(QAbstractScrollArea *a) { a->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }
+} // namespace
+
+TEST(InsertNewLineChars, EveryCarriageReturnGainsALineFeed) {
+    struct Case { const char *in, *out; };
+    const Case cases[] = {{"", ""}, {"abc", "abc"}, {"\r", "\r\n"}, {"a\r\r", "a\r\n\r\n"},
+                          {"a\r\nb", "a\r\n\nb"}, {"\ra\rb", "\r\na\r\nb"}, {"x\ny", "x\ny"}};
+    for (const auto &c : cases) EXPECT_EQ(InsertNewLineChars(S(c.in)), S(c.out)) << c.in;
+}
+
+TEST(CutAtNul, EndsAtTheFirstNul) {
+    EXPECT_EQ(CutAtNul(S("abc") + QChar(0) + S("def") + QChar(0)), S("abc"));
+    EXPECT_EQ(CutAtNul(QChar(0) + S("abc")), QString());
+    EXPECT_EQ(CutAtNul(S("abc")), S("abc"));
+    EXPECT_EQ(CutAtNul(QString()), QString());
+}
+
+TEST(TempFiles, FolderLosesItsTrailingSeparatorAndNamesAreUniquePrivateAndEmpty) {
+    test::TempHome env;
+    const QByteArray old = qgetenv("TMPDIR");
+    qputenv("TMPDIR", (env.home() + S("/tmp/")).toUtf8());
+    QDir().mkpath(env.home() + S("/tmp"));
+    EXPECT_EQ(GetTempFolder(), env.home() + S("/tmp"));
+    qputenv("TMPDIR", "/");
+    EXPECT_EQ(GetTempFolder(), QString());
+    qputenv("TMPDIR", (env.home() + S("/tmp")).toUtf8());
+
+    QString a = S("alt"), b;
+    ASSERT_TRUE(CreateTempFileName(a));
+    ASSERT_TRUE(CreateTempFileName(b));
+    EXPECT_NE(a, b);
+    for (const QString &f : {a, b}) {
+        const QFileInfo fi(f);
+        EXPECT_TRUE(fi.exists()) << f.toStdString();
+        EXPECT_EQ(fi.size(), 0);
+        EXPECT_TRUE(fi.fileName().startsWith(S("bb")));
+        EXPECT_EQ(fi.absolutePath(), env.home() + S("/tmp"));
+        EXPECT_EQ(fi.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    }
+    // A folder that cannot take files: failure and an empty name.
+    qputenv("TMPDIR", (env.home() + S("/gibt/es/nicht")).toUtf8());
+    QString c = S("alt");
+    EXPECT_FALSE(CreateTempFileName(c));
+    EXPECT_EQ(c, QString());
+    if (old.isEmpty()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", old);
+}
+
+TEST(AutoSizeComboBox, DropDownIsAtLeastTheGivenWidth) {
+    test::TempHome env;
+    QComboBox combo;
+    combo.resize(40, 20);
+    for (const char *s : {"8", "10", "12"}) combo.addItem(S(s));
+    AutoSizeComboBox(&combo, 70);
+    combo.show();
+    combo.showPopup();
+    EXPECT_GE(combo.view()->width(), 70);
+    combo.hidePopup();
+    AutoSizeComboBox(nullptr, 70); // reported by the convention
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].title, S("Fehler"));
+}
+
+TEST(ScrollHook, CallsTheWindowBeforeTheListMovesAndOnlyOnce) {
+    test::TempHome env;
+    HookWindow w;
+    w.show();
+    HookScroll(w.list1);
+    HookScroll(w.list2);
+    try {
+        HookScroll(w.list1);
+        ADD_FAILURE() << "second hook accepted";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number, 457);
+    }
+    const int before = w.list1->verticalScrollBar()->value();
+    scrollDown(w.list1);
+    ASSERT_EQ(w.calls, QList<qintptr>{scrollHandle(w.list1)}); // one hook, one call
+    EXPECT_EQ(w.valueAtCall[0], before);                       // before the list moved
+    EXPECT_GT(w.list1->verticalScrollBar()->value(), before);
+    scrollDown(w.list2);
+    EXPECT_EQ(w.calls.last(), scrollHandle(w.list2));
+    // A plain value change (keyboard, code) is no scroll message.
+    w.list1->verticalScrollBar()->setValue(50);
+    EXPECT_EQ(w.calls.size(), 2);
+
+    UnhookScroll(w.list1);
+    EXPECT_FALSE(isScrollHooked(w.list1));
+    scrollDown(w.list1);
+    EXPECT_EQ(w.calls.size(), 2);
+    UnhookScroll(w.list1); // not hooked: nothing happens
+    HookScroll(w.list1);   // may be hooked again
+    scrollDown(w.list1);
+    EXPECT_EQ(w.calls.size(), 3);
+    UnhookScroll(w.list1);
+    UnhookScroll(w.list2);
+}
+
+TEST(ScrollHook, WindowWithoutControlScrollStillScrollsAndDestroyedListsLeave) {
+    test::TempHome env;
+    auto *w = new PlainWindow;
+    w->show();
+    HookScroll(w->list);
+    const int before = w->list->verticalScrollBar()->value();
+    scrollDown(w->list);
+    EXPECT_GT(w->list->verticalScrollBar()->value(), before);
+    QListWidget *list = w->list;
+    delete w; // never unhooked
+    EXPECT_FALSE(isScrollHooked(reinterpret_cast<QAbstractScrollArea *>(list)));
+}
+
+TEST(EscLatch, NotesEscWhileALoopRuns) {
+    QWidget w;
+    w.show();
+    {
+        EscLatch esc;
+        EXPECT_EQ(EscLatch::active(), &esc);
+        EXPECT_FALSE(esc.poll());
+        QTest::keyClick(&w, Qt::Key_A);
+        EXPECT_FALSE(esc.poll());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_TRUE(esc.poll());
+        esc.reset();
+        EXPECT_FALSE(esc.pressed());
+    }
+    EXPECT_EQ(EscLatch::active(), nullptr);
+}
