@@ -24,5 +24,6 @@ if(BRIVEX_TESTS)
   brivex_test(pricelists_windows_test
     tests/pricelists/frmDataTest.cpp
     tests/pricelists/frmVollTest.cpp
-    tests/pricelists/frmOptionsTest.cpp)
+    tests/pricelists/frmOptionsTest.cpp
+    tests/pricelists/MainWindowWiringTest.cpp)
 endif()

@@ -1,0 +1,119 @@
+// The editors opened from the main window: the settings reach the next
+// calculation and the files written at exit; the price-list editor's rows
+// reach the letter-height list.
+#include "TestEnv.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/Settings.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "pricelists/AdjustmentTableEditor.h"
+#include "pricelists/PriceListEditor.h"
+#include "pricelists/frmData.h"
+#include "pricelists/frmOptions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace brivex;
+using namespace brivex::test;
+
+namespace {
+
+class EditorsFromMainWindow : public BrivexTest {
+protected:
+    void SetUp() override {
+        state::VatPercent = 19;
+        state::HeightUnit = QStringLiteral("mm");
+        state::CountBlanks = 1;
+        state::SurchargeTable = AdjustmentTable{};
+        state::SurchargeTable.count = 1;
+        state::DiscountTable = AdjustmentTable{};
+        state::DiscountTable.count = 1;
+        writeBytes(env.file(QStringLiteral("Brivex.pdb")), "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.00 EUR\r\n");
+        w = std::make_unique<frmMain>();
+        ASSERT_TRUE(w->LoadLetterHeights(QStringLiteral("TEST")));
+        w->FillFixedCombos();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void TearDown() override {
+        frmMain::modalHook() = nullptr;
+        w->hide();
+        w.reset();
+    }
+    std::unique_ptr<frmMain> w;
+};
+
+} // namespace
+
+TEST_F(EditorsFromMainWindow, SettingsReachTheNextCalcAndTheFiles) {
+    w->rtfText->setText(QStringLiteral("A B"));
+    w->cboBuchstabenhöhe->setCurrentRow(0);
+    w->Calc();
+    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->lblMwstSatz->text(), QStringLiteral("19 %"));
+
+    bool opened = false;
+    frmMain::modalHook() = [&](QWidget *win) {
+        auto *o = qobject_cast<frmOptions *>(win);
+        ASSERT_NE(o, nullptr);
+        opened = true;
+        o->show();
+        o->findChild<QLineEdit *>(QStringLiteral("txtMwst"))->setText(QStringLiteral("7"));
+        auto *unit = o->findChild<QComboBox *>(QStringLiteral("cboMaßeinheit"));
+        unit->setCurrentIndex(unit->findText(QStringLiteral("cm")));
+        o->findChild<QRadioButton *>(QStringLiteral("optNo2"))->setChecked(true);
+        o->findChild<QLineEdit *>(QStringLiteral("txtEingabeAR"))->setText(QStringLiteral("10"));
+        o->findChild<QRadioButton *>(QStringLiteral("optAPro"))->setChecked(true);
+        o->findChild<QPushButton *>(QStringLiteral("cmdAHin"))->click();
+        o->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    };
+    w->mnuEinstellungen->trigger();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(state::VatPercent, 7);
+    EXPECT_EQ(state::HeightUnit, QStringLiteral("cm"));
+    EXPECT_EQ(state::CountBlanks, 0);
+    // The combo was refilled with the new row.
+    EXPECT_EQ(w->cboAufpreis->count(), 3);
+    EXPECT_EQ(w->cboAufpreis->itemText(1), QStringLiteral("10 %"));
+    w->Calc();
+    EXPECT_EQ(w->lblMwstSatz->text(), QStringLiteral("7 %"));
+    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("2")); // blanks no longer counted
+    EXPECT_EQ(w->lblTH->text(), QStringLiteral("Texthöhe in cm:"));
+
+    const QString sf = env.file(QStringLiteral("Tandrel.ini"));
+    const QString af = env.file(QStringLiteral("Brivex.ini"));
+    SaveSettings(sf, af, 0);
+    const QString s = readAnsi(sf);
+    EXPECT_TRUE(s.contains(QStringLiteral("Mwst=7\r\n"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Maßeinheit=cm\r\n")));
+    EXPECT_TRUE(s.contains(QStringLiteral("LZ=0\r\n")));
+    EXPECT_TRUE(s.contains(QStringLiteral("Index1=2\r\n")));
+    const QString a = readAnsi(af);
+    EXPECT_TRUE(a.contains(QStringLiteral("[Rabatte]\r\n10 %\r\n"))) << a.toStdString();
+    EXPECT_TRUE(a.contains(QStringLiteral("[RabatteTip]\r\nk.A.\r\n")));
+}
+
+TEST_F(EditorsFromMainWindow, PriceListEditorRowsReachTheLetterHeights) {
+    frmMain::modalHook() = [&](QWidget *win) {
+        auto *d = qobject_cast<frmData *>(win);
+        ASSERT_NE(d, nullptr);
+        d->show();
+        d->findChild<QLineEdit *>(QStringLiteral("txtVersalie"))->setText(QStringLiteral("100"));
+        d->findChild<QLineEdit *>(QStringLiteral("txtpreis"))->setText(QStringLiteral("2,5"));
+        d->findChild<QPushButton *>(QStringLiteral("cmdAdd"))->click();
+        d->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    };
+    w->cboBuchstabenhöhe->setFocus();
+    QTest::keyClick(w->cboBuchstabenhöhe, Qt::Key_Insert);
+    ASSERT_EQ(w->cboBuchstabenhöhe->count(), 2);
+    EXPECT_EQ(w->cboBuchstabenhöhe->item(1)->text(), QStringLiteral("100"));
+}
