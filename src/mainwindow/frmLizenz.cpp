@@ -1,0 +1,96 @@
+#include "mainwindow/frmLizenz.h"
+
+#include "foundation/ErrorHandling.h"
+#include "foundation/PrintRichText.h"
+#include "mainwindow/AppState.h"
+#include "platform/RichBox.h"
+#include "platform/Units.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+// The agreement is compiled into the program (resources/printing.qrc).
+static void initAgreementResource() { Q_INIT_RESOURCE(printing); }
+
+namespace brivex {
+
+namespace {
+QRect twips(int left, int top, int width, int height) {
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+QFont msSansSerif() {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+} // namespace
+
+QByteArray frmLizenz::agreementRtf() {
+    initAgreementResource();
+    QFile f(QStringLiteral(":/brivex/Lizenz.rtf"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QString frmLizenz::printHeader() {
+    return QStringLiteral("Brivex ") + state::VersionText + QStringLiteral(" Lizenzvertrag / Endbenutzerlizenz");
+}
+
+frmLizenz::frmLizenz(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("frmLizenz"));
+    setWindowTitle(QStringLiteral("Lizenzvereinbarung"));
+    setModal(true);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    setFont(f);
+    if (!QGuiApplication::windowIcon().isNull()) setWindowIcon(QGuiApplication::windowIcon());
+    setFixedSize(twipsToPixels(9315), twipsToPixels(6270));
+
+    rtfLizenz = new RichBox(this);
+    rtfLizenz->setObjectName(QStringLiteral("rtfLizenz"));
+    rtfLizenz->setGeometry(twips(0, 45, 9300, 5610));
+    rtfLizenz->setTextRTF(agreementRtf());
+    // What is shown is what prints: nothing may change it, neither typing nor
+    // Delete, Backspace, Cut, Paste or a drop. It can still be read, selected and copied.
+    rtfLizenz->setReadOnly(true);
+    rtfLizenz->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    rtfLizenz->setAcceptDrops(false);
+    rtfLizenz->moveCursor(QTextCursor::Start);
+    connect(rtfLizenz, &RichBox::KeyPress, this, [](int &keyAscii) { keyAscii = 0; });
+
+    cmdPrint = new QPushButton(QStringLiteral("Drucken"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPrint->setFont(msSansSerif());
+    cmdPrint->setGeometry(twips(120, 5760, 1620, 405));
+    cmdPrint->setToolTip(QStringLiteral("Lizenzvertrag ausdrucken"));
+    cmdPrint->setAutoDefault(false);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmLizenz::cmdPrint_Click);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setFont(msSansSerif());
+    cmdOK->setGeometry(twips(7560, 5760, 1620, 405));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void frmLizenz::cmdPrint_Click() {
+    trapErrors(QStringLiteral("LIZENZ-cmdPrint"), [&] {
+        PrintRichText(*rtfLizenz, 1440, printHeader(), QStringLiteral("Brivex 1.4"), font());
+    });
+}
+
+void frmLizenz::showEvent(QShowEvent *e) {
+    QRect over;
+    if (QWidget *p = parentWidget()) over = p->window()->frameGeometry();
+    else if (QScreen *s = QGuiApplication::primaryScreen()) over = s->availableGeometry();
+    if (over.isValid()) move(over.center() - rect().center());
+    QDialog::showEvent(e);
+}
+
+} // namespace brivex
