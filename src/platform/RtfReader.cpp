@@ -277,9 +277,22 @@ void Reader::beforeText()
     }
 }
 
+// Characters a run may hold: no line or paragraph breaks (those are
+// paragraphs), no control characters other than tab, no object marks.
+inline bool runChar(char16_t c)
+{
+    return c >= 0x20 ? (c != 0x2028 && c != 0x2029 && c != 0xFFFC) : c == '\t';
+}
+
 void Reader::emitChar(char16_t c)
 {
     if (!textOut())
+        return;
+    if (c == 0x2028 || c == 0x2029) {
+        endParagraph();
+        return;
+    }
+    if (!runChar(c))
         return;
     flushBytes();
     beforeText();
@@ -305,6 +318,7 @@ void Reader::flushBytes()
             s += QChar(fromCp1252((unsigned char)b));
     }
     m_bytes.clear();
+    s.removeIf([](QChar c) { return !runChar(c.unicode()); });
     m_run += s;
 }
 
@@ -329,8 +343,13 @@ void Reader::emitBytes(const char *s, qsizetype n)
     const qsizetype old = m_run.size();
     m_run.resize(old + n);
     QChar *d = m_run.data() + old;
-    for (qsizetype i = 0; i < n; ++i)
-        d[i] = QChar(fromCp1252((unsigned char)s[i]));
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = (unsigned char)s[i];
+        if (b >= 0x20 || b == '\t')
+            d[k++] = QChar(fromCp1252(b));
+    }
+    m_run.truncate(old + k);
 }
 
 void Reader::endParagraph()

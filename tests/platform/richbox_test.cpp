@@ -16,6 +16,10 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace brivex;
 using brivex::test::BrivexTest;
 

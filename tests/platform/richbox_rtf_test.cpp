@@ -1,0 +1,338 @@
+// What the box saves it loads back: text, every attribute and the paragraph
+// structure, every time. Plain-text files, clipboard formats, and Debian's
+// unrtf reading our files to the same text.
+#include "TestEnv.h"
+#include "platform/AppError.h"
+#include "platform/RichBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace brivex;
+using brivex::test::BrivexTest;
+
+namespace {
+
+// One line per paragraph: alignment, then every character with its format.
+QString signature(RichBox &box)
+{
+    QString out;
+    const int len = box.textLength();
+    const QString text = box.Text();
+    int para = 0;
+    box.setSelStart(0);
+    out += QStringLiteral("P0 a%1:").arg(box.SelAlignment().value_or(-1));
+    for (int i = 0; i < len; ++i) {
+        if (text[i] == QLatin1Char('\r')) {
+            ++i;
+            box.setSelStart(i + 1);
+            out += QStringLiteral("\nP%1 a%2:").arg(++para).arg(box.SelAlignment().value_or(-1));
+            continue;
+        }
+        box.select(i, 1);
+        out += QStringLiteral("[%1 %2 %3 %4%5%6%7 %8]")
+                   .arg(text[i])
+                   .arg(box.SelFontName())
+                   .arg(box.SelFontSize().value_or(-1))
+                   .arg(box.SelBold().value_or(false) ? 'b' : '-')
+                   .arg(box.SelItalic().value_or(false) ? 'i' : '-')
+                   .arg(box.SelUnderline().value_or(false) ? 'u' : '-')
+                   .arg(box.SelStrikeThru().value_or(false) ? 's' : '-')
+                   .arg(box.SelColor().value_or(-1));
+    }
+    return out;
+}
+
+struct Format {
+    int start, length;
+    std::function<void(RichBox &)> apply;
+};
+
+struct RoundTrip {
+    const char *name;
+    QString text;
+    std::vector<Format> formats;
+};
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+std::vector<RoundTrip> roundTrips()
+{
+    return {
+        {"plain", u("Hallo Welt"), {}},
+        {"bold", u("ab cd ef"), {{3, 2, [](RichBox &b) { b.setSelBold(true); }}}},
+        {"italic", u("ab cd ef"), {{0, 4, [](RichBox &b) { b.setSelItalic(true); }}}},
+        {"underline", u("ab cd ef"), {{6, 2, [](RichBox &b) { b.setSelUnderline(true); }}}},
+        {"strike", u("ab cd ef"), {{1, 1, [](RichBox &b) { b.setSelStrikeThru(true); }}}},
+        {"colour", u("rot grün blau"),
+         {{0, 3, [](RichBox &b) { b.setSelColor(0x0000FF); }},
+          {4, 4, [](RichBox &b) { b.setSelColor(0x00FF00); }},
+          {9, 4, [](RichBox &b) { b.setSelColor(0x563412); }}}},
+        {"font and size", u("Arial Serif Mono"),
+         {{6, 5, [](RichBox &b) { b.setSelFontName(QStringLiteral("Liberation Serif")); }},
+          {12, 4, [](RichBox &b) { b.setSelFontName(QStringLiteral("Liberation Mono")); }},
+          {0, 5, [](RichBox &b) { b.setSelFontSize(15.5); }},
+          {12, 4, [](RichBox &b) { b.setSelFontSize(72); }}}},
+        {"all attributes at once", u("xyz"),
+         {{1, 1, [](RichBox &b) {
+              b.setSelBold(true);
+              b.setSelItalic(true);
+              b.setSelUnderline(true);
+              b.setSelStrikeThru(true);
+              b.setSelColor(0x808080);
+              b.setSelFontSize(9);
+          }}}},
+        {"alignment", u("links\r\nmitte\r\nrechts\r\n"),
+         {{7, 1, [](RichBox &b) { b.setSelAlignment(RichBox::alignCenter); }},
+          {14, 1, [](RichBox &b) { b.setSelAlignment(RichBox::alignRight); }}}},
+        {"umlauts", u("Grüße äöü ÄÖÜ ß"), {{0, 5, [](RichBox &b) { b.setSelBold(true); }}}},
+        {"euro and Windows-1252 punctuation", u("€ 12,50 – „Zitat“ … ‰ Œ"), {}},
+        {"beyond Windows-1252", u("Ω łódź Привет 日本 😀"), {{2, 4, [](RichBox &b) { b.setSelItalic(true); }}}},
+        {"non-breaking space", u("100\xc2\xa0mm"), {}},
+        {"tab", u("a\tb\t\tc"), {{2, 1, [](RichBox &b) { b.setSelUnderline(true); }}}},
+        {"RTF syntax characters", u("\\par {x} ; \\'e4 \\\\"), {}},
+        {"empty paragraphs", u("\r\n\r\nmitten\r\n\r\n"), {}},
+        {"only a break", u("\r\n"), {}},
+        {"empty", QString(), {}},
+        {"formatted empty paragraph", u("a\r\n\r\nb"),
+         {{0, 8, [](RichBox &b) { b.setSelFontSize(20); }}}},
+        {"digits after a control word", u("1234"), {{1, 2, [](RichBox &b) { b.setSelBold(true); }}}},
+    };
+}
+
+} // namespace
+
+class RichBoxRtf : public BrivexTest {};
+
+TEST_F(RichBoxRtf, SaveAndLoadGiveBackTextAndFormatsEveryTime)
+{
+    for (const RoundTrip &c : roundTrips()) {
+        SCOPED_TRACE(c.name);
+        RichBox a;
+        a.setText(c.text);
+        for (const Format &f : c.formats) {
+            a.select(f.start, f.length);
+            f.apply(a);
+        }
+        const QString path = env.file(QStringLiteral("rt.rtf"));
+        a.SaveFile(path);
+        const QByteArray first = test::readBytes(path);
+        // 7-bit file
+        for (char ch : first)
+            ASSERT_TRUE((unsigned char)ch < 0x80);
+        RichBox b;
+        b.LoadFile(path);
+        EXPECT_EQ(b.Text(), a.Text());
+        EXPECT_EQ(b.document()->blockCount(), a.document()->blockCount());
+        EXPECT_EQ(signature(b), signature(a));
+        // and again: the file does not drift
+        b.SaveFile(path);
+        EXPECT_EQ(test::readBytes(path), first);
+        RichBox c2;
+        c2.setTextRTF(b.TextRTF());
+        EXPECT_EQ(c2.TextRTF(), b.TextRTF());
+    }
+}
+
+TEST_F(RichBoxRtf, SelectionAsRtfKeepsItsFormats)
+{
+    RichBox a;
+    a.setText(u("eins zwei\r\ndrei"));
+    a.select(5, 4);
+    a.setSelBold(true);
+    a.select(5, 7);
+    const QString part = a.SelRTF();
+    RichBox b;
+    b.setText(u("[]"));
+    b.setSelStart(1);
+    b.setSelRTF(part);
+    EXPECT_EQ(b.Text(), u("[zwei\r\nd]"));
+    b.select(1, 4);
+    EXPECT_EQ(b.SelBold(), std::optional<bool>(true));
+    b.select(7, 1);
+    EXPECT_EQ(b.SelBold(), std::optional<bool>(false));
+}
+
+TEST_F(RichBoxRtf, PlainTextFilesByBomUtf8OrWindows1252)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"utf-8 bom", QByteArray("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\r\nzwei"), u("Grüße\r\nzwei")},
+        {"utf-16le bom", QByteArray("\xFF\xFE" "a\0\xE4\0\n\0", 8), u("aä\r\n")},
+        {"utf-16be bom", QByteArray("\xFE\xFF\0a\x20\xAC", 6), u("a€")},
+        {"valid utf-8", QByteArray("\xE2\x82\xAC und \xC3\xA4\nLF"), u("€ und ä\r\nLF")},
+        {"windows-1252", QByteArray("\x80 und \xE4\r\x93x\x94"), u("€ und ä\r\n“x”")},
+        {"empty", QByteArray(), QString()},
+        {"not rtf", QByteArray("{\\rtx1 kein RTF}"), u("{\\rtx1 kein RTF}")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = env.file(QStringLiteral("plain.txt"));
+        test::writeBytes(path, c.bytes);
+        RichBox box;
+        box.LoadFile(path);
+        EXPECT_EQ(box.Text(), c.text);
+    }
+}
+
+TEST_F(RichBoxRtf, FileErrors)
+{
+    RichBox box;
+    try {
+        box.LoadFile(env.file(QStringLiteral("fehlt.rtf")));
+        FAIL() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number, err::FileNotFound);
+    }
+    try {
+        box.SaveFile(env.file(QStringLiteral("kein/ordner/x.rtf")));
+        FAIL() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number, err::PathNotFound);
+    }
+}
+
+TEST_F(RichBoxRtf, SaveKeepsThePermissionsOfAnExistingFile)
+{
+    // undo snapshots are created readable by the user only
+    const QString path = env.file(QStringLiteral("bb1.tmp"));
+    test::writeBytes(path, QByteArray());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    RichBox box;
+    box.setText(u("geheim"));
+    box.SaveFile(path);
+    const QFile::Permissions perm = QFile::permissions(path);
+    EXPECT_TRUE(perm & QFile::ReadOwner);
+    EXPECT_FALSE(perm & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    box.SaveFile(path, false);
+    EXPECT_EQ(test::readBytes(path), QByteArray("geheim"));
+}
+
+TEST_F(RichBoxRtf, LoadFileEmitsChangeAndEmptiesUndo)
+{
+    RichBox box;
+    box.setText(u("alt"));
+    box.setSelStart(3);
+    box.insertPlainText(u("x"));
+    EXPECT_TRUE(box.CanUndo());
+    const QString path = env.file(QStringLiteral("d.rtf"));
+    test::writeBytes(path, "{\\rtf1 neu}");
+    int changes = 0;
+    QObject::connect(&box, &RichBox::Change, [&] { ++changes; });
+    box.LoadFile(path);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(box.CanUndo());
+    EXPECT_EQ(box.SelStart(), 0);
+    box.setTextRTF(QString());
+    EXPECT_EQ(box.Text(), QString());
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(RichBoxRtf, CopyOffersRtfAndPlainTextPastePrefersRtf)
+{
+    RichBox a;
+    a.setText(u("fett und normal"));
+    a.select(0, 4);
+    a.setSelBold(true);
+    a.select(0, 8);
+    a.Copy();
+    const QMimeData *m = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->hasFormat(QStringLiteral("text/rtf")));
+    EXPECT_EQ(m->text(), u("fett und"));
+
+    RichBox b;
+    b.Paste();
+    EXPECT_EQ(b.Text(), u("fett und"));
+    b.select(0, 4);
+    EXPECT_EQ(b.SelBold(), std::optional<bool>(true));
+
+    // plain text only: inserted in the format at the caret, breaks as paragraphs
+    auto *plain = new QMimeData;
+    plain->setText(u("eins\nzwei"));
+    QApplication::clipboard()->setMimeData(plain);
+    b.setSelStart(b.textLength());
+    b.Paste();
+    EXPECT_EQ(b.Text(), u("fett undeins\r\nzwei"));
+
+    // HTML only: cut down to its text
+    auto *html = new QMimeData;
+    html->setHtml(u("<b>fremd</b>"));
+    QApplication::clipboard()->setMimeData(html);
+    b.setText(QString());
+    b.Paste();
+    EXPECT_EQ(b.Text(), u("fremd"));
+    b.select(0, 5);
+    EXPECT_EQ(b.SelBold(), std::optional<bool>(false));
+
+    // cut and clear
+    b.select(0, 2);
+    b.Cut();
+    EXPECT_EQ(b.Text(), u("emd"));
+    EXPECT_EQ(QApplication::clipboard()->text(), u("fr"));
+    b.select(1, 1);
+    b.Clear();
+    EXPECT_EQ(b.Text(), u("ed"));
+    EXPECT_EQ(QApplication::clipboard()->text(), u("fr"));
+}
+
+TEST_F(RichBoxRtf, UnrtfReadsOurFilesToTheSameText)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty())
+        GTEST_SKIP() << "unrtf not installed";
+    // unrtf's text mode turns tabs into cell breaks, drops non-breaking spaces
+    // and prints Latin-1 only; the document keeps to what it reads faithfully.
+    RichBox box;
+    box.setText(u("Angebot für Müller & Söhne\r\n\r\nSchilder {groß} \\ klein; ÄÖÜ ß\r\n"
+                  "Zentriert fett\r\nrechts rot 123"));
+    box.select(0, 7);
+    box.setSelBold(true);
+    box.select(12, 6);
+    box.setSelItalic(true);
+    box.setSelFontName(QStringLiteral("Liberation Serif"));
+    box.select(30, 8);
+    box.setSelUnderline(true);
+    box.setSelFontSize(18);
+    box.setSelStart(62);
+    box.setSelAlignment(RichBox::alignCenter);
+    box.select(62, 14);
+    box.setSelBold(true);
+    box.setSelStart(78);
+    box.setSelAlignment(RichBox::alignRight);
+    box.select(85, 3);
+    box.setSelColor(0x0000FF);
+    box.setSelStrikeThru(true);
+    const QString path = env.file(QStringLiteral("unrtf.rtf"));
+    box.SaveFile(path);
+
+    QProcess p;
+    p.start(unrtf, {QStringLiteral("--text"), path});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0);
+    const QString out = QString::fromLatin1(p.readAllStandardOutput());
+    const qsizetype body = out.indexOf(u("-----------------\n"));
+    ASSERT_GE(body, 0) << out.toStdString();
+    QStringList lines = out.mid(body + 18).split(QLatin1Char('\n'));
+    QStringList want = box.Text().split(QStringLiteral("\r\n"));
+    // unrtf ends the last line without a break; trailing empty lines aside
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    EXPECT_EQ(lines, want);
+}

@@ -1,0 +1,239 @@
+// The RTF reader on its own: control words, destinations, code pages and
+// hostile input, and the hand-made fixtures of other programs' files.
+#include "platform/Rtf.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace brivex::rtf;
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(RTF_FIXTURES "/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// The run that holds the character at `pos` of paragraph `para`.
+const brivex::rtf::Run *runAt(const Document &d, int para, int pos)
+{
+    if (para >= d.paragraphs.size())
+        return nullptr;
+    for (const brivex::rtf::Run &r : d.paragraphs[para].runs) {
+        if (pos < r.text.size())
+            return &r;
+        pos -= int(r.text.size());
+    }
+    return nullptr;
+}
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+TEST(RtfReader, TextOfControlWordsAndSymbols)
+{
+    struct Case {
+        const char *rtf;
+        const char *text;
+    } cases[] = {
+        {"{\\rtf1 Hallo}", "Hallo"},
+        {"{\\rtf1 a\\par b}", "a\r\nb"},
+        {"{\\rtf1 a\\par}", "a\r\n"},                          // a final \par is a paragraph
+        {"{\\rtf1 a\\line b\\page c\\sect d}", "a\r\nb\r\nc\r\nd"},
+        {"{\\rtf1 a\\\nb}", "a\r\nb"},                          // backslash + newline = \par
+        {"{\\rtf1 a\r\nb\nc}", "abc"},                          // raw line ends are not text
+        {"{\\rtf1 \\\\ \\{ \\}}", "\\ { }"},
+        {"{\\rtf1 a\\tab b\tc}", "a\tb\tc"},
+        {"{\\rtf1 a\\~b\\_c\\-d}", "a\xc2\xa0" "b\xe2\x80\x91" "cd"},
+        {"{\\rtf1 \\'e4\\'f6\\'fc\\'c4\\'d6\\'dc\\'df \\'80\\'85\\'93}", "äöüÄÖÜß €…“"},
+        {"{\\rtf1 \\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}", "—–‘’“”•"},
+        {"{\\rtf1 \\u8364?\\u-3913?x}", "€\xef\x82\xb7x"},
+        {"{\\rtf1\\uc2 \\u8364\\'80\\'80x\\uc0\\u937 y}", "€xΩy"},
+        {"{\\rtf1\\uc1 \\u55357?\\u56832?}", "😀"},                // surrogate pair
+        {"{\\rtf1 {\\uc3\\u937 abc}d \\u937?e}", "Ωd Ωe"},    // \uc is group state
+        {"{\\rtf1 A{\\*\\unknown x}{\\*\\bkmkstart m}B}", "AB"},
+        {"{\\rtf1 A{\\info{\\title T}}{\\stylesheet{\\s1 X;}}B}", "AB"},
+        {"{\\rtf1 A{\\header H}{\\footerl F}{\\footnote N}C}", "AC"},
+        {"{\\rtf1 A{\\pict 0102}{\\object{\\objdata 00}{\\result R}}B}", "AB"},
+        {"{\\rtf1 A{\\v hidden}\\v x\\v0 B}", "AB"},
+        {"{\\rtf1 A\\bin3 {}\\B}", "AB"},
+        {"{\\rtf1 A\\bin99}", "A"},                            // \bin longer than the data
+        {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt Link}}}", "Link"},
+        {"{\\rtf1 \\pard\\intbl A\\cell B\\cell\\row C\\cell\\cell D\\cell\\row}",
+         "A\tB\r\nC\t\tD\r\n"},
+        {"{\\rtf1 {\\upr{ansi}{\\*\\ud{uni \\u937?}}}}", "uni Ω"},
+        {"{\\rtf1 vor}nach", "vor"},                            // text after the document
+        {"", ""},
+        {"{\\rtf1 \\par\\par}", "\r\n\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(read(QByteArray(c.rtf)).plainText(), u(c.text));
+    }
+}
+
+TEST(RtfReader, CodePagesFromAnsicpgAndFcharset)
+{
+    const Document d = read(fixture("codepages.rtf"));
+    EXPECT_EQ(d.plainText(), u("Привет Grüße\r\nzwei\r\ndrei"));
+    // \'hh after \ansicpg1251 in a font without a charset
+    EXPECT_EQ(read("{\\rtf1\\ansi\\ansicpg1251 \\'cf}").plainText(), u("П"));
+    // a code page that cannot be decoded falls back to Windows-1252
+    EXPECT_EQ(read("{\\rtf1\\ansi\\ansicpg4242 \\'e4}").plainText(), u("ä"));
+    // Shift-JIS double-byte characters
+    EXPECT_EQ(read("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 \\'93\\'fa\\'96\\'7b}")
+                  .plainText(),
+              u("日本"));
+}
+
+TEST(RtfReader, CharacterFormats)
+{
+    const Document d =
+        read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\froman Times New Roman;}}"
+             "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+             "\\f0\\fs20 n\\b b\\b0\\i i\\i0\\ul u\\ulnone\\uldb d\\ul0\\ulwave w\\ulnone"
+             "\\strike s\\strike0\\striked1 S\\striked0\\cf1 r\\cf2 l\\cf0 a\\f1\\fs31 t"
+             "{\\b g}n\\b\\i\\plain p}");
+    ASSERT_EQ(d.paragraphs.size(), 1);
+    const QString text = d.plainText();
+    ASSERT_EQ(text, u("nbiudwsSrlatgnp"));
+    struct Want {
+        int pos;
+        const char *font;
+        double size;
+        bool b, i, ul, st;
+        int color;
+    } wants[] = {
+        {0, "Arial", 10, false, false, false, false, -1},
+        {1, "Arial", 10, true, false, false, false, -1},
+        {2, "Arial", 10, false, true, false, false, -1},
+        {3, "Arial", 10, false, false, true, false, -1},
+        {4, "Arial", 10, false, false, true, false, -1},
+        {5, "Arial", 10, false, false, true, false, -1},
+        {6, "Arial", 10, false, false, false, true, -1},
+        {7, "Arial", 10, false, false, false, true, -1},
+        {8, "Arial", 10, false, false, false, false, 255},
+        {9, "Arial", 10, false, false, false, false, 255 * 65536},
+        {10, "Arial", 10, false, false, false, false, -1},
+        {11, "Times New Roman", 15.5, false, false, false, false, -1},
+        {12, "Times New Roman", 15.5, true, false, false, false, -1},
+        {13, "Times New Roman", 15.5, false, false, false, false, -1},
+        {14, "Arial", 12, false, false, false, false, -1}, // \plain
+    };
+    for (const Want &w : wants) {
+        SCOPED_TRACE(w.pos);
+        const brivex::rtf::Run *r = runAt(d, 0, w.pos);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->fmt.font, u(w.font));
+        EXPECT_EQ(r->fmt.size, w.size);
+        EXPECT_EQ(r->fmt.bold, w.b);
+        EXPECT_EQ(r->fmt.italic, w.i);
+        EXPECT_EQ(r->fmt.underline, w.ul);
+        EXPECT_EQ(r->fmt.strike, w.st);
+        EXPECT_EQ(r->fmt.color, w.color);
+    }
+}
+
+TEST(RtfReader, ParagraphAlignment)
+{
+    const Document d = read("{\\rtf1\\pard\\qc a\\par b\\par\\pard c\\par\\qr d\\par\\pard\\qj e"
+                            "\\par{\\qc f\\par}g}");
+    ASSERT_EQ(d.paragraphs.size(), 7);
+    const int want[] = {2, 2, 0, 1, 0, 2, 0};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(d.paragraphs[i].align, want[i]) << i;
+}
+
+TEST(RtfReader, WordPadFile)
+{
+    const Document d = read(fixture("wordpad.rtf"));
+    EXPECT_EQ(d.plainText(), u("Angebot für Schilder und Folien.\r\nMitte rot\r\nRechts € 12,50\r\n"
+                               "·\tPunkt eins\r\ndurch\tTab\xc2\xa0" "Ende\r\n"));
+    ASSERT_EQ(d.paragraphs.size(), 6);
+    EXPECT_EQ(d.paragraphs[0].align, 0);
+    EXPECT_EQ(d.paragraphs[1].align, 2);
+    EXPECT_EQ(d.paragraphs[2].align, 1);
+    EXPECT_TRUE(runAt(d, 0, 12)->fmt.bold);           // Schilder
+    EXPECT_FALSE(runAt(d, 0, 20)->fmt.bold);
+    EXPECT_TRUE(runAt(d, 0, 25)->fmt.italic);         // Folien
+    EXPECT_EQ(runAt(d, 0, 0)->fmt.size, 10);
+    EXPECT_EQ(runAt(d, 1, 0)->fmt.color, 255);        // red
+    EXPECT_TRUE(runAt(d, 1, 0)->fmt.underline);
+    EXPECT_EQ(runAt(d, 2, 0)->fmt.font, u("Times New Roman"));
+    EXPECT_EQ(runAt(d, 2, 0)->fmt.size, 14);
+    EXPECT_TRUE(runAt(d, 4, 0)->fmt.strike);
+    EXPECT_FALSE(runAt(d, 4, 6)->fmt.strike);
+}
+
+TEST(RtfReader, WordFileWithStylesheetInfoFieldsTableAndBin)
+{
+    const Document d = read(fixture("word.rtf"));
+    EXPECT_EQ(d.plainText(),
+              u("Angebot\r\n"
+                "Preis: Preisliste und Datum 05.03.2024.\r\n"
+                "Unicode: € Ω — “Zitat”\r\n"
+                "Ausgeblendet: sichtbar\r\n"
+                "Fußnote Ende\r\n"
+                "Bild:\r\n"
+                "Bin:danach\r\n"
+                "Neu €\r\n"
+                "A1\tB1\t\r\n"
+                "A2\tB2\tC2\r\n"
+                "łódź\r\n"));
+    const brivex::rtf::Run *title = runAt(d, 0, 0);
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->fmt.bold);
+    EXPECT_EQ(title->fmt.size, 14);
+    EXPECT_EQ(title->fmt.font, u("Arial"));
+    const brivex::rtf::Run *linkRun = runAt(d, 1, 8); // Preisliste
+    ASSERT_TRUE(linkRun);
+    EXPECT_TRUE(linkRun->fmt.underline);
+    EXPECT_EQ(linkRun->fmt.color, 128 * 256);
+    EXPECT_FALSE(runAt(d, 1, 20)->fmt.underline);
+    EXPECT_EQ(runAt(d, 10, 0)->fmt.font, u("Arial CE"));
+}
+
+TEST(RtfReader, DeepNestingIsCappedAndDoesNotLeak)
+{
+    const Document d = read(fixture("deep.rtf"));
+    EXPECT_EQ(d.plainText(), u("vorhertief\r\n nachher"));
+    // formatting inside groups beyond the cap is not applied, and none leaks out
+    for (const Paragraph &p : d.paragraphs)
+        for (const brivex::rtf::Run &r : p.runs)
+            EXPECT_FALSE(r.fmt.bold) << r.text.toStdString();
+    // a million open groups: no recursion, no crash
+    QByteArray many = "{\\rtf1 x";
+    many += QByteArray(1000000, '{');
+    many += "y";
+    EXPECT_EQ(read(many).plainText(), u("xy"));
+}
+
+TEST(RtfReader, TruncatedAndHostileInput)
+{
+    EXPECT_EQ(read(fixture("truncated.rtf")).plainText(), u("Hallo Welt\r\nZweite Zei"));
+    const char *hostile[] = {
+        "{\\rtf1 \\'",        "{\\rtf1 \\'4",        "{\\rtf1 \\",         "{\\rtf1 \\u",
+        "{\\rtf1 \\u99999999999999999999 x}",        "{\\rtf1 \\bin-5 x}",
+        "{\\rtf1 \\bin2147483647",                   "{\\rtf1 \\fs-99999999 x}",
+        "{\\rtf1 \\uc2147483647\\u65 xyz}",          "{\\rtf1 \\cf99999 x}",
+        "{\\rtf1 {\\colortbl;;;;;}\\cf3 x}",         "{\\rtf1 {\\fonttbl{\\f99999999 X;}}\\f99999999 x}",
+        "}}}}{\\rtf1 x}",                             "{\\rtf1 \\abcdefghijklmnopqrstuvwxyzabcdefghijklmnop x}",
+        "{\\rtf1 \\*\\* x}",                          "{\\rtf1 \\f-1 x}",
+    };
+    for (const char *h : hostile) {
+        SCOPED_TRACE(h);
+        const Document d = read(QByteArray(h));
+        EXPECT_FALSE(d.paragraphs.isEmpty());
+    }
+    EXPECT_EQ(read("{\\rtf1 \\u99999999999999999999 x}").plainText(), u("")); // out of range, x skipped
+    EXPECT_EQ(read("{\\rtf1 \\cf99999 x}").paragraphs[0].runs[0].fmt.color, -1);
+    // embedded NUL bytes are not text
+    EXPECT_EQ(read(QByteArray("{\\rtf1 a\0b}", 11)).plainText(), u("ab"));
+}
