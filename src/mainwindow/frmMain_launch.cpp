@@ -3,6 +3,8 @@
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
 #include "foundation/ErrorHandling.h"
+#include "mainwindow/frmAbout.h"
+#include "mainwindow/frmLizenz.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "mainwindow/frmSysInfo.h"
@@ -134,7 +136,8 @@ void frmMain::wireLaunchers() {
 }
 
 void frmMain::LaunchAbout() {
-    notAvailable();
+    frmAbout w(this);
+    showModal(&w);
     rtfText->setFocus();
 }
 
@@ -188,7 +191,8 @@ void frmMain::LaunchVoll() {
 }
 
 void frmMain::LaunchLizenz() {
-    notAvailable();
+    frmLizenz w(this);
+    showModal(&w);
     rtfText->setFocus();
 }
 

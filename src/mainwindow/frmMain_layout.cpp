@@ -369,7 +369,7 @@ void frmMain::buildLayout() {
              "lblEinzelpreisZeichen", "0.00 EUR"},
             {&Label1, "Label1", "Einzelp. p. Zeichen brutto:", &lblEinzelBrutto, "lblEinzelBrutto",
              "0.00 EUR"}},
-           120, 2025, 960);
+           60, 2025, 960);
     column({{&lblNettop, "lblNettop", "Nettopreis:", &lblPreisNetto, "lblPreisNetto", "0.00 EUR"},
             {&lblNettoptxt, "lblNettoptxt", "Nettopreis p. Stk.:", &lblStückp, "lblStückp",
              "0.00 EUR"},

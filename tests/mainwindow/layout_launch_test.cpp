@@ -92,11 +92,17 @@ TEST_F(LaunchTest, PlannerFromMenuAndIconStopsTheReminderButNotFromTheButton) {
 TEST_F(LaunchTest, WindowLaunchersShowTheirWindows) {
     w->mnuVollCalc->trigger();
     w->mnuSysInfo->trigger();
+    w->cmdAbout->click();
+    w->mnuAbout->trigger();
+    w->mnuLizenz->trigger();
     w->LaunchData();
     w->LaunchOptions();
     EXPECT_EQ(frmMain::shownWindows(),
               (QStringList{QStringLiteral("frmVoll"), QStringLiteral("frmSysInfo"),
-                           QStringLiteral("frmData"), QStringLiteral("frmOptions")}));
+                           QStringLiteral("frmAbout"), QStringLiteral("frmAbout"),
+                           QStringLiteral("frmLizenz"), QStringLiteral("frmData"),
+                           QStringLiteral("frmOptions")}));
+
 }
 
 TEST_F(LaunchTest, SystemInformationListsThisComputer) {

@@ -148,10 +148,10 @@ const Place kPlaces[] = {
     {"lblMwstSatz", "fraInfo", 8025, 450, 1425, 225},
     {"lblEURO", "fraInfo", 8025, 690, 1425, 225},
     {"lblEURObrutto", "fraInfo", 8025, 930, 1425, 225},
-    {"lblTL", "fraInfo", 120, 210, 0, 225},
-    {"lblTH", "fraInfo", 120, 450, 0, 225},
-    {"lblEinzelp", "fraInfo", 120, 690, 0, 225},
-    {"Label1", "fraInfo", 120, 930, 0, 225},
+    {"lblTL", "fraInfo", 60, 210, 0, 225},
+    {"lblTH", "fraInfo", 60, 450, 0, 225},
+    {"lblEinzelp", "fraInfo", 60, 690, 0, 225},
+    {"Label1", "fraInfo", 60, 930, 0, 225},
     {"lblNettop", "fraInfo", 3225, 210, 0, 225},
     {"lblNettoptxt", "fraInfo", 3225, 450, 0, 225},
     {"lblAufRab", "fraInfo", 3225, 690, 0, 225},
@@ -173,6 +173,12 @@ TEST_F(LayoutTest, EveryControlSitsAtItsDesignPlace) {
         EXPECT_EQ(c->y(), px(p.top));
         if (p.width > 0) EXPECT_EQ(c->width(), px(p.width));
         if (p.height > 0) EXPECT_EQ(c->height(), px(p.height));
+        if (QString::fromLatin1(p.parent) == QLatin1String("fraInfo") && p.width == 0) {
+            // Captions reach to their value label and show their whole text.
+            auto *l = qobject_cast<QLabel *>(c);
+            ASSERT_NE(l, nullptr);
+            EXPECT_GE(l->width(), l->sizeHint().width());
+        }
         if (p.height == -1) { // sized to its text
             auto *l = qobject_cast<QLabel *>(c);
             ASSERT_NE(l, nullptr);
