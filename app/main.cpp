@@ -1,13 +1,25 @@
+// Brivex: creates the application and starts the main window.
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivex"));
+    // Numbers follow the user's regional settings.
     QLocale::setDefault(QLocale::system());
+    // The windows ask for "MS Sans Serif"; Liberation Sans has its metrics.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    // The program speaks German, and so do Qt's own dialogs and buttons.
+    QTranslator qtGerman;
+    if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtGerman);
+
     brivex::frmMain w;
-    w.show();
+    if (!w.StartUp()) return 0; // the start ended early (screen too small, a prompt answered No, ...)
     return app.exec();
 }

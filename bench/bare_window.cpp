@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QWidget w;
     w.resize(769, 504);
     w.show();
-    if (qEnvironmentVariableIsSet("BRIVEX_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QApplication::quit);
+    if (qEnvironmentVariableIsSet("BRIVEX_QUIT_WHEN_SHOWN")) {
+        std::fputs("shown\n", stdout);
+        std::fflush(stdout);
+        QTimer::singleShot(0, &app, &QApplication::quit);
+    }
     return app.exec();
 }

@@ -1,20 +1,23 @@
 // Start-up time: from launching Brivex to its main window shown, against a
-// bare Qt window started and ended the same way in the same run. Both run
-// under the offscreen platform; each launch ends itself once its window is
-// shown (BRIVEX_QUIT_WHEN_SHOWN). Brivex starts in a fresh program and config
+// bare Qt window started the same way in the same run. Both run under the
+// offscreen platform; with BRIVEX_QUIT_WHEN_SHOWN each prints "shown" once
+// its window is shown and then ends itself. The time is taken at that line. Brivex starts in a fresh program and config
 // folder that a first launch has filled, so every timed launch is an
 // ordinary (not a first) start.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -25,13 +28,17 @@ namespace {
 
 QTemporaryDir *g_home = nullptr;
 QTemporaryDir *g_config = nullptr;
+QTemporaryDir *g_runtime = nullptr;
 
+// Launches exe and returns the seconds until it reports its window shown
+// (a line on its standard output), or -1 when it did not start and end
+// cleanly. Also waits for the process to end.
 double launch(const char *exe) {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string s(*e);
         if (s.rfind("BRIVEX_HOME=", 0) == 0 || s.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-            s.rfind("QT_QPA_PLATFORM=", 0) == 0)
+            s.rfind("QT_QPA_PLATFORM=", 0) == 0 || s.rfind("XDG_RUNTIME_DIR=", 0) == 0)
             continue;
         env.push_back(s);
     }
@@ -39,19 +46,43 @@ double launch(const char *exe) {
     env.push_back("BRIVEX_QUIT_WHEN_SHOWN=1");
     env.push_back("BRIVEX_HOME=" + g_home->path().toStdString());
     env.push_back("XDG_CONFIG_HOME=" + g_config->path().toStdString());
+    env.push_back("XDG_RUNTIME_DIR=" + g_runtime->path().toStdString());
     std::vector<char *> envp;
     for (auto &s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
     char *argv[] = {const_cast<char *>(exe), nullptr};
 
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, exe, nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    const int rc = posix_spawn(&pid, exe, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    std::string out;
+    double shownAt = -1;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+        out.append(buf, size_t(n));
+        if (shownAt < 0 && out.find("shown\n") != std::string::npos)
+            shownAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    const auto t1 = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double>(t1 - t0).count();
+    return shownAt;
 }
 
 void BM_StartBrivex(benchmark::State &st) {
@@ -80,9 +111,11 @@ double median(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char **argv) {
-    QTemporaryDir home, config;
+    QTemporaryDir home, config, runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     g_home = &home;
     g_config = &config;
+    g_runtime = &runtime;
     launch(BRIVEX_EXE); // first start: writes the settings files and the store
 
     benchmark::Initialize(&argc, argv);

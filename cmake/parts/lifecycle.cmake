@@ -1,1 +1,20 @@
-# sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
+# Settings files and stored values, start-up and shut-down, the splash window,
+# the hidden text container and appointment planner, the start-up benchmark.
+target_sources(brivex_core PRIVATE src/mainwindow/Settings.h src/mainwindow/Settings.cpp)
+target_sources(brivex_ui PRIVATE
+  src/mainwindow/frmLoading.h src/mainwindow/frmLoading.cpp
+  src/editor/frmContainer.h src/editor/frmContainer.cpp
+  src/extras/frmTermine.h src/extras/frmTermine.cpp)
+if(BRIVEX_TESTS)
+  brivex_test(test_lifecycle_settings tests/lifecycle/SettingsTest.cpp)
+  brivex_test(test_lifecycle tests/lifecycle/LifecycleTest.cpp)
+endif()
+if(BRIVEX_BENCH)
+  add_executable(bench_bare_window bench/bare_window.cpp)
+  target_link_libraries(bench_bare_window PRIVATE Qt6::Widgets)
+  set_target_properties(bench_bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  brivex_bench(bench_startup bench/bench_startup.cpp)
+  target_compile_definitions(bench_startup PRIVATE
+    BRIVEX_EXE="$<TARGET_FILE:brivex>" BARE_WINDOW_EXE="$<TARGET_FILE:bench_bare_window>")
+  add_dependencies(bench_startup brivex bench_bare_window)
+endif()

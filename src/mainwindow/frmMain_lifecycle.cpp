@@ -9,6 +9,7 @@
 #include "extras/frmTermine.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/ErrorLog.h"
+#include "foundation/Helpers.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/frmWait.h"
@@ -24,7 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +36,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <cmath>
+#include <cstdio>
 
 namespace brivex {
 
@@ -53,6 +56,18 @@ int screenWidth() {
     if (g_testScreenWidth > 0) return g_testScreenWidth;
     QScreen *s = QGuiApplication::primaryScreen();
     return s ? s->geometry().width() : 0;
+}
+
+// Steps the splash's bar. The bar draws only its percentage, so a step that
+// leaves the percentage as it is would redraw the same picture: it is passed
+// over.
+void stepBar(XP_ProgressBar *bar, int value) {
+    if (!bar) return;
+    if (bar->Max() != 0) {
+        const double p = double(value) * 100 / bar->Max() + bar->Min();
+        if (std::isfinite(p) && std::nearbyint(p) == bar->storedPercent()) return;
+    }
+    bar->setValue(value);
 }
 
 const char *kFontSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "26", "28", "36", "48", "72"};
@@ -84,10 +99,10 @@ void SetFontPickerText(frmMain *m, const QString &text) {
     if (m->cboFontSelect) m->cboFontSelect->setText(text);
 }
 
-// The letter-height list and its hidden price list from Brivex.pdb (the
-// routine the price-list editor's return runs too). Until the letter-height
-// side provides it, the list stays as it is.
-void LoadLetterHeights(frmMain *) {}
+// The letter-height list and its hidden price list from Brivex.pdb, with
+// the routine the price-list editor's return runs too. A row it cannot take
+// is reported under the start-up's label and left out; the start goes on.
+void LoadLetterHeights(frmMain *m) { m->LoadLetterHeights(QStringLiteral("MAIN-tmrLoad")); }
 
 // Selecting a row runs the list's click handling.
 void SelectLetterHeight(frmMain *m, int row) {
@@ -103,8 +118,7 @@ void SelectFirstItem(frmMain *, QComboBox *combo) {
 }
 
 void AutoSizeFontSizeCombo(frmMain *m) {
-    // What AutoSizeComboBox does: the drop-down list at least 70 pixels wide.
-    if (m->cboFontSize && m->cboFontSize->view()) m->cboFontSize->view()->setMinimumWidth(70);
+    if (m->cboFontSize) AutoSizeComboBox(m->cboFontSize, 70);
 }
 
 // The counted length of the whole document: line breaks never count,
@@ -343,7 +357,7 @@ void frmMain::tmrLoad_Timer() {
         }
         if (status) status->setText(QStringLiteral("Initialisiere ..."));
         if (bar)
-            for (int i = 1; i <= 500; ++i) bar->setValue(i);
+            for (int i = 1; i <= 500; ++i) stepBar(bar, i);
 
         // 4. Fonts.
         const QStringList fonts = lifecycle::GetFontNames(this);
@@ -360,7 +374,7 @@ void frmMain::tmrLoad_Timer() {
         for (const QString &face : fonts) {
             QCoreApplication::processEvents();
             lifecycle::AddFontName(this, face);
-            if (bar) bar->setValue(++n);
+            stepBar(bar, ++n);
         }
 
         // 5. Fixed tables.
@@ -374,7 +388,7 @@ void frmMain::tmrLoad_Timer() {
             for (int i = 1; i <= t.count; ++i) {
                 if (i > AdjustmentTable::Slots) throw AppError(err::IndexOutOfRange);
                 if (combo) combo->addItem(t.values[i]);
-                if (bar) bar->setValue(i);
+                stepBar(bar, i);
             }
             if (bar) bar->setValue(1);
         };
@@ -399,8 +413,12 @@ void frmMain::tmrLoad_Timer() {
         else
             showNormal();
         if (rtfText) rtfText->setFocus();
-        if (qEnvironmentVariableIsSet("BRIVEX_QUIT_WHEN_SHOWN"))
+        if (qEnvironmentVariableIsSet("BRIVEX_QUIT_WHEN_SHOWN")) {
+            // Start-up benchmark: say so, and end once the start-up is done.
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
 
         // 11. The planner, loaded hidden (announces missed appointments).
         frmTermine::setCurrentAppointmentsHook([](bool any) {

@@ -5,6 +5,7 @@
 #include "extras/frmTermine.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/AppState.h"
+#include "mainwindow/PriceList.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmLoading.h"
 #include "mainwindow/frmMain.h"
@@ -143,6 +144,28 @@ TEST_F(LifecycleTest, SecondStartReadsTheSettingsAndOpensMaximised) {
     EXPECT_TRUE(main->isMaximized());
     EXPECT_TRUE(main->mnuLastFile->isVisible());
     EXPECT_EQ(main->mnuLastFile->text(), "/tmp/brief.rtf");
+}
+
+TEST_F(LifecycleTest, StageTwoFillsTheFixedCombosAndTheLetterHeights) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(exitProgram());
+    PriceList heights;
+    heights.append(QStringLiteral("10"), AlignPriceCell(QStringLiteral("0.50 EUR"), priceCellWidth(HeightPriceList)));
+    heights.append(QStringLiteral("20"), AlignPriceCell(QStringLiteral("0.90 EUR"), priceCellWidth(HeightPriceList)));
+    WritePriceList(HeightPriceList, heights);
+    // Two surcharge rows, while Tandrel.ini still counts none.
+    ini::writeSectionLines(af(), QStringLiteral("Rabatte"), {"5 %", "12.50 EUR"});
+    ini::writeSectionLines(af(), QStringLiteral("RabatteTip"), {"Eilauftrag", "k.A."});
+    g_ended = 0;
+    ASSERT_TRUE(start());
+    EXPECT_EQ(main->cboBuchstabenhöhe->count(), 2);
+    EXPECT_EQ(main->cboBuchstabenhöhe->currentRow(), 0);
+    ASSERT_EQ(main->cboAufpreis->count(), 4);
+    EXPECT_EQ(main->cboAufpreis->itemText(1), "5 %");
+    EXPECT_EQ(main->cboAufpreis->itemText(2), "12.50 EUR");
+    EXPECT_EQ(main->cboAufpreis->itemText(3), "");
+    EXPECT_EQ(main->cboAufpreis->currentIndex(), 0);
+    EXPECT_EQ(main->cboRabatt->count(), 2);
 }
 
 TEST_F(LifecycleTest, ScreenNarrowerThan700PixelsEndsTheStart) {
