@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringEncoder>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -59,6 +61,26 @@ struct Restore {
     std::function<void()> f;
     ~Restore() {
         if (f) f();
+    }
+};
+
+// A push button whose caption wraps onto a second line when it is wider
+// than the button, as the classic buttons did.
+class WrapButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QString caption = opt.text;
+        opt.text.clear();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(rect().adjusted(3, 1, -3, -1), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                   caption);
     }
 };
 
@@ -190,7 +212,7 @@ void PriceListEditor::build(QWidget *host) {
         return l;
     };
     auto button = [&](const char *name, const QString &text, const TwipRect &r) {
-        auto *b = new QPushButton(text, host);
+        auto *b = new WrapButton(text, host);
         b->setObjectName(QString::fromUtf8(name));
         b->setFont(sansFont());
         b->setAutoDefault(false);
@@ -257,7 +279,6 @@ void PriceListEditor::build(QWidget *host) {
     Command3 = button("Command3", QStringLiteral("Preisliste zur Zwischenablage"), d.Command3);
     Command2 = button("Command2", QStringLiteral("&OK"), d.Command2);
     Command2->setDefault(true);
-    Command3->setStyleSheet(QStringLiteral("QPushButton { text-align: center; }"));
     if (d.buttonTooltips) {
         cmdAdd->setToolTip(QStringLiteral("Eintrag hinzufügen"));
         Command1->setToolTip(QStringLiteral("Eintrag einfügen"));

@@ -3,6 +3,7 @@
 #include "pricelists/PriceListEditor.h"
 
 #include <QFont>
+#include <QKeyEvent>
 
 namespace brivex {
 
@@ -31,6 +32,14 @@ void frmData::showEvent(QShowEvent *e) {
         m_activated = true;
         m_editor->readList();
     }
+}
+
+void frmData::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 } // namespace brivex

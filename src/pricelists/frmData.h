@@ -4,6 +4,8 @@
 // only on OK.
 #include <QDialog>
 
+class QKeyEvent;
+
 namespace brivex {
 
 class PriceListEditor;
@@ -19,6 +21,8 @@ public:
     void Control_Scroll(QWidget *list);
 
 protected:
+    // The window has no cancel button: Esc does not close it.
+    void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
 private:

@@ -67,7 +67,6 @@ void frmOptions::build() {
 
     fraTables = frame(QStringLiteral("Feste Prozente && Rabatte"), 120, 120, 6975, 5655);
     fraTables->setObjectName(QStringLiteral("fraTables"));
-    fraTables->setTitle(QStringLiteral("Feste Prozente & Rabatte"));
     auto *intro = label(fraTables,
                         QStringLiteral("Hier können Sie Ihre festen Aufpreise und Rabatte festlegen. Wahlweise in % "
                                        "oder Euro. "),
@@ -282,6 +281,14 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event) {
         if (type == QEvent::FocusOut) cmdOK->setDefault(true);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmOptions::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 } // namespace brivex

@@ -4,6 +4,8 @@
 // adjustment tables. Edits module values only; the main window saves them.
 #include <QDialog>
 
+class QKeyEvent;
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -48,6 +50,8 @@ public slots:
     void done(int r) override;
 
 protected:
+    // The window has no cancel button: Esc does not close it.
+    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

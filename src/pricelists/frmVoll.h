@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+class QKeyEvent;
+
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -56,6 +58,8 @@ public slots:
     void done(int r) override;
 
 protected:
+    // The window has no cancel button: Esc does not close it.
+    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
