@@ -17,8 +17,8 @@ namespace brivex {
 
 namespace {
 bool sameText(const QString &a, const QString &b) {
-    // Without regard to case, under the user's locale.
-    return QLocale().toLower(a) == QLocale().toLower(b);
+    // Without regard to case (Unicode case folding).
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 int twipsHeight(const QWidget *w, int twips) { return qRound(twips * w->logicalDpiY() / 1440.0); }

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace brivex {
@@ -21,38 +23,41 @@ void showError(const AppError &e, const QString &title) {
                 dlg::OkOnly, title);
 }
 
-// What the platform delivers for one family: its regular face at the default size.
+// What the font database tells of one family without opening its files: the
+// regular face's weight and slant, the pitch and whether it scales.
 void describe(const QString &family, const QPaintDevice *hdc, LogFontA &lf, NewTextMetricA &tm) {
-    QFont f(family);
-    f.setPointSize(12);
-    const QFontMetrics fm = hdc ? QFontMetrics(f, const_cast<QPaintDevice *>(hdc)) : QFontMetrics(f);
-    const QFontInfo info(f);
-    tm.tmHeight = fm.height();
-    tm.tmAscent = fm.ascent();
-    tm.tmDescent = fm.descent();
-    tm.tmInternalLeading = std::max(0, fm.height() - f.pixelSize());
-    tm.tmExternalLeading = std::max(0, fm.leading());
-    tm.tmAveCharWidth = fm.averageCharWidth();
-    tm.tmMaxCharWidth = fm.maxWidth();
-    tm.tmWeight = info.weight() * 400 / QFont::Normal;
+    const QStringList styles = QFontDatabase::styles(family);
+    // The upright face nearest to normal weight.
+    QString style;
+    int best = INT_MAX;
+    for (const QString &s : styles) {
+        const int d = std::abs(QFontDatabase::weight(family, s) - int(QFont::Normal)) +
+                      (QFontDatabase::italic(family, s) ? 1000 : 0);
+        if (d < best) {
+            best = d;
+            style = s;
+        }
+    }
+    const int qtWeight = style.isEmpty() ? int(QFont::Normal) : QFontDatabase::weight(family, style);
+    const bool italic = !style.isEmpty() && QFontDatabase::italic(family, style);
+    const bool fixed = QFontDatabase::isFixedPitch(family);
+    const bool scalable = QFontDatabase::isScalable(family);
+
+    tm.tmWeight = qtWeight > 0 ? qtWeight * 400 / int(QFont::Normal) : 400;
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = hdc ? hdc->logicalDpiX() : 96;
     tm.tmFirstChar = 32;
     tm.tmLastChar = 255;
     tm.tmDefaultChar = 31;
     tm.tmBreakChar = 32;
-    tm.tmItalic = info.italic() ? 255 : 0;
-    const bool fixed = QFontDatabase::isFixedPitch(family);
-    tm.tmPitchAndFamily = (fixed ? 0 : 1) | (QFontDatabase::isScalable(family) ? 4 : 0);
-    tm.ntmFlags = 0x40; // regular
+    tm.tmItalic = italic ? 255 : 0;
+    // Low bit set: variable pitch (the classic meaning is inverted); 4: vector/TrueType.
+    tm.tmPitchAndFamily = (fixed ? 0 : 1) | (scalable ? 4 : 0);
+    tm.ntmFlags = italic ? 0x01 : 0x40; // italic / regular
     tm.ntmSizeEM = 2048;
-    tm.ntmCellHeight = fm.height();
-    tm.ntmAvgWidth = fm.averageCharWidth();
 
-    lf.lfHeight = tm.tmHeight;
-    lf.lfWidth = tm.tmAveCharWidth;
     lf.lfWeight = tm.tmWeight;
-    lf.lfItalic = info.italic() ? 1 : 0;
-    lf.lfCharSet = 0;     // ANSI
+    lf.lfItalic = italic ? 1 : 0;
+    lf.lfCharSet = 0;      // ANSI
     lf.lfOutPrecision = 3; // stroke
     lf.lfClipPrecision = 2;
     lf.lfQuality = 1;
@@ -122,6 +127,24 @@ QStringList installedFamilies() {
         return c != 0 ? c < 0 : a < b;
     });
     return out;
+}
+
+void MeasureFontRecord(FontRecord &record, const QPaintDevice *hdc) {
+    QFont f(record.FaceName);
+    f.setPointSize(12);
+    const QFontMetrics fm = hdc ? QFontMetrics(f, const_cast<QPaintDevice *>(hdc)) : QFontMetrics(f);
+    NewTextMetricA &tm = record.TextMetrics;
+    tm.tmHeight = fm.height();
+    tm.tmAscent = fm.ascent();
+    tm.tmDescent = fm.descent();
+    tm.tmInternalLeading = std::max(0, fm.height() - QFontInfo(f).pixelSize());
+    tm.tmExternalLeading = std::max(0, fm.leading());
+    tm.tmAveCharWidth = fm.averageCharWidth();
+    tm.tmMaxCharWidth = fm.maxWidth();
+    tm.ntmCellHeight = uint32_t(fm.height());
+    tm.ntmAvgWidth = uint32_t(fm.averageCharWidth());
+    record.LogicalFont.lfHeight = tm.tmHeight;
+    record.LogicalFont.lfWidth = tm.tmAveCharWidth;
 }
 
 void GetFonts(const QPaintDevice *hdc, FontList &list) {

@@ -44,6 +44,12 @@ void GetFonts(const QPaintDevice *hdc, FontList &list);
 // The same over a given set of family names (what the enumeration delivers).
 void GetFontsOf(const QStringList &families, const QPaintDevice *hdc, FontList &list);
 
+// The enumeration takes what the font database knows (weight, slant, pitch,
+// name) and leaves the size fields of the metrics 0, since measuring opens every
+// font file (about a millisecond per family at start-up). This fills them: the
+// family's metrics at 12 points on the device (the screen when null).
+void MeasureFontRecord(FontRecord &record, const QPaintDevice *hdc = nullptr);
+
 // Per-family callback: stores one record in the spare last element and adds a
 // new spare. Returns 1 to go on, 0 after an error (box titled "EnumFontFamProc").
 // fullName is the family's whole name as the platform gives it; when empty the

@@ -30,8 +30,11 @@ TEST(GetFonts, OneRecordPerInstalledFamily) {
         return n.startsWith(QStringLiteral("Liberation")) || n.startsWith(QStringLiteral("DejaVu"));
     }));
     EXPECT_FALSE(names.contains(QString())); // no spare record at the end
-    const FontRecord &first = list.front();
+    FontRecord first = list.front();
+    EXPECT_EQ(first.TextMetrics.tmWeight, 400);
+    MeasureFontRecord(first);
     EXPECT_GT(first.TextMetrics.tmHeight, 0);
+    EXPECT_EQ(first.TextMetrics.tmHeight, first.TextMetrics.tmAscent + first.TextMetrics.tmDescent);
     EXPECT_EQ(std::strncmp(first.LogicalFont.lfFaceName, first.FaceName.toLatin1().constData(), 31), 0);
     // A second call gives the same list again.
     const size_t n = list.size();
