@@ -372,8 +372,9 @@ bool PriceListEditor::readList() {
         updateCounter();
         ok = true;
         if (!m_readComplete) {
-            // The rows that could be read are shown; the file is kept as it is.
-            dlg::MsgBox(m_readFailure, dlg::Exclamation, QStringLiteral("Preisliste"));
+            // Reported like any failed read; the rows that could be read are
+            // shown, and OK will not write them over the file.
+            handleError(AppError(err::InvalidArgument, m_readFailure), m_design.readLabel);
         }
     });
     return ok;

@@ -10,6 +10,10 @@
 #include "pricelists/PriceListEditor.h"
 #include "pricelists/frmData.h"
 #include "pricelists/frmOptions.h"
+#include "pricelists/frmVoll.h"
+#include "editor/frmContainer.h"
+#include "mainwindow/PriceList.h"
+#include "platform/RichBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,4 +120,30 @@ TEST_F(EditorsFromMainWindow, PriceListEditorRowsReachTheLetterHeights) {
     QTest::keyClick(w->cboBuchstabenhöhe, Qt::Key_Insert);
     ASSERT_EQ(w->cboBuchstabenhöhe->count(), 2);
     EXPECT_EQ(w->cboBuchstabenhöhe->item(1)->text(), QStringLiteral("100"));
+}
+
+TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
+    PriceList foils;
+    foils.append(QStringLiteral("Folie"), QStringLiteral("          5.00 EUR"));
+    WritePriceList(FoilPriceList, foils);
+    frmContainer::get()->rtfTextC()->setText(QString());
+    w->cmdContainerLook->setEnabled(false);
+    w->mnuContainerClear->setEnabled(false);
+    const bool lookMenu = w->mnuContainerLook->isEnabled();
+    bool opened = false;
+    frmMain::modalHook() = [&](QWidget *win) {
+        auto *v = qobject_cast<frmVoll *>(win);
+        ASSERT_NE(v, nullptr);
+        opened = true;
+        v->show();
+        v->findChild<QListWidget *>(QStringLiteral("List1"))->setCurrentRow(0);
+        v->cmdNotiz_Click();
+    };
+    w->mnuVollCalc->trigger();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(frmContainer::get()->rtfTextC()->Text().contains(QStringLiteral("Gesamtpreis Netto:   \t\t5,00 EUR")));
+    EXPECT_TRUE(w->cmdContainerLook->isEnabled());
+    EXPECT_TRUE(w->mnuContainerClear->isEnabled());
+    EXPECT_EQ(w->mnuContainerLook->isEnabled(), lookMenu);
+    frmContainer::unload();
 }

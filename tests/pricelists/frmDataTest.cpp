@@ -3,6 +3,7 @@
 #include "pricelists/frmData.h"
 
 #include "TestEnv.h"
+#include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/PriceList.h"
@@ -244,6 +245,9 @@ TEST_F(FrmDataTest, APartlyReadListIsNeverSavedOverTheFile) {
     const QByteArray before = readBytes(path);
     open();
     ASSERT_FALSE(dlg::shownBoxes().empty()); // the failed row is reported
+    EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Fehler"));
+    EXPECT_EQ(ErrorLabel, QStringLiteral("DATA-formActivate"));
+    EXPECT_EQ(List1->count(), 2);
     EXPECT_EQ(List1->count(), List2->count());
     Command2->click();
     EXPECT_NE(win->result(), QDialog::Accepted);
@@ -354,4 +358,35 @@ TEST_F(FrmDataTest, PrintoutAsPdfTextHasAlignedColumns) {
     ASSERT_EQ(ends.size(), 3) << text.toStdString();
     EXPECT_EQ(ends[0], ends[1]);
     EXPECT_EQ(ends[1], ends[2]);
+}
+
+TEST_F(FrmDataTest, PopupItemsPressTheirButtons) {
+    open();
+    auto item = [&](const char *name) { return win->findChild<QAction *>(QString::fromUtf8(name)); };
+    type(QStringLiteral("300 mm"), QStringLiteral("9"));
+    item("mnuHinzufügen")->trigger();
+    EXPECT_EQ(List1->count(), 4);
+    doubleClick(0);
+    item("mnuHinzufügen")->trigger(); // the add button is off in change mode
+    EXPECT_EQ(List1->count(), 4);
+    type(QStringLiteral("55 mm"), QStringLiteral("1,3"));
+    item("mnuEinfügen")->trigger();
+    EXPECT_EQ(List1->item(0)->text(), QStringLiteral("55 mm"));
+    List1->setCurrentRow(3);
+    item("mnuLöschen")->trigger();
+    EXPECT_EQ(List1->count(), 3);
+    dlg::scriptAnswer(dlg::Yes);
+    item("mnuClearAll")->trigger();
+    EXPECT_EQ(List1->count(), 0);
+}
+
+TEST_F(FrmDataTest, PrintButtonComesBackWithoutAPrinter) {
+    Printer::setPretendNoPrinter(true);
+    open();
+    Command5->click();
+    Printer::setPretendNoPrinter(false);
+    EXPECT_TRUE(Command5->isEnabled());
+    EXPECT_FALSE(win->findChild<QWidget *>(QStringLiteral("Progress1"))->isVisible());
+    ASSERT_FALSE(dlg::shownBoxes().empty());
+    EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Brivex Print Control"));
 }
