@@ -278,3 +278,21 @@ TEST_F(PrintRichTextTest, CopyCountAppliesToEveryJobUntilChanged) {
     print(box);
     EXPECT_EQ(pdfPages(pdf).size(), 1);
 }
+
+// The box's own font prints at its size in points, as on screen, whatever
+// the printer's resolution; tab stops scale with it.
+TEST_F(PrintRichTextTest, BodyKeepsTheBoxFontSizeAndTabs) {
+    QTextEdit box;
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setPointSizeF(20);
+    box.setFont(mono);
+    box.setPlainText(QStringLiteral("Ab\tTab"));
+    print(box);
+    const std::vector<PdfWord> words = pdfWordsOnPage(pdf, 1);
+    const PdfWord *big = findWord(words, QStringLiteral("Ab"));
+    const PdfWord *tab = findWord(words, QStringLiteral("Tab"));
+    ASSERT_TRUE(big && tab);
+    EXPECT_NEAR(big->yMax - big->yMin, 20 * 1.17, 3.0); // ascent + descent of a 20 pt face
+    // The default tab stop is 80 screen pixels: 60 pt from the body's left edge.
+    EXPECT_NEAR(tab->xMin - big->xMin, 80 * 72.0 / 96.0, 1.0);
+}

@@ -175,14 +175,17 @@ QStringList cupsPdfFolders(const QString &queue) {
     return dirs;
 }
 
-// The newest PDF written since `since` whose text holds `token`.
-QString findCupsPdf(const QStringList &dirs, const QDateTime &since, const QString &token) {
+// A PDF written since `since` whose text holds `token`; `unreadable` counts
+// the new PDFs whose text does not.
+QString findCupsPdf(const QStringList &dirs, const QDateTime &since, const QString &token, int *unreadable) {
+    *unreadable = 0;
     for (const QString &d : dirs) {
         QDirIterator it(d, {QStringLiteral("*.pdf")}, QDir::Files);
         while (it.hasNext()) {
             const QString f = it.next();
             if (QFileInfo(f).lastModified() < since) continue;
             if (pdfPages(f).join(QString()).contains(token)) return f;
+            ++*unreadable;
         }
     }
     return {};
@@ -226,12 +229,15 @@ TEST_F(PrinterTest, PrintsThreePagesThroughTheCupsPdfQueue) {
 
     const QStringList dirs = cupsPdfFolders(queue);
     QString found;
+    int unreadable = 0;
     for (int i = 0; i < 120 && found.isEmpty(); ++i) {
         QThread::msleep(500);
-        found = findCupsPdf(dirs, since, token);
+        found = findCupsPdf(dirs, since, token, &unreadable);
     }
-    ASSERT_FALSE(found.isEmpty()) << "no PDF from queue " << queue.toStdString() << " in "
-                                  << dirs.join(QStringLiteral(", ")).toStdString();
+    ASSERT_FALSE(found.isEmpty()) << "no PDF with the printout's text from queue " << queue.toStdString()
+                                  << " in " << dirs.join(QStringLiteral(", ")).toStdString() << " ("
+                                  << unreadable << " new PDF files without it: a queue not set up by "
+                                  << "scripts/start-cups.sh loses the text on its way through PostScript)";
     const QStringList pages = pdfPages(found);
     std::cout << "[ CUPS     ] queue " << queue.toStdString() << ", " << lines << " lines -> "
               << found.toStdString() << ", " << pages.size() << " pages" << std::endl;
