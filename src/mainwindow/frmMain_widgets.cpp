@@ -2,14 +2,13 @@
 
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
 #include "platform/Units.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace brivex {
 
@@ -141,13 +140,11 @@ void ShapeBox::paintEvent(QPaintEvent *) {
 
 namespace {
 std::vector<int> g_printerCalls;
-std::vector<bool> g_printerScript;
 } // namespace
 
 CommonDialog::CommonDialog(QWidget *owner) : QObject(owner), m_owner(owner) {}
 
 std::vector<int> &CommonDialog::printerDialogCalls() { return g_printerCalls; }
-void CommonDialog::scriptPrinterDialog(bool ok) { g_printerScript.push_back(ok); }
 
 void CommonDialog::ShowOpen() {
     const QString name = dlg::GetOpenFileName(m_owner, DialogTitle, InitDir, Filter, CancelError);
@@ -161,25 +158,14 @@ void CommonDialog::ShowSave() {
 }
 
 void CommonDialog::ShowPrinter() {
-    bool ok = true;
-    if (dlg::testMode()) {
-        g_printerCalls.push_back(Flags);
-        if (!g_printerScript.empty()) {
-            ok = g_printerScript.front();
-            g_printerScript.erase(g_printerScript.begin());
-        }
-    } else {
-        QPrinter printer;
-        QPrintDialog d(&printer, m_owner);
-        d.setWindowTitle(QStringLiteral("Druckereinrichtung"));
-        // Flags 64: the set-up variant, no page range or copies to choose.
-        if (Flags & 64)
-            d.setOptions(QAbstractPrintDialog::PrintToFile |
-                         QAbstractPrintDialog::PrintShowPageSize);
-        ok = d.exec() == QDialog::Accepted;
+    g_printerCalls.push_back(Flags);
+    try {
+        // The printer chosen there becomes the program's printer.
+        Printer::showSetupDialog(m_owner);
+    } catch (const AppError &e) {
+        if (e.number == err::DialogCancelled && !CancelError) return;
+        throw;
     }
-    if (!ok && CancelError)
-        throw AppError(err::DialogCancelled);
 }
 
 } // namespace brivex

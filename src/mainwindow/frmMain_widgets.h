@@ -87,8 +87,9 @@ private:
 
 // The common dialog with the properties the program sets before it shows a
 // dialog. Open/Save go through dlg:: (test seams included); ShowPrinter opens
-// the print set-up dialog. With CancelError set, cancelling throws AppError
-// 32755.
+// the printer set-up dialog of the program's printer (Printer, with its test
+// seam scriptSetupDialog). With CancelError set, cancelling throws AppError
+// 32755; otherwise a cancel returns quietly.
 class CommonDialog : public QObject {
     Q_OBJECT
 public:
@@ -106,11 +107,8 @@ public:
     void ShowSave();
     void ShowPrinter();
 
-    // --- test seam: in test mode ShowPrinter shows nothing; it records the
-    // flags it was called with and answers with the scripted result
-    // (true = OK; the default) once.
+    // Test seam: the flags of every ShowPrinter call.
     static std::vector<int> &printerDialogCalls();
-    static void scriptPrinterDialog(bool ok);
 
 private:
     QWidget *m_owner;

@@ -5,6 +5,7 @@
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
 #include "platform/Units.h"
 
 #include <QAction>
@@ -631,12 +632,18 @@ TEST_F(LayoutTest, HelpOpensTheGermanGuideInTheProgramFolder) {
 TEST_F(LayoutTest, PrinterSetUpUsesFlags64AndACancelIsSilent) {
     CommonDialog::printerDialogCalls().clear();
     w->CommonDialog1->CancelError = true;
-    CommonDialog::scriptPrinterDialog(false);
+    Printer::scriptSetupDialog(QString()); // Cancel
     w->mnuPrinterConfig->trigger();
     ASSERT_EQ(CommonDialog::printerDialogCalls().size(), 1u);
     EXPECT_EQ(CommonDialog::printerDialogCalls()[0], 64);
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("Error.log"))));
+    // A choice there becomes the program's printer.
+    Printer::scriptSetupDialog(QStringLiteral("pdf:") + env.file(QStringLiteral("a.pdf")));
+    w->mnuPrinterConfig->trigger();
+    EXPECT_EQ(Printer::outputPdf(), env.file(QStringLiteral("a.pdf")));
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    Printer::reset();
 }
 
 } // namespace
