@@ -21,11 +21,20 @@ Currency roundToCents(Currency c) {
 }
 
 QString money(Currency c, const QString &unit) { return c.format(unit); }
-QString money(double v, const QString &unit) { return formatFixed2(v) + QLatin1Char(' ') + unit; }
+QString money(double v, const QString &unit) { return FormatTwoDecimals(v) + QLatin1Char(' ') + unit; }
 
 Currency absolute(Currency c) { return c < Currency() ? -c : c; }
 
 } // namespace
+
+QString FormatTwoDecimals(double value, bool dot) {
+    try {
+        const Currency c = Currency::fromDouble(value);
+        return dot ? c.formatDot() : c.format();
+    } catch (const AppError &) {
+        return dot ? formatFixed2Dot(value) : formatFixed2(value); // beyond the amount range
+    }
+}
 
 QString calcLabelName(CalcLabel label) {
     static const char *const names[CalcLabelCount] = {
@@ -209,7 +218,7 @@ std::optional<QString> EuroFromPercent(Currency netPrice, const QString &percent
     if (netPrice == Currency()) return std::nullopt;
     const double v = netPrice.toDouble() * LeadingNumberTyped(percentText) / 100.0;
     if (!std::isfinite(v)) return std::nullopt;
-    return formatFixed2Dot(v);
+    return FormatTwoDecimals(v, true);
 }
 
 std::optional<QString> PercentFromEuro(Currency netPrice, const QString &euroText) {
@@ -218,7 +227,7 @@ std::optional<QString> PercentFromEuro(Currency netPrice, const QString &euroTex
         const Currency e = roundToCents(Currency::fromDouble(LeadingNumberTyped(euroText)));
         const double pct = ((netPrice + e) * 100).toDouble() / netPrice.toDouble() - 100.0;
         if (!std::isfinite(pct)) return std::nullopt;
-        return formatFixed2Dot(pct);
+        return FormatTwoDecimals(pct, true);
     } catch (const AppError &) {
         return std::nullopt;
     }

@@ -116,6 +116,11 @@ struct CalcResult {
 // What a money label shows when its amount could not be computed.
 inline const QString CalcOverflowText = QStringLiteral("Überlauf");
 
+// A floating-point value shown with two decimals: made an amount first
+// (half to even at the fourth decimal), then rounded half away from zero;
+// the locale's decimal separator, or a point when dot is set.
+QString FormatTwoDecimals(double value, bool dot = false);
+
 // Counts the characters that are priced: every CR LF pair removed (a lone CR
 // or LF counts), blanks (character 32) removed unless countBlanks is 1.
 int32_t CountedLength(const QString &text, bool countBlanks);

@@ -1,0 +1,114 @@
+#include "mainwindow/frmAuswahlAR.h"
+
+#include "foundation/ErrorHandling.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace brivex {
+
+namespace state {
+int PickedIndex = -1;
+}
+
+namespace {
+QPointer<frmAuswahlAR> g_current;
+constexpr int TwipsPerPixel = 15;
+} // namespace
+
+frmAuswahlAR::frmAuswahlAR(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("frmAuswahlAR"));
+    setModal(true);
+    setFixedSize(3840 / TwipsPerPixel, 4155 / TwipsPerPixel);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lstAuswahl = new QListWidget(this);
+    lstAuswahl->setObjectName(QStringLiteral("lstAuswahl"));
+    lstAuswahl->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The system's menu colour as the background.
+    QPalette pal = lstAuswahl->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    lstAuswahl->setPalette(pal);
+    lstAuswahl->setMouseTracking(true);
+    lstAuswahl->viewport()->setMouseTracking(true);
+    layout->addWidget(lstAuswahl);
+
+    lstAuswahl->installEventFilter(this);
+    lstAuswahl->viewport()->installEventFilter(this);
+    connect(lstAuswahl, &QListWidget::itemDoubleClicked, this, [this] {
+        tryStep([&] { state::PickedIndex = lstAuswahl->currentRow(); });
+        tryStep([&] { close(); });
+    });
+}
+
+QStringList frmAuswahlAR::PickRows(const AdjustmentTable &t) {
+    QStringList rows{QStringLiteral("0.00 EUR -> FEST")};
+    if (t.values[1].isEmpty()) return rows;
+    const int last = std::min<int>(t.count, AdjustmentTable::Slots);
+    for (int r = 1; r <= last; ++r) {
+        const QString &v = t.values[size_t(r)];
+        if (v.isEmpty()) continue;
+        const QString &rem = t.remarks[size_t(r)];
+        rows << (rem.isEmpty() ? v : v + QStringLiteral(" -> ") + rem);
+    }
+    return rows;
+}
+
+int frmAuswahlAR::Pick(QWidget *owner, const AdjustmentTable &table, const QString &caption) {
+    frmAuswahlAR dlgWin(owner);
+    dlgWin.lstAuswahl->clear();
+    dlgWin.lstAuswahl->addItems(PickRows(table));
+    dlgWin.lstAuswahl->setCurrentRow(0);
+    dlgWin.setWindowTitle(caption);
+    state::PickedIndex = -1;
+    g_current = &dlgWin;
+    dlgWin.exec();
+    g_current = nullptr;
+    return state::PickedIndex;
+}
+
+frmAuswahlAR *frmAuswahlAR::current() { return g_current; }
+
+int frmAuswahlAR::rowAtPoint(QListWidget *list, const QPoint &pos) {
+    if (!list || list->count() == 0) return -1;
+    if (!list->viewport()->rect().contains(pos)) return -1;
+    if (QListWidgetItem *it = list->itemAt(pos)) return list->row(it);
+    // Below the last row: the nearest row is the last one shown there.
+    for (int r = list->count() - 1; r >= 0; --r) {
+        const QRect rc = list->visualItemRect(list->item(r));
+        if (rc.isValid() && !list->item(r)->isHidden()) return pos.y() >= rc.top() ? r : -1;
+    }
+    return -1;
+}
+
+bool frmAuswahlAR::eventFilter(QObject *watched, QEvent *e) {
+    if (watched == lstAuswahl && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (watched == lstAuswahl->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(e)->button() == Qt::RightButton) {
+            tryStep([&] { close(); });
+            return true;
+        }
+        if (e->type() == QEvent::MouseMove) {
+            tryStep([&] {
+                const int r = rowAtPoint(lstAuswahl, static_cast<QMouseEvent *>(e)->position().toPoint());
+                const QString tip = (r >= 1 && r <= lstAuswahl->count() - 1) ? lstAuswahl->item(r)->text()
+                                                                            : QString();
+                if (lstAuswahl->toolTip() != tip) lstAuswahl->setToolTip(tip);
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace brivex

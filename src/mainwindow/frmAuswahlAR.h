@@ -1,0 +1,46 @@
+#pragma once
+// The pick list of a fixed surcharge or discount table: every value with its
+// remark. A double-click picks the selected row; Esc, a right click or the
+// close box close the window without a pick.
+#include "mainwindow/AppState.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QListWidget;
+
+namespace brivex {
+
+namespace state {
+// The row double-clicked in the last pick list; -1 when nothing was picked.
+extern int PickedIndex;
+} // namespace state
+
+class frmAuswahlAR : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAuswahlAR(QWidget *owner = nullptr);
+
+    QListWidget *lstAuswahl = nullptr;
+
+    // Rows of the pick list of a table: "0.00 EUR -> FEST", then every
+    // non-empty value of slots 1..count with " -> " and its remark (the value
+    // alone when the remark is empty); nothing more when slot 1 is empty.
+    static QStringList PickRows(const AdjustmentTable &table);
+
+    // Loads the window, fills it with the table's rows, selects row 0, sets
+    // the caption, clears PickedIndex and shows it modally. Returns PickedIndex.
+    static int Pick(QWidget *owner, const AdjustmentTable &table, const QString &caption);
+
+    // The currently open pick list (tests), or nullptr.
+    static frmAuswahlAR *current();
+
+    // Row of the list at a point of its viewport, the nearest row for a point
+    // below the last one; -1 outside the list or for an empty list.
+    static int rowAtPoint(QListWidget *list, const QPoint &viewportPos);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+};
+
+} // namespace brivex

@@ -1,0 +1,493 @@
+// The price calculation through the real main window (German locale): the
+// worked example, enabling, the line-break selection, colours, the coupling
+// of the surcharge fields, the fixed combos with their pick list, the
+// calculator list, the piece count and the letter-height list.
+#include "TestEnv.h"
+#include "foundation/ErrorHandling.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/Calc.h"
+#include "mainwindow/frmAuswahlAR.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace brivex;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+void typeText(QWidget *w, const QString &text) {
+    for (QChar ch : text) {
+        if (ch.unicode() < 128 && ch != QLatin1Char('\r'))
+            QTest::keyClick(w, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// A double click on a row as the user gives it (the first click selects it).
+void doubleClickRow(QListWidget *l, int row) {
+    const QPoint p = l->visualItemRect(l->item(row)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
+}
+
+class CalcWindow : public test::BrivexTest {
+protected:
+    void SetUp() override {
+        state::VatPercent = 19;
+        state::HeightUnit = QStringLiteral("mm");
+        state::CountBlanks = 0;
+        auto &s = state::SurchargeTable;
+        s.values[1] = QStringLiteral("10 %");
+        s.remarks[1] = QStringLiteral("Eilzuschlag");
+        s.values[2] = QStringLiteral("15.00 EUR");
+        s.remarks[2] = QString();
+        s.values[3] = QStringLiteral("20 %");
+        s.remarks[3] = QStringLiteral("Sonntag");
+        s.count = 4;
+        auto &d = state::DiscountTable;
+        d.values[1] = QStringLiteral("2.50 EUR");
+        d.remarks[1] = QStringLiteral("Stammkunde");
+        d.values[2] = QStringLiteral("10 %");
+        d.remarks[2] = QStringLiteral("Messe");
+        d.count = 3;
+        test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
+                         "[Versalien]\r\n0=50\r\n1=Frei\r\n2=Riesig\r\n"
+                         "[Preise]\r\n0=1.40 EUR\r\n1=<FREI>\r\n2=999999999.00 EUR\r\n");
+        w = std::make_unique<frmMain>();
+        ASSERT_TRUE(w->LoadLetterHeights(QStringLiteral("TEST")));
+        w->FillFixedCombos();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        dlg::shownBoxes().clear();
+    }
+    void TearDown() override {
+        w->hide();
+        w.reset();
+    }
+
+    QString cap(QLabel *l) const { return l->text(); }
+    void pickHeight(int row) {
+        QListWidget *l = w->cboBuchstabenhöhe;
+        const QRect r = l->visualItemRect(l->item(row));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void typeInto(QLineEdit *f, const QString &text) {
+        f->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        f->selectAll();
+        typeText(f, text);
+    }
+    void leave(QLineEdit *) {
+        w->rtfText->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    // Opens a pick list; `inside` runs while it is shown.
+    void withPickList(QPushButton *button, std::function<void(frmAuswahlAR *)> inside) {
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            frmAuswahlAR *p = frmAuswahlAR::current();
+            if (!p || !p->isVisible() || ran) return;
+            ran = true;
+            poll.stop();
+            QApplication::processEvents();
+            inside(p);
+            if (frmAuswahlAR::current()) frmAuswahlAR::current()->close(); // never left open
+        });
+        poll.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(ran);
+    }
+    // The worked example's inputs up to the fixed combos.
+    void enterExample() {
+        w->rtfText->setFocus();
+        typeText(w->rtfText, QStringLiteral("Müller G"));
+        pickHeight(0);
+        typeInto(w->txtStück, QStringLiteral("3"));
+        typeInto(w->txtProzentDM, QStringLiteral("5.00"));
+        leave(w->txtProzentDM);
+    }
+
+    std::unique_ptr<frmMain> w;
+};
+
+} // namespace
+
+TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
+    enterExample();
+    w->cboAufpreis->setCurrentIndex(1); // 10 %
+    withPickList(w->cmdRabatteListe, [](frmAuswahlAR *p) {
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Auswahl Rabatte"));
+        QListWidget *l = p->lstAuswahl;
+        ASSERT_EQ(l->count(), 3);
+        EXPECT_EQ(l->item(1)->text(), QStringLiteral("2.50 EUR -> Stammkunde"));
+        doubleClickRow(l, 1);
+    });
+
+    EXPECT_EQ(state::TextLength, 7);
+    EXPECT_EQ(state::NetPrice, Currency::fromRaw(294000));
+    EXPECT_EQ(state::AdjustmentSum, Currency::fromRaw(54400));
+    const std::vector<std::tuple<QLabel *, const char *, const char *>> expected = {
+        {w->lblTextlenBox, "7", "Textlänge in Zeichen: 7"},
+        {w->lblTH, "Texthöhe in mm:", nullptr},
+        {w->lblPreisNetto, "29,40 EUR", "Nettopreis: 29,40 EUR"},
+        {w->lblStückp, "9,80 EUR", "Preis pro Stück: 9,80 EUR"},
+        {w->lblPNettoAuf, "34,84 EUR", "Nettopreis Gesamt:34,84 EUR"},
+        {w->lblPreisNettoGesamt, "34,84 EUR", nullptr},
+        {w->lblBruttoGesamt, "41,46 EUR", nullptr},
+        {w->lblEURO, "68,14 DM", "Nettopreis in DM: 68,14 DM"},
+        {w->lblEURObrutto, "81,09 DM", "Bruttopreis in DM: 81,09 DM"},
+        {w->lblMwstAnteil, "6,62 EUR", "Mwst. Anteil: 6,62 EUR"},
+        {w->lblMwstG, "6,62 EUR", nullptr},
+        {w->lblMwstSatz, "19 %", "19 % Mwst."},
+        {w->lblMwstG1, "Mwst. 19 %", nullptr},
+        {w->lblAufpreisSolo, "5,44 EUR", "Aufpreis/Rabatt: 5,44 EUR"},
+        {w->lblEinzelpreisZeichen, "1,40 EUR", "Einzelpreis pro Zeichen netto: 1,40 EUR"},
+        {w->lblEinzelBrutto, "1,67 EUR", "Einzelpreis pro Zeichen brutto: 1,67 EUR"},
+        {w->lbltexthöhe, "50", "Texthöhe in mm: 50"},
+    };
+    for (const auto &[l, c, t] : expected) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_EQ(l->text(), QString::fromUtf8(c));
+        if (t) EXPECT_EQ(l->toolTip(), QString::fromUtf8(t));
+    }
+    // The coupled percentage of the typed 5.00 EUR, and the combos.
+    EXPECT_EQ(w->txtProzent->text(), QStringLiteral("17.01"));
+    EXPECT_EQ(w->cboRabatt->currentIndex(), 1);
+    EXPECT_EQ(w->cboAufpreis->toolTip(), QStringLiteral("10 % (Eilzuschlag)"));
+    EXPECT_EQ(w->cboRabatt->toolTip(), QStringLiteral("2.50 EUR (Stammkunde)"));
+    EXPECT_EQ(w->lblcboChange1->text(), QStringLiteral("2")); // the discount was chosen last
+    EXPECT_EQ(w->lblcboChange2->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->lblPreisNettoGesamt->palette().color(QPalette::WindowText), programColor(CalcGreen));
+    // Status bar: font, caret line and position.
+    EXPECT_EQ(w->StatusBar1->panelText(2),
+              w->rtfText->SelFontName() + QStringLiteral(" / Ze, Pos: 0, 8"));
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+}
+
+TEST_F(CalcWindow, EnablingFollowsTextAndPrice) {
+    QWidget *inputs[] = {w->txtProzent,  w->txtRabatt,  w->txtProzentDM,     w->txtRabattDM,
+                         w->cboAufpreis, w->cboRabatt,  w->cmdAufpreisListe, w->cmdRabatteListe};
+    QAction *docActions[] = {w->mnuSave, w->mnuMarkAll, w->mnuCut,  w->mnuCopy,     w->mnuDelete,
+                             w->mnuPrint, w->mnuUndo,  w->mnuFind, w->mnuSort,     w->mnuSpelling,
+                             w->mnuNotiz};
+    QWidget *docButtons[] = {w->cmdSave, w->cmdCopyAllToClipboard, w->cmdCut,        w->cmdCopy,
+                             w->cmdPrint, w->cmdUndo,              w->cmdSpellcheck, w->cmdNotiz};
+    auto expectState = [&](bool in, bool docs) {
+        for (QWidget *c : inputs) EXPECT_EQ(c->isEnabled(), in) << c->objectName().toStdString();
+        for (QAction *a : docActions) EXPECT_EQ(a->isEnabled(), docs) << a->objectName().toStdString();
+        for (QWidget *b : docButtons) EXPECT_EQ(b->isEnabled(), docs) << b->objectName().toStdString();
+    };
+    pickHeight(0);
+    expectState(false, false); // empty editor
+    w->rtfText->setText(QStringLiteral("AB"));
+    w->Calc();
+    expectState(true, true);
+    pickHeight(1); // "<FREI>": no price
+    expectState(false, true);
+    EXPECT_EQ(w->lbltexthöhe->text(), QStringLiteral("0"));
+    w->rtfText->setText(QStringLiteral("   "));
+    w->Calc();
+    expectState(false, false); // blanks only, not counted
+}
+
+TEST_F(CalcWindow, LineBreakSelectionChangesNothing) {
+    w->rtfText->setFocus();
+    typeText(w->rtfText, QStringLiteral("AB"));
+    QTest::keyClick(w->rtfText, Qt::Key_Return);
+    typeText(w->rtfText, QStringLiteral("C"));
+    pickHeight(0);
+    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("3"));
+    w->rtfText->select(2, 2);
+    ASSERT_EQ(w->rtfText->SelText(), QStringLiteral("\r\n"));
+    w->Calc();
+    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("3"));
+    EXPECT_EQ(state::TextLength, 3);
+    w->rtfText->select(1, 4); // "B", CR LF, "C": the pair never counts
+    w->Calc();
+    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("2"));
+}
+
+TEST_F(CalcWindow, TotalsTurnRedBelowZero) {
+    w->rtfText->setText(QStringLiteral("A"));
+    pickHeight(0);
+    typeInto(w->txtRabattDM, QStringLiteral("2"));
+    leave(w->txtRabattDM);
+    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("-0,60 EUR"));
+    for (QLabel *l : {w->lblPreisNettoGesamt, w->lblMwstG, w->lblBruttoGesamt, w->lblNettoDM, w->lblMwstG1,
+                      w->lblBruttoDM})
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), programColor(CalcRed)) << l->objectName().toStdString();
+    EXPECT_EQ(w->lblAufpreisSolo->text(), QStringLiteral("2,00 EUR"));
+    typeInto(w->txtRabattDM, QStringLiteral("1.40"));
+    leave(w->txtRabattDM);
+    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(w->lblBruttoDM->palette().color(QPalette::WindowText), programColor(CalcGreen));
+}
+
+TEST_F(CalcWindow, CouplingConvertsOnlyWhatTheUserChanged) {
+    enterExample(); // NetPrice 29.40; 5.00 EUR typed gives 17.01 %
+    typeInto(w->txtProzent, QStringLiteral("10"));
+    leave(w->txtProzent);
+    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("2.94"));
+    // The user types an amount; passing through the percent field keeps it.
+    typeInto(w->txtProzentDM, QStringLiteral("1.23"));
+    leave(w->txtProzentDM);
+    EXPECT_EQ(w->txtProzent->text(), QStringLiteral("4.18"));
+    w->txtProzent->setFocus(Qt::TabFocusReason);
+    leave(w->txtProzent);
+    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("1.23"));
+    // An empty or zero percentage becomes "0.00"; its euro field follows.
+    typeInto(w->txtRabatt, QStringLiteral("0.0"));
+    leave(w->txtRabatt);
+    EXPECT_EQ(w->txtRabatt->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->txtRabattDM->text(), QStringLiteral("0.00"));
+
+    // Net price 0 (no pieces): an amount cannot be turned into a percentage,
+    // and passing through the percent field must not wipe the amount.
+    w->txtStück->setText(QStringLiteral("0"));
+    w->Calc();
+    ASSERT_EQ(state::NetPrice, Currency());
+    typeInto(w->txtProzentDM, QStringLiteral("5"));
+    leave(w->txtProzentDM);
+    EXPECT_EQ(w->txtProzent->text(), QString());
+    w->txtProzent->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    w->txtProzentDM->setFocus(Qt::TabFocusReason); // through the percent field
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("5"));
+}
+
+TEST_F(CalcWindow, FieldKeysAndReadOnlyAfterMousePress) {
+    w->rtfText->setText(QStringLiteral("AB"));
+    pickHeight(0);
+    QLineEdit *f = w->txtProzentDM;
+    typeInto(f, QStringLiteral("12,5a -+"));
+    EXPECT_EQ(f->text(), QStringLiteral("12.5"));
+    // Enter moves on in the cycle.
+    QTest::keyClick(f, Qt::Key_Return);
+    EXPECT_TRUE(w->txtRabattDM->hasFocus());
+    QTest::keyClick(w->txtRabattDM, Qt::Key_Return);
+    EXPECT_TRUE(w->txtProzent->hasFocus());
+    // A mouse press locks the field until a character is typed.
+    f->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(f, Qt::LeftButton);
+    EXPECT_TRUE(f->isReadOnly());
+    QTest::keyClick(f, Qt::Key_End);
+    QTest::keyClick(f, Qt::Key_Backspace);
+    EXPECT_FALSE(f->isReadOnly());
+    EXPECT_EQ(f->text(), QStringLiteral("12."));
+}
+
+TEST_F(CalcWindow, FixedCombosAndPickList) {
+    w->rtfText->setText(QStringLiteral("AB"));
+    pickHeight(0);
+    // Items: "0.00 EUR", the values, and one empty item at the end.
+    ASSERT_EQ(w->cboAufpreis->count(), 5);
+    EXPECT_EQ(w->cboAufpreis->itemText(0), QStringLiteral("0.00 EUR"));
+    EXPECT_EQ(w->cboAufpreis->itemText(4), QString());
+    // Picking row 3 of the surcharge list chooses the table's third row.
+    withPickList(w->cmdAufpreisListe, [](frmAuswahlAR *p) {
+        QListWidget *l = p->lstAuswahl;
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Auswahl Aufpreise"));
+        EXPECT_EQ(l->item(0)->text(), QStringLiteral("0.00 EUR -> FEST"));
+        EXPECT_EQ(l->item(2)->text(), QStringLiteral("15.00 EUR")); // no remark
+        doubleClickRow(l, 3);
+    });
+    EXPECT_EQ(w->cboAufpreis->currentIndex(), 3);
+    EXPECT_EQ(w->cboAufpreis->toolTip(), QStringLiteral("20 % (Sonntag)"));
+    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("3,36 EUR")); // 2.80 + 20 %
+    // Esc in the discount list changes nothing.
+    withPickList(w->cmdRabatteListe, [](frmAuswahlAR *p) { QTest::keyClick(p->lstAuswahl, Qt::Key_Escape); });
+    EXPECT_EQ(w->cboRabatt->currentIndex(), 0);
+    EXPECT_EQ(state::PickedIndex, -1);
+    // Item 0 keeps the entry's tooltip; the empty item returns to item 0.
+    w->cboAufpreis->setCurrentIndex(0);
+    EXPECT_EQ(w->cboAufpreis->toolTip(), QStringLiteral("20 % (Sonntag)"));
+    w->cboAufpreis->setCurrentIndex(4);
+    EXPECT_EQ(w->cboAufpreis->currentIndex(), 0);
+    EXPECT_EQ(w->cboAufpreis->toolTip(), QStringLiteral(" ()"));
+    EXPECT_EQ(w->lblcboChange1->text(), QStringLiteral("1"));
+    // A table without rows: one fixed pick row.
+    EXPECT_EQ(frmAuswahlAR::PickRows(AdjustmentTable{}), QStringList{QStringLiteral("0.00 EUR -> FEST")});
+}
+
+TEST_F(CalcWindow, RefillOfTheCombosRecalculates) {
+    w->rtfText->setText(QStringLiteral("AB"));
+    pickHeight(0);
+    w->cboAufpreis->setCurrentIndex(2); // 15.00 EUR
+    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("17,80 EUR"));
+    state::SurchargeTable.values[2] = QStringLiteral("30.00 EUR");
+    w->FillFixedCombos();
+    EXPECT_EQ(w->cboAufpreis->currentIndex(), 0);
+    EXPECT_EQ(w->cboAufpreis->itemText(2), QStringLiteral("30.00 EUR"));
+    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("2,80 EUR"));
+}
+
+TEST_F(CalcWindow, OverflowIsReportedOnceUntilTheInputsChange) {
+    w->rtfText->setText(QString(2000, QLatin1Char('X')));
+    pickHeight(2); // 999999999.00 per character
+    w->txtStück->setText(QStringLiteral("99999"));
+    w->Calc();
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
+    EXPECT_EQ(w->lblPreisNettoGesamt->text(), CalcOverflowText);
+    EXPECT_EQ(w->lblBruttoGesamt->text(), CalcOverflowText);
+    EXPECT_EQ(state::NetPrice, Currency());
+    EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-Calc"));
+    // Mouse movements over the lists recalculate without a new box.
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseMove(w->cboBuchstabenhöhe->viewport(), QPoint(5, 5 + i));
+        w->Calc();
+    }
+    EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+    w->txtStück->setText(QStringLiteral("99998"));
+    w->Calc();
+    EXPECT_EQ(dlg::shownBoxes().size(), 2u);
+    w->txtStück->setText(QStringLiteral("1")); // fits again
+    w->Calc();
+    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("1999999998000,00 EUR"));
+    EXPECT_EQ(dlg::shownBoxes().size(), 2u);
+}
+
+TEST_F(CalcWindow, PieceCountBox) {
+    w->rtfText->setText(QStringLiteral("AB"));
+    pickHeight(0);
+    typeInto(w->txtStück, QStringLiteral("2x,"));
+    EXPECT_EQ(w->txtStück->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("5,60 EUR"));
+    typeInto(w->txtStück, QStringLiteral("0"));
+    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("0,00 EUR"));
+    leave(w->txtStück); // back to "1", and the labels follow
+    EXPECT_EQ(w->txtStück->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
+    const int beeps = dlg::beepCount();
+    typeInto(w->txtStück, QStringLiteral("1000001"));
+    EXPECT_EQ(dlg::beepCount(), beeps + 1);
+    EXPECT_EQ(w->txtStück->text(), QStringLiteral("1"));
+}
+
+TEST_F(CalcWindow, CalculatorList) {
+    enterExample();
+    w->cboAufpreis->setCurrentIndex(1);
+    w->cboRabatt->setCurrentIndex(1); // T = 34.84
+    QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+    ASSERT_EQ(w->cboCalc->count(), 1);
+    EXPECT_EQ(w->cboCalc->item(0)->text(), QStringLiteral("34.84 EUR"));
+    EXPECT_EQ(w->cboCalc->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("34,84 EUR"));
+    // A hand-typed 12,5 (the dot typed becomes a comma).
+    typeInto(w->txtAddPerHand, QStringLiteral("12.5"));
+    EXPECT_EQ(w->txtAddPerHand->text(), QStringLiteral("12,5"));
+    QTest::mouseClick(w->cmdAddPerHand, Qt::LeftButton);
+    EXPECT_EQ(w->cboCalc->item(1)->text(), QStringLiteral("12.50 EUR"));
+    EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("47,34 EUR"));
+    // Only the checked rows go into the price, for one piece.
+    w->cboCalc->item(1)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(w->cmdClear, Qt::LeftButton);
+    EXPECT_EQ(w->txtStück->text(), QStringLiteral("1"));
+    EXPECT_EQ(state::AddOnPerPiece, Currency::fromRaw(348400));
+    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("44,64 EUR")); // 9.80 + 34.84
+    // Clearing asks; No keeps the rows. Yes clears, the add-on stays.
+    dlg::scriptAnswer(dlg::No);
+    QTest::mouseClick(w->cmdDestroy, Qt::LeftButton);
+    EXPECT_EQ(w->cboCalc->count(), 2);
+    dlg::scriptAnswer(dlg::Yes);
+    QTest::mouseClick(w->cmdDestroy, Qt::LeftButton);
+    EXPECT_EQ(w->cboCalc->count(), 0);
+    EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Rechner löschen"));
+    w->Calc();
+    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("44,64 EUR"));
+    QTest::mouseClick(w->cmdLöschen, Qt::LeftButton); // "Alter Preis"
+    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("9,80 EUR"));
+}
+
+TEST_F(CalcWindow, LetterHeightListTooltipAndKeys) {
+    QListWidget *l = w->cboBuchstabenhöhe;
+    ASSERT_EQ(l->count(), 3);
+    EXPECT_EQ(w->List1->item(1)->text(), QStringLiteral("          <FREI>"));
+    QTest::mouseMove(l->viewport(), l->visualItemRect(l->item(0)).center());
+    EXPECT_EQ(l->toolTip(), QStringLiteral("50 mm Höhe = 1,40 EUR"));
+    // Below the last row: the last row.
+    QTest::mouseMove(l->viewport(), QPoint(5, l->viewport()->height() - 3));
+    EXPECT_EQ(l->toolTip(), QStringLiteral("Riesig mm Höhe = 999999999,00 EUR"));
+    // Keys other than Insert and Delete do nothing.
+    pickHeight(0);
+    QTest::keyClick(l, Qt::Key_Down);
+    QTest::keyClick(l, Qt::Key_End);
+    EXPECT_EQ(l->currentRow(), 0);
+}
+
+TEST_F(CalcWindow, OverlongPriceLeavesOutOnlyThatRow) {
+    test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
+                     "[Versalien]\r\n0=10\r\n1=20\r\n2=30\r\n"
+                     "[Preise]\r\n0=1,50 EUR\r\n1=12345678901.00 EUR\r\n2=3.00 EUR\r\n");
+    w->EditDatabase();
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_TRUE(dlg::shownBoxes()[0].prompt.contains(QStringLiteral("Zeile 1")));
+    EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-EditDatabase"));
+    ASSERT_EQ(w->cboBuchstabenhöhe->count(), 2);
+    ASSERT_EQ(w->List1->count(), 2);
+    EXPECT_EQ(w->cboBuchstabenhöhe->item(1)->text(), QStringLiteral("30"));
+    EXPECT_EQ(w->List1->item(0)->text(), QStringLiteral("        1.50 EUR")); // first comma -> point
+    EXPECT_EQ(w->List1->item(1)->text(), QStringLiteral("        3.00 EUR"));
+    EXPECT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
+}
+
+namespace {
+// Counts relayouts and repaints caused on the result labels.
+class RelayoutCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::PaletteChange ||
+            e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(CalcWindow, RecalculationThatChangesNothingLaysNothingOut) {
+    enterExample();
+    RelayoutCounter counter;
+    QList<QWidget *> watched;
+    for (QLabel *l : w->findChildren<QLabel *>()) {
+        l->installEventFilter(&counter);
+        if (l->parentWidget()) l->parentWidget()->installEventFilter(&counter);
+    }
+    QApplication::processEvents();
+    counter.count = 0;
+    for (int i = 0; i < 5; ++i) {
+        w->Calc();
+        QTest::mouseMove(w->cboBuchstabenhöhe->viewport(), w->cboBuchstabenhöhe->visualItemRect(
+                                                                w->cboBuchstabenhöhe->item(0)).center() + QPoint(i, 0));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(counter.count, 0);
+    // A change does reach the labels.
+    w->txtStück->setText(QStringLiteral("4"));
+    w->Calc();
+    QApplication::processEvents();
+    EXPECT_GT(counter.count, 0);
+}
