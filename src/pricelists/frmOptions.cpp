@@ -41,7 +41,10 @@ frmOptions::frmOptions(QWidget *parent) : QDialog(parent) {
     Form_Load();
 }
 
-frmOptions::~frmOptions() = default;
+frmOptions::~frmOptions() {
+    m_closed = true;
+    txtMwst->removeEventFilter(this);
+}
 
 void frmOptions::build() {
     auto place = [](QWidget *w, int l, int t, int wd, int h) { w->setGeometry(twipsToPixels({l, t, wd, h})); };

@@ -61,7 +61,11 @@ frmVoll::frmVoll(QWidget *parent) : QDialog(parent) {
     calculatorStates();
 }
 
-frmVoll::~frmVoll() = default;
+frmVoll::~frmVoll() {
+    // No recalculation while the fields go away.
+    m_closing = true;
+    for (QLineEdit *e : {txtHöhe, txtBreite, txtStück}) e->removeEventFilter(this);
+}
 
 void frmVoll::Control_Scroll(QWidget *list) { m_editor->Control_Scroll(list); }
 

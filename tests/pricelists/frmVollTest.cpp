@@ -178,3 +178,43 @@ TEST_F(FrmVollTest, EmptyListDisablesTheCalculatorAndOkWritesTheFoils) {
     EXPECT_TRUE(file.contains(expected))
         << file.constData();
 }
+
+TEST_F(FrmVollTest, FoilEditorInsertChangeDeleteClearAndOk) {
+    open();
+    auto *name = child<QLineEdit>(win.get(), "txtVersalie");
+    auto *price = child<QLineEdit>(win.get(), "txtpreis");
+    auto *List2 = child<QListWidget>(win.get(), "List2");
+    auto *Command1 = child<QPushButton>(win.get(), "Command1");
+    List1->setCurrentRow(1);
+    name->setText(QStringLiteral("Milchglas"));
+    price->setText(QStringLiteral("22,9"));
+    Command1->click(); // insert before "Folie billig"
+    EXPECT_EQ(List1->item(1)->text(), QStringLiteral("Milchglas"));
+    EXPECT_EQ(List2->item(1)->text(), QStringLiteral("         22.90 EUR"));
+    // Change mode keeps OK enabled in this window.
+    List1->setCurrentRow(0);
+    emit List1->itemDoubleClicked(List1->item(0));
+    EXPECT_TRUE(child<QPushButton>(win.get(), "Command2")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(win.get(), "cmdAdd")->isEnabled());
+    price->setText(QStringLiteral("13"));
+    Command1->click();
+    EXPECT_EQ(List2->item(0)->text(), QStringLiteral("         13.00 EUR"));
+    List1->setCurrentRow(2);
+    child<QPushButton>(win.get(), "cmdDelete")->click();
+    EXPECT_EQ(List1->count(), 2);
+    child<QPushButton>(win.get(), "Command2")->click();
+    const QByteArray expected = QStringEncoder("windows-1252").encode(
+        QStringLiteral("[Folien]\r\n0=Oracal weiß\r\n1=Milchglas\r\n[FPreise]\r\n0=13.00 EUR\r\n1=22.90 EUR\r\n"));
+    EXPECT_TRUE(readBytes(PriceListFilePath()).contains(expected)) << readBytes(PriceListFilePath()).constData();
+
+    // Clear all and OK: the foil sections go, the letter heights stay.
+    writeBytes(PriceListFilePath(), readBytes(PriceListFilePath()) + "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.00 EUR\r\n");
+    open();
+    dlg::scriptAnswer(dlg::Yes);
+    child<QPushButton>(win.get(), "cmdUpdate")->click();
+    EXPECT_EQ(List1->count(), 0);
+    child<QPushButton>(win.get(), "Command2")->click();
+    const QByteArray after = readBytes(PriceListFilePath());
+    EXPECT_FALSE(after.contains("[Folien]"));
+    EXPECT_TRUE(after.contains("[Versalien]\r\n0=50\r\n"));
+}
