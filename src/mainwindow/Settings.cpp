@@ -75,11 +75,14 @@ void writeSettingsFile(const QString &file) {
     writeSettingsKeys(file);
 }
 
-void writeAdjustmentsFile(const QString &file) {
+// A first start writes the legacy keys before the header entry, a
+// re-creation the header entry first.
+void writeAdjustmentsFile(const QString &file, bool headerFirst) {
     using namespace state;
+    if (headerFirst) INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
     INISetValue(file, kEinstellungen, QStringLiteral("Indexp1"), QStringLiteral("1"));
     INISetValue(file, kEinstellungen, QStringLiteral("Indexp2"), QStringLiteral("1"));
-    INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
+    if (!headerFirst) INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
     writeLines(file, QStringLiteral("Rabatte"), SurchargeTable.values);
     writeLines(file, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
     writeLines(file, QStringLiteral("Rabatte2"), DiscountTable.values);
@@ -246,7 +249,7 @@ void WriteDefaultSettings(const QString &settingsFile, const QString &adjustment
     const bool haveSettings = FileExists(settingsFile);
     const bool haveAdjustments = FileExists(adjustmentsFile);
     if (!haveSettings) INISetValue(settingsFile, kSettingsHeader, kHeaderKey, programVersion());
-    if (!haveAdjustments) writeAdjustmentsFile(adjustmentsFile);
+    if (!haveAdjustments) writeAdjustmentsFile(adjustmentsFile, false);
     if (!haveSettings) writeSettingsKeys(settingsFile);
 
     storeSet(QStringLiteral("RGF"), RgfSetting);
@@ -314,7 +317,7 @@ bool RecreateAdjustmentsFile(const QString &adjustmentsFile) {
     if (answer != dlg::Yes) return false;
     state::LegacyIndexP1 = 1;
     state::LegacyIndexP2 = 1;
-    writeAdjustmentsFile(adjustmentsFile);
+    writeAdjustmentsFile(adjustmentsFile, true);
     run(g_hooks.cursorHourglass);
     return true;
 }

@@ -217,7 +217,10 @@ TEST_F(SettingsTest, MissingFilesAreRecreatedOnYes) {
     EXPECT_EQ(dlg::shownBoxes()[1].prompt, "Rabatte Initialisierungsdatei nicht vorhanden oder defekt!\r"
                                            "            Soll eine neue Brivex.ini erstell werden?");
     EXPECT_EQ(readBytes(sf()), settingsBytes);
-    EXPECT_EQ(readBytes(af()), adjustmentsBytes);
+    EXPECT_NE(readBytes(af()), adjustmentsBytes);
+    EXPECT_EQ(readBytes(af()), crlf(QStringLiteral("[Brivex 1.4 Rabatte-INI-Datei]\nVersion=1.4\n[Einstellungen]\n"
+                                                   "Indexp1=1\nIndexp2=1\n[Rabatte]\n[RabatteTip]\n[Rabatte2]\n"
+                                                   "[RabatteTip2]\n[Versalienhöhe]\n")));
 }
 
 TEST_F(SettingsTest, AdjustmentsFileNoEndsWithNothingWritten) {
