@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -226,4 +227,147 @@ TEST(RichBox, FindSearchesTextPositions)
     box.setSelStart(0);
     EXPECT_EQ(box.Find(QStringLiteral("abcd"), 0, -1, RichBox::findNoHighlight), 10);
     EXPECT_EQ(box.SelStart(), 0);
+}
+
+namespace {
+
+struct KeyLog {
+    QStringList events;
+    void attach(RichBox &box)
+    {
+        QObject::connect(&box, &RichBox::KeyDown, [this](int &k, int s) {
+            events << QStringLiteral("down %1/%2").arg(k).arg(s);
+        });
+        QObject::connect(&box, &RichBox::KeyPress,
+                         [this](int &c) { events << QStringLiteral("press %1").arg(c); });
+        QObject::connect(&box, &RichBox::KeyUp, [this](int &k, int s) {
+            events << QStringLiteral("up %1/%2").arg(k).arg(s);
+        });
+    }
+};
+
+} // namespace
+
+class RichBoxEvents : public BrivexTest {
+protected:
+    void SetUp() override
+    {
+        win.setCentralWidget(box = new RichBox);
+        win.resize(400, 300);
+        win.show();
+        win.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+        box->setFocus();
+    }
+    QMainWindow win;
+    RichBox *box = nullptr;
+};
+
+TEST_F(RichBoxEvents, KeysArriveAsDownPressUpWithWindowsCodes)
+{
+    KeyLog log;
+    log.attach(*box);
+    QTest::keyClick(box, Qt::Key_A);
+    QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(log.events, (QStringList{"down 65/0", "press 97", "up 65/0", "down 16/1", "down 37/1",
+                                       "up 37/1", "up 16/0", "down 13/0", "press 13", "up 13/0"}));
+    EXPECT_EQ(box->Text(), QStringLiteral("\r\n")); // the selected a was replaced
+    // an umlaut typed through a dead key or an input method is a key press too
+    log.events.clear();
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(QChar(0xE4)), Qt::NoModifier);
+    QInputMethodEvent ime;
+    ime.setCommitString(QString(QChar(0xE9)));
+    QApplication::sendEvent(box, &ime);
+    EXPECT_EQ(log.events, (QStringList{"down 0/0", "press 228", "up 0/0", "press 233"}));
+    EXPECT_EQ(box->Text(), QStringLiteral("\r\n") + QChar(0xE4) + QChar(0xE9));
+}
+
+TEST_F(RichBoxEvents, KeyHandlersCanCancelOrChangeTheKey)
+{
+    int swallow = 0, replace = 0;
+    QObject::connect(box, &RichBox::KeyDown, [&](int &k, int) {
+        if (k == 'X')
+            k = 0;
+    });
+    QObject::connect(box, &RichBox::KeyPress, [&](int &c) {
+        if (c == 'q') {
+            c = 0;
+            ++swallow;
+        } else if (c == 'a') {
+            c = 'b';
+            ++replace;
+        }
+    });
+    QTest::keyClicks(box, QStringLiteral("xqa"));
+    EXPECT_EQ(box->Text(), QStringLiteral("b"));
+    EXPECT_EQ(swallow, 1);
+    EXPECT_EQ(replace, 1);
+}
+
+TEST_F(RichBoxEvents, ShiftEnterMakesAParagraph)
+{
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(box, QStringLiteral("c"));
+    EXPECT_EQ(box->Text(), QStringLiteral("ab\r\nc"));
+    EXPECT_EQ(box->SelStart(), 5);
+}
+
+TEST_F(RichBoxEvents, MenuShortcutsWinOverTheBoxAndItsUndoKeysAreOff)
+{
+    int copies = 0, deletes = 0;
+    QAction *copy = win.addAction(QStringLiteral("Kopieren"));
+    copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    QObject::connect(copy, &QAction::triggered, [&] { ++copies; });
+    QAction *del = win.addAction(QStringLiteral("Löschen"));
+    del->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    QObject::connect(del, &QAction::triggered, [&] { ++deletes; });
+    QApplication::clipboard()->setText(QStringLiteral("vorher"));
+    QTest::keyClicks(box, QStringLiteral("abc"));
+    box->select(0, 2);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("vorher"));
+    QTest::keyClick(box, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(box->Text(), QStringLiteral("abc"));
+    // no window shortcut: the box's own keys still work
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("c"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ab"));
+    // Ctrl+Z does not undo; the single undo buffer is there on request
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("c"));
+    EXPECT_TRUE(box->CanUndo());
+    box->Undo();
+    EXPECT_EQ(box->Text(), QStringLiteral("abc"));
+    box->EmptyUndoBuffer();
+    EXPECT_FALSE(box->CanUndo());
+}
+
+TEST_F(RichBoxEvents, MouseAndFocusEvents)
+{
+    QStringList log;
+    QObject::connect(box, &RichBox::MouseDown, [&](int b, int s, double, double) {
+        log << QStringLiteral("down %1/%2").arg(b).arg(s);
+    });
+    QObject::connect(box, &RichBox::MouseMove, [&](int b, int, double x, double y) {
+        log << QStringLiteral("move %1 %2 %3").arg(b).arg(x > 0).arg(y > 0);
+    });
+    QObject::connect(box, &RichBox::GotFocus, [&] { log << QStringLiteral("got"); });
+    QObject::connect(box, &RichBox::LostFocus, [&] { log << QStringLiteral("lost"); });
+    QTest::mouseMove(box->viewport(), QPoint(30, 20));
+    QTest::mousePress(box->viewport(), Qt::RightButton, Qt::ShiftModifier, QPoint(30, 20));
+    QTest::mouseRelease(box->viewport(), Qt::RightButton, Qt::ShiftModifier, QPoint(30, 20));
+    EXPECT_TRUE(log.contains(QStringLiteral("move 0 1 1"))) << log.join(',').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("down 2/1"))) << log.join(',').toStdString();
+    // no built-in context menu
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    log.clear();
+    auto *other = new QLineEdit(&win);
+    other->show();
+    other->setFocus();
+    box->SetFocus();
+    EXPECT_EQ(log, (QStringList{"lost", "got"}));
 }
