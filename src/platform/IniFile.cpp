@@ -82,7 +82,7 @@ QString unescapeBody(const QString &s) {
 // Stored form of a key value: escaped only when it holds a line break or
 // would itself read as escaped.
 QString encodeValue(const QString &v) {
-    if (hasBreak(v) || hasNul(v) || v.startsWith(kMarker)) return kMarker + escapeBody(v);
+    if (hasBreak(v) || hasNul(v) || trimmedLeft(v).startsWith(kMarker)) return kMarker + escapeBody(v);
     return v;
 }
 
@@ -219,7 +219,11 @@ QString IniDocument::value(const QString &section, const QString &key, const QSt
     const int k = findKey(h, key);
     if (k < 0) return def;
     const QString &line = m_lines[k];
-    return ini::decodeLine(line.mid(line.indexOf(u'=') + 1).trimmed());
+    // Outer blanks of a plain value are not part of it; an escaped value is
+    // taken exactly.
+    const QString raw = trimmedLeft(line.mid(line.indexOf(u'=') + 1));
+    if (raw.startsWith(kMarker)) return ini::decodeLine(raw);
+    return raw.trimmed();
 }
 
 bool IniDocument::setValue(const QString &section, const QString &key, const QString &value) {

@@ -169,3 +169,35 @@ TEST(DateFormatTest, GermanWindowsDefaults) {
     EXPECT_EQ(parseDate(QStringLiteral("5.3.2024")), QDate(2024, 3, 5));
     EXPECT_FALSE(parseDate(QStringLiteral("31.02.2024")).isValid());
 }
+
+// Lines built from the characters that matter to the file format always read
+// back as written, and the sections around them stay as they were.
+TEST_F(IniEngine, RandomRawLinesRoundTrip) {
+    const QString alphabet = QStringLiteral("[]\r\n\\: =a\u00e4;\t") + QChar(0) + QStringLiteral("rn0");
+    quint32 seed = 12345;
+    auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+    for (int round = 0; round < 80; ++round) {
+        QStringList lines;
+        const int count = 1 + int(next() % 6);
+        for (int i = 0; i < count; ++i) {
+            QString l;
+            const int len = 1 + int(next() % 8);
+            for (int k = 0; k < len; ++k) l += alphabet[int(next() % alphabet.size())];
+            lines << l;
+        }
+        QFile::remove(path);
+        ini::writeString(path, QStringLiteral("Vorher"), QStringLiteral("k"), QStringLiteral("1"));
+        ini::writeSectionLines(path, QStringLiteral("Roh"), lines);
+        ini::writeString(path, QStringLiteral("Nachher"), QStringLiteral("k"), lines.first());
+        ASSERT_EQ(ini::readSection(path, QStringLiteral("Roh")), lines) << round;
+        ASSERT_EQ(ini::sectionNames(path),
+                  (QStringList{QStringLiteral("Vorher"), QStringLiteral("Roh"), QStringLiteral("Nachher")})) << round;
+        ASSERT_EQ(ini::readString(path, QStringLiteral("Vorher"), QStringLiteral("k")), QStringLiteral("1"));
+        // Key values lose their outer blanks (as the classic reader did) unless
+        // they had to be escaped; nothing else changes.
+        const QString v = lines.first();
+        const bool escaped = v.contains(u'\r') || v.contains(u'\n') || v.contains(QChar(0)) ||
+                             v.trimmed().startsWith(QStringLiteral("\\:"));
+        ASSERT_EQ(ini::readString(path, QStringLiteral("Nachher"), QStringLiteral("k")), escaped ? v : v.trimmed()) << round;
+    }
+}
