@@ -110,12 +110,12 @@ TEST_F(WindowsTest, AgreementCannotBeChanged) {
     delete drop;
     // Its context menu offers no command that changes the text.
     std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
-    for (QAction *a : menu->actions()) {
-        const QString name = a->objectName();
-        if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste") ||
-            name == QLatin1String("edit-delete") || name == QLatin1String("edit-undo") ||
-            name == QLatin1String("edit-redo"))
-            EXPECT_FALSE(a->isEnabled() && a->isVisible()) << name.toStdString();
+    QStringList offered;
+    for (QAction *a : menu->actions())
+        if (a->isEnabled() && a->isVisible() && !a->objectName().isEmpty()) offered << a->objectName();
+    EXPECT_TRUE(offered.contains(QStringLiteral("edit-copy"))) << offered.join(QLatin1Char(' ')).toStdString();
+    for (const char *change : {"edit-cut", "edit-paste", "edit-delete", "edit-undo", "edit-redo"}) {
+        EXPECT_FALSE(offered.contains(QLatin1String(change))) << change;
     }
     EXPECT_EQ(box->Text(), text);
     EXPECT_EQ(box->revision(), revision);
