@@ -156,6 +156,8 @@ void frmOptions::Form_Load() {
         address.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         txtFirmaAnschrift->setPlainText(address);
         txtMwst->setText(QString::number(state::VatPercent));
+        const int unit = cboMaßeinheit->findText(state::HeightUnit);
+        if (unit >= 0) cboMaßeinheit->setCurrentIndex(unit);
         cboMaßeinheit->setEditText(state::HeightUnit);
         state::HeightUnit = cboMaßeinheit->currentText();
         state::VatPercent = int16_t(LeadingNumber(txtMwst->text()));
@@ -218,6 +220,7 @@ void frmOptions::cmdAbbrechen_Click() {
     state::VatPercent = int16_t(LeadingNumber(txtMwst->text()));
     m_surcharges->clearTable();
     m_discounts->clearTable();
+    cboMaßeinheit->setCurrentIndex(0);
     cboMaßeinheit->setEditText(QStringLiteral("mm"));
     state::HeightUnit = QStringLiteral("mm");
     optNo->setChecked(true);

@@ -110,8 +110,8 @@ TEST_F(FrmDataTest, OpensWithTheFileRows) {
     List2->setCurrentRow(1);
     EXPECT_EQ(List1->currentRow(), 1);
     EXPECT_TRUE(Command1->isEnabled());
-    win->editor()->Timer1_Timer(); // the counter follows on the next tick
-    EXPECT_EQ(Label3->text(), QStringLiteral("Eintrag: 2/3"));
+    // The counter follows on the timer's next tick.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Label3->text() == QStringLiteral("Eintrag: 2/3"); }, 1500));
 }
 
 TEST_F(FrmDataTest, AddInsertChangeDeleteThenOkWritesTheFile) {
