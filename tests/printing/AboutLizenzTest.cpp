@@ -77,6 +77,8 @@ TEST_F(WindowsTest, AgreementCannotBeChanged) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     RichBox *box = viewer.findChild<RichBox *>(QStringLiteral("rtfLizenz"));
     ASSERT_TRUE(box);
+    if (!qEnvironmentVariableIsEmpty("BRIVEX_KEEP_SHOTS"))
+        viewer.grab().save(qEnvironmentVariable("BRIVEX_KEEP_SHOTS") + QStringLiteral("/frmLizenz.png"));
     const QString text = box->Text();
     ASSERT_TRUE(text.contains(QStringLiteral("Endbenutzer-Lizenzvertrag für Brivex")));
     ASSERT_TRUE(text.contains(QStringLiteral("§ 6 Haftung")));
