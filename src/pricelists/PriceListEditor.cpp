@@ -89,12 +89,13 @@ int selectedRowOf(QListWidget *list) {
     return sel.isEmpty() ? -1 : sel.first().row();
 }
 
+// Characters 32 to 255 of the Windows code page (what the file can hold).
 bool isAnsiChar(QChar c) {
-    static QStringEncoder enc("windows-1252");
     if (c.unicode() >= 32 && c.unicode() <= 126) return true;
     if (c.unicode() < 32) return false;
+    QStringEncoder enc("windows-1252");
     const QByteArray b = enc.encode(QString(c));
-    return !enc.hasError() && b.size() == 1 && b != "?";
+    return enc.isValid() && !enc.hasError() && b.size() == 1 && b != "?";
 }
 
 } // namespace

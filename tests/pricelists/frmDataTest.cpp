@@ -276,8 +276,13 @@ TEST_F(FrmDataTest, KeysOfTheBoxesAndTheList) {
     QTest::keyClick(txtpreis, Qt::Key_A);
     EXPECT_EQ(txtpreis->text(), QStringLiteral("1,5"));
     EXPECT_TRUE(List1->hasFocus());
-    // Enter in the price box adds, then the name box has the focus.
+    // The name box takes what the file's code page holds.
     txtVersalie->setFocus();
+    for (QChar ch : QStringLiteral("Hö→€ä"))
+        QTest::sendKeyEvent(QTest::Click, txtVersalie, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    EXPECT_EQ(txtVersalie->text(), QStringLiteral("Hö€ä"));
+    // Enter in the price box adds, then the name box has the focus.
+    txtVersalie->clear();
     QTest::keyClicks(txtVersalie, "75 mm");
     QTest::keyClick(txtVersalie, Qt::Key_Return);
     EXPECT_TRUE(txtpreis->hasFocus());
