@@ -157,28 +157,7 @@ void frmMain::Form_Resize() {
     m_inResize = true;
     tryStep([&] { ResizeAll(this); });
     if (!isMinimized()) {
-        tryStep([&] {
-            if (!Picture1) return;
-            if (isMaximized()) {
-                // Centre the work area in the window (outer size, twips).
-                const double tpp = twipsPerPixel();
-                const QRect outer = frameGeometry();
-                QPoint origin(0, 0);
-                if (QScreen *s = screen()) origin = s->availableGeometry().topLeft();
-                const double ow = outer.width() * tpp;
-                const double oh = outer.height() * tpp;
-                const double ol = (outer.x() - origin.x()) * tpp;
-                const double ot = (outer.y() - origin.y()) * tpp;
-                const double pw = Picture1->width() * tpp;
-                const double ph = Picture1->height() * tpp;
-                const double left = (ow - pw) / 2 + ol;
-                const double top = (oh - ph) / 2 + ot - 250;
-                Picture1->move(twipsToPixels(left), twipsToPixels(top));
-            } else {
-                Picture1->setGeometry(0, twipsToPixels(480), Picture1->width(),
-                                      twipsToPixels(6855));
-            }
-        });
+        tryStep([&] { PlacePicture1(); });
         // Smallest size: the design size.
         tryStep([&] {
             if (isMaximized() || isFullScreen()) return;
@@ -190,12 +169,41 @@ void frmMain::Form_Resize() {
     m_inResize = false;
 }
 
+void frmMain::PlacePicture1() {
+    if (!Picture1) return;
+    if (isMaximized()) {
+        // Centre the work area in the window (outer size, twips).
+        const double tpp = twipsPerPixel();
+        const QRect outer = frameGeometry();
+        QPoint origin(0, 0);
+        if (QScreen *s = screen()) origin = s->availableGeometry().topLeft();
+        const double ow = outer.width() * tpp;
+        const double oh = outer.height() * tpp;
+        const double ol = (outer.x() - origin.x()) * tpp;
+        const double ot = (outer.y() - origin.y()) * tpp;
+        const double pw = Picture1->width() * tpp;
+        const double ph = Picture1->height() * tpp;
+        const double left = (ow - pw) / 2 + ol;
+        const double top = (oh - ph) / 2 + ot - 250;
+        Picture1->move(twipsToPixels(left), twipsToPixels(top));
+    } else {
+        Picture1->setGeometry(0, twipsToPixels(480), Picture1->width(),
+                              twipsToPixels(6855));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Qt events
 
 void frmMain::resizeEvent(QResizeEvent *e) {
     QMainWindow::resizeEvent(e);
     Form_Resize();
+}
+
+void frmMain::moveEvent(QMoveEvent *e) {
+    QMainWindow::moveEvent(e);
+    // The centred work area of a maximised window depends on its position.
+    if (isMaximized() && !m_inResize) tryStep([&] { PlacePicture1(); });
 }
 
 void frmMain::changeEvent(QEvent *e) {

@@ -214,6 +214,9 @@ public:
     double ScaleHeight() const;
     // The Resize event: ResizeAll, place Picture1, keep the minimum size.
     void Form_Resize();
+    // Step 2 of the Resize event: Picture1 centred in a maximised window,
+    // at 0, 480 with its design height otherwise.
+    void PlacePicture1();
     int LastScaleWidth = 0;
     int LastScaleHeight = 0;
 
@@ -327,6 +330,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;

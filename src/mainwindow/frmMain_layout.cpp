@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 
@@ -33,11 +34,43 @@ constexpr int kDarkBlue = 0x400000;
 
 QColor col(int c) { return programColor(c); }
 
+// Fore colour of an enabled control; a disabled one shows the grey text.
 void setForeColor(QWidget *w, int c) {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, col(c));
-    pal.setColor(QPalette::Text, col(c));
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::WindowText, col(c));
+        pal.setColor(g, QPalette::Text, col(c));
+    }
     w->setPalette(pal);
+}
+
+// The program's icon: a green sign with a white "B" and a price tag.
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double u = size / 16.0;
+        p.setPen(QPen(QColor(0, 64, 0), u * 0.8));
+        p.setBrush(QColor(0, 160, 0));
+        p.drawRoundedRect(QRectF(0.5 * u, 1.5 * u, 13 * u, 11 * u), 2 * u, 2 * u);
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setBold(true);
+        f.setPixelSize(int(10 * u));
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0.5 * u, 1.5 * u, 13 * u, 11 * u), Qt::AlignCenter, QStringLiteral("B"));
+        p.setPen(QPen(QColor(120, 80, 0), u * 0.6));
+        p.setBrush(QColor(255, 210, 60));
+        const QPointF tag[] = {{9 * u, 11 * u}, {15.5 * u, 11 * u}, {15.5 * u, 15.5 * u},
+                               {9 * u, 15.5 * u}, {7.5 * u, 13.25 * u}};
+        p.drawPolygon(tag, 5);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 // Marks a widget as one of the window's controls: its objectName and the
@@ -92,6 +125,9 @@ void frmMain::buildLayout() {
     QFont baseFont(QStringLiteral("MS Sans Serif"));
     baseFont.setPointSizeF(8);
     setFont(baseFont);
+
+    setWindowIcon(programIcon());
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(windowIcon());
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("frmMainClient"));
@@ -461,6 +497,12 @@ void frmMain::buildLayout() {
     const QSize design(px(DesignScaleWidth), px(DesignScaleHeight) + menuH);
     setMinimumSize(design);
     resize(design);
+    // In the centre of the screen.
+    if (QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect avail = s->availableGeometry();
+        move(avail.x() + (avail.width() - design.width()) / 2,
+             avail.y() + (avail.height() - design.height()) / 2);
+    }
 }
 
 void frmMain::buildMenus() {

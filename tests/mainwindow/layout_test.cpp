@@ -658,6 +658,9 @@ TEST_F(LayoutTest, Screenshot) {
     w->move(0, 0);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // BRIVEX_SCREENSHOT_SIZE=1100x750: the client size to show it at.
+    const QStringList size = qEnvironmentVariable("BRIVEX_SCREENSHOT_SIZE").split(QLatin1Char('x'));
+    if (size.size() == 2) resizeClient(*w, size[0].toInt(), size[1].toInt());
     QTest::qWait(500);
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         const int rc = QProcess::execute(QStringLiteral("import"),
