@@ -147,6 +147,16 @@ void frmMain::wireLifecycle() {
         tmrLoad->stop();
         connect(tmrLoad, &QTimer::timeout, this, [this] { tmrLoad_Timer(); });
     }
+    // The editor's change handling, which the exit question relies on: every
+    // change of the text clears the four adjustment boxes and marks the
+    // document as changed.
+    if (rtfText) {
+        connect(rtfText, &RichBox::Change, this, [this] {
+            for (QLineEdit *box : {txtProzentDM, txtProzent, txtRabattDM, txtRabatt})
+                if (box) tryStep([box] { box->setText(QStringLiteral("0.00")); });
+            state::DocumentSaved = 0;
+        });
+    }
 }
 
 bool frmMain::StartUp() {

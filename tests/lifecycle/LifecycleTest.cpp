@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -64,7 +65,9 @@ protected:
         EXPECT_TRUE(main->tmrLoad->isActive());
         EXPECT_EQ(main->tmrLoad->interval(), 100);
         EXPECT_FALSE(main->isVisible());
-        main->tmrLoad_Timer();
+        // Stage two on the timer's own tick.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main->StartupDone || g_ended; }, 5000));
+        EXPECT_FALSE(main->tmrLoad->isActive());
         return g_ended == 0;
     }
     QString store(const char *key) const {
@@ -320,6 +323,19 @@ TEST_F(LifecycleTest, CancelledSaveDialogAtExitKeepsTheProgramOpen) {
     EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), "geparkt");
     // No error box for a cancel.
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+}
+
+TEST_F(LifecycleTest, TypingMarksTheDocumentChangedAndExitAsks) {
+    ASSERT_TRUE(start());
+    main->txtProzentDM->setText(QStringLiteral("5.00"));
+    main->rtfText->setFocus();
+    QTest::keyClicks(main->rtfText, QStringLiteral("Schild"));
+    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(main->txtProzentDM->text(), "0.00");
+    dlg::scriptAnswer(dlg::Cancel);
+    EXPECT_FALSE(exitProgram());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Möchten Sie die Änderungen speichern?");
 }
 
 TEST_F(LifecycleTest, UnsavedTestCountsTheWholeDocument) {
