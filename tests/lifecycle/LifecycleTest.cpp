@@ -171,6 +171,17 @@ TEST_F(LifecycleTest, StageTwoFillsTheFixedCombosAndTheLetterHeights) {
     EXPECT_EQ(main->cboRabatt->count(), 2);
 }
 
+TEST_F(LifecycleTest, MinimisedAtExitOpensInNormalSize) {
+    ASSERT_TRUE(start());
+    main->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(store("WinState"), "1");
+    g_ended = 0;
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(main->isMaximized());
+    EXPECT_FALSE(main->isMinimized());
+}
+
 TEST_F(LifecycleTest, ScreenNarrowerThan700PixelsEndsTheStart) {
     frmMain::setTestScreenWidth(699);
     EXPECT_FALSE(start());
