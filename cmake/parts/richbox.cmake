@@ -38,3 +38,8 @@ if(BRIVEX_FUZZ)
     set_tests_properties(fuzz_rtf_reader_short PROPERTIES TIMEOUT 120)
   endif()
 endif()
+
+if(BRIVEX_BENCH)
+  brivex_bench(bench_rtf bench/bench_rtf.cpp)
+  brivex_bench(bench_richbox bench/bench_richbox.cpp)
+endif()

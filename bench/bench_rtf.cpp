@@ -1,0 +1,214 @@
+// Save and load of a formatted document through the rich-text box: our RTF
+// writer against Qt's own toHtml() of the same document, and our reader
+// against Debian's `unrtf --text` on the same 1 MB file.
+#include "platform/RichBox.h"
+#include "platform/Rtf.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+using namespace brivex;
+
+namespace {
+
+// A formatted document of about `chars` characters: paragraphs of ordinary
+// sign-maker text with bold, italic, underlined, coloured and other-font
+// runs, umlauts, euro signs, tabs and some centred and right-aligned lines.
+rtf::Document makeDocument(int chars)
+{
+    static const char *words[] = {"Schild", "Folie", "Beschriftung", "Größe", "Preis",
+                                  "Außenwerbung", "Fahrzeug", "Buchstaben", "€", "Maß"};
+    rtf::Document d;
+    int n = 0, w = 0;
+    while (n < chars) {
+        rtf::Paragraph p;
+        p.align = (w % 7 == 0) ? 2 : (w % 11 == 0 ? 1 : 0);
+        int len = 0;
+        while (len < 70 && n + len < chars) {
+            rtf::Run r;
+            r.text = QString::fromUtf8(words[w % 10]) + (w % 13 == 0 ? QStringLiteral("\t") : QStringLiteral(" "));
+            r.fmt.bold = w % 5 == 0;
+            r.fmt.italic = w % 7 == 0;
+            r.fmt.underline = w % 9 == 0;
+            r.fmt.color = w % 6 == 0 ? 0x0000FF : -1;
+            r.fmt.font = w % 8 == 0 ? QStringLiteral("Liberation Serif") : QStringLiteral("Arial");
+            r.fmt.size = w % 10 == 0 ? 14 : 10;
+            len += int(r.text.size());
+            p.runs.append(r);
+            ++w;
+        }
+        n += len + 2;
+        d.paragraphs.append(p);
+    }
+    return d;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::map<int, std::unique_ptr<RichBox>> boxes;
+    std::map<int, QString> files;
+
+    RichBox &box(int chars)
+    {
+        auto &b = boxes[chars];
+        if (!b) {
+            b = std::make_unique<RichBox>();
+            b->setFont(QFont(QStringLiteral("Arial"), 10));
+            b->setTextRTF(rtf::write(makeDocument(chars), QStringLiteral("Arial"), 10));
+        }
+        return *b;
+    }
+    QString file(int chars)
+    {
+        auto it = files.find(chars);
+        if (it != files.end())
+            return it->second;
+        const QString path = dir.filePath(QStringLiteral("doc%1.rtf").arg(chars));
+        box(chars).SaveFile(path);
+        files[chars] = path;
+        return path;
+    }
+};
+
+Fixture &fx()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_SaveFile(benchmark::State &state)
+{
+    RichBox &box = fx().box(int(state.range(0)));
+    const QString path = fx().dir.filePath(QStringLiteral("snapshot.rtf"));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        box.SaveFile(path);
+        bytes = QFileInfo(path).size();
+    }
+    state.counters["chars"] = box.textLength();
+    state.counters["file_bytes"] = double(bytes);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_WriterTextRTF(benchmark::State &state)
+{
+    RichBox &box = fx().box(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(box.TextRTFBytes());
+    state.counters["chars"] = box.textLength();
+}
+
+void BM_QtToHtml(benchmark::State &state)
+{
+    RichBox &box = fx().box(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(box.document()->toHtml());
+    state.counters["chars"] = box.textLength();
+}
+
+void BM_LoadFile(benchmark::State &state)
+{
+    const QString path = fx().file(int(state.range(0)));
+    RichBox box;
+    for (auto _ : state)
+        box.LoadFile(path);
+    state.counters["chars"] = box.textLength();
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+void BM_ReaderOnly(benchmark::State &state)
+{
+    QFile f(fx().file(int(state.range(0))));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray data = f.readAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rtf::read(data));
+    state.counters["file_bytes"] = double(data.size());
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+
+// The 1 MB file: the document whose RTF is closest to 1,000,000 bytes.
+QString oneMegabyteFile()
+{
+    static QString path;
+    if (path.isEmpty()) {
+        int chars = 500000;
+        for (int i = 0; i < 6; ++i) {
+            const qint64 size = QFileInfo(fx().file(chars)).size();
+            if (size >= 1000000)
+                break;
+            chars = int(chars * 1000000.0 / double(size)) + 1000;
+        }
+        path = fx().file(chars);
+    }
+    return path;
+}
+
+void BM_Reader1MB(benchmark::State &state)
+{
+    QFile f(oneMegabyteFile());
+    f.open(QIODevice::ReadOnly);
+    const QByteArray data = f.readAll();
+    for (auto _ : state) {
+        QFile g(oneMegabyteFile()); // read from the file, as unrtf does
+        g.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(rtf::read(g.readAll()));
+    }
+    state.counters["file_bytes"] = double(data.size());
+}
+
+void BM_LoadFile1MB(benchmark::State &state)
+{
+    RichBox box;
+    for (auto _ : state)
+        box.LoadFile(oneMegabyteFile());
+    state.counters["file_bytes"] = double(QFileInfo(oneMegabyteFile()).size());
+}
+
+void BM_UnrtfText1MB(benchmark::State &state)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty()) {
+        state.SkipWithError("unrtf not installed");
+        return;
+    }
+    const QString path = oneMegabyteFile();
+    for (auto _ : state) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(unrtf, {QStringLiteral("--text"), path});
+        p.waitForFinished(-1);
+    }
+    state.counters["file_bytes"] = double(QFileInfo(path).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriterTextRTF)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtToHtml)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderOnly)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reader1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFile1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnrtfText1MB)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
