@@ -23,6 +23,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <cmath>
+#include <memory>
 
 namespace brivex {
 
@@ -754,28 +755,39 @@ QByteArray RichBox::writeRange(int qtFrom, int qtTo) const
     const int rawLen = int(m_raw.size());
     qtFrom = std::clamp(qtFrom, 0, rawLen);
     qtTo = std::clamp(qtTo, qtFrom, rawLen);
-    QHash<int, rtf::CharFormat> fmtCache;
-    auto fmtOf = [&](int index, const QTextCharFormat &f) -> const rtf::CharFormat & {
-        auto it = fmtCache.find(index);
-        if (it == fmtCache.end())
-            it = fmtCache.insert(index, fromQt(f, def));
-        return *it;
+    // formats converted once per format index of the document
+    std::vector<std::unique_ptr<rtf::CharFormat>> fmtCache;
+    const QList<QTextFormat> allFormats = doc->allFormats();
+    auto fmtOf = [&](int index) -> const rtf::CharFormat & {
+        if (index < 0 || index >= allFormats.size()) {
+            static const rtf::CharFormat none;
+            return none;
+        }
+        if (size_t(index) >= fmtCache.size())
+            fmtCache.resize(size_t(index) + 1);
+        auto &slot = fmtCache[size_t(index)];
+        if (!slot)
+            slot = std::make_unique<rtf::CharFormat>(fromQt(allFormats[index].toCharFormat(), def));
+        return *slot;
     };
     const QChar *raw = m_raw.constData();
     const QTextBlock lastBlock = doc->findBlock(qtTo);
     for (QTextBlock b = doc->findBlock(qtFrom); b.isValid(); b = b.next()) {
         w.beginParagraph(alignOf(b.blockFormat().alignment()));
         const rtf::CharFormat *lastFmt = nullptr;
+        int fpos = b.position(); // fragments of a block follow each other
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
-            const int fs = std::max(fr.position(), qtFrom);
-            const int fe = std::min(fr.position() + fr.length(), qtTo);
+            const int flen = fr.length();
+            const int fs = std::max(fpos, qtFrom);
+            const int fe = std::min(fpos + flen, qtTo);
+            fpos += flen;
             if (fe <= fs) {
-                if (fr.position() >= qtTo)
+                if (fs >= qtTo)
                     break;
                 continue;
             }
-            const rtf::CharFormat &cf = fmtOf(fr.charFormatIndex(), fr.charFormat());
+            const rtf::CharFormat &cf = fmtOf(fr.charFormatIndex());
             w.text(raw + fs, fe - fs, cf);
             lastFmt = &cf;
         }
@@ -783,7 +795,7 @@ QByteArray RichBox::writeRange(int qtFrom, int qtTo) const
         if (lastFmt)
             w.endParagraph(*lastFmt, last);
         else
-            w.endParagraph(fmtOf(b.charFormatIndex(), b.charFormat()), last);
+            w.endParagraph(fmtOf(b.charFormatIndex()), last);
         if (last)
             break;
     }
@@ -808,8 +820,27 @@ QString RichBox::SelRTF() const
 
 namespace {
 
+// Recently used formats: documents switch between a handful of them.
+class FormatCache {
+public:
+    const QTextCharFormat &get(const rtf::CharFormat &f)
+    {
+        for (auto &e : m_entries)
+            if (e.first == f)
+                return e.second;
+        if (m_entries.size() >= 32)
+            m_entries.erase(m_entries.begin());
+        m_entries.emplace_back(f, toQt(f));
+        return m_entries.back().second;
+    }
+
+private:
+    std::vector<std::pair<rtf::CharFormat, QTextCharFormat>> m_entries;
+};
+
 void insertModel(QTextCursor &c, const rtf::Document &d, bool whole)
 {
+    FormatCache cache;
     bool first = true;
     for (const rtf::Paragraph &p : d.paragraphs) {
         const QTextCharFormat endFmt =
@@ -827,7 +858,7 @@ void insertModel(QTextCursor &c, const rtf::Document &d, bool whole)
         first = false;
         for (const rtf::Run &r : p.runs)
             if (!r.text.isEmpty())
-                c.insertText(r.text, toQt(r.fmt));
+                c.insertText(r.text, cache.get(r.fmt));
     }
 }
 

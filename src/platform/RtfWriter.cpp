@@ -210,8 +210,30 @@ void Writer::text(const QChar *s, qsizetype n, const CharFormat &fmt)
     if (n <= 0)
         return;
     switchTo(fmt);
-    for (qsizetype i = 0; i < n; ++i)
-        appendChar(m_body, s[i].unicode(), m_needSpace);
+    const QChar *p = s;
+    const QChar *const end = s + n;
+    char buf[512];
+    while (p < end) {
+        // plain printable ASCII goes out in blocks
+        int k = 0;
+        while (p < end && k < int(sizeof buf)) {
+            const char16_t c = p->unicode();
+            if (c < 0x20 || c >= 0x80 || c == '\\' || c == '{' || c == '}')
+                break;
+            buf[k++] = char(c);
+            ++p;
+        }
+        if (k > 0) {
+            if (m_needSpace) {
+                m_body.append(' ');
+                m_needSpace = false;
+            }
+            m_body.append(buf, k);
+            continue;
+        }
+        appendChar(m_body, p->unicode(), m_needSpace);
+        ++p;
+    }
 }
 
 void Writer::endParagraph(const CharFormat &endFmt, bool last)
