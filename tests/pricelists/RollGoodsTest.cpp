@@ -8,6 +8,7 @@
 using namespace brivex;
 
 struct RollCase {
+    const char *name;
     RollUnit unit;
     double length, width, price, pieces;
     int vat;
@@ -29,13 +30,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RollGoodsExamples,
     ::testing::Values(
         // 250 cm x 120 cm at 12.50, two pieces, 16 %
-        RollCase{RollUnit::Centimetre, 250, 120, 12.50, 2, 16, 375000, 750000, 120000, 870000},
+        RollCase{"cm_250x120", RollUnit::Centimetre, 250, 120, 12.50, 2, 16, 375000, 750000, 120000, 870000},
         // 1500 mm x 800 mm at 10.00: the product 12.000000000000002 rounds to 12
-        RollCase{RollUnit::Millimetre, 1500, 800, 10.00, 3, 19, 120000, 360000, 68400, 428400},
+        RollCase{"mm_1500x800", RollUnit::Millimetre, 1500, 800, 10.00, 3, 19, 120000, 360000, 68400, 428400},
         // 1 m x 0.33 m at 7.99: VAT 0.500973 rounds half-even to 0.5010
-        RollCase{RollUnit::Metre, 1, 0.33, 7.99, 1, 19, 26367, 26367, 5010, 31377},
+        RollCase{"m_1x033", RollUnit::Metre, 1, 0.33, 7.99, 1, 19, 26367, 26367, 5010, 31377},
         // the unit switch: 250 x 120 in m is 30000 x P
-        RollCase{RollUnit::Metre, 250, 120, 1.0, 1, 0, 300000000, 300000000, 0, 300000000}));
+        RollCase{"m_250x120", RollUnit::Metre, 250, 120, 1.0, 1, 0, 300000000, 300000000, 0, 300000000}),
+    [](const ::testing::TestParamInfo<RollCase> &i) { return std::string(i.param.name); });
 
 TEST(RollGoods, OverflowIsError6) {
     try {
