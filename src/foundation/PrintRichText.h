@@ -12,8 +12,11 @@
 //
 // One call is one print job on the current printer (see platform/Printer.h),
 // with the printer's copy count. Errors are reported here, in a box titled
-// "Brivex Print Control", and the call returns normally; a job that fails
-// half way is aborted (a partial PDF file is removed).
+// "Brivex Print Control", and the call returns normally. A job that fails
+// half way is never left open: it is cancelled where the printer can cancel,
+// otherwise ended (a CUPS queue then gets the pages drawn so far); a partial
+// PDF file is removed. The layout is done before the job starts, so only the
+// printer itself can fail once pages are being drawn.
 #include <QFont>
 #include <QString>
 #include <functional>
