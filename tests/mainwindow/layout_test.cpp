@@ -688,3 +688,23 @@ TEST_F(LayoutTest, TotalsSizeThemselvesToTheirText) {
     EXPECT_EQ(w->lblPreisNetto->width(), px(1425));
 }
 } // namespace
+
+namespace {
+// Key preview: a key released in any control of the window recalculates.
+TEST_F(LayoutTest, KeyReleaseAnywhereOnTheWindowRecalculates) {
+    showAtDesign();
+    w->rtfText->setText(QStringLiteral("ABCD"));
+    w->lblTextlenBox->setText(QStringLiteral("-"));
+    QTest::keyRelease(w->txtStück, Qt::Key_5);
+    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("4"));
+    w->rtfText->setText(QStringLiteral("AB"));
+    QTest::keyRelease(w->cboBuchstabenhöhe, Qt::Key_Down);
+    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("2"));
+    // A key of another window does not.
+    QWidget other;
+    other.show();
+    w->rtfText->setText(QStringLiteral("ABCDEF"));
+    QTest::keyRelease(&other, Qt::Key_A);
+    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("2"));
+}
+} // namespace
