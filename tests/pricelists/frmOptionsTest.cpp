@@ -281,6 +281,7 @@ TEST_F(FrmOptionsTest, AMismatchedCountIsNormalisedOnFill) {
     EXPECT_EQ(t.values[3], QStringLiteral("4.00 EUR"));
     EXPECT_TRUE(t.values[4].isEmpty());
     EXPECT_EQ(counter->text(), QStringLiteral("4/100"));
+    EXPECT_EQ(win->findChild<XP_ProgressBar *>(QStringLiteral("ProgressBar1"))->Value(), 3); // the last row filled
     // The tooltip of a row shows value and remark; the fixed row has none.
     QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(list->toolTip(), QStringLiteral("2 % -> b"));
