@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <cctype>
 #include <cmath>
 #include <memory>
 
@@ -563,12 +564,14 @@ const RichBox::SelInfo &RichBox::selInfo() const
 {
     const QTextCursor c = textCursor();
     const int s = c.selectionStart(), e = c.selectionEnd();
-    if (m_sel.revision == m_revision && m_sel.start == s && m_sel.end == e && s != e)
+    if (m_sel.revision == m_revision && m_sel.start == s && m_sel.end == e && s != e &&
+        m_sel.fontGeneration == m_fontGeneration)
         return m_sel;
     const QTextDocument *doc = document();
     const QFont def = doc->defaultFont();
     SelInfo info;
     info.revision = m_revision;
+    info.fontGeneration = m_fontGeneration;
     info.start = s;
     info.end = e;
     auto fill = [&](const rtf::CharFormat &f) {
@@ -1055,12 +1058,20 @@ void RichBox::keyPressEvent(QKeyEvent *e)
     }
     const QString text = e->text();
     bool delivers = !text.isEmpty() && text != QStringLiteral("\x7f");
+    // Ctrl with a letter delivers the control character (Ctrl+A = 1), also
+    // where the platform reports the letter itself
+    const bool ctrlLetter = (e->modifiers() & Qt::ControlModifier) &&
+                            !(e->modifiers() & Qt::AltModifier) && text.size() == 1 &&
+                            text[0].toLatin1() && std::isalpha((unsigned char)text[0].toLatin1());
     if (delivers) {
         QString out;
         const QList<uint> cps = text.toUcs4();
         for (uint cp : cps) {
-            int ch = int(cp);
+            int ch = ctrlLetter ? (std::toupper(int(cp)) - 64) : int(cp);
+            const int sent = ch;
             emit KeyPress(ch);
+            if (ctrlLetter && ch == sent)
+                ch = int(cp); // unchanged: the key goes on as it came
             if (ch > 0)
                 out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&ch), 1);
         }

@@ -191,6 +191,7 @@ private:
     // revision and selection.
     struct SelInfo {
         quint64 revision = 0;
+        int fontGeneration = 0;
         int start = -1, end = -1;
         QString font;
         std::optional<double> size;

@@ -280,6 +280,10 @@ TEST_F(RichBoxEvents, KeysArriveAsDownPressUpWithWindowsCodes)
     ime.setCommitString(QString(QChar(0xE9)));
     QApplication::sendEvent(box, &ime);
     EXPECT_EQ(log.events, (QStringList{"down 0/0", "press 228", "up 0/0", "press 233"}));
+    // Ctrl with a letter delivers its control character
+    log.events.clear();
+    QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(log.events.contains(QStringLiteral("press 2"))) << log.events.join(',').toStdString();
     EXPECT_EQ(box->Text(), QStringLiteral("\r\n") + QChar(0xE4) + QChar(0xE9));
 }
 
