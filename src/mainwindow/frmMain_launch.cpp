@@ -25,7 +25,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -45,6 +47,16 @@ bool openDocument(const QString &target) {
     const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target)
                                                            : QUrl::fromLocalFile(target);
     return QDesktopServices::openUrl(url);
+}
+
+// True when the desktop names a default viewer for the file's type (or
+// cannot say). Web archives (.mht) often have none on Linux desktops.
+bool hasDefaultViewer(const QString &path) {
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess p;
+    p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit) return true;
+    return !p.readAllStandardOutput().trimmed().isEmpty();
 }
 
 // A launcher whose window is not part of the program yet.
@@ -200,8 +212,10 @@ void frmMain::LaunchHelp() {
     // Any failure (a missing document, no viewer) ends this silently.
     tryStep([&] {
         const QString path = documentInProgramFolder(QStringLiteral("Anleitung.mht"));
-        if (!openDocument(path)) {
-            // No viewer for web archives: the same guide as a plain page.
+        if (dlg::testMode() || hasDefaultViewer(path)) {
+            openDocument(path);
+        } else {
+            // No viewer for web archives here: the same guide as a web page.
             openDocument(documentInProgramFolder(QStringLiteral("Anleitung.html")));
         }
     });
