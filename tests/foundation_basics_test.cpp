@@ -18,6 +18,16 @@ TEST(Currency, RoundsHalfToEvenFromDoubleAndHalfAwayOnDisplay) {
     EXPECT_EQ(Currency::fromRaw(294000).formatDot(QStringLiteral("EUR")), QStringLiteral("29.40 EUR"));
 }
 
+TEST(FormatFixed2, RoundsOnDecimalDigitsHalfAwayFromZero) {
+    struct Case { double v; const char *expect; };
+    const Case cases[] = {{0, "0.00"}, {1.005, "1.01"}, {2.675, "2.68"}, {-2.675, "-2.68"},
+                          {0.004, "0.00"}, {-0.004, "0.00"}, {9.995, "10.00"}, {0.5, "0.50"},
+                          {1234567890, "1234567890.00"}, {29.4, "29.40"}, {1e-7, "0.00"},
+                          {123456789012.345, "123456789012.35"}};
+    for (const auto &c : cases) EXPECT_EQ(formatFixed2Dot(c.v), QString::fromLatin1(c.expect)) << c.v;
+    EXPECT_EQ(formatFixed2(29.4), QStringLiteral("29,40"));
+}
+
 TEST(Currency, OverflowIsError6) {
     const Currency big = Currency::fromRaw(INT64_MAX);
     try {

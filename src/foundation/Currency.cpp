@@ -77,13 +77,43 @@ QString Currency::formatDot(const QString &unit) const {
 
 static QString fixed2Double(double v, QChar sep) {
     if (!std::isfinite(v)) return QStringLiteral("0") + sep + QStringLiteral("00");
-    // Round half away from zero at two decimals, guarding against binary noise.
-    double a = std::fabs(v);
-    double h = std::floor(a * 100.0 + 0.5 + 1e-9 * std::max(1.0, a));
-    QString digits = QString::number(h, 'f', 0);
-    while (digits.size() < 3) digits.prepend(QLatin1Char('0'));
-    QString s = digits.left(digits.size() - 2) + sep + digits.right(2);
-    if (v < 0 && h != 0) s.prepend(QLatin1Char('-'));
+    // Round half away from zero at two decimals on the value's 15 significant
+    // decimal digits, so binary noise (1.005 stored as 1.00499...) does not
+    // decide the last digit and large values gain nothing.
+    const double a = std::fabs(v);
+    const QString e = QString::number(a, 'e', 14); // d.ddddddddddddddE+xx
+    const int ePos = e.indexOf(QLatin1Char('e'));
+    const int exp = e.mid(ePos + 1).toInt();
+    QString digits = e.left(1) + e.mid(2, ePos - 2); // 15 digits, value = 0.digits * 10^(exp+1)
+    int intLen = exp + 1;                              // digits before the decimal point
+    if (intLen < 0) {
+        digits.prepend(QString(-intLen, QLatin1Char('0')));
+        intLen = 0;
+    }
+    const int keep = intLen + 2;
+    if (digits.size() < keep + 1) digits += QString(keep + 1 - digits.size(), QLatin1Char('0'));
+    const bool up = digits.at(keep) >= QLatin1Char('5');
+    QString kept = digits.left(keep);
+    if (up) {
+        int i = kept.size() - 1;
+        while (i >= 0) {
+            if (kept[i] == QLatin1Char('9')) {
+                kept[i] = QLatin1Char('0');
+                --i;
+            } else {
+                kept[i] = QChar(kept[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) kept.prepend(QLatin1Char('1'));
+    }
+    while (kept.size() < 3) kept.prepend(QLatin1Char('0'));
+    QString intPart = kept.left(kept.size() - 2);
+    while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0'))) intPart.remove(0, 1);
+    const QString frac = kept.right(2);
+    QString s = intPart + sep + frac;
+    const bool zero = intPart == QLatin1String("0") && frac == QLatin1String("00");
+    if (v < 0 && !zero) s.prepend(QLatin1Char('-'));
     return s;
 }
 
