@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
+#include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/PriceList.h"
@@ -130,6 +131,28 @@ TEST_F(LifecycleTest, FirstStartShowsTheCentredWindowAndWritesTheDefaults) {
     main->tmrLoad_Timer();
     EXPECT_FALSE(main->tmrLoad->isActive());
     EXPECT_EQ(main->cboFontSize->count(), 15);
+}
+
+TEST_F(LifecycleTest, StageOneShowsTheSplashAndKeepsTheMainWindowHidden) {
+    main = std::make_unique<frmMain>();
+    ASSERT_TRUE(main->StartUp());
+    frmLoading *splash = main->Splash;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(splash->size(), QSize(329, 276)); // 4935 x 4140 twips
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_NEAR(splash->geometry().center().x(), screen.center().x(), 1);
+    EXPECT_EQ(splash->Label1()->text(), "Initialisiere ...");
+    EXPECT_EQ(splash->ProgressBar1()->Color(), 12937777);
+    EXPECT_TRUE(splash->ProgressBar1()->ShowText());
+    EXPECT_TRUE(frmWait::isLoaded());
+    EXPECT_FALSE(frmWait::instance()->isVisible());
+    EXPECT_EQ(main->CommonDialog1->Flags, 6148);
+    EXPECT_EQ(main->CommonDialog1->DefaultExt, ".rtf");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->StartupDone; }, 5000));
+    EXPECT_EQ(main->Splash, nullptr);
 }
 
 TEST_F(LifecycleTest, SecondStartReadsTheSettingsAndOpensMaximised) {
