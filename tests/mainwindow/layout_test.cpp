@@ -661,6 +661,17 @@ TEST_F(LayoutTest, Screenshot) {
     // BRIVEX_SCREENSHOT_SIZE=1100x750: the client size to show it at.
     const QStringList size = qEnvironmentVariable("BRIVEX_SCREENSHOT_SIZE").split(QLatin1Char('x'));
     if (size.size() == 2) resizeClient(*w, size[0].toInt(), size[1].toInt());
+    if (qEnvironmentVariableIsSet("BRIVEX_SCREENSHOT_DEMO")) {
+        // A priced text, to see the result labels filled.
+        for (int mm : {10, 20, 50, 100}) {
+            w->cboBuchstabenhöhe->addItem(QString::number(mm));
+            w->List1->addItem(QStringLiteral("%1 EUR").arg(mm / 10.0 * 0.35, 0, 'f', 2).rightJustified(16));
+        }
+        w->rtfText->setText(QStringLiteral("Bäckerei Müller\r\nFrische Brötchen"));
+        w->txtStück->setText(QStringLiteral("12"));
+        w->cboBuchstabenhöhe->setCurrentRow(2);
+        w->Calc();
+    }
     QTest::qWait(500);
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         const int rc = QProcess::execute(QStringLiteral("import"),
