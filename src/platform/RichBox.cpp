@@ -163,12 +163,15 @@ rtf::CharFormat fromQt(const QTextCharFormat &f, const QFont &def)
     return r;
 }
 
-QTextCharFormat toQt(const rtf::CharFormat &r)
+// `keepDefault`: the size the box's own default size is written as (RTF has
+// half points only); text of that size keeps the default size unset, so that
+// a box whose font is, say, 8.25 pt loads its own files unchanged.
+QTextCharFormat toQt(const rtf::CharFormat &r, double keepDefault = -1)
 {
     QTextCharFormat f;
     if (!r.font.isEmpty())
         f.setFontFamilies(QStringList{r.font});
-    if (r.size > 0)
+    if (r.size > 0 && r.size != keepDefault)
         f.setFontPointSize(r.size);
     f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(r.italic);
@@ -826,6 +829,7 @@ namespace {
 // Recently used formats: documents switch between a handful of them.
 class FormatCache {
 public:
+    explicit FormatCache(double keepDefault) : m_keep(keepDefault) {}
     const QTextCharFormat &get(const rtf::CharFormat &f)
     {
         for (auto &e : m_entries)
@@ -833,21 +837,31 @@ public:
                 return e.second;
         if (m_entries.size() >= 32)
             m_entries.erase(m_entries.begin());
-        m_entries.emplace_back(f, toQt(f));
+        m_entries.emplace_back(f, toQt(f, m_keep));
         return m_entries.back().second;
     }
 
 private:
+    double m_keep;
     std::vector<std::pair<rtf::CharFormat, QTextCharFormat>> m_entries;
 };
 
+// The size a default font size is written as, when it is not a half point.
+double writtenDefaultSize(const QFont &def)
+{
+    const double pt = def.pointSizeF();
+    if (pt <= 0)
+        return -1;
+    const double half = std::lround(pt * 2) / 2.0;
+    return half != pt ? half : -1;
+}
+
 void insertModel(QTextCursor &c, const rtf::Document &d, bool whole)
 {
-    FormatCache cache;
+    FormatCache cache(writtenDefaultSize(c.document()->defaultFont()));
     bool first = true;
     for (const rtf::Paragraph &p : d.paragraphs) {
-        const QTextCharFormat endFmt =
-            toQt(p.runs.isEmpty() ? p.endFormat : p.runs.first().fmt);
+        const QTextCharFormat endFmt = cache.get(p.runs.isEmpty() ? p.endFormat : p.runs.first().fmt);
         if (!first) {
             QTextBlockFormat bf;
             bf.setAlignment(qtAlign(p.align));
@@ -885,13 +899,7 @@ void RichBox::replaceDocument(const QByteArray &data)
     doc->setUndoRedoEnabled(true);
     QTextCursor start(doc);
     setTextCursor(start);
-    // the typing format is the format of the first character
-    QTextCursor probe(doc);
-    probe.movePosition(QTextCursor::NextCharacter);
-    if (!model.paragraphs.isEmpty())
-        setCurrentCharFormat(toQt(model.paragraphs.first().runs.isEmpty()
-                                      ? model.paragraphs.first().endFormat
-                                      : model.paragraphs.first().runs.first().fmt));
+    // the typing format is now the format of the first character
 }
 
 void RichBox::setTextRTF(const QByteArray &rtf)

@@ -46,8 +46,18 @@
 //
 // Keys bound to a QAction of the window (menu shortcuts) reach that action,
 // never the box's own built-in shortcut. The box's own Ctrl+Z / Ctrl+Y keys
-// are off; Undo()/CanUndo()/EmptyUndoBuffer() reach its single undo buffer
-// (what the edit-control messages did) for windows that use it.
+// are off; Undo()/CanUndo()/EmptyUndoBuffer() reach its undo buffer (what the
+// edit-control messages did) for windows that use it. A window that keeps its
+// own undo may switch the buffer off: document()->setUndoRedoEnabled(false).
+// Loading or setting the whole text empties the buffer.
+//
+// RTF
+// ---
+// TextRTF / SaveFile write our RTF (Windows-1252 code page, \uN? beyond it).
+// RTF sizes are half points: a size off the half point is written rounded,
+// and text at the box's own default size loads back at that size unset.
+// The right-button context menu of QTextEdit is off (the windows show their
+// own menu from MouseDown).
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextEdit>

@@ -147,6 +147,29 @@ TEST_F(RichBoxRtf, SaveAndLoadGiveBackTextAndFormatsEveryTime)
     }
 }
 
+TEST_F(RichBoxRtf, DefaultSizeOffTheHalfPointSurvivesTheRoundTrip)
+{
+    // RTF sizes are half points; a box in Arial 8.25 pt keeps its text at 8.25
+    RichBox a;
+    a.setFont(QFont(QStringLiteral("Arial"), 8));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(8.25);
+    a.setFont(f);
+    a.setText(u("klein groß"));
+    a.select(6, 4);
+    a.setSelFontSize(12);
+    RichBox b;
+    b.setFont(f);
+    b.setTextRTF(a.TextRTF());
+    b.select(0, 5);
+    EXPECT_EQ(b.SelFontSize(), std::optional<double>(8.25));
+    b.select(6, 4);
+    EXPECT_EQ(b.SelFontSize(), std::optional<double>(12));
+    // and the typing format at the start is the first character's
+    b.setSelStart(0);
+    EXPECT_EQ(b.SelFontSize(), std::optional<double>(8.25));
+}
+
 TEST_F(RichBoxRtf, SelectionAsRtfKeepsItsFormats)
 {
     RichBox a;
