@@ -1,6 +1,9 @@
 #include "mainwindow/Calc.h"
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace brivex {
 
@@ -47,30 +50,41 @@ QString calcLabelName(CalcLabel label) {
 }
 
 int32_t CountedLength(const QString &text, bool countBlanks) {
+    // Counts what is removed: the CR LF pairs (a LF is never a CR, so pairs
+    // cannot overlap and counting them equals a left-to-right replace) and,
+    // when blanks are not counted, every blank (no blank is part of a pair).
+    // This runs over the whole text on every mouse movement, eight
+    // characters at a time where the processor allows.
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
-    // Count what is removed: CR LF pairs (scanned left to right, as a
-    // replace does) and, when blanks are not counted, every blank.
-    qsizetype removed = 0;
-    if (countBlanks) {
-        for (qsizetype i = 0; i + 1 < n; ++i) {
-            if (p[i] == u'\r' && p[i + 1] == u'\n') {
-                removed += 2;
-                ++i;
-            }
+    qsizetype pairs = 0, blanks = 0, i = 0;
+#if defined(__SSE2__)
+    // Per-lane counters (each match subtracts -1), emptied before they can overflow.
+    const __m128i cr = _mm_set1_epi16(13), lf = _mm_set1_epi16(10), sp = _mm_set1_epi16(32);
+    const __m128i ones = _mm_set1_epi16(1);
+    auto lanesSum = [&ones](__m128i v) {
+        const __m128i s32 = _mm_madd_epi16(v, ones); // four 32-bit sums
+        alignas(16) int32_t out[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(out), s32);
+        return qsizetype(out[0]) + out[1] + out[2] + out[3];
+    };
+    while (i + 9 <= n) {
+        __m128i accPairs = _mm_setzero_si128(), accBlanks = _mm_setzero_si128();
+        for (int round = 0; round < 16384 && i + 9 <= n; ++round, i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 1));
+            accPairs = _mm_sub_epi16(accPairs, _mm_and_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(b, lf)));
+            accBlanks = _mm_sub_epi16(accBlanks, _mm_cmpeq_epi16(a, sp));
         }
-    } else {
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = p[i];
-            if (c == u' ') {
-                ++removed;
-            } else if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') {
-                removed += 2;
-                ++i;
-            }
-        }
+        pairs += lanesSum(accPairs);
+        blanks += lanesSum(accBlanks);
     }
-    return int32_t(n - removed);
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++pairs;
+        if (p[i] == u' ') ++blanks;
+    }
+    return int32_t(n - 2 * pairs - (countBlanks ? 0 : blanks));
 }
 
 CalcResult ComputeCalc(const CalcInput &in) {
@@ -87,7 +101,8 @@ CalcResult ComputeCalc(const CalcInput &in) {
     }
 
     // 1. Counted text.
-    r.textLength = CountedLength(in.selLength >= 1 ? in.selText : in.text, in.countBlanks == 1);
+    r.textLength = in.countedLength ? *in.countedLength
+                                    : CountedLength(in.selLength >= 1 ? in.selText : in.text, in.countBlanks == 1);
     const QString len = QString::number(r.textLength);
     set(CalcLabel::lblTextlenBox, len, QStringLiteral("Textlänge in Zeichen: ") + len);
 

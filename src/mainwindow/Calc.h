@@ -44,6 +44,12 @@ struct CalcInput {
     int16_t countBlanks = 0;
 
     QString panel1Text; // status bar panel 1
+
+    // The counted length of the priced text when the caller has it already
+    // (CountedLength of selText or text); the texts are then not read again.
+    std::optional<int32_t> countedLength;
+
+    bool operator==(const CalcInput &) const = default;
 };
 
 // The result labels, in the order Calc writes them.

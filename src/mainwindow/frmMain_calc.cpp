@@ -114,6 +114,8 @@ public:
     std::optional<ArithmeticKey> reportedError; // error already shown for these inputs
     QHash<QObject *, QString> textAtFocus;      // field texts when they got the focus
     bool comboChanged = false;                  // a currentIndexChanged awaits its activated
+    std::optional<CalcInput> lastInput;         // inputs of the last complete run
+    CalcResult lastResult;                      // and what they gave
 
     bool isField(QObject *o) const {
         return o == w->txtProzent || o == w->txtRabatt || o == w->txtProzentDM || o == w->txtRabattDM;
@@ -521,7 +523,20 @@ void frmMain::Calc() {
         in.caretLine = rtfText->caretLine();
         in.selStart = rtfText->SelStart();
 
-        const CalcResult r = ComputeCalc(in);
+        // Step 0 and the count come first: a run whose inputs are those of
+        // the last run (a mouse movement, a key that changed nothing) has
+        // nothing new to write but the enabled states.
+        if (in.selLength >= 1 && in.selText == QStringLiteral("\r\n")) return;
+        in.countedLength = CountedLength(in.selLength >= 1 ? in.selText : in.text, in.countBlanks == 1);
+        in.selText.clear();
+        in.text.clear();
+        CalcSide &side = *m_calcSide;
+        const bool same = side.lastInput && *side.lastInput == in;
+        if (!same) {
+            side.lastInput.reset();
+            side.lastResult = ComputeCalc(in);
+        }
+        const CalcResult &r = side.lastResult;
         if (r.skipped) return;
 
         state::TextLength = r.textLength;
@@ -532,7 +547,7 @@ void frmMain::Calc() {
             lblTextlenBox, lblTH,     lblPreisNetto, lblStückp,       lblPNettoAuf,    lblPreisNettoGesamt,
             lblBruttoGesamt, lblEURO, lblEURObrutto, lblMwstAnteil,   lblMwstG,        lblMwstSatz,
             lblMwstG1,     lblAufpreisSolo, lblEinzelpreisZeichen, lblEinzelBrutto, lbltexthöhe};
-        for (int i = 0; i < CalcLabelCount; ++i) {
+        for (int i = 0; i < CalcLabelCount && !same; ++i) {
             const CalcLabelText &t = r.labels[size_t(i)];
             setCaption(labels[i], t.caption);
             if (t.tooltip) setTip(labels[i], *t.tooltip);
@@ -552,7 +567,7 @@ void frmMain::Calc() {
                                                            cmdPrint, cmdUndo, cmdSpellcheck, cmdNotiz})
             setEnabledIf(b, docs);
 
-        if (StatusBar1 && StatusBar1->panelCount() >= 2) {
+        if (!same && StatusBar1 && StatusBar1->panelCount() >= 2) {
             if (StatusBar1->panelToolTip(1) != r.panel1Tooltip) StatusBar1->setPanelToolTip(1, r.panel1Tooltip);
             if (StatusBar1->panelText(2) != r.panel2Text) StatusBar1->setPanelText(2, r.panel2Text);
         }
@@ -569,6 +584,7 @@ void frmMain::Calc() {
         } else {
             m_calcSide->reportedError.reset();
         }
+        side.lastInput = std::move(in);
     });
 }
 

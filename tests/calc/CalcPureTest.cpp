@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <optional>
 #include <vector>
 
@@ -288,6 +289,26 @@ TEST(CalcPure, CountedLengthScansLikeAReplace) {
     EXPECT_EQ(CountedLength(QStringLiteral("\r \n"), false), 2);
     EXPECT_EQ(CountedLength(QStringLiteral("a\tb c"), false), 4);
     EXPECT_EQ(CountedLength(QString(), false), 0);
+}
+
+TEST(CalcPure, CountedLengthMatchesAPlainReplace) {
+    // Random texts of blanks, CR, LF and letters, across the block size of
+    // the fast path and its tail, against the naive removal.
+    std::mt19937 rng(4711);
+    const char16_t alphabet[] = {u'a', u' ', u'\r', u'\n', u'\t', u'\u00fc'};
+    auto naive = [](QString t, bool blanks) {
+        t.replace(QStringLiteral("\r\n"), QString());
+        if (!blanks) t.remove(QLatin1Char(' '));
+        return int32_t(t.size());
+    };
+    for (int len : {0, 1, 7, 8, 9, 15, 16, 17, 63, 200, 131081, 300001}) {
+        for (int round = 0; round < (len > 1000 ? 1 : 20); ++round) {
+            QString t(len, Qt::Uninitialized);
+            for (int i = 0; i < len; ++i) t[i] = QChar(alphabet[rng() % 6]);
+            for (bool blanks : {false, true})
+                ASSERT_EQ(CountedLength(t, blanks), naive(t, blanks)) << "length " << len;
+        }
+    }
 }
 
 TEST(CalcPure, Coupling) {

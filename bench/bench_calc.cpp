@@ -1,0 +1,141 @@
+// One price calculation of the main window against the cost of reading the
+// editor's text once, on documents of 1,000, 100,000 and 1,000,000
+// characters, priced whole and as a selection (the middle half).
+//
+//   ReadFloor    the text (or selected text) taken from the editor and every
+//                character read once: what any recalculation must at least do
+//   Calc         frmMain::Calc() as a mouse movement runs it (nothing changed)
+//   EditFloor    one typed character (inserted and taken back) and the text
+//                read once: the editor rebuilds its text after an edit
+//   EditCalc     the same edit followed by Calc(), as a key press runs it
+//
+// Ratios: Calc / ReadFloor and EditCalc / EditFloor; time per character
+// across the sizes shows whether the calculation stays linear.
+#include "mainwindow/AppState.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace brivex;
+
+namespace {
+
+std::unique_ptr<frmMain> g_main;
+
+QString makeText(int chars) {
+    static const QString line = QStringLiteral("Müller GmbH Schilder und Beschriftungen 2024 Halle 7 Tor B");
+    QString s;
+    s.reserve(chars + 64);
+    while (s.size() < chars) {
+        s += line.left(std::min<qsizetype>(line.size(), chars - s.size()));
+        if (s.size() + 2 <= chars) s += QStringLiteral("\r\n");
+    }
+    return s.left(chars);
+}
+
+// Puts a document of `chars` characters (Text() length) into the editor.
+void prepare(int chars, bool selection) {
+    RichBox *rtf = g_main->rtfText;
+    if (rtf->textLength() != chars) rtf->setText(makeText(chars));
+    if (selection)
+        rtf->select(chars / 4, chars / 2);
+    else
+        rtf->setSelStart(chars);
+    g_main->Calc();
+}
+
+void oneEdit(RichBox *rtf) {
+    QTextCursor c(rtf->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("x"));
+    c.deletePreviousChar();
+}
+
+qsizetype readOnce(RichBox *rtf, bool selection) {
+    const QString s = selection ? rtf->SelText() : rtf->Text();
+    return std::count(s.cbegin(), s.cend(), QLatin1Char(' '));
+}
+
+void BM_ReadFloor(benchmark::State &st) {
+    const bool sel = st.range(1) != 0;
+    prepare(int(st.range(0)), sel);
+    for (auto _ : st) benchmark::DoNotOptimize(readOnce(g_main->rtfText, sel));
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
+void BM_Calc(benchmark::State &st) {
+    const bool sel = st.range(1) != 0;
+    prepare(int(st.range(0)), sel);
+    for (auto _ : st) g_main->Calc();
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
+void BM_EditFloor(benchmark::State &st) {
+    prepare(int(st.range(0)), false);
+    for (auto _ : st) {
+        oneEdit(g_main->rtfText);
+        benchmark::DoNotOptimize(readOnce(g_main->rtfText, false));
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
+void BM_EditCalc(benchmark::State &st) {
+    prepare(int(st.range(0)), false);
+    for (auto _ : st) {
+        oneEdit(g_main->rtfText);
+        g_main->Calc();
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
+void sizes(benchmark::internal::Benchmark *b) {
+    for (int n : {1000, 100000, 1000000})
+        for (int sel : {0, 1}) b->Args({n, sel});
+}
+void sizesWhole(benchmark::internal::Benchmark *b) {
+    for (int n : {1000, 100000, 1000000}) b->Args({n});
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadFloor)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Calc)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditFloor)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditCalc)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("BRIVEX_HOME", home.path().toLocal8Bit());
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QApplication app(argc, argv);
+    dlg::setTestMode(true);
+    {
+        QFile f(home.filePath(QStringLiteral("Brivex.pdb")));
+        if (f.open(QIODevice::WriteOnly)) f.write("[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
+    }
+    state::VatPercent = 19;
+    state::HeightUnit = QStringLiteral("mm");
+    g_main = std::make_unique<frmMain>();
+    g_main->LoadLetterHeights(QStringLiteral("BENCH"));
+    g_main->FillFixedCombos();
+    g_main->cboBuchstabenhöhe->setCurrentRow(0);
+    g_main->show();
+    QApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_main.reset();
+    return 0;
+}
