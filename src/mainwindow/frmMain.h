@@ -227,7 +227,8 @@ public:
 
     // --- launchers (frmMain_launch.cpp)
     // One function per window; the handlers of the buttons and menu items
-    // call these. Windows that do not exist yet beep.
+    // call these. The windows not built yet (frmCalc, frmCalendar, frmBackup,
+    // frmPrint) only beep.
     void LaunchAbout();
     void LaunchCalculator();
     enum class PlannerFrom { Button, Menu, Icon };
