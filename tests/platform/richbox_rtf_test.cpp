@@ -170,6 +170,29 @@ TEST_F(RichBoxRtf, DefaultSizeOffTheHalfPointSurvivesTheRoundTrip)
     EXPECT_EQ(b.SelFontSize(), std::optional<double>(8.25));
 }
 
+TEST_F(RichBoxRtf, WordPadFileInTheBox)
+{
+    RichBox box;
+    box.LoadFile(QStringLiteral(RTF_FIXTURES "/wordpad.rtf"));
+    EXPECT_EQ(box.Text(), u("Angebot für Schilder und Folien.\r\nMitte rot\r\nRechts € 12,50\r\n"
+                            "·\tPunkt eins\r\ndurch\tTab\xc2\xa0" "Ende\r\n"));
+    box.select(12, 8);
+    EXPECT_EQ(box.SelText(), u("Schilder"));
+    EXPECT_EQ(box.SelBold(), std::optional<bool>(true));
+    EXPECT_EQ(box.SelFontName(), u("Arial"));
+    EXPECT_EQ(box.SelFontSize(), std::optional<double>(10));
+    box.select(34, 9);
+    EXPECT_EQ(box.SelText(), u("Mitte rot"));
+    EXPECT_EQ(box.SelAlignment(), std::optional<int>(RichBox::alignCenter));
+    EXPECT_EQ(box.SelColor(), std::optional<int>(255));
+    EXPECT_EQ(box.SelUnderline(), std::optional<bool>(true));
+    box.setSelStart(46);
+    EXPECT_EQ(box.SelAlignment(), std::optional<int>(RichBox::alignRight));
+    box.select(46, 6);
+    EXPECT_EQ(box.SelFontName(), u("Times New Roman"));
+    EXPECT_EQ(box.SelFontSize(), std::optional<double>(14));
+}
+
 TEST_F(RichBoxRtf, SelectionAsRtfKeepsItsFormats)
 {
     RichBox a;
