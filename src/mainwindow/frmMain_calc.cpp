@@ -667,6 +667,9 @@ void frmMain::ConnectCalcHandlers() {
     auto *s = new CalcSide(this);
     m_calcSide = s;
 
+    // Every mouse movement over the editor prices what it now selects.
+    if (rtfText) connect(rtfText, &RichBox::MouseMove, this, [this] { Calc(); });
+
     // Letter heights.
     if (cboBuchstabenhöhe) {
         cboBuchstabenhöhe->installEventFilter(s);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +81,7 @@ protected:
         dlg::shownBoxes().clear();
     }
     void TearDown() override {
+        frmMain::modalHook() = nullptr;
         w->hide();
         w.reset();
     }
@@ -311,6 +313,11 @@ TEST_F(CalcWindow, FixedCombosAndPickList) {
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Auswahl Aufpreise"));
         EXPECT_EQ(l->item(0)->text(), QStringLiteral("0.00 EUR -> FEST"));
         EXPECT_EQ(l->item(2)->text(), QStringLiteral("15.00 EUR")); // no remark
+        // The row under the pointer as tooltip; none for the fixed row.
+        QTest::mouseMove(l->viewport(), l->visualItemRect(l->item(1)).center());
+        EXPECT_EQ(l->toolTip(), QStringLiteral("10 % -> Eilzuschlag"));
+        QTest::mouseMove(l->viewport(), l->visualItemRect(l->item(0)).center());
+        EXPECT_EQ(l->toolTip(), QString());
         doubleClickRow(l, 3);
     });
     EXPECT_EQ(w->cboAufpreis->currentIndex(), 3);
@@ -490,4 +497,58 @@ TEST_F(CalcWindow, RecalculationThatChangesNothingLaysNothingOut) {
     w->Calc();
     QApplication::processEvents();
     EXPECT_GT(counter.count, 0);
+}
+
+TEST_F(CalcWindow, PriceListEditorAndSettingsReturnToTheMainWindow) {
+    // Insert in the list opens the editor; the list is reloaded from the file
+    // afterwards, saved or not, with no row selected.
+    frmMain::modalHook() = [this](QWidget *win) {
+        if (win->objectName() == QStringLiteral("frmData"))
+            test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
+                             "[Versalien]\r\n0=80\r\n[Preise]\r\n0=2.00 EUR\r\n");
+        if (win->objectName() == QStringLiteral("frmOptions"))
+            state::SurchargeTable.values[1] = QStringLiteral("5 %");
+    };
+    frmMain::shownWindows().clear();
+    pickHeight(0);
+    QTest::keyClick(w->cboBuchstabenhöhe, Qt::Key_Insert);
+    EXPECT_EQ(frmMain::shownWindows(), QStringList{QStringLiteral("frmData")});
+    ASSERT_EQ(w->cboBuchstabenhöhe->count(), 1);
+    EXPECT_EQ(w->cboBuchstabenhöhe->item(0)->text(), QStringLiteral("80"));
+    EXPECT_EQ(w->List1->item(0)->text(), QStringLiteral("        2.00 EUR"));
+    EXPECT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
+    EXPECT_TRUE(w->rtfText->hasFocus());
+
+    // The settings dialog: the combos are refilled afterwards.
+    QTest::mouseClick(w->cmdOptions, Qt::LeftButton);
+    EXPECT_EQ(frmMain::shownWindows().back(), QStringLiteral("frmOptions"));
+    EXPECT_EQ(w->cboAufpreis->itemText(1), QStringLiteral("5 %"));
+    EXPECT_EQ(w->cboAufpreis->currentIndex(), 0);
+    EXPECT_TRUE(w->rtfText->hasFocus());
+    frmMain::modalHook() = nullptr;
+}
+
+TEST_F(CalcWindow, PopUpMenusGiveTheFocusBackToTheEditor) {
+    for (QListWidget *list : {w->cboBuchstabenhöhe, w->cboCalc}) {
+        QMenu *shown = nullptr;
+        QTimer::singleShot(50, [&] {
+            shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (shown) shown->close();
+        });
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        ASSERT_NE(shown, nullptr) << list->objectName().toStdString();
+        EXPECT_EQ(shown, list == w->cboCalc ? w->mnuEditCalc : w->mnuEdit);
+        EXPECT_TRUE(w->rtfText->hasFocus());
+    }
+    EXPECT_EQ(w->mnuEditDatabase->text(), QStringLiteral("Bearbeiten"));
+}
+
+TEST_F(CalcWindow, MouseOverTheEditorPricesTheSelection) {
+    w->rtfText->setText(QStringLiteral("ABCDEF"));
+    pickHeight(0);
+    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("6"));
+    w->rtfText->select(0, 2);
+    QTest::mouseMove(w->rtfText->viewport(), QPoint(10, 10));
+    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
 }
