@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -117,7 +118,9 @@ protected:
             if (frmAuswahlAR::current()) frmAuswahlAR::current()->close(); // never left open
         });
         poll.start();
-        QTest::mouseClick(button, Qt::LeftButton);
+        // The keyboard, so that no mouse button counts as held inside the list.
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
         EXPECT_TRUE(ran);
     }
     // The worked example's inputs up to the fixed combos.
@@ -314,9 +317,17 @@ TEST_F(CalcWindow, FixedCombosAndPickList) {
         EXPECT_EQ(l->item(0)->text(), QStringLiteral("0.00 EUR -> FEST"));
         EXPECT_EQ(l->item(2)->text(), QStringLiteral("15.00 EUR")); // no remark
         // The row under the pointer as tooltip; none for the fixed row.
-        QTest::mouseMove(l->viewport(), l->visualItemRect(l->item(1)).center());
+        // (sent straight to the list: the offscreen platform hands pointer
+        // moves to the window below the modal one)
+        auto moveTo = [l](int row) {
+            const QPointF p = l->visualItemRect(l->item(row)).center();
+            QMouseEvent move(QEvent::MouseMove, p, l->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(l->viewport(), &move);
+        };
+        moveTo(1);
         EXPECT_EQ(l->toolTip(), QStringLiteral("10 % -> Eilzuschlag"));
-        QTest::mouseMove(l->viewport(), l->visualItemRect(l->item(0)).center());
+        moveTo(0);
         EXPECT_EQ(l->toolTip(), QString());
         doubleClickRow(l, 3);
     });
