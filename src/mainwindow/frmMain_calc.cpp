@@ -134,6 +134,7 @@ public:
     // the digits and Backspace; from -> to: a character typed as another.
     // Returns true when the key is swallowed.
     static bool filterKey(QLineEdit *le, QKeyEvent *ke, const QString &allowed, QChar from, QChar to) {
+        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false; // focus moves on
         const QString text = ke->text();
         const bool ctrlClip = (ke->modifiers() & Qt::ControlModifier) &&
                               (ke->key() == Qt::Key_C || ke->key() == Qt::Key_V || ke->key() == Qt::Key_X);
@@ -452,6 +453,7 @@ public:
         if (o == w->cboBuchstabenhöhe) {
             if (t == QEvent::KeyPress) {
                 auto *ke = static_cast<QKeyEvent *>(e);
+                if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false; // focus moves on
                 if (ke->key() == Qt::Key_Insert || ke->key() == Qt::Key_Delete) w->mnuDatabase_Click();
                 return true; // every other key is discarded
             }
@@ -536,7 +538,7 @@ void frmMain::Calc() {
             side.lastInput.reset();
             side.lastResult = ComputeCalc(in);
         }
-        const CalcResult &r = side.lastResult;
+        const CalcResult r = side.lastResult; // a copy: writing a control may run Calc again
         if (r.skipped) return;
 
         state::TextLength = r.textLength;

@@ -293,6 +293,8 @@ TEST_F(CalcWindow, FieldKeysAndReadOnlyAfterMousePress) {
     EXPECT_TRUE(w->txtRabattDM->hasFocus());
     QTest::keyClick(w->txtRabattDM, Qt::Key_Return);
     EXPECT_TRUE(w->txtProzent->hasFocus());
+    QTest::keyClick(w->txtProzent, Qt::Key_Tab); // Tab still moves the focus
+    EXPECT_FALSE(w->txtProzent->hasFocus());
     // A mouse press locks the field until a character is typed.
     f->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(f, Qt::LeftButton);
