@@ -3,6 +3,7 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/modGlobal.h"
 #include "platform/AppError.h"
+#include "platform/Printer.h"
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
@@ -217,7 +218,19 @@ QString defaultPrinterEntry() {
 }
 
 void ReadDefaultPrinter(QString &name, QString &driver, QString &port) {
-    splitPrinterEntry(defaultPrinterEntry(), name, driver, port);
+    // The printer the program prints on: the one chosen in its printer set-up,
+    // else the system default. Same entry form as defaultPrinterEntry().
+    const PrinterEntry current = Printer::currentEntry();
+    if (current.name.isEmpty()) {
+        splitPrinterEntry(QString(), name, driver, port);
+        return;
+    }
+    QString n = current.name, d = current.driver, p = current.port;
+    if (d.isEmpty()) d = QStringLiteral("CUPS");
+    if (p.isEmpty()) p = QStringLiteral("CUPS");
+    n.replace(u',', u';');
+    d.replace(u',', u';');
+    splitPrinterEntry(n + QLatin1Char(',') + d + QLatin1Char(',') + p, name, driver, port);
 }
 
 } // namespace brivex

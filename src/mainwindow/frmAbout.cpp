@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QUrl>
 
@@ -48,7 +49,7 @@ QStringList g_opened;
 QString frmAbout::makerStreet() { return QStringLiteral("Musterstraße 12"); }
 QString frmAbout::makerTown() { return QStringLiteral("12345 Beispielstadt"); }
 QString frmAbout::makerPhone() { return QStringLiteral("Tel.: 01234 / 56 78 90"); }
-QString frmAbout::makerWebAddress() { return QStringLiteral("www.tandrel.example"); }
+QString frmAbout::makerWebAddress() { return QStringLiteral("https://www.tandrel.example/"); }
 QString frmAbout::directionsAddress() { return QStringLiteral("https://www.tandrel.example/anfahrt.html"); }
 
 QStringList &frmAbout::openedAddresses() { return g_opened; }
@@ -87,7 +88,11 @@ frmAbout::frmAbout(QWidget *parent)
     Label4 = label(this, "Label4", makerTown(), twips(3840, 2160, 2535, 255));
     Label3 = label(this, "Label3", makerPhone(), twips(285, 1935, 2535, 255));
 
-    Label9 = label(this, "Label9", makerWebAddress(), twips(285, 2175, 1230, 195));
+    // Shown without the scheme and the closing slash; the click opens the whole address.
+    QString shown = makerWebAddress();
+    shown.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
+    if (shown.endsWith(QLatin1Char('/'))) shown.chop(1);
+    Label9 = label(this, "Label9", shown, twips(285, 2175, 1230, 195));
     QFont link = arial();
     link.setUnderline(true);
     Label9->setFont(link);
@@ -131,7 +136,7 @@ void frmAbout::openAddress(const QString &address) {
     tryStep([&] {
         g_opened.append(address);
         if (dlg::testMode()) return;
-        QUrl url = QUrl::fromUserInput(address);
+        const QUrl url = QUrl::fromUserInput(address);
         if (url.isValid()) QDesktopServices::openUrl(url);
     });
 }

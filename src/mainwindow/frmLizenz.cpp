@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 
 // The agreement is compiled into the program (resources/printing.qrc).
 static void initAgreementResource() { Q_INIT_RESOURCE(printing); }
@@ -54,14 +55,19 @@ frmLizenz::frmLizenz(QWidget *parent)
     rtfLizenz = new RichBox(this);
     rtfLizenz->setObjectName(QStringLiteral("rtfLizenz"));
     rtfLizenz->setGeometry(twips(0, 45, 9300, 5610));
-    rtfLizenz->setTextRTF(agreementRtf());
+    showAgreement();
     // What is shown is what prints: nothing may change it, neither typing nor
     // Delete, Backspace, Cut, Paste or a drop. It can still be read, selected and copied.
     rtfLizenz->setReadOnly(true);
     rtfLizenz->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     rtfLizenz->setAcceptDrops(false);
-    rtfLizenz->moveCursor(QTextCursor::Start);
     connect(rtfLizenz, &RichBox::KeyPress, this, [](int &keyAscii) { keyAscii = 0; });
+    // Should anything still change the text (an edit command called from code
+    // works on a read-only box too), the stored agreement comes back.
+    connect(rtfLizenz->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (rtfLizenz->revision() != m_shownRevision)
+            QMetaObject::invokeMethod(this, [this] { showAgreementIfChanged(); }, Qt::QueuedConnection);
+    });
 
     cmdPrint = new QPushButton(QStringLiteral("Drucken"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
@@ -79,8 +85,19 @@ frmLizenz::frmLizenz(QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+void frmLizenz::showAgreement() {
+    rtfLizenz->setTextRTF(agreementRtf());
+    rtfLizenz->moveCursor(QTextCursor::Start);
+    m_shownRevision = rtfLizenz->revision();
+}
+
+void frmLizenz::showAgreementIfChanged() {
+    if (rtfLizenz->revision() != m_shownRevision) showAgreement();
+}
+
 void frmLizenz::cmdPrint_Click() {
     trapErrors(QStringLiteral("LIZENZ-cmdPrint"), [&] {
+        showAgreementIfChanged(); // what prints is the agreement
         PrintRichText(*rtfLizenz, 1440, printHeader(), QStringLiteral("Brivex 1.4"), font());
     });
 }

@@ -27,6 +27,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+
+private:
+    void showAgreement();
+    void showAgreementIfChanged();
+    quint64 m_shownRevision = 0;
 };
 
 } // namespace brivex

@@ -120,7 +120,7 @@ void frmMain::showModal(QWidget *window) {
 
 QString frmMain::HomePageUrl() {
     const QString fromEnv = qEnvironmentVariable("BRIVEX_HOMEPAGE");
-    return fromEnv.isEmpty() ? QStringLiteral("https://www.tandrel.de/") : fromEnv;
+    return fromEnv.isEmpty() ? frmAbout::makerWebAddress() : fromEnv;
 }
 
 void frmMain::wireLaunchers() {

@@ -53,6 +53,9 @@ TEST_F(WindowsTest, AboutBoxShowsVersionAndBuildAndOpensTheTwoPages) {
     EXPECT_GE(version->width(), version->fontMetrics().horizontalAdvance(version->text()));
 
     QLabel *web = box.findChild<QLabel *>(QStringLiteral("Label9"));
+    // The maker's web page is the one the main window's home-page command opens.
+    EXPECT_EQ(frmAbout::makerWebAddress(), QStringLiteral("https://www.tandrel.example/"));
+    EXPECT_EQ(web->text(), QStringLiteral("www.tandrel.example"));
     EXPECT_EQ(web->toolTip(), QStringLiteral("Hersteller-Homepage: ") + frmAbout::makerWebAddress());
     QTest::mouseClick(web, Qt::LeftButton);
     QTest::mouseClick(box.findChild<QLabel *>(QStringLiteral("Label1")), Qt::LeftButton);
@@ -122,6 +125,12 @@ TEST_F(WindowsTest, AgreementCannotBeChanged) {
     EXPECT_EQ(box->Text(), text);
     EXPECT_EQ(box->revision(), revision);
 
+    // An edit command that works on a read-only box from code: the agreement comes back.
+    box->select(0, 200);
+    box->Clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->Text(), text);
+
     // Shown again, it is the stored agreement.
     frmLizenz again;
     EXPECT_EQ(again.rtfLizenz->Text(), text);
@@ -133,6 +142,9 @@ TEST_F(WindowsTest, AgreementPrintout) {
     const QString pdf = env.file(QStringLiteral("lizenz.pdf"));
     Printer::setOutputPdf(pdf);
     frmLizenz viewer;
+    // Text taken out from code just before printing does not reach the paper.
+    viewer.rtfLizenz->select(0, 60);
+    viewer.rtfLizenz->Clear();
     viewer.rtfLizenz->select(5, 10); // a selection does not limit the printout
     QTest::mouseClick(viewer.findChild<QPushButton *>(QStringLiteral("cmdPrint")), Qt::LeftButton);
     EXPECT_TRUE(dlg::shownBoxes().empty());

@@ -2,6 +2,7 @@
 #include "PdfTools.h"
 #include "TestEnv.h"
 #include "foundation/PrintRichText.h"
+#include "foundation/SystemReport.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -109,6 +110,15 @@ TEST_F(PrinterTest, SetupDialogChoosesTheProgramsPrinter) {
     EXPECT_TRUE(Printer::outputPdf().isEmpty()); // the printer again, not the file
     EXPECT_EQ(Printer::systemDefault(), systemDefault);
     EXPECT_EQ(Printer::currentEntry().name, other);
+    // The system report names the program's printer.
+    QString name, driver, port;
+    ReadDefaultPrinter(name, driver, port);
+    EXPECT_EQ(name, other);
+    EXPECT_FALSE(driver.isEmpty());
+    EXPECT_FALSE(port.isEmpty());
+    Printer::setPretendNoPrinter(true);
+    ReadDefaultPrinter(name, driver, port);
+    EXPECT_TRUE(name.isEmpty() && driver.isEmpty() && port.isEmpty());
 }
 
 // ---------------------------------------------------------------------------
