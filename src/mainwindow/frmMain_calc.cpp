@@ -721,6 +721,7 @@ void frmMain::ConnectCalcHandlers() {
         cboCalc->setMouseTracking(true);
         cboCalc->viewport()->setMouseTracking(true);
         connect(cboCalc, &QListWidget::itemClicked, this, [s] { s->calcRowTipCurrent(); });
+        connect(cboCalc, &QListWidget::currentRowChanged, this, [s] { s->calcRowTipCurrent(); });
     }
     if (lblRCalc) {
         lblRCalc->setMouseTracking(true);

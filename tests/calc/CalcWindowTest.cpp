@@ -421,6 +421,10 @@ TEST_F(CalcWindow, CalculatorList) {
     QTest::mouseClick(w->cmdAddPerHand, Qt::LeftButton);
     EXPECT_EQ(w->cboCalc->item(1)->text(), QStringLiteral("12.50 EUR"));
     EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("47,34 EUR"));
+    QTest::mouseMove(w->lblRCalc, QPoint(3, 3));
+    EXPECT_EQ(w->lblRCalc->toolTip(), QStringLiteral("Gesamtsumme des Rechners: 47,34 EUR"));
+    w->cboCalc->setCurrentRow(1);
+    EXPECT_EQ(w->cboCalc->toolTip(), QStringLiteral("12.50 EUR"));
     // Only the checked rows go into the price, for one piece.
     w->cboCalc->item(1)->setCheckState(Qt::Unchecked);
     QTest::mouseClick(w->cmdClear, Qt::LeftButton);
