@@ -25,5 +25,6 @@ if(BRIVEX_TESTS)
     tests/pricelists/frmDataTest.cpp
     tests/pricelists/frmVollTest.cpp
     tests/pricelists/frmOptionsTest.cpp
-    tests/pricelists/MainWindowWiringTest.cpp)
+    tests/pricelists/MainWindowWiringTest.cpp
+    tests/pricelists/WindowShotsTest.cpp)
 endif()

@@ -21,11 +21,7 @@
 namespace brivex {
 
 namespace {
-QFont sansFont() {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    return f;
-}
+QFont sansFont() { return classicSansFont(); }
 } // namespace
 
 AdjustmentEditorDesign AdjustmentEditorDesign::surcharges() {
@@ -356,6 +352,7 @@ void AdjustmentTableEditor::resetFields() {
 }
 
 bool AdjustmentTableEditor::filterAmountKey(QKeyEvent *e) {
+    if (isFocusKey(e)) return false;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         remark->setFocus();
         return true;
@@ -378,7 +375,10 @@ bool AdjustmentTableEditor::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
     if (watched == amount) {
         if (type == QEvent::KeyPress) return filterAmountKey(static_cast<QKeyEvent *>(event));
-        if (type == QEvent::FocusIn) amount->setReadOnly(false);
+        if (type == QEvent::FocusIn) {
+            amount->setReadOnly(false);
+            QTimer::singleShot(0, amount, [this] { amount->selectAll(); });
+        }
         if (type == QEvent::MouseButtonPress) amount->setReadOnly(true);
         if (type == QEvent::ShortcutOverride) {
             auto *ke = static_cast<QKeyEvent *>(event);
@@ -416,8 +416,7 @@ bool AdjustmentTableEditor::eventFilter(QObject *watched, QEvent *event) {
             }
         } else if (type == QEvent::MouseMove) {
             tryStep([&] {
-                const QModelIndex idx = list->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-                const int r = idx.isValid() ? idx.row() : -1;
+                const int r = rowAtPoint(list, static_cast<QMouseEvent *>(event)->position().toPoint());
                 list->setToolTip(r < 1 || r >= list->count() ? QString() : adjustmentTooltip(table(), r));
             });
         }

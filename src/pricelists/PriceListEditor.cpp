@@ -32,13 +32,35 @@ QRect twipsToPixels(const TwipRect &r) {
     return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
 }
 
-namespace {
-
-QFont sansFont() {
+QFont classicSansFont() {
+    static const bool substituted = [] {
+        if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
+            QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    (void)substituted;
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(8.25);
+    f.setStyleHint(QFont::SansSerif);
+    f.setFixedPitch(false);
     return f;
 }
+
+bool isFocusKey(const QKeyEvent *e) {
+    return (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+int rowAtPoint(const QListWidget *list, const QPoint &pos) {
+    if (!list->viewport()->rect().contains(pos)) return -1;
+    const QModelIndex idx = list->indexAt(pos);
+    if (idx.isValid()) return idx.row();
+    return list->count() > 0 ? list->count() - 1 : -1;
+}
+
+namespace {
+
+QFont sansFont() { return classicSansFont(); }
 
 QFont courierFont() {
     QFont f(QStringLiteral("Courier New"));
@@ -649,6 +671,7 @@ void PriceListEditor::Command5_Click() {
 // ------------------------------------------------------------- key filters
 
 bool PriceListEditor::filterNameKey(QKeyEvent *e) {
+    if (isFocusKey(e)) return false;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         txtpreis->setFocus();
         return true;
@@ -663,6 +686,7 @@ bool PriceListEditor::filterNameKey(QKeyEvent *e) {
 }
 
 bool PriceListEditor::filterPriceKey(QKeyEvent *e) {
+    if (isFocusKey(e)) return false;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (m_rows.changeMode())
             Command1->click();
@@ -687,8 +711,7 @@ bool PriceListEditor::filterPriceKey(QKeyEvent *e) {
 
 void PriceListEditor::setTooltipAt(QListWidget *list, const QPoint &pos) {
     tryStep([&] {
-        const QModelIndex idx = list->indexAt(pos);
-        const int row = idx.isValid() ? idx.row() : -1;
+        const int row = rowAtPoint(list, pos);
         QString tip;
         if (row >= 0 && row < m_rows.count())
             tip = m_rows.names().at(row) + QStringLiteral(" = ") + m_rows.cells().at(row).trimmed();

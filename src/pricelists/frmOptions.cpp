@@ -21,11 +21,7 @@
 namespace brivex {
 
 namespace {
-QFont sansFont() {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    return f;
-}
+QFont sansFont() { return classicSansFont(); }
 const QStringList Units{QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("m"), QStringLiteral("inch"),
                         QStringLiteral("Zoll")};
 } // namespace
@@ -246,13 +242,17 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event) {
             txtMwst->setReadOnly(false);
             QTimer::singleShot(0, txtMwst, [this] { txtMwst->selectAll(); });
         } else if (type == QEvent::FocusOut) {
-            if (!m_closed) txtMwst_LostFocus();
+            // Leaving the field counts; its own context menu or another
+            // window taking the activation does not.
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            if (!m_closed && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
+                txtMwst_LostFocus();
         } else if (type == QEvent::MouseButtonPress) {
             txtMwst->setReadOnly(true);
         } else if (type == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
             const QString t = ke->text();
-            if (!t.isEmpty()) {
+            if (!t.isEmpty() && !isFocusKey(ke)) {
                 txtMwst->setReadOnly(false);
                 const QChar c = t.at(0);
                 const bool pass = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c.unicode() == 8 ||

@@ -24,11 +24,7 @@
 namespace brivex {
 
 namespace {
-QFont sansFont() {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    return f;
-}
+QFont sansFont() { return classicSansFont(); }
 } // namespace
 
 frmVoll::frmVoll(QWidget *parent) : QDialog(parent) {
@@ -259,6 +255,7 @@ void frmVoll::done(int r) {
 }
 
 bool frmVoll::filterDimensionKey(QLineEdit *box, QKeyEvent *e) {
+    if (isFocusKey(e)) return false;
     const QString t = e->text();
     if (t.isEmpty()) return false;
     const QChar c = t.at(0);
@@ -296,7 +293,7 @@ bool frmVoll::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
         const bool discard = filterDimensionKey(box, ke);
-        if (box == txtStück && !ke->text().isEmpty()) calc();
+        if (box == txtStück && !ke->text().isEmpty() && !isFocusKey(ke)) calc();
         return discard;
     }
     case QEvent::KeyRelease:

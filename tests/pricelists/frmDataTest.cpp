@@ -289,6 +289,9 @@ TEST_F(FrmDataTest, KeysOfTheBoxesAndTheList) {
     QTest::keyClick(txtpreis, Qt::Key_Return);
     EXPECT_EQ(List1->count(), 4);
     EXPECT_EQ(List1->item(3)->text(), QStringLiteral("75 mm"));
+    // Below the last row the list's hit test names the last row.
+    QTest::mouseMove(List2->viewport(), List2->visualItemRect(List2->item(3)).center() + QPoint(0, 60));
+    EXPECT_EQ(List2->toolTip(), QStringLiteral("75 mm = 1.50 EUR"));
     EXPECT_TRUE(txtVersalie->hasFocus());
     EXPECT_TRUE(win->isVisible()); // the default button was not pressed
     // Enter on a list row enters change mode.
@@ -297,6 +300,19 @@ TEST_F(FrmDataTest, KeysOfTheBoxesAndTheList) {
     QTest::keyClick(List1, Qt::Key_Return);
     EXPECT_EQ(state::EditMode, 1);
     EXPECT_EQ(txtVersalie->text(), QStringLiteral("50 mm"));
+}
+
+TEST_F(FrmDataTest, TabLeavesTheBoxesInsteadOfBeingFiltered) {
+    open();
+    QApplication::setActiveWindow(win.get());
+    txtVersalie->setFocus();
+    QTest::keyClick(txtVersalie, Qt::Key_Tab);
+    EXPECT_TRUE(txtpreis->hasFocus());
+    QTest::keyClick(txtpreis, Qt::Key_Tab);
+    EXPECT_FALSE(txtpreis->hasFocus());
+    EXPECT_FALSE(List1->hasFocus()); // the filter's jump is for typed characters only
+    EXPECT_EQ(txtVersalie->text(), QString());
+    EXPECT_EQ(txtpreis->text(), QString());
 }
 
 TEST_F(FrmDataTest, TooltipUnderTheMouseAndSynchronisedScrolling) {

@@ -116,6 +116,30 @@ TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosedAndARefusalDoesNotTrapTheF
     EXPECT_EQ(state::VatPercent, 19);
 }
 
+TEST_F(FrmOptionsTest, TabLeavesTheNumberBoxesAndTheirOwnMenuIsNoLeaving) {
+    open();
+    auto *mwst = child<QLineEdit>(win.get(), "txtMwst");
+    mwst->setFocus();
+    mwst->setText(QStringLiteral("12"));
+    QTest::keyClick(mwst, Qt::Key_Tab);
+    EXPECT_FALSE(mwst->hasFocus());
+    EXPECT_EQ(state::VatPercent, 12);
+    // The field's context menu takes the focus for a moment: no refusal yet.
+    mwst->setFocus();
+    mwst->setText(QStringLiteral("0"));
+    const int beeps = dlg::beepCount();
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(mwst, &popup);
+    EXPECT_EQ(dlg::beepCount(), beeps);
+    EXPECT_EQ(mwst->text(), QStringLiteral("0"));
+    amount->setFocus(); // really left
+    EXPECT_EQ(dlg::beepCount(), beeps + 1);
+    EXPECT_EQ(state::VatPercent, 12);
+    QTest::keyClick(amount, Qt::Key_Tab);
+    EXPECT_FALSE(amount->hasFocus());
+    EXPECT_TRUE(amount->text().isEmpty());
+}
+
 TEST_F(FrmOptionsTest, UnitAddressAndBlankCounting) {
     open();
     auto *unit = child<QComboBox>(win.get(), "cboMaßeinheit");
@@ -285,6 +309,8 @@ TEST_F(FrmOptionsTest, AMismatchedCountIsNormalisedOnFill) {
     // The tooltip of a row shows value and remark; the fixed row has none.
     QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(list->toolTip(), QStringLiteral("2 % -> b"));
+    QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(3)).center() + QPoint(0, 40));
+    EXPECT_EQ(list->toolTip(), QStringLiteral("4.00 EUR -> k.A.")); // below the rows: the last row
     QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(0)).center());
     EXPECT_TRUE(list->toolTip().isEmpty());
 }

@@ -155,6 +155,11 @@ TEST_F(FrmVollTest, FieldKeysAndFallbacks) {
     txtStück->setCursorPosition(1);
     QTest::keyClick(txtStück, Qt::Key_Backspace);
     EXPECT_EQ(txtStück->text(), QStringLiteral("1"));
+    QTest::keyClick(txtStück, Qt::Key_Tab); // Tab moves on, it is no typed character
+    EXPECT_FALSE(txtStück->hasFocus());
+    txtHöhe->setFocus();
+    QTest::keyClick(txtHöhe, Qt::Key_Tab);
+    EXPECT_FALSE(txtHöhe->hasFocus());
 }
 
 TEST_F(FrmVollTest, EmptyListDisablesTheCalculatorAndOkWritesTheFoils) {
