@@ -212,7 +212,7 @@ void frmMain::buildLayout() {
 
     auto frame = [&](QGroupBox *&member, const char *name, const char *caption, int l, int t,
                      int w, int h) {
-        member = named(new QGroupBox(QString::fromUtf8(caption), Picture1),
+        member = named(new FrameBox(QString::fromUtf8(caption), Picture1),
                        QString::fromUtf8(name), "frame");
         place(member, l, t, w, h);
     };

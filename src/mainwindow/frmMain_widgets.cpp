@@ -15,6 +15,28 @@ namespace brivex {
 QColor programColor(int color) { return colorFromValue(color); }
 
 // ---------------------------------------------------------------------------
+// FrameBox
+
+void FrameBox::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const QString caption = title();
+    const int top = caption.isEmpty() ? 0 : fm.height() / 2;
+    const QRect r = rect().adjusted(0, top, 0, 0);
+    const QPalette &pal = palette();
+    // Etched: a shadow line with a highlight line just inside and below it.
+    p.setPen(pal.color(QPalette::Light));
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawRect(r.adjusted(0, 0, -2, -2));
+    if (caption.isEmpty()) return;
+    const QRect textRect(6, 0, fm.horizontalAdvance(caption) + 4, fm.height());
+    p.fillRect(textRect, pal.color(QPalette::Window));
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, caption);
+}
+
+// ---------------------------------------------------------------------------
 // StatusBar
 
 StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent) { setSizeGripEnabled(true); }

@@ -3,6 +3,7 @@
 // status bar with numbered panels, the image control (a picture that reports
 // clicks), the filled shape and the common dialog with its properties.
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QStatusBar>
@@ -83,6 +84,18 @@ protected:
 
 private:
     int m_color = 0;
+};
+
+// The frame control: an etched rectangle whose top line runs through the
+// middle of the caption, the caption at the upper left on the window colour.
+// The contents keep their places from the frame's top left corner.
+class FrameBox : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
 };
 
 // The common dialog with the properties the program sets before it shows a
