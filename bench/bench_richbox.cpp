@@ -70,6 +70,16 @@ void BM_SelFontName(benchmark::State &state)
     box.setSelStart(box.textLength() / 2);
 }
 
+void BM_SelTextAllSelected(benchmark::State &state)
+{
+    RichBox &box = bigBox();
+    box.select(0, box.textLength());
+    benchmark::DoNotOptimize(box.SelText());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(box.SelText());
+    box.setSelStart(box.textLength() / 2);
+}
+
 // One typed character in the middle of the document, then what the price
 // calculation reads: the first call after an edit. Argument: 0 all three,
 // 1 Text only, 2 SelStart only, 3 caret line only, 4 nothing (the edit alone).
@@ -125,6 +135,7 @@ BENCHMARK(BM_Text)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelStart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CaretLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelFontName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelTextAllSelected)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeThenReadAll)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

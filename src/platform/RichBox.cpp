@@ -448,11 +448,21 @@ void RichBox::setDefaultCharFormat(const QTextCharFormat &fmt)
 
 QString RichBox::SelText() const
 {
-    QString s = textCursor().selectedText();
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return QString();
+    if (m_selTextVersion == m_textVersion && m_selTextStart == c.selectionStart() &&
+        m_selTextEnd == c.selectionEnd())
+        return m_selTextCache;
+    QString s = c.selectedText();
     if (s.contains(QChar::ParagraphSeparator) || s.contains(QChar::LineSeparator)) {
         s.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
         s.replace(QChar::LineSeparator, QChar(0x0B));
     }
+    m_selTextCache = s;
+    m_selTextVersion = m_textVersion;
+    m_selTextStart = c.selectionStart();
+    m_selTextEnd = c.selectionEnd();
     return s;
 }
 

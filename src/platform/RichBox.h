@@ -226,6 +226,9 @@ private:
     quint64 m_textVersion = 1;      // text changes only
     mutable quint64 m_textCacheVersion = 0;
     mutable QString m_textCache;
+    mutable QString m_selTextCache;
+    mutable quint64 m_selTextVersion = 0;
+    mutable int m_selTextStart = -1, m_selTextEnd = -1;
     mutable SelInfo m_sel;
     int m_silent = 0;               // Change held back while > 0
     bool m_pendingChange = false;
