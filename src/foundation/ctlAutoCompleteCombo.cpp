@@ -66,6 +66,10 @@ ctlAutoCompleteCombo::ctlAutoCompleteCombo(QWidget *parent) : QWidget(parent) {
     m_combo->move(0, 0);
     setFocusProxy(m_combo);
     m_added = QStringList{QString()};
+    // Placed on a window, the control comes with that window's design data,
+    // which never holds "AutoDropDown" for it: the list opens on focus.
+    // Created on its own it starts with AutoDropDown off.
+    m_autoDropDown = parent != nullptr;
     QLineEdit *e = edit();
     e->setValidator(new AutoCompleteLimit(this));
     connect(e, &QLineEdit::textChanged, this, [this](const QString &t) { m_lastText = t; });

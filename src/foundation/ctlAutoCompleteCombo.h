@@ -21,6 +21,8 @@ public:
     static constexpr qint32 SystemWindow = qint32(0x80000005);
     static constexpr qint32 SystemWindowText = qint32(0x80000008);
 
+    // With a parent window AutoDropDown starts on (the window's design data
+    // stores no value for it), without one off.
     explicit ctlAutoCompleteCombo(QWidget *parent = nullptr);
 
     // Colours as red + 256 x green + 65536 x blue; negative values are system colours.

@@ -92,7 +92,9 @@ TEST_F(ComboTest, FocusOpensTheList) {
     auto *c = new ctlAutoCompleteCombo(&win);
     c->move(0, 40);
     c->AddItems({QStringLiteral("Arial"), QStringLiteral("Courier New")});
-    c->setAutoDropDown(true);
+    // Placed on a window it opens its list on focus; on its own it does not.
+    EXPECT_TRUE(c->AutoDropDown());
+    EXPECT_FALSE(combo.AutoDropDown());
     win.show();
     QApplication::setActiveWindow(&win);
     before->setFocus();
