@@ -28,6 +28,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace brivex {
@@ -115,7 +116,7 @@ public:
     QHash<QObject *, QString> textAtFocus;      // field texts when they got the focus
     bool comboChanged = false;                  // a currentIndexChanged awaits its activated
     std::optional<CalcInput> lastInput;         // inputs of the last complete run
-    CalcResult lastResult;                      // and what they gave
+    std::shared_ptr<const CalcResult> lastResult; // and what they gave
 
     bool isField(QObject *o) const {
         return o == w->txtProzent || o == w->txtRabatt || o == w->txtProzentDM || o == w->txtRabattDM;
@@ -536,9 +537,11 @@ void frmMain::Calc() {
         const bool same = side.lastInput && *side.lastInput == in;
         if (!same) {
             side.lastInput.reset();
-            side.lastResult = ComputeCalc(in);
+            side.lastResult = std::make_shared<const CalcResult>(ComputeCalc(in));
         }
-        const CalcResult r = side.lastResult; // a copy: writing a control may run Calc again
+        // Held on its own: writing a control may run Calc again.
+        const std::shared_ptr<const CalcResult> result = side.lastResult;
+        const CalcResult &r = *result;
         if (r.skipped) return;
 
         state::TextLength = r.textLength;
@@ -554,8 +557,9 @@ void frmMain::Calc() {
             setCaption(labels[i], t.caption);
             if (t.tooltip) setTip(labels[i], *t.tooltip);
         }
-        for (QLabel *l : {lblPreisNettoGesamt, lblMwstG, lblBruttoGesamt, lblNettoDM, lblMwstG1, lblBruttoDM})
-            setForeColor(l, r.totalsColour);
+        if (!same)
+            for (QLabel *l : {lblPreisNettoGesamt, lblMwstG, lblBruttoGesamt, lblNettoDM, lblMwstG1, lblBruttoDM})
+                setForeColor(l, r.totalsColour);
 
         for (QWidget *c : std::initializer_list<QWidget *>{txtProzent, txtRabatt, txtProzentDM, txtRabattDM,
                                                            cboAufpreis, cboRabatt, cmdAufpreisListe,
