@@ -284,6 +284,8 @@ RichBox::RichBox(QWidget *parent) : QTextEdit(parent)
 {
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAcceptRichText(true);
+    // tab stops every half inch, as the rich-text control had them
+    setTabStopDistance(std::max(1, logicalDpiX()) / 2.0);
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
     connect(document(), &QTextDocument::contentsChange, this, &RichBox::onContentsChange);

@@ -17,6 +17,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <ostream>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -211,6 +213,46 @@ TEST(RichBox, TextMirrorFollowsEveryKindOfEdit)
     want.replace(QChar::ParagraphSeparator, CRLF);
     EXPECT_EQ(box.Text(), want);
     EXPECT_EQ(box.textLength(), want.size());
+}
+
+TEST(RichBox, TextMirrorSurvivesRandomEdits)
+{
+    RichBox box;
+    box.setText(QStringLiteral("Anfang\r\nMitte\r\nEnde"));
+    std::mt19937 rng(4711);
+    auto pick = [&](int n) { return n <= 0 ? 0 : int(rng() % unsigned(n + 1)); };
+    const QString pieces[] = {QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("ab\ncd"),
+                              QString(QChar(0xA0)), QStringLiteral("\t"), QStringLiteral("\u00e4\u00f6")};
+    for (int step = 0; step < 400; ++step) {
+        QTextCursor c(box.document());
+        const int len = box.document()->characterCount() - 1;
+        const int a = pick(len), b = pick(len);
+        c.setPosition(std::min(a, b));
+        c.setPosition(std::max(a, b), QTextCursor::KeepAnchor);
+        switch (rng() % 6) {
+        case 0: c.insertText(pieces[rng() % 6]); break;
+        case 1: c.removeSelectedText(); break;
+        case 2: {
+            QTextCharFormat f;
+            f.setFontWeight(rng() % 2 ? QFont::Bold : QFont::Normal);
+            c.mergeCharFormat(f);
+            break;
+        }
+        case 3: box.document()->undo(); break;
+        case 4: box.document()->redo(); break;
+        case 5:
+            c.beginEditBlock();
+            c.insertText(QStringLiteral("1"));
+            c.setPosition(0);
+            c.insertBlock();
+            c.endEditBlock();
+            break;
+        }
+        QString want = box.document()->toRawText();
+        want.replace(QChar::ParagraphSeparator, CRLF);
+        ASSERT_EQ(box.Text(), want) << "step " << step;
+        ASSERT_EQ(box.textLength(), want.size());
+    }
 }
 
 TEST(RichBox, FindSearchesTextPositions)
