@@ -473,6 +473,7 @@ void frmMain::buildLayout() {
     tmrCalc = new QTimer(this);
     tmrCalc->setObjectName(QStringLiteral("tmrCalc"));
     tmrCalc->setInterval(1000);
+    tmrCalc->start(); // enabled at design; the editor's formatting toggles hang on it
     tmrLoad = new QTimer(this);
     tmrLoad->setObjectName(QStringLiteral("tmrLoad"));
     tmrLoad->setInterval(100);

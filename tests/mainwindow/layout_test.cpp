@@ -210,6 +210,7 @@ TEST_F(LayoutTest, DesignSizeAndHiddenControls) {
     auto *tmrCalc = ctl<QTimer>(QStringLiteral("tmrCalc"));
     auto *tmrLoad = ctl<QTimer>(QStringLiteral("tmrLoad"));
     EXPECT_EQ(tmrCalc->interval(), 1000);
+    EXPECT_TRUE(tmrCalc->isActive());
     EXPECT_EQ(tmrLoad->interval(), 100);
     EXPECT_FALSE(tmrLoad->isActive());
     EXPECT_NE(w->findChild<CommonDialog *>(QStringLiteral("CommonDialog1")), nullptr);
