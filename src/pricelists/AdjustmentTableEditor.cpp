@@ -352,7 +352,7 @@ void AdjustmentTableEditor::resetFields() {
 }
 
 bool AdjustmentTableEditor::filterAmountKey(QKeyEvent *e) {
-    if (isFocusKey(e)) return false;
+    if (isNonCharacterKey(e)) return false;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         remark->setFocus();
         return true;

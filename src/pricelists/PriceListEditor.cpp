@@ -46,7 +46,8 @@ QFont classicSansFont() {
     return f;
 }
 
-bool isFocusKey(const QKeyEvent *e) {
+bool isNonCharacterKey(const QKeyEvent *e) {
+    if (e->key() == Qt::Key_Delete) return true;
     return (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
@@ -671,7 +672,7 @@ void PriceListEditor::Command5_Click() {
 // ------------------------------------------------------------- key filters
 
 bool PriceListEditor::filterNameKey(QKeyEvent *e) {
-    if (isFocusKey(e)) return false;
+    if (isNonCharacterKey(e)) return false;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         txtpreis->setFocus();
         return true;
@@ -686,7 +687,7 @@ bool PriceListEditor::filterNameKey(QKeyEvent *e) {
 }
 
 bool PriceListEditor::filterPriceKey(QKeyEvent *e) {
-    if (isFocusKey(e)) return false;
+    if (isNonCharacterKey(e)) return false;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (m_rows.changeMode())
             Command1->click();

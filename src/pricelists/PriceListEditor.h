@@ -38,8 +38,10 @@ QRect twipsToPixels(const TwipRect &r);
 // The classic dialog font, MS Sans Serif 8.25 pt, or its metric twin where
 // it is not installed; proportional whatever the window's own font.
 QFont classicSansFont();
-// Tab and Shift+Tab: they move the focus and never reach a box's key filter.
-bool isFocusKey(const QKeyEvent *e);
+// Keys that type no character although the platform gives them a text
+// (Tab and Shift+Tab move the focus, Delete deletes): they pass the boxes'
+// character filters untouched.
+bool isNonCharacterKey(const QKeyEvent *e);
 // The row a list's hit test names for a point of its viewport: the row under
 // it, the last row for a point below the rows, -1 outside the viewport.
 int rowAtPoint(const QListWidget *list, const QPoint &pos);

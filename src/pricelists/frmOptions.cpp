@@ -252,7 +252,7 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event) {
         } else if (type == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
             const QString t = ke->text();
-            if (!t.isEmpty() && !isFocusKey(ke)) {
+            if (!t.isEmpty() && !isNonCharacterKey(ke)) {
                 txtMwst->setReadOnly(false);
                 const QChar c = t.at(0);
                 const bool pass = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c.unicode() == 8 ||

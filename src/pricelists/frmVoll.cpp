@@ -255,7 +255,7 @@ void frmVoll::done(int r) {
 }
 
 bool frmVoll::filterDimensionKey(QLineEdit *box, QKeyEvent *e) {
-    if (isFocusKey(e)) return false;
+    if (isNonCharacterKey(e)) return false;
     const QString t = e->text();
     if (t.isEmpty()) return false;
     const QChar c = t.at(0);
@@ -293,7 +293,7 @@ bool frmVoll::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
         const bool discard = filterDimensionKey(box, ke);
-        if (box == txtStück && !ke->text().isEmpty() && !isFocusKey(ke)) calc();
+        if (box == txtStück && !ke->text().isEmpty() && !isNonCharacterKey(ke)) calc();
         return discard;
     }
     case QEvent::KeyRelease:

@@ -302,7 +302,7 @@ TEST_F(FrmDataTest, KeysOfTheBoxesAndTheList) {
     EXPECT_EQ(txtVersalie->text(), QStringLiteral("50 mm"));
 }
 
-TEST_F(FrmDataTest, TabLeavesTheBoxesInsteadOfBeingFiltered) {
+TEST_F(FrmDataTest, TabAndDeleteAreNoTypedCharacters) {
     open();
     QApplication::setActiveWindow(win.get());
     txtVersalie->setFocus();
@@ -313,6 +313,13 @@ TEST_F(FrmDataTest, TabLeavesTheBoxesInsteadOfBeingFiltered) {
     EXPECT_FALSE(List1->hasFocus()); // the filter's jump is for typed characters only
     EXPECT_EQ(txtVersalie->text(), QString());
     EXPECT_EQ(txtpreis->text(), QString());
+    // Delete deletes, though X11 gives it the text DEL.
+    txtpreis->setFocus();
+    txtpreis->setText(QStringLiteral("12,5"));
+    txtpreis->setCursorPosition(0);
+    QTest::sendKeyEvent(QTest::Click, txtpreis, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_EQ(txtpreis->text(), QStringLiteral("2,5"));
+    EXPECT_TRUE(txtpreis->hasFocus());
 }
 
 TEST_F(FrmDataTest, TooltipUnderTheMouseAndSynchronisedScrolling) {

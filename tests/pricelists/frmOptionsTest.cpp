@@ -116,7 +116,7 @@ TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosedAndARefusalDoesNotTrapTheF
     EXPECT_EQ(state::VatPercent, 19);
 }
 
-TEST_F(FrmOptionsTest, TabLeavesTheNumberBoxesAndTheirOwnMenuIsNoLeaving) {
+TEST_F(FrmOptionsTest, TabAndDeleteInTheNumberBoxesAndTheirOwnMenuIsNoLeaving) {
     open();
     auto *mwst = child<QLineEdit>(win.get(), "txtMwst");
     mwst->setFocus();
@@ -135,9 +135,12 @@ TEST_F(FrmOptionsTest, TabLeavesTheNumberBoxesAndTheirOwnMenuIsNoLeaving) {
     amount->setFocus(); // really left
     EXPECT_EQ(dlg::beepCount(), beeps + 1);
     EXPECT_EQ(state::VatPercent, 12);
+    amount->setText(QStringLiteral("12"));
+    amount->setCursorPosition(0);
+    QTest::sendKeyEvent(QTest::Click, amount, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_EQ(amount->text(), QStringLiteral("2"));
     QTest::keyClick(amount, Qt::Key_Tab);
     EXPECT_FALSE(amount->hasFocus());
-    EXPECT_TRUE(amount->text().isEmpty());
 }
 
 TEST_F(FrmOptionsTest, UnitAddressAndBlankCounting) {

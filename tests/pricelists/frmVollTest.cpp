@@ -158,6 +158,10 @@ TEST_F(FrmVollTest, FieldKeysAndFallbacks) {
     QTest::keyClick(txtStück, Qt::Key_Tab); // Tab moves on, it is no typed character
     EXPECT_FALSE(txtStück->hasFocus());
     txtHöhe->setFocus();
+    txtHöhe->setText(QStringLiteral("2.5"));
+    txtHöhe->setCursorPosition(0);
+    QTest::sendKeyEvent(QTest::Click, txtHöhe, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_EQ(txtHöhe->text(), QStringLiteral(".5")); // Delete deletes, though X11 gives it a text
     QTest::keyClick(txtHöhe, Qt::Key_Tab);
     EXPECT_FALSE(txtHöhe->hasFocus());
 }
