@@ -7,5 +7,6 @@ target_sources(brivex_ui PRIVATE
   src/foundation/modFont.cpp)
 if(BRIVEX_TESTS)
   brivex_test(test_controls tests/controls/XP_ProgressBar_test.cpp
-    tests/controls/ctlAutoCompleteCombo_test.cpp tests/controls/fonts_wait_test.cpp)
+    tests/controls/ctlAutoCompleteCombo_test.cpp tests/controls/fonts_wait_test.cpp
+    tests/controls/font_picker_test.cpp)
 endif()

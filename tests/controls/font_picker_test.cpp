@@ -1,0 +1,79 @@
+// The main window's font picker after the start-up: every installed family
+// once, sorted, the text "Arial", and the list opening when it gets the focus.
+#include "TestEnv.h"
+#include "editor/frmContainer.h"
+#include "extras/frmTermine.h"
+#include "foundation/ctlAutoCompleteCombo.h"
+#include "foundation/frmWait.h"
+#include "foundation/modFont.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/Settings.h"
+#include "mainwindow/frmMain.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCollator>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace brivex;
+using namespace brivex::test;
+
+namespace {
+void noEnd() {}
+
+class FontPickerTest : public BrivexTest {
+protected:
+    void SetUp() override {
+        frmMain::endProgramHook() = &noEnd;
+        frmMain::setTestScreenWidth(1024);
+        state::resetAll();
+        state::resetLegacy();
+    }
+    void TearDown() override {
+        main.reset();
+        frmTermine::unload();
+        frmContainer::unload();
+        frmWait::unload();
+        frmMain::endProgramHook() = nullptr;
+        frmMain::setTestScreenWidth(0);
+    }
+    std::unique_ptr<frmMain> main;
+};
+} // namespace
+
+TEST_F(FontPickerTest, StartUpFillsThePickerAndFocusOpensIt) {
+    main = std::make_unique<frmMain>();
+    ASSERT_TRUE(main->StartUp());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone; }, 10000));
+    ctlAutoCompleteCombo *picker = main->findChild<ctlAutoCompleteCombo *>(QStringLiteral("cboFontSelect"));
+    ASSERT_TRUE(picker);
+
+    FontList fonts;
+    GetFonts(main.get(), fonts);
+    ASSERT_FALSE(fonts.empty());
+    EXPECT_EQ(picker->AddedItems().size(), qsizetype(fonts.size()));
+    QStringList rows;
+    for (int i = 0; i < picker->ListCount(); ++i) rows << picker->List(i);
+    QCollator coll{QLocale()};
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    for (int i = 1; i < rows.size(); ++i) {
+        EXPECT_LT(coll.compare(rows[i - 1], rows[i]), 0) << rows[i - 1].toStdString() << " / "
+                                                         << rows[i].toStdString();
+    }
+    for (const FontRecord &r : fonts) EXPECT_TRUE(rows.contains(r.FaceName, Qt::CaseInsensitive));
+    EXPECT_EQ(picker->Text(), QStringLiteral("Arial"));
+
+    EXPECT_TRUE(picker->AutoDropDown());
+    EXPECT_FALSE(picker->Combo1()->view()->isVisible());
+    QApplication::setActiveWindow(main.get());
+    picker->Combo1()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(picker->Combo1()->view()->isVisible());
+    picker->Combo1()->hidePopup();
+    QApplication::processEvents();
+    main->close();
+}
