@@ -186,6 +186,7 @@ private:
     void closeGroup();
     void fontTableText(const char *s, qsizetype n);
     void fontTableEnd();
+    QString fontNameBytes();
 
     const char *m_p;
     const char *m_end;
@@ -199,7 +200,8 @@ private:
     int m_deff = 0;
     QHash<int, FontDef> m_fonts;
     int m_fontDefIndex = 0;
-    QByteArray m_fontName;
+    QByteArray m_fontName;      // bytes of the font name being read
+    QString m_fontNameText;     // ... and what came before them as \uN
     QVector<int> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
 
@@ -403,16 +405,16 @@ void Reader::fontTableText(const char *s, qsizetype n)
     }
 }
 
-void Reader::fontTableEnd()
+QString Reader::fontNameBytes()
 {
-    const QByteArray raw = m_fontName.trimmed();
+    const QByteArray raw = m_fontName;
     m_fontName.clear();
     if (raw.isEmpty())
-        return;
-    FontDef &fd = m_fonts[m_fontDefIndex];
-    QString name;
+        return QString();
+    const FontDef &fd = m_fonts[m_fontDefIndex];
     const int cp = fd.cpg > 0 ? fd.cpg : (fd.charset >= 0 ? codepageOfCharset(fd.charset, m_defCp) : m_defCp);
     const QByteArray cname = codecName(cp);
+    QString name;
     if (cp != 1252 && !cname.isEmpty()) {
         QStringDecoder dec(cname.constData());
         if (dec.isValid())
@@ -421,7 +423,18 @@ void Reader::fontTableEnd()
     if (name.isEmpty())
         for (char b : raw)
             name += QChar(fromCp1252((unsigned char)b));
-    fd.name = name;
+    return name;
+}
+
+void Reader::fontTableEnd()
+{
+    QString name = m_fontNameText + fontNameBytes();
+    m_fontNameText.clear();
+    name = name.trimmed();
+    if (name.isEmpty())
+        return;
+    name.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    m_fonts[m_fontDefIndex].name = name;
     m_fmtDirty = true;
 }
 
@@ -509,6 +522,7 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
     case kwFontTbl:
         m_st.dest = Dest::FontTable;
         m_fontName.clear();
+        m_fontNameText.clear();
         return;
     case kwColorTbl:
         m_st.dest = Dest::ColorTable;
@@ -552,6 +566,14 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
         case kwCpg:
             m_fonts[m_fontDefIndex].cpg = param;
             return;
+        case kwU: {
+            int v = param < 0 ? param + 65536 : param;
+            m_fontNameText += fontNameBytes();
+            if (v > 0 && v <= 0xFFFF && m_fontNameText.size() < 256)
+                m_fontNameText += QChar(char16_t(v));
+            m_skip = m_st.uc;
+            return;
+        }
         default:
             return;
         }

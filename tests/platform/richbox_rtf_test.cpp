@@ -86,6 +86,9 @@ std::vector<RoundTrip> roundTrips()
           {12, 4, [](RichBox &b) { b.setSelFontName(QStringLiteral("Liberation Mono")); }},
           {0, 5, [](RichBox &b) { b.setSelFontSize(15.5); }},
           {12, 4, [](RichBox &b) { b.setSelFontSize(72); }}}},
+        {"font names with umlauts and beyond Windows-1252", u("eins zwei"),
+         {{0, 4, [](RichBox &b) { b.setSelFontName(u("Schrift Größe")); }},
+          {5, 4, [](RichBox &b) { b.setSelFontName(u("Ωmega")); }}}},
         {"all attributes at once", u("xyz"),
          {{1, 1, [](RichBox &b) {
               b.setSelBold(true);

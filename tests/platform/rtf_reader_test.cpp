@@ -141,6 +141,14 @@ TEST(RtfReader, CharacterFormats)
     }
 }
 
+TEST(RtfReader, FontNamesInOtherScripts)
+{
+    const Document d = read("{\\rtf1{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 Gothic;}"
+                            "{\\f1 \\u937?mega;}}\\f0 a\\f1 b}");
+    EXPECT_EQ(runAt(d, 0, 0)->fmt.font, u("ＭＳ Gothic"));
+    EXPECT_EQ(runAt(d, 0, 1)->fmt.font, u("Ωmega"));
+}
+
 TEST(RtfReader, ParagraphAlignment)
 {
     const Document d = read("{\\rtf1\\pard\\qc a\\par b\\par\\pard c\\par\\qr d\\par\\pard\\qj e"
