@@ -673,6 +673,16 @@ TEST_F(LayoutTest, Screenshot) {
         w->cboBuchstabenhöhe->setCurrentRow(2);
         w->Calc();
     }
+    // BRIVEX_SCREENSHOT_MENU=mnuDatei: with that menu open.
+    const QString menuName = qEnvironmentVariable("BRIVEX_SCREENSHOT_MENU");
+    if (!menuName.isEmpty()) {
+        auto *m = w->findChild<QMenu *>(menuName);
+        ASSERT_NE(m, nullptr);
+        if (w->menuBar()->actions().contains(m->menuAction()))
+            w->menuBar()->setActiveAction(m->menuAction());
+        else
+            m->popup(w->mapToGlobal(QPoint(40, 60)));
+    }
     QTest::qWait(500);
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         const int rc = QProcess::execute(QStringLiteral("import"),
