@@ -525,6 +525,8 @@ void PriceListEditor::Command1_Click() {
         selectRow(m_rows.selected());
         updateCounter();
         syncModeControls();
+        // The selected row was placed anew (a changed price, a row moved down).
+        if (onSelectionClick) onSelectionClick();
     });
 }
 
@@ -562,6 +564,7 @@ void PriceListEditor::cmdDelete_Click() {
         selectRow(m_rows.selected());
         updateCounter();
         syncModeControls();
+        if (onSelectionClick) onSelectionClick(); // the row before is selected now
     });
 }
 

@@ -208,9 +208,11 @@ TEST_F(FrmVollTest, FoilEditorInsertChangeDeleteClearAndOk) {
     price->setText(QStringLiteral("13"));
     Command1->click();
     EXPECT_EQ(List2->item(0)->text(), QStringLiteral("         13.00 EUR"));
+    EXPECT_EQ(lblPreis->text(), QStringLiteral("13,00 EUR")); // the changed price is calculated at once
     List1->setCurrentRow(2);
     child<QPushButton>(win.get(), "cmdDelete")->click();
     EXPECT_EQ(List1->count(), 2);
+    EXPECT_EQ(lblPreis->text(), QStringLiteral("22,90 EUR")); // the row before is selected and priced
     child<QPushButton>(win.get(), "Command2")->click();
     const QByteArray expected = QStringEncoder("windows-1252").encode(
         QStringLiteral("[Folien]\r\n0=Oracal weiß\r\n1=Milchglas\r\n[FPreise]\r\n0=13.00 EUR\r\n1=22.90 EUR\r\n"));
