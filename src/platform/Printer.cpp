@@ -3,7 +3,10 @@
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 
+#include <QDialogButtonBox>
+#include <QIcon>
 #include <QPageSize>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -139,6 +142,12 @@ void Printer::showSetupDialog(QWidget *parent) {
     d.setOption(QAbstractPrintDialog::PrintSelection, false);
     d.setOption(QAbstractPrintDialog::PrintPageRange, false);
     d.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // A set-up dialog: its accept button chooses the printer, it prints nothing.
+    for (QDialogButtonBox *box : d.findChildren<QDialogButtonBox *>())
+        if (QPushButton *ok = box->button(QDialogButtonBox::Ok)) {
+            ok->setText(QStringLiteral("OK"));
+            ok->setIcon(QIcon());
+        }
     if (d.exec() != QDialog::Accepted) throw AppError(err::DialogCancelled);
     if (p->outputFormat() == QPrinter::PdfFormat && !p->outputFileName().isEmpty()) {
         setOutputPdf(p->outputFileName());
