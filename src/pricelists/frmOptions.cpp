@@ -69,7 +69,7 @@ void frmOptions::build() {
     auto *intro = label(fraTables,
                         QStringLiteral("Hier können Sie Ihre festen Aufpreise und Rabatte festlegen. Wahlweise in % "
                                        "oder Euro. "),
-                        120, 300, 6735, 375);
+                        120, 360, 6735, 315);
     intro->setWordWrap(true);
     auto *line = new QFrame(fraTables);
     line->setFrameShape(QFrame::VLine);
