@@ -6,10 +6,14 @@
 #include "mainwindow/AppState.h"
 #include "mainwindow/PriceList.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
 #include "platform/RichBox.h"
 #include "pricelists/PriceListEditor.h"
 
+#include <QDate>
+#include <QFile>
 #include <QGroupBox>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -228,4 +232,30 @@ TEST_F(FrmVollTest, FoilEditorInsertChangeDeleteClearAndOk) {
     const QByteArray after = readBytes(PriceListFilePath());
     EXPECT_FALSE(after.contains("[Folien]"));
     EXPECT_TRUE(after.contains("[Versalien]\r\n0=50\r\n"));
+}
+
+TEST_F(FrmVollTest, FoilPrintoutAsPdfTextHasAlignedColumns) {
+    const QString pdf = env.file(QStringLiteral("folien.pdf"));
+    Printer::setOutputPdf(pdf);
+    open();
+    auto *Command5 = child<QPushButton>(win.get(), "Command5");
+    Command5->click();
+    Printer::clearOutputPdf();
+    EXPECT_TRUE(Command5->isEnabled());
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Preisliste Folien - Stand: ") +
+                              QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
+        << text.toStdString();
+    QList<int> ends;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        for (const char *price : {"12.50 EUR", "10.00 EUR"}) {
+            const int at = int(line.indexOf(QString::fromLatin1(price)));
+            if (at >= 0) ends << at + int(qstrlen(price));
+        }
+    ASSERT_EQ(ends.size(), 2) << text.toStdString();
+    EXPECT_EQ(ends[0], ends[1]);
 }
