@@ -868,23 +868,34 @@ double writtenDefaultSize(const QFont &def)
     return half != pt ? half : -1;
 }
 
+// Inserts the paragraphs at the cursor. Into a document (whole) every
+// paragraph keeps its own alignment. Into existing text the paragraph marks
+// carry the formats, as in other word processors: the paragraph the cursor
+// is in takes the first pasted paragraph's alignment when a pasted paragraph
+// mark ends it, and the last, unterminated piece joins the rest of that
+// paragraph under its old format.
 void insertModel(QTextCursor &c, const rtf::Document &d, bool whole)
 {
     FormatCache cache(writtenDefaultSize(c.document()->defaultFont()));
-    bool first = true;
-    for (const rtf::Paragraph &p : d.paragraphs) {
+    const QTextBlockFormat original = c.blockFormat();
+    const qsizetype n = d.paragraphs.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const rtf::Paragraph &p = d.paragraphs[i];
         const QTextCharFormat endFmt = cache.get(p.runs.isEmpty() ? p.endFormat : p.runs.first().fmt);
-        if (!first) {
-            QTextBlockFormat bf;
-            bf.setAlignment(qtAlign(p.align));
+        QTextBlockFormat bf;
+        bf.setAlignment(qtAlign(p.align));
+        if (i == 0) {
+            if (whole) {
+                c.setBlockFormat(bf);
+                c.setBlockCharFormat(endFmt);
+            } else if (n > 1) {
+                c.mergeBlockFormat(bf);
+            }
+        } else if (i == n - 1 && !whole) {
+            c.insertBlock(original, endFmt);
+        } else {
             c.insertBlock(bf, endFmt);
-        } else if (whole) {
-            QTextBlockFormat bf;
-            bf.setAlignment(qtAlign(p.align));
-            c.setBlockFormat(bf);
-            c.setBlockCharFormat(endFmt);
         }
-        first = false;
         for (const rtf::Run &r : p.runs)
             if (!r.text.isEmpty())
                 c.insertText(r.text, cache.get(r.fmt));

@@ -385,3 +385,37 @@ TEST_F(RichBoxRtf, UnrtfReadsOurFilesToTheSameText)
         lines.removeLast();
     EXPECT_EQ(lines, want);
 }
+
+TEST_F(RichBoxRtf, PastedParagraphMarksCarryTheirAlignment)
+{
+    // a centred paragraph with its mark, then a piece without one
+    const QString rtf = QStringLiteral("{\\rtf1\\pard\\qc Mitte\\par\\pard\\qr Rest}");
+    RichBox box;
+    box.setText(u("vorn hinten"));
+    box.setSelStart(5);
+    box.setSelRTF(rtf);
+    EXPECT_EQ(box.Text(), u("vorn Mitte\r\nResthinten"));
+    box.setSelStart(0);
+    EXPECT_EQ(box.SelAlignment(), std::optional<int>(RichBox::alignCenter));
+    box.setSelStart(15);
+    EXPECT_EQ(box.SelAlignment(), std::optional<int>(RichBox::alignLeft));
+    // a piece without a paragraph mark takes the format of where it lands
+    box.setSelStart(0);
+    box.setSelRTF(QStringLiteral("{\\rtf1\\pard\\qr nur}"));
+    EXPECT_EQ(box.SelAlignment(), std::optional<int>(RichBox::alignCenter));
+    // copying a whole paragraph with its mark and pasting it keeps its alignment
+    RichBox src;
+    src.setText(u("rechts\r\nweiter"));
+    src.setSelAlignment(RichBox::alignRight);
+    src.select(0, 8);
+    const QString copied = src.SelRTF();
+    RichBox dst;
+    dst.setText(u("Ende"));
+    dst.setSelStart(0);
+    dst.setSelRTF(copied);
+    EXPECT_EQ(dst.Text(), u("rechts\r\nEnde"));
+    dst.setSelStart(0);
+    EXPECT_EQ(dst.SelAlignment(), std::optional<int>(RichBox::alignRight));
+    dst.setSelStart(8);
+    EXPECT_EQ(dst.SelAlignment(), std::optional<int>(RichBox::alignLeft));
+}
