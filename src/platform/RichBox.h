@@ -10,7 +10,8 @@
 // CR LF. A position that falls between the CR and the LF of a break counts as
 // the end of the paragraph before it. Text() and SelText() end every paragraph
 // but the last with CR LF; non-breaking spaces (U+00A0) stay what they are.
-// Setting Text / SelText accepts CR LF, lone CR and lone LF as breaks.
+// Setting Text / SelText accepts CR LF, lone CR and lone LF as breaks;
+// Shift+Enter starts a paragraph too (no line breaks inside paragraphs).
 //
 // Mixed attributes
 // ----------------
@@ -32,7 +33,8 @@
 //    A, 13 for Enter, 46 for Delete, 37..40 arrows ...), shift a bit set
 //    1 = Shift, 2 = Ctrl, 4 = Alt. Setting keyCode to 0 cancels the key.
 //  * KeyPress(keyAscii): the character code (Unicode code point; Enter gives
-//    13, Backspace 8, Tab 9). Fires for every key that delivers a character,
+//    13, Backspace 8, Tab 9, Ctrl with a letter 1..26). Fires for every key
+//    that delivers a character,
 //    also for dead keys and input-method text (once per character). Set to 0
 //    to swallow the character, or to another code to type that one instead.
 //  * KeyUp(keyCode, shift): as KeyDown, on release.
