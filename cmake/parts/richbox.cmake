@@ -7,7 +7,8 @@ target_sources(brivex_platform PRIVATE
 if(BRIVEX_TESTS)
   brivex_test(test_richbox tests/platform/richbox_test.cpp)
   brivex_test(test_richbox_rtf tests/platform/richbox_rtf_test.cpp)
-  target_compile_definitions(test_richbox_rtf PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf")
+  target_compile_definitions(test_richbox_rtf PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf"
+    RTF_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader")
   brivex_test(test_rtf tests/platform/rtf_reader_test.cpp)
   target_compile_definitions(test_rtf PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf")
 endif()

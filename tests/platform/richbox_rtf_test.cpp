@@ -4,9 +4,12 @@
 #include "TestEnv.h"
 #include "platform/AppError.h"
 #include "platform/RichBox.h"
+#include "platform/Rtf.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
@@ -418,4 +421,22 @@ TEST_F(RichBoxRtf, PastedParagraphMarksCarryTheirAlignment)
     EXPECT_EQ(dst.SelAlignment(), std::optional<int>(RichBox::alignRight));
     dst.setSelStart(8);
     EXPECT_EQ(dst.SelAlignment(), std::optional<int>(RichBox::alignLeft));
+}
+
+TEST_F(RichBoxRtf, EveryCorpusFileReadsIntoTheBoxAsTheReaderSaysIt)
+{
+    QStringList files;
+    for (const char *dir : {RTF_FIXTURES, RTF_CORPUS})
+        for (const QFileInfo &fi : QDir(QString::fromUtf8(dir)).entryInfoList(QDir::Files))
+            files << fi.filePath();
+    ASSERT_GE(files.size(), 10);
+    for (const QString &f : files) {
+        SCOPED_TRACE(f.toStdString());
+        const QByteArray data = test::readBytes(f);
+        const rtf::Document model = rtf::read(data);
+        RichBox box;
+        box.setTextRTF(data);
+        EXPECT_EQ(box.Text(), model.plainText());
+        EXPECT_EQ(box.document()->blockCount(), model.paragraphs.size());
+    }
 }
