@@ -182,11 +182,19 @@ QTextCharFormat toQt(const rtf::CharFormat &r, double keepDefault = -1)
     return f;
 }
 
-// Plain text with any line-break convention -> '\n' breaks.
+// Plain text with any line-break convention -> '\n' breaks; control
+// characters other than tab and object marks are not text of the box.
 QString normalizeBreaks(const QString &t)
 {
-    if (!t.contains(QLatin1Char('\r')) && !t.contains(QChar::LineSeparator) &&
-        !t.contains(QChar::ParagraphSeparator))
+    bool clean = true;
+    for (QChar ch : t) {
+        const char16_t c = ch.unicode();
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x2028 || c == 0x2029 || c == 0xFFFC) {
+            clean = false;
+            break;
+        }
+    }
+    if (clean)
         return t;
     QString out;
     out.reserve(t.size());
@@ -199,6 +207,9 @@ QString normalizeBreaks(const QString &t)
                 ++i;
         } else if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             out += QLatin1Char('\n');
+        } else if ((c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) ||
+                   c.unicode() == 0xFFFC) {
+            continue;
         } else {
             out += c;
         }

@@ -232,6 +232,7 @@ TEST_F(RichBoxRtf, PlainTextFilesByBomUtf8OrWindows1252)
         {"windows-1252", QByteArray("\x80 und \xE4\r\x93x\x94"), u("€ und ä\r\n“x”")},
         {"empty", QByteArray(), QString()},
         {"not rtf", QByteArray("{\\rtx1 kein RTF}"), u("{\\rtx1 kein RTF}")},
+        {"control characters", QByteArray("a\x01\x0c" "b\tc\x00"), u("ab\tc")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
