@@ -6,6 +6,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace brivex {
 
@@ -78,14 +79,39 @@ QString PlaceholderPriceCell() { return QString(10, QLatin1Char(' ')) + PriceLis
 
 double PriceOfCell(const QString &cell) { return LeadingNumber(cell); }
 
+namespace {
+
+// The keyed values of a section in one pass (a key read by key would scan the
+// section again for every row): the first line of a key counts, keys compared
+// without case, values as the profile read gives them.
+QHash<QString, QString> sectionValues(const IniDocument &doc, const QString &section) {
+    QHash<QString, QString> values;
+    for (const QString &line : doc.sectionLines(section)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0) continue;
+        const QString key = line.left(eq).trimmed().toLower();
+        if (values.contains(key)) continue;
+        QString raw = line.mid(eq + 1);
+        qsizetype a = 0;
+        while (a < raw.size() && (raw.at(a) == QLatin1Char(' ') || raw.at(a) == QLatin1Char('\t'))) ++a;
+        raw = raw.mid(a);
+        values.insert(key, raw.startsWith(QStringLiteral("\\:")) ? ini::decodeLine(raw) : raw.trimmed());
+    }
+    return values;
+}
+
+} // namespace
+
 PriceListReadResult ReadPriceList(PriceListKind kind, const QString &path) {
     const PriceListSections sec = priceListSections(kind);
     const IniDocument doc(path.isEmpty() ? PriceListFilePath() : path);
+    const QHash<QString, QString> names = sectionValues(doc, sec.nameSection);
+    const QHash<QString, QString> prices = sectionValues(doc, sec.priceSection);
     PriceListReadResult result;
     for (int k = 0;; ++k) {
         const QString key = QString::number(k);
-        const QString name = doc.value(sec.nameSection, key).left(ReadBufferChars);
-        const QString price = doc.value(sec.priceSection, key).left(ReadBufferChars);
+        const QString name = names.value(key).left(ReadBufferChars);
+        const QString price = prices.value(key).left(ReadBufferChars);
         if (name.isEmpty()) break;
         if (price.size() > sec.width) {
             result.failures.append({k, name, price});
@@ -103,13 +129,29 @@ void WritePriceList(PriceListKind kind, const PriceList &list, const QString &pa
     if (!exists && list.isEmpty()) return; // nothing to delete, nothing to write
     IniDocument doc;
     if (exists && !doc.load(path)) throw AppError(err::PermissionDenied);
-    doc.removeSection(sec.nameSection);
+    // Each section written whole: "key=value" lines in row order. A value
+    // with a line break (which no editor can type) goes through the key
+    // writer, which stores it escaped.
+    auto writeSection = [&doc](const QString &section, const QStringList &values) {
+        doc.removeSection(section);
+        if (values.isEmpty()) return;
+        QStringList lines;
+        lines.reserve(values.size());
+        QList<int> escaped;
+        for (int k = 0; k < values.size(); ++k) {
+            const QString &v = values.at(k);
+            if (v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n'))) escaped << k;
+            else lines << QString::number(k) + QLatin1Char('=') + v;
+        }
+        doc.setSectionLines(section, lines);
+        for (int k : escaped) doc.setValue(section, QString::number(k), values.at(k));
+    };
+    QStringList prices;
+    prices.reserve(list.count());
     for (int k = 0; k < list.count(); ++k)
-        doc.setValue(sec.nameSection, QString::number(k), list.names.at(k));
-    doc.removeSection(sec.priceSection);
-    for (int k = 0; k < list.count(); ++k)
-        doc.setValue(sec.priceSection, QString::number(k),
-                     k < list.cells.size() ? trimBlanks(list.cells.at(k)) : QString());
+        prices << (k < list.cells.size() ? trimBlanks(list.cells.at(k)) : QString());
+    writeSection(sec.nameSection, list.names);
+    writeSection(sec.priceSection, prices);
     if (!doc.save(path)) throw AppError(err::PermissionDenied);
 }
 

@@ -3,6 +3,7 @@
 
 #include "TestEnv.h"
 #include "platform/AppError.h"
+#include "platform/IniFile.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -112,4 +113,24 @@ TEST(PriceListCell, Forming) {
     EXPECT_EQ(errorOf([] { FormPriceCell(QStringLiteral("1,,5"), 16); }), 13);
     EXPECT_EQ(PlaceholderPriceCell(), QStringLiteral("          <FREI>"));
     EXPECT_EQ(errorOf([] { AlignPriceCell(QString(17, QLatin1Char('1')), 16); }), 5);
+}
+
+TEST_F(PriceListFile, ReadsWhatTheProfileReadGivesAndLargeListsRoundTrip) {
+    // Section and keys in another case, blanks around keys and values, a
+    // repeated key (the first counts) and a value with a line break.
+    write("[versalien]\r\n 0 = 10 mm \r\n1=20 mm\r\n1=doppelt\r\n[PREISE]\r\n0 =  1.00 EUR\r\n1=2.00 EUR\r\n");
+    ASSERT_TRUE(ini::writeString(path(), QStringLiteral("Versalien"), QStringLiteral("2"),
+                                 QStringLiteral("zwei\r\nZeilen")));
+    const PriceListReadResult r = ReadPriceList(HeightPriceList);
+    const IniDocument doc(path());
+    ASSERT_EQ(r.list.count(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(r.list.names.at(k), doc.value(QStringLiteral("Versalien"), QString::number(k))) << k;
+    EXPECT_EQ(r.list.names.at(1), QStringLiteral("20 mm"));
+
+    // The name with the line break survives a save; a long list stays whole.
+    PriceList big = r.list;
+    for (int k = 3; k < 5000; ++k) big.append(QStringLiteral("%1 mm").arg(k), FormPriceCell(QString::number(k), 16));
+    WritePriceList(HeightPriceList, big);
+    EXPECT_EQ(ReadPriceList(HeightPriceList).list, big);
 }
