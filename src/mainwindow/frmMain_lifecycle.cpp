@@ -545,6 +545,10 @@ bool frmMain::SaveDocumentAtExit() {
 
 void frmMain::Form_Unload(int &Cancel) {
     Cancel = 0;
+    // Once the program has been told to end (a failed start, or an exit that
+    // has already run), ending the event loop closes the windows still on
+    // screen: that close saves and asks nothing more.
+    if (ProgramEnded) return;
     bool asked = false;
     try {
         // 1., 2.

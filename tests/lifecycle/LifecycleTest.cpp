@@ -388,6 +388,21 @@ TEST_F(LifecycleTest, UnsavedTestCountsTheWholeDocument) {
     EXPECT_TRUE(dlg::shownBoxes().empty());
 }
 
+// Ending the event loop closes the windows still on screen; after a failed
+// start or a finished exit that close must not save or ask again.
+TEST_F(LifecycleTest, CloseAfterTheProgramEndedWritesNothing) {
+    ASSERT_TRUE(start());
+    unsavedText(QStringLiteral("Entwurf"));
+    state::VatPercent = 7;
+    const QByteArray settingsBytes = readBytes(sf());
+    const QByteArray storeBytes = readBytes(userStorePath(settings::appTitle()));
+    main->EndProgram(); // e.g. a failure late in stage two
+    EXPECT_TRUE(exitProgram());
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    EXPECT_EQ(readBytes(sf()), settingsBytes);
+    EXPECT_EQ(readBytes(userStorePath(settings::appTitle())), storeBytes);
+}
+
 TEST_F(LifecycleTest, PlannerWithCurrentAppointmentsStartsTheReminderTimer) {
     const QString future = QDateTime::currentDateTime().addDays(2).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
                            QStringLiteral("       Lieferung");
