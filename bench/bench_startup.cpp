@@ -131,5 +131,10 @@ int main(int argc, char **argv) {
     const double a = median(app), b = median(bare);
     std::printf("start-up median: brivex %.1f ms, bare window %.1f ms, ratio %.2f\n", a * 1000, b * 1000,
                 b > 0 ? a / b : 0.0);
+    // The start-up waits on purpose for its 100 ms one-shot timer between
+    // the two stages; the second figure leaves that wait out.
+    const double work = std::max(0.0, a - 0.100);
+    std::printf("without the 100 ms start-up timer: brivex %.1f ms, ratio %.2f\n", work * 1000,
+                b > 0 ? work / b : 0.0);
     return 0;
 }
