@@ -69,6 +69,8 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaultsInOrder) {
         {"S5", "1"},   {"S6", "0"},   {"S7", "0"},  {"AlarmAktiv", "1"}, {"Beeper", "False"}};
     for (auto [k, v] : values) EXPECT_EQ(store(k), QString::fromLatin1(v)) << k;
     EXPECT_FALSE(settings::IsFirstStart());
+    // The store is keyed by the program's title.
+    EXPECT_TRUE(QFile::exists(userStorePath(QStringLiteral("Brivex 1.4"))));
 
     EXPECT_EQ(state::VatPercent, 16);
     EXPECT_EQ(state::HeightUnit, "mm");
