@@ -174,7 +174,9 @@ TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
     for (const auto &[l, c, t] : expected) {
         SCOPED_TRACE(l->objectName().toStdString());
         EXPECT_EQ(l->text(), QString::fromUtf8(c));
-        if (t) EXPECT_EQ(l->toolTip(), QString::fromUtf8(t));
+        if (t) {
+            EXPECT_EQ(l->toolTip(), QString::fromUtf8(t));
+        }
     }
     // The coupled percentage of the typed 5.00 EUR, and the combos.
     EXPECT_EQ(w->txtProzent->text(), QStringLiteral("17.01"));
