@@ -19,7 +19,10 @@ int px(int twips, const QWidget *w) {
 } // namespace
 
 frmLoading::frmLoading(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    // Not kept on top: the start-up's prompts (a missing settings file,
+    // missed appointments) open while the splash is on screen and must not
+    // end up behind it.
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmLoading"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);

@@ -142,6 +142,8 @@ TEST_F(LifecycleTest, StageOneShowsTheSplashAndKeepsTheMainWindowHidden) {
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(splash->size(), QSize(329, 276)); // 4935 x 4140 twips
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // Prompts of the start-up open over it.
+    EXPECT_FALSE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_NEAR(splash->geometry().center().x(), screen.center().x(), 1);
     EXPECT_EQ(splash->Label1()->text(), "Initialisiere ...");
