@@ -248,6 +248,26 @@ TEST_F(LifecycleTest, DamagedValueGivesTheRepairPromptOnceAndThenStarts) {
     EXPECT_EQ(state::CountBlanks, 1);
 }
 
+// Any error other than a type mismatch: the usual error box, the log entry
+// under the start-up's label, and the end without anything saved.
+TEST_F(LifecycleTest, OtherStartErrorIsReportedLoggedAndEnds) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(exitProgram());
+    ini::writeString(af(), QStringLiteral("Einstellungen"), QStringLiteral("Indexp2"), QStringLiteral("501"));
+    const QByteArray storeBytes = readBytes(userStorePath(settings::appTitle()));
+    dlg::resetSeams();
+    g_ended = 0;
+    EXPECT_FALSE(start());
+    EXPECT_EQ(g_ended, 1);
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::Critical);
+    EXPECT_EQ(dlg::shownBoxes()[0].title, "Fehler");
+    const QString log = readAnsi(env.file(QStringLiteral("Error.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("MAIN-frmLoad"))) << log.left(300).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("[Fehlermeldung]")));
+    EXPECT_EQ(readBytes(userStorePath(settings::appTitle())), storeBytes);
+}
+
 TEST_F(LifecycleTest, RepairPromptNoEndsWithoutWriting) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(exitProgram());
