@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
+#include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/AppState.h"
@@ -194,6 +195,19 @@ TEST_F(LifecycleTest, StageTwoFillsTheFixedCombosAndTheLetterHeights) {
     EXPECT_EQ(main->cboAufpreis->itemText(3), "");
     EXPECT_EQ(main->cboAufpreis->currentIndex(), 0);
     EXPECT_EQ(main->cboRabatt->count(), 2);
+}
+
+// A price the list cannot take is reported under the start-up's label and
+// left out; the program still starts, so the price list can be mended in it.
+TEST_F(LifecycleTest, OverlongPriceAtStartIsReportedAndTheStartGoesOn) {
+    writeBytes(env.file(QStringLiteral("Brivex.pdb")), "[Versalien]\r\n0=10\r\n1=20\r\n"
+                                                       "[Preise]\r\n0=1.50 EUR\r\n1=12345678901.00 EUR\r\n");
+    ASSERT_TRUE(start());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-tmrLoad"));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->cboBuchstabenhöhe->count(), 1);
+    EXPECT_EQ(main->cboBuchstabenhöhe->currentRow(), 0);
 }
 
 TEST_F(LifecycleTest, MinimisedAtExitOpensInNormalSize) {
