@@ -673,8 +673,14 @@ void frmMain::ConnectCalcHandlers() {
     auto *s = new CalcSide(this);
     m_calcSide = s;
 
-    // Every mouse movement over the editor prices what it now selects.
-    if (rtfText) connect(rtfText, &RichBox::MouseMove, this, [this] { Calc(); });
+    // Every key and every mouse movement over the editor prices what it now
+    // holds or selects (the window's own key release runs Calc as well).
+    if (rtfText) {
+        connect(rtfText, &RichBox::KeyDown, this, [this] { tryStep([&] { Calc(); }); });
+        connect(rtfText, &RichBox::KeyPress, this, [this] { tryStep([&] { Calc(); }); });
+        connect(rtfText, &RichBox::KeyUp, this, [this] { tryStep([&] { Calc(); }); });
+        connect(rtfText, &RichBox::MouseMove, this, [this] { Calc(); });
+    }
 
     // Letter heights.
     if (cboBuchstabenhöhe) {

@@ -571,3 +571,15 @@ TEST_F(CalcWindow, MouseOverTheEditorPricesTheSelection) {
     EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("2"));
     EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
 }
+
+TEST_F(CalcWindow, KeyPressedInTheEditorPricesTheSelection) {
+    w->rtfText->setText(QStringLiteral("ABCDEF"));
+    pickHeight(0);
+    w->rtfText->setFocus();
+    w->rtfText->select(0, 3);
+    // Only the press of a key (no release yet): the editor's own key-down
+    // handling recalculates.
+    QTest::sendKeyEvent(QTest::Press, w->rtfText, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("3"));
+    QTest::sendKeyEvent(QTest::Release, w->rtfText, Qt::Key_Shift, QString(), Qt::NoModifier);
+}
