@@ -8,7 +8,7 @@
 namespace brivex {
 
 // The application title the program keys its store by.
-inline const QString AppTitle = QStringLiteral("Brivex");
+inline const QString AppTitle = QStringLiteral("Brivex 1.4");
 
 // Path of the store file of an application title.
 QString userStorePath(const QString &appName = AppTitle);
