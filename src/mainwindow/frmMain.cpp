@@ -2,6 +2,8 @@
 // resizing of its controls.
 #include "mainwindow/frmMain.h"
 
+#include "platform/KeyCodes.h"
+
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Units.h"
@@ -23,40 +25,9 @@ namespace brivex {
 namespace {
 frmMain *g_instance = nullptr;
 
-// Windows virtual-key code of a Qt key (the keys a handler may look at).
-int virtualKey(const QKeyEvent *e) {
-    const int k = e->key();
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;          // 65..90
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;          // 48..57
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: return 0;
-    }
-}
+int virtualKey(const QKeyEvent *e) { return windowsKeyCode(e->key(), e->modifiers()); }
 
-int shiftBits(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
+int shiftBits(Qt::KeyboardModifiers m) { return shiftState(m); }
 
 // Heights of these kinds stay when the window is resized.
 bool keepsHeight(const QString &kind) {
