@@ -1,5 +1,7 @@
 #include "mainwindow/frmLoading.h"
 
+#include "mainwindow/frmAbout.h"
+
 #include "foundation/XP_ProgressBar.h"
 
 #include <QGuiApplication>
@@ -81,39 +83,10 @@ void frmLoading::paintEvent(QPaintEvent *) {
     p.setPen(QPen(QColor(49, 106, 197), 1));
     p.drawRect(QRectF(4.5, 4.5, 320, 267));
 
-    // Lettering sample: "Brivex" in outline on a sign board.
-    QPainterPath board;
-    board.addRoundedRect(QRectF(24, 22, 200, 96), 8, 8);
-    p.fillPath(board, QColor(240, 244, 252));
-    p.setPen(QPen(QColor(49, 106, 197), 2));
-    p.drawPath(board);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(48);
-    f.setBold(true);
-    QPainterPath text;
-    text.addText(QPointF(40, 88), f, QStringLiteral("Brivex"));
-    p.fillPath(text, QColor(49, 106, 197));
-    p.setPen(QPen(Qt::white, 1));
-    p.drawPath(text);
-
-    // Price tag.
-    QPainterPath tag;
-    tag.moveTo(240, 34);
-    tag.lineTo(296, 34);
-    tag.lineTo(306, 64);
-    tag.lineTo(296, 94);
-    tag.lineTo(240, 94);
-    tag.closeSubpath();
-    p.fillPath(tag, QColor(255, 214, 64));
-    p.setPen(QPen(QColor(120, 90, 0), 1.5));
-    p.drawPath(tag);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(292, 64), 4, 4);
-    QFont ef(QStringLiteral("Arial"));
-    ef.setPixelSize(26);
-    ef.setBold(true);
-    p.setFont(ef);
-    p.drawText(QRectF(240, 34, 48, 60), Qt::AlignCenter, QStringLiteral("€"));
+    // The program's picture, the same one the about box shows.
+    const QRectF pic(24, 30, 282, 72);
+    p.drawPixmap(pic, frmAbout::programPicture(QSize(int(pic.width() * k * 2), int(pic.height() * k * 2))),
+                 QRectF(0, 0, pic.width() * k * 2, pic.height() * k * 2));
 
     // Ruler with letter-height marks.
     p.setBrush(QColor(250, 250, 250));
