@@ -1010,12 +1010,20 @@ void RichBox::SetFocus()
 
 // ---------------------------------------------------------- edit commands ---
 
-void RichBox::Cut() { cut(); }
+// A read-only box keeps its text against cut, paste and clear, from the keys
+// as from code; copying still works.
+void RichBox::Cut()
+{
+    if (!isReadOnly())
+        cut();
+}
 void RichBox::Copy() { copy(); }
 void RichBox::Paste() { paste(); }
 
 void RichBox::Clear()
 {
+    if (isReadOnly())
+        return;
     QTextCursor c = textCursor();
     if (c.hasSelection()) {
         c.removeSelectedText();

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -343,6 +344,22 @@ TEST_F(RichBoxRtf, CopyOffersRtfAndPlainTextPastePrefersRtf)
     b.Clear();
     EXPECT_EQ(b.Text(), u("ed"));
     EXPECT_EQ(QApplication::clipboard()->text(), u("fr"));
+
+    // a read-only box keeps its text against cut, paste and clear, from code
+    // as from the keys; copy still works
+    b.setText(u("gesperrt"));
+    b.setReadOnly(true);
+    QApplication::clipboard()->setText(u("neu"));
+    b.select(0, 3);
+    b.Cut();
+    b.Clear();
+    b.Paste();
+    QTest::keyClick(&b, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(&b, Qt::Key_Delete);
+    EXPECT_EQ(b.Text(), u("gesperrt"));
+    EXPECT_EQ(QApplication::clipboard()->text(), u("neu"));
+    b.Copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), u("ges"));
 }
 
 TEST_F(RichBoxRtf, UnrtfReadsOurFilesToTheSameText)

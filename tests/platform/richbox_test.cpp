@@ -101,11 +101,12 @@ TEST(RichBox, CaretLineCountsWrappedLines)
     box.setLineWrapMode(QTextEdit::FixedColumnWidth);
     box.setLineWrapColumnOrWidth(10);
     box.resize(400, 300);
-    // "aaaa bbbb cccc dddd" wraps at 10 columns into two lines
+    // "aaaa bbbb cccc dddd" wraps at 10 columns into two lines; the position
+    // where the wrap falls belongs to the next line
     box.setText(QStringLiteral("aaaa bbbb cccc dddd\r\nzwei\r\n\r\nvier"));
     struct {
         int pos, line;
-    } cases[] = {{0, 0}, {4, 0}, {12, 1}, {19, 1}, {21, 2}, {25, 2}, {27, 3}, {29, 4}, {33, 4}};
+    } cases[] = {{0, 0}, {4, 0}, {9, 0}, {10, 1}, {12, 1}, {19, 1}, {21, 2}, {25, 2}, {27, 3}, {29, 4}, {33, 4}};
     for (auto c : cases) {
         SCOPED_TRACE(c.pos);
         box.setSelStart(c.pos);
