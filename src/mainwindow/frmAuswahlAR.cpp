@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace brivex {
@@ -87,6 +88,20 @@ int frmAuswahlAR::rowAtPoint(QListWidget *list, const QPoint &pos) {
     return -1;
 }
 
+bool frmAuswahlAR::showListToolTip(QListWidget *list, QEvent *e) {
+    auto *he = static_cast<QHelpEvent *>(e);
+    const QString tip = list->toolTip();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    const int r = rowAtPoint(list, he->pos());
+    QRect area = list->viewport()->rect();
+    if (r >= 0 && list->itemAt(he->pos())) area = list->visualItemRect(list->item(r));
+    QToolTip::showText(he->globalPos(), tip, list->viewport(), area);
+    return true;
+}
+
 bool frmAuswahlAR::eventFilter(QObject *watched, QEvent *e) {
     if (watched == lstAuswahl && e->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
@@ -99,6 +114,7 @@ bool frmAuswahlAR::eventFilter(QObject *watched, QEvent *e) {
             tryStep([&] { close(); });
             return true;
         }
+        if (e->type() == QEvent::ToolTip) return showListToolTip(lstAuswahl, e);
         if (e->type() == QEvent::MouseMove) {
             tryStep([&] {
                 const int r = rowAtPoint(lstAuswahl, static_cast<QMouseEvent *>(e)->position().toPoint());

@@ -39,6 +39,12 @@ public:
     // below the last one; -1 outside the list or for an empty list.
     static int rowAtPoint(QListWidget *list, const QPoint &viewportPos);
 
+    // A list whose tooltip follows the row under the pointer: shows the
+    // list's own tooltip for a tooltip event of its viewport (an item view
+    // would otherwise look for item tooltips only), held while the pointer
+    // stays on that row. Returns true: the event is handled.
+    static bool showListToolTip(QListWidget *list, QEvent *toolTipEvent);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 };

@@ -467,6 +467,8 @@ public:
                        static_cast<QMouseEvent *>(e)->button() == Qt::RightButton) {
                 popup(w->mnuEdit, static_cast<QMouseEvent *>(e)->globalPosition().toPoint());
                 return true;
+            } else if (t == QEvent::ToolTip) {
+                return frmAuswahlAR::showListToolTip(w->cboBuchstabenhöhe, e);
             }
             return false;
         }
@@ -481,6 +483,8 @@ public:
                        static_cast<QMouseEvent *>(e)->button() == Qt::RightButton) {
                 popup(w->mnuEditCalc, static_cast<QMouseEvent *>(e)->globalPosition().toPoint());
                 return true;
+            } else if (t == QEvent::ToolTip) {
+                return frmAuswahlAR::showListToolTip(w->cboCalc, e);
             }
             return false;
         }

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -457,6 +458,12 @@ TEST_F(CalcWindow, LetterHeightListTooltipAndKeys) {
     // Below the last row: the last row.
     QTest::mouseMove(l->viewport(), QPoint(5, l->viewport()->height() - 3));
     EXPECT_EQ(l->toolTip(), QStringLiteral("Riesig mm Höhe = 999999999,00 EUR"));
+    // The pointer resting there shows that text (not an item's own tooltip).
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, l->viewport()->height() - 3),
+                    l->viewport()->mapToGlobal(QPoint(5, l->viewport()->height() - 3)));
+    QApplication::sendEvent(l->viewport(), &rest);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Riesig mm Höhe = 999999999,00 EUR"));
+    QToolTip::hideText();
     // Keys other than Insert and Delete do nothing.
     pickHeight(0);
     QTest::keyClick(l, Qt::Key_Down);
