@@ -1106,6 +1106,13 @@ void RichBox::keyPressEvent(QKeyEvent *e)
         e->accept(); // the box's own undo keys are off
         return;
     }
+    // the desktop's Emacs-style line deletions (Ctrl+K, Ctrl+U under X11) are
+    // no keys of this box: they would wipe text the window's menu keys
+    // (Ctrl+K, Ctrl+U) leave alone while their items are disabled
+    if (e->matches(QKeySequence::DeleteEndOfLine) || e->matches(QKeySequence::DeleteCompleteLine)) {
+        e->accept();
+        return;
+    }
     const QString text = e->text();
     bool delivers = !text.isEmpty() && text != QStringLiteral("\x7f");
     // Ctrl with a letter delivers the control character (Ctrl+A = 1), also

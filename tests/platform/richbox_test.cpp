@@ -393,6 +393,23 @@ TEST_F(RichBoxEvents, MenuShortcutsWinOverTheBoxAndItsUndoKeysAreOff)
     EXPECT_FALSE(box->CanUndo());
 }
 
+TEST_F(RichBoxEvents, DisabledMenuKeysDoNotDeleteLines)
+{
+    // Ctrl+K and Ctrl+U are menu keys of the main window; with their items
+    // disabled they reach the box, which must not take them for the X11
+    // line deletions (the test shows it when run under xcb)
+    for (const char *keys : {"Ctrl+K", "Ctrl+U"}) {
+        QAction *a = win.addAction(QString::fromLatin1(keys));
+        a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        a->setEnabled(false);
+    }
+    box->setText(QStringLiteral("erste Zeile\r\nzweite"));
+    box->setSelStart(3);
+    QTest::keyClick(box, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("erste Zeile\r\nzweite"));
+}
+
 TEST_F(RichBoxEvents, MouseAndFocusEvents)
 {
     QStringList log;
