@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,6 +306,11 @@ TEST_F(CalcWindow, FieldKeysAndReadOnlyAfterMousePress) {
     QTest::keyClick(f, Qt::Key_End);
     QTest::keyClick(f, Qt::Key_Backspace);
     EXPECT_FALSE(f->isReadOnly());
+    EXPECT_EQ(f->text(), QStringLiteral("12."));
+    // The clipboard shortcuts are discarded like every other control character.
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(f, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(f->text(), QStringLiteral("12."));
 }
 
