@@ -596,3 +596,35 @@ TEST_F(CalcWindow, KeyPressedInTheEditorPricesTheSelection) {
     EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("3"));
     QTest::sendKeyEvent(QTest::Release, w->rtfText, Qt::Key_Shift, QString(), Qt::NoModifier);
 }
+
+TEST_F(CalcWindow, CalculatorListAddAndRemoveFollowTheNetPrice) {
+    // No net price: "+" adds nothing, "-" removes nothing.
+    typeInto(w->txtAddPerHand, QStringLiteral("0,50"));
+    leave(w->txtAddPerHand);
+    EXPECT_EQ(w->txtAddPerHand->text(), QStringLiteral("0,50"));
+    QTest::mouseClick(w->cmdAddPerHand, Qt::LeftButton);
+    ASSERT_EQ(w->cboCalc->count(), 1);
+    EXPECT_EQ(w->cboCalc->item(0)->text(), QStringLiteral("0.50 EUR"));
+    QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(w->cboCalc->count(), 1);
+    w->cboCalc->setCurrentRow(0);
+    QTest::mouseClick(w->cmdSub, Qt::LeftButton);
+    EXPECT_EQ(w->cboCalc->count(), 1);
+
+    // With a price: the menu's "Hinzufügen" adds the net total after the
+    // adjustments; more discount than price gives a negative row.
+    w->rtfText->setText(QStringLiteral("AB"));
+    pickHeight(0); // 2.80
+    typeInto(w->txtRabattDM, QStringLiteral("3"));
+    leave(w->txtRabattDM);
+    w->mnuCalcAdd->trigger();
+    ASSERT_EQ(w->cboCalc->count(), 2);
+    EXPECT_EQ(w->cboCalc->item(1)->text(), QStringLiteral("-0.20 EUR"));
+    EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("0,30 EUR"));
+    // The menu's "Entfernen" removes the current row.
+    w->cboCalc->setCurrentRow(0);
+    w->mnuCalcSub->trigger();
+    ASSERT_EQ(w->cboCalc->count(), 1);
+    EXPECT_EQ(w->cboCalc->item(0)->text(), QStringLiteral("-0.20 EUR"));
+    EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("-0,20 EUR"));
+}
