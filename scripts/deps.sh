@@ -12,7 +12,6 @@ PKGS=(
   xvfb xauth x11-utils imagemagick
   poppler-utils unrtf cups cups-bsd cups-client printer-driver-cups-pdf
   clang libclang-rt-14-dev
-  xdotool
 )
 missing=()
 for p in "${PKGS[@]}"; do
