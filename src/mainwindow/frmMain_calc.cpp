@@ -175,8 +175,8 @@ public:
                 if (percent) {
                     if (auto euro = EuroFromPercent(state::NetPrice, le->text())) partner->setText(*euro);
                 } else {
-                    // A percentage of a net price of 0 cannot be told: the spec'd
-                    // empty percent field.
+                    // A percentage of a net price of 0 cannot be told: the
+                    // percent field is left empty.
                     auto pct = PercentFromEuro(state::NetPrice, le->text());
                     partner->setText(pct.value_or(QString()));
                 }
