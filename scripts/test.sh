@@ -4,5 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 bash scripts/start-cups.sh || echo "CUPS could not be started: the printer-queue test will be skipped"
+echo "Short fuzz run of the RTF reader (clang, AddressSanitizer, UndefinedBehaviorSanitizer):"
+if bash fuzz/run.sh 20 > build/fuzz.log 2>&1; then
+  grep -E "number_of_executed_units|peak_rss" build/fuzz.log || true
+else
+  tail -n 40 build/fuzz.log
+  exit 1
+fi
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
