@@ -1,6 +1,10 @@
 // The main window's launchers: the other windows, the help document, the
 // maker's web page, the system information and the two exit commands.
 #include "editor/frmContainer.h"
+#include "editor/frmPrint.h"
+#include "extras/frmCalendar.h"
+#include "extras/frmBackup.h"
+#include "extras/frmCalc.h"
 #include "extras/frmTermine.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/frmAbout.h"
@@ -153,7 +157,9 @@ void frmMain::LaunchAbout() {
     rtfText->setFocus();
 }
 
-void frmMain::LaunchCalculator() { notAvailable(); }
+void frmMain::LaunchCalculator() {
+    tryStep([&] { frmCalc::open(this); });
+}
 
 void frmMain::LaunchPlanner(PlannerFrom from) {
     frmTermine *planner = nullptr;
@@ -177,14 +183,25 @@ void frmMain::LaunchPlanner(PlannerFrom from) {
 }
 
 void frmMain::LaunchCalendar() {
-    notAvailable();
+    frmCalendar w(this);
+    showModal(&w);
     rtfText->setFocus();
 }
 
-void frmMain::LaunchBackup() { notAvailable(); }
+void frmMain::LaunchBackup() {
+    frmBackup w(this);
+    showModal(&w);
+}
 
 void frmMain::LaunchPrint() {
-    tryStep([&] { notAvailable(); });
+    tryStep([&] {
+        // A dialog left loaded by a failed print run comes back as it was.
+        frmPrint *w = frmPrint::takeLeftLoaded();
+        if (!w) w = new frmPrint(this, this);
+        showModal(w);
+        if (w->isLoaded()) frmPrint::leaveLoaded(w);
+        else w->deleteLater();
+    });
     tryStep([&] { rtfText->setFocus(); });
 }
 

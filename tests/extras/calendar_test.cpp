@@ -1,0 +1,209 @@
+// The year calendar: today marked, the clock, closing, the year overview and
+// the main window's launcher.
+#include "TestEnv.h"
+#include "extras/frmCalendar.h"
+#include "extras/frmTermine.h"
+#include "editor/frmContainer.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace brivex;
+
+namespace {
+
+class CalendarTest : public test::BrivexTest {};
+
+// Clicks the cell at row/column of a month's grid (row 0 is the weekday header).
+void clickCell(MonthPage *page, int row, int column) {
+    auto *view = page->findChild<QTableView *>();
+    ASSERT_NE(view, nullptr);
+    const QRect r = view->visualRect(view->model()->index(row, column));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+TEST_F(CalendarTest, OpensOnTodayWithAnEmptyClockThatTicksEverySecond) {
+    frmCalendar w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Kalender - Jahresübersicht"));
+    EXPECT_EQ(w.size(), QSize(694, 479));
+    EXPECT_EQ(w.MonthView1->geometry(), QRect(0, 0, 694, 440));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(w.MonthView1->value(), today);
+    EXPECT_EQ(w.MonthView1->shownYear(), today.year());
+    EXPECT_EQ(w.MonthView1->month(today.month())->selectedDate(), today);
+    EXPECT_TRUE(w.cmdOK->isDefault());
+    EXPECT_TRUE(w.lblUhr->text().isEmpty());
+    EXPECT_TRUE(w.lblUhr2->text().isEmpty());
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.Timer1->interval(), 1000);
+
+    // The first tick fills both labels with the same time of day.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.lblUhr->text().isEmpty(), 2500);
+    EXPECT_EQ(w.lblUhr2->text(), w.lblUhr->text());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(w.lblUhr->text()).hasMatch());
+    const QTime shown = QTime::fromString(w.lblUhr->text(), QStringLiteral("HH:mm:ss"));
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_LE(qAbs(shown.secsTo(QTime::currentTime())), 2);
+    const QString first = w.lblUhr->text();
+    QTRY_VERIFY_WITH_TIMEOUT(w.lblUhr->text() != first, 2500);
+}
+
+TEST_F(CalendarTest, ClockTextHasTwentyFourHoursAndLeadingZeros) {
+    const struct {
+        QTime time;
+        const char *text;
+    } cases[] = {{QTime(0, 0, 0), "00:00:00"}, {QTime(9, 5, 3), "09:05:03"},
+                 {QTime(13, 0, 59), "13:00:59"}, {QTime(23, 59, 59), "23:59:59"}};
+    for (const auto &c : cases) EXPECT_EQ(frmCalendar::clockText(c.time), QString::fromLatin1(c.text));
+}
+
+TEST_F(CalendarTest, ClickingADayMarksItAndEnterThenCloses) {
+    frmCalendar w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QSignalSpy finished(&w, &QDialog::finished);
+    MonthPage *march = w.MonthView1->month(3);
+    clickCell(march, 3, 2); // the third week always lies in the month
+    const QDate marked = w.MonthView1->value();
+    EXPECT_EQ(marked.year(), QDate::currentDate().year());
+    EXPECT_EQ(marked.month(), 3);
+    EXPECT_EQ(marked.dayOfWeek(), 3); // Wednesday: the week starts on Monday
+    EXPECT_EQ(march->selectedDate(), marked);
+    EXPECT_TRUE(w.cmdOK->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.Timer1->isActive());
+}
+
+TEST_F(CalendarTest, EscDoesNothingButTheCloseBoxCloses) {
+    frmCalendar w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QTest::keyClick(w.MonthView1->month(1)->findChild<QTableView *>(), Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.Timer1->isActive());
+}
+
+TEST_F(CalendarTest, YearOverviewShowsTwelveMonthsOfTheShownYear) {
+    YearView v;
+    v.resize(694, 440);
+    v.show();
+    v.setValue(QDate(2024, 2, 29));
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        MonthPage *page = v.month(m);
+        EXPECT_EQ(page->yearShown(), 2024);
+        EXPECT_EQ(page->monthShown(), m);
+        EXPECT_EQ(page->minimumDate(), QDate(2024, m, 1));
+        EXPECT_EQ(page->maximumDate(), QDate(2024, m, 1).addMonths(1).addDays(-1));
+        EXPECT_EQ(page->firstDayOfWeek(), Qt::Monday);
+    }
+    // Months in four columns and three rows, all inside the view.
+    EXPECT_EQ(v.month(2)->y(), v.month(1)->y());
+    EXPECT_GT(v.month(5)->y(), v.month(4)->y());
+    EXPECT_EQ(v.month(5)->x(), v.month(1)->x());
+    EXPECT_LE(v.month(12)->geometry().bottom(), v.todayLabel()->geometry().top());
+    EXPECT_LE(v.month(12)->geometry().right(), 694);
+
+    // The year buttons page through the years; the marked date stays.
+    v.nextYearButton()->click();
+    EXPECT_EQ(v.shownYear(), 2025);
+    EXPECT_EQ(v.yearLabel()->text(), QStringLiteral("2025"));
+    EXPECT_EQ(v.month(2)->maximumDate(), QDate(2025, 2, 28));
+    EXPECT_EQ(v.value(), QDate(2024, 2, 29));
+    v.previousYearButton()->click();
+    v.previousYearButton()->click();
+    EXPECT_EQ(v.shownYear(), 2023);
+
+    // "Heute:" goes back to today.
+    v.setToday(QDate(2026, 12, 16));
+    QTest::mouseClick(v.todayLabel(), Qt::LeftButton);
+    EXPECT_EQ(v.value(), QDate(2026, 12, 16));
+    EXPECT_EQ(v.shownYear(), 2026);
+    EXPECT_EQ(v.todayLabel()->text(), QStringLiteral("Heute: 16.12.2026"));
+}
+
+TEST_F(CalendarTest, DatesStayBetween1753And9999) {
+    const struct {
+        QDate in;
+        QDate marked;
+    } cases[] = {{QDate(1752, 12, 31), QDate(1753, 1, 1)},
+                 {QDate(1753, 1, 1), QDate(1753, 1, 1)},
+                 {QDate(9999, 12, 31), QDate(9999, 12, 31)},
+                 {QDate(10000, 1, 1), QDate(9999, 12, 31)}};
+    YearView v;
+    for (const auto &c : cases) {
+        v.setValue(c.in);
+        EXPECT_EQ(v.value(), c.marked) << c.in.toString().toStdString();
+    }
+    v.setValue(QDate(1753, 6, 1));
+    EXPECT_FALSE(v.previousYearButton()->isEnabled());
+    v.setShownYear(1700);
+    EXPECT_EQ(v.shownYear(), 1753);
+    v.setValue(QDate(9999, 6, 1));
+    EXPECT_FALSE(v.nextYearButton()->isEnabled());
+    EXPECT_EQ(v.month(12)->maximumDate(), QDate(9999, 12, 31));
+    v.setShownYear(12000);
+    EXPECT_EQ(v.shownYear(), 9999);
+}
+
+TEST_F(CalendarTest, KeyboardMovesTheMarkInsideAMonth) {
+    YearView v;
+    v.resize(694, 440);
+    v.setValue(QDate(2026, 5, 10));
+    QSignalSpy changed(&v, &YearView::valueChanged);
+    QTest::keyClick(v.month(5)->findChild<QTableView *>(), Qt::Key_Right);
+    EXPECT_EQ(v.value(), QDate(2026, 5, 11));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+class CalendarLaunchTest : public test::BrivexTest {
+protected:
+    void TearDown() override {
+        frmMain::modalHook() = nullptr;
+        frmTermine::unload();
+        frmContainer::unload();
+    }
+};
+
+TEST_F(CalendarLaunchTest, MenuItemShowsTheCalendarModallyOnToday) {
+    frmMain::shownWindows().clear();
+    auto w = std::make_unique<frmMain>();
+    int opened = 0;
+    frmMain::modalHook() = [&](QWidget *win) {
+        auto *cal = qobject_cast<frmCalendar *>(win);
+        ASSERT_NE(cal, nullptr);
+        ++opened;
+        EXPECT_EQ(cal->parentWidget(), w.get());
+        EXPECT_TRUE(cal->isModal());
+        EXPECT_EQ(cal->MonthView1->value(), QDate::currentDate());
+        // Whatever was marked before, each opening starts on today.
+        cal->MonthView1->setValue(QDate(2000, 1, 1));
+    };
+    w->mnuCalendar->trigger();
+    w->mnuCalendar->trigger();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(frmMain::shownWindows(), (QStringList{QStringLiteral("frmCalendar"), QStringLiteral("frmCalendar")}));
+    EXPECT_EQ(w->mnuCalendar->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+}
+
+} // namespace
