@@ -1,1 +1,7 @@
-# sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
+# Backup and restore of the data files: the copy logic and the frmBackup dialog.
+target_sources(brivex_core PRIVATE src/extras/Backup.cpp)
+target_sources(brivex_ui PRIVATE src/extras/frmBackup.cpp)
+
+if(BRIVEX_TESTS)
+  brivex_test(backup_test tests/extras/backup_core_test.cpp tests/extras/backup_window_test.cpp)
+endif()

@@ -1,0 +1,64 @@
+#pragma once
+// "Brivex Datenbackup": copies the data files from the program folder to a
+// folder the user chooses (backup) or back (restore).
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace brivex {
+
+class frmBackup : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmBackup(QWidget *parent = nullptr);
+    ~frmBackup() override;
+
+    // Checks the chosen folder and refreshes the selection, the button and the path label.
+    void ProofFiles();
+    // Asks for a folder name and makes that folder inside the chosen folder.
+    void md();
+
+    // The chosen folder (the folder list's path) and drive.
+    QString dirPath() const { return m_dirPath; }
+    QString drive() const;
+    // Follows a new folder, as the folder list's change does (a missing
+    // folder is reported and the list goes back to the drive).
+    void Dir1_Change(const QString &path);
+    void Drive1_Change();
+
+    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr;
+    QRadioButton *optBackup = nullptr, *optRestore = nullptr;
+    QCheckBox *chkRabatt = nullptr, *chkPrices = nullptr, *chkTermine = nullptr,
+              *chkOptions = nullptr;
+    QComboBox *Drive1 = nullptr;
+    QLineEdit *Dir1 = nullptr;
+    QPushButton *cmdDir1 = nullptr; // chooses the folder through the folder dialog
+    QLabel *Label1 = nullptr, *lblPath = nullptr;
+    QPushButton *cmdCancel = nullptr, *cmdMakeDir = nullptr, *cmdBackup = nullptr;
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void storeValues();
+    void optBackup_Click();
+    void optRestore_Click();
+    void cmdBackup_Click();
+    void cmdDir1_Click();
+    void setDirPath(const QString &path);
+    QCheckBox *boxOf(int fileIndex) const;
+
+    QString m_dirPath;
+    bool m_stored = false;
+};
+
+} // namespace brivex

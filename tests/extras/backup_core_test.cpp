@@ -1,0 +1,139 @@
+// The backup set and its copy logic, without the dialog.
+#include "TestEnv.h"
+#include "extras/Backup.h"
+#include "platform/AppError.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace brivex;
+using namespace brivex::backup;
+
+namespace {
+
+class BackupCore : public test::BrivexTest {
+protected:
+    QString folder(const QString &name) {
+        const QString p = env.home() + QStringLiteral("/") + name;
+        QDir().mkpath(p);
+        return p;
+    }
+};
+
+QStringList namesOf(const std::array<BackupFile, 4> &order) {
+    QStringList out;
+    for (const BackupFile &f : order)
+        out << QString::fromLatin1(f.label) + QLatin1Char('=') + QString::fromLatin1(f.name);
+    return out;
+}
+
+TEST(BackupSet, OrdersAndNames) {
+    EXPECT_EQ(namesOf(presenceOrder()),
+              (QStringList{"Termine=Termine.ini", "Einstellungen=Tandrel.ini", "Rabatte=Brivex.ini",
+                           "Preise=Brivex.pdb"}));
+    EXPECT_EQ(namesOf(copyOrder()),
+              (QStringList{"Einstellungen=Tandrel.ini", "Termine=Termine.ini", "Rabatte=Brivex.ini",
+                           "Preise=Brivex.pdb"}));
+}
+
+TEST(BackupSet, PathLabelIsCutAfter48Characters) {
+    const QString p48(48, QLatin1Char('a'));
+    const struct {
+        QString path, shown;
+    } cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("/tmp"), QStringLiteral("/tmp")},
+        {p48, p48},
+        {p48 + QStringLiteral("b"), p48 + QStringLiteral(" ...")},
+        {p48 + QStringLiteral("bcdef"), p48 + QStringLiteral(" ...")},
+    };
+    for (const auto &c : cases) EXPECT_EQ(shortenedPath(c.path), c.shown) << c.path.toStdString();
+}
+
+TEST_F(BackupCore, PresentLabelsInPresenceOrderWithCrLf) {
+    const QString dir = folder(QStringLiteral("bak"));
+    test::writeBytes(dir + QStringLiteral("/Brivex.pdb"), "p");
+    test::writeBytes(dir + QStringLiteral("/Termine.ini"), "t");
+    QDir().mkdir(dir + QStringLiteral("/Brivex.ini")); // a folder does not count
+    const QStringList labels = presentLabels(dir);
+    EXPECT_EQ(labels, (QStringList{"Termine", "Preise"}));
+    EXPECT_EQ(labelList(labels), QStringLiteral("Termine\r\nPreise\r\n"));
+    EXPECT_TRUE(presentLabels(folder(QStringLiteral("empty"))).isEmpty());
+}
+
+TEST_F(BackupCore, CopySetCopiesOnlyTheSelectedFilesWholeAndOverwrites) {
+    const QString from = folder(QStringLiteral("from")), to = folder(QStringLiteral("to"));
+    const QByteArray pdb("[Liste]\r\n\x00\xe4\xff binary", 22);
+    test::writeBytes(from + QStringLiteral("/Brivex.pdb"), pdb);
+    test::writeBytes(from + QStringLiteral("/Termine.ini"), "new termine");
+    test::writeBytes(to + QStringLiteral("/Brivex.pdb"), "an old, much longer price list file");
+    test::writeBytes(to + QStringLiteral("/Termine.ini"), "old termine");
+
+    const QStringList copied = copySet(from, to, {FileId::Preise});
+    EXPECT_EQ(copied, QStringList{"Brivex.pdb"});
+    EXPECT_EQ(test::readBytes(to + QStringLiteral("/Brivex.pdb")), pdb);
+    EXPECT_EQ(test::readBytes(to + QStringLiteral("/Termine.ini")), QByteArray("old termine"));
+    EXPECT_EQ(QDir(to).entryList(QDir::Files), (QStringList{"Brivex.pdb", "Termine.ini"}));
+}
+
+TEST_F(BackupCore, AFailedCopyStopsAndKeepsEarlierCopiesAndTheOldTarget) {
+    const QString from = folder(QStringLiteral("from")), to = folder(QStringLiteral("to"));
+    test::writeBytes(from + QStringLiteral("/Tandrel.ini"), "settings");
+    // Termine.ini is missing in the source: the second file in copy order.
+    test::writeBytes(from + QStringLiteral("/Brivex.ini"), "adjustments");
+    test::writeBytes(to + QStringLiteral("/Termine.ini"), "kept");
+    try {
+        copySet(from, to, {FileId::Einstellungen, FileId::Termine, FileId::Rabatte});
+        FAIL() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number, 53);
+        EXPECT_EQ(e.description, QStringLiteral("Datei nicht gefunden"));
+    }
+    EXPECT_EQ(test::readBytes(to + QStringLiteral("/Tandrel.ini")), QByteArray("settings"));
+    EXPECT_EQ(test::readBytes(to + QStringLiteral("/Termine.ini")), QByteArray("kept"));
+    EXPECT_FALSE(QFile::exists(to + QStringLiteral("/Brivex.ini")));
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary left over
+}
+
+TEST_F(BackupCore, CopyFileErrors) {
+    const QString from = folder(QStringLiteral("from"));
+    test::writeBytes(from + QStringLiteral("/a.ini"), "a");
+    const struct {
+        const char *what;
+        QString source, target;
+        int number;
+    } cases[] = {
+        {"missing source", from + QStringLiteral("/none.ini"), from + QStringLiteral("/x.ini"), 53},
+        {"source is a folder", from, env.home() + QStringLiteral("/x.ini"), 53},
+        {"missing target folder", from + QStringLiteral("/a.ini"), from + QStringLiteral("/no/x.ini"), 76},
+        {"target is a folder", from + QStringLiteral("/a.ini"), folder(QStringLiteral("dir")), 70},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            copyFile(c.source, c.target);
+            ADD_FAILURE() << "no error";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.number, c.number);
+        }
+    }
+}
+
+TEST_F(BackupCore, CopyOntoItselfKeepsTheFile) {
+    const QString dir = folder(QStringLiteral("same"));
+    test::writeBytes(dir + QStringLiteral("/Brivex.pdb"), "prices");
+    copyFile(dir + QStringLiteral("/Brivex.pdb"), dir + QStringLiteral("/./Brivex.pdb"));
+    EXPECT_EQ(test::readBytes(dir + QStringLiteral("/Brivex.pdb")), QByteArray("prices"));
+}
+
+TEST_F(BackupCore, MakeFolderResults) {
+    const QString parent = folder(QStringLiteral("p"));
+    QString d;
+    EXPECT_EQ(makeFolder(parent, QStringLiteral("neu"), &d), 0);
+    EXPECT_TRUE(QFileInfo(parent + QStringLiteral("/neu")).isDir());
+    EXPECT_EQ(makeFolder(parent, QStringLiteral("neu"), &d), 58);
+    EXPECT_EQ(makeFolder(parent + QStringLiteral("/fehlt"), QStringLiteral("x"), &d), 76);
+    EXPECT_EQ(d, QStringLiteral("Pfad nicht gefunden"));
+}
+
+} // namespace
