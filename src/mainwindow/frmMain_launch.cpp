@@ -1,10 +1,7 @@
 // The main window's launchers: the other windows, the help document, the
 // maker's web page, the system information and the two exit commands.
 #include "editor/frmContainer.h"
-#include "editor/frmPrint.h"
 #include "extras/frmCalendar.h"
-#include "extras/frmBackup.h"
-#include "extras/frmCalc.h"
 #include "extras/frmTermine.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/frmAbout.h"
@@ -157,9 +154,7 @@ void frmMain::LaunchAbout() {
     rtfText->setFocus();
 }
 
-void frmMain::LaunchCalculator() {
-    tryStep([&] { frmCalc::open(this); });
-}
+void frmMain::LaunchCalculator() { notAvailable(); }
 
 void frmMain::LaunchPlanner(PlannerFrom from) {
     frmTermine *planner = nullptr;
@@ -188,20 +183,10 @@ void frmMain::LaunchCalendar() {
     rtfText->setFocus();
 }
 
-void frmMain::LaunchBackup() {
-    frmBackup w(this);
-    showModal(&w);
-}
+void frmMain::LaunchBackup() { notAvailable(); }
 
 void frmMain::LaunchPrint() {
-    tryStep([&] {
-        // A dialog left loaded by a failed print run comes back as it was.
-        frmPrint *w = frmPrint::takeLeftLoaded();
-        if (!w) w = new frmPrint(this, this);
-        showModal(w);
-        if (w->isLoaded()) frmPrint::leaveLoaded(w);
-        else w->deleteLater();
-    });
+    tryStep([&] { notAvailable(); });
     tryStep([&] { rtfText->setFocus(); });
 }
 
