@@ -1,6 +1,7 @@
 // The main window's launchers: the other windows, the help document, the
 // maker's web page, the system information and the two exit commands.
 #include "editor/frmContainer.h"
+#include "editor/frmPrint.h"
 #include "extras/frmCalendar.h"
 #include "extras/frmTermine.h"
 #include "foundation/ErrorHandling.h"
@@ -186,7 +187,14 @@ void frmMain::LaunchCalendar() {
 void frmMain::LaunchBackup() { notAvailable(); }
 
 void frmMain::LaunchPrint() {
-    tryStep([&] { notAvailable(); });
+    tryStep([&] {
+        // A dialog left loaded by a failed print run comes back as it was.
+        frmPrint *w = frmPrint::takeLeftLoaded();
+        if (!w) w = new frmPrint(this, this);
+        showModal(w);
+        if (w->isLoaded()) frmPrint::leaveLoaded(w);
+        else w->deleteLater();
+    });
     tryStep([&] { rtfText->setFocus(); });
 }
 

@@ -1,0 +1,395 @@
+#include "editor/frmPrint.h"
+
+#include "editor/OfferPrintout.h"
+#include "editor/frmContainer.h"
+#include "foundation/Currency.h"
+#include "foundation/ErrorHandling.h"
+#include "foundation/PrintRichText.h"
+#include "foundation/SystemReport.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/Settings.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
+#include "platform/AppError.h"
+#include "platform/DateFormat.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/RichBox.h"
+#include "platform/UserStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include <cmath>
+
+namespace brivex {
+
+namespace {
+const QString Section = QStringLiteral("Prog");
+
+// Twips to pixels at the program's 15 twips per pixel.
+QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+
+QPointer<frmPrint> g_leftLoaded;
+
+// A stored check state: "0" or "1"; anything that is not a number is a type mismatch.
+Qt::CheckState storedState(const QString &key) {
+    bool ok = false;
+    const int v = GetSetting(settings::appTitle(), Section, key).trimmed().toInt(&ok);
+    if (!ok) throw AppError(err::TypeMismatch);
+    return v != 0 ? Qt::Checked : Qt::Unchecked;
+}
+
+QString stateText(const QCheckBox *c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// The copy count: the leading number rounded half to even, as a 16-bit integer.
+int copyCount(const QString &text) {
+    const double v = std::nearbyint(LeadingNumber(text));
+    if (!(v >= -32768.0 && v <= 32767.0)) throw AppError(err::Overflow);
+    return int(v);
+}
+} // namespace
+
+frmPrint *frmPrint::takeLeftLoaded() {
+    frmPrint *w = g_leftLoaded.data();
+    g_leftLoaded = nullptr;
+    return w;
+}
+
+void frmPrint::leaveLoaded(frmPrint *w) {
+    if (g_leftLoaded && g_leftLoaded != w) delete g_leftLoaded.data();
+    g_leftLoaded = w;
+}
+
+frmPrint::frmPrint(frmMain *main, QWidget *parent) : QDialog(parent), m_main(main) {
+    buildLayout();
+    connect(chkKPrint, &QCheckBox::toggled, this, [this] { chkKPrint_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdPrinterSetup, &QPushButton::clicked, this, [this] { cmdPrinterSetup_Click(); });
+    trapErrors(QStringLiteral("Print-FormLoad"), [&] { loadStep(); });
+}
+
+void frmPrint::buildLayout() {
+    setObjectName(QStringLiteral("frmPrint"));
+    setWindowTitle(QStringLiteral("Drucken"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(6540 / 15, 5820 / 15);
+    setFont(QFont(QStringLiteral("Arial"), 10)); // 9.75 pt
+    QFont windowFont(QStringLiteral("Arial"));
+    windowFont.setPointSizeF(9.75);
+    setFont(windowFont);
+    const QFont controlFont(QStringLiteral("MS Sans Serif"), 8);
+
+    auto named = [&](QWidget *w, const char *name) {
+        w->setObjectName(QString::fromUtf8(name));
+        w->setFont(controlFont);
+    };
+    auto check = [&](QGroupBox *frame, const char *name, const QString &text, int row) {
+        auto *c = new QCheckBox(text, frame);
+        named(c, name);
+        c->setGeometry(8, 18 + row * 18, 3375 / 15 - 16, 18);
+        return c;
+    };
+
+    fraPrint = new QGroupBox(QStringLiteral("Drucken von"), this);
+    named(fraPrint, "fraPrint");
+    fraPrint->setGeometry(tw(240, 240, 3375, 1575));
+    chkCPrint = check(fraPrint, "chkCPrint", QStringLiteral("&Containertext"), 0);
+    chkFPrint = check(fraPrint, "chkFPrint", QStringLiteral("Eigene &Firmenanschrift"), 1);
+    chkKPrint = check(fraPrint, "chkKPrint", QStringLiteral("&Kommentar"), 2);
+    chkTD = check(fraPrint, "chkTD", QStringLiteral("Datum  / &Uhrzeit"), 3);
+    chkTD->setChecked(true);
+    chkCalcPrint = check(fraPrint, "chkCalcPrint", QStringLiteral("&Zusätzliche Information (Preise, etc.)"), 4);
+    chkCalcPrint->setChecked(true);
+
+    fraZusatz = new QGroupBox(QStringLiteral("Erweiterte Optionen"), this);
+    named(fraZusatz, "fraZusatz");
+    fraZusatz->setFont(QFont(QStringLiteral("Arial"), 8));
+    fraZusatz->setGeometry(tw(240, 1920, 3375, 855));
+    chkMark = check(fraZusatz, "chkMark", QStringLiteral("Nur &markierten Text drucken"), 0);
+    chkMark->setEnabled(false);
+    chkOrig = check(fraZusatz, "chkOrig", QStringLiteral("&Text zusätzlich formatiert drucken (1:1)"), 1);
+
+    cmdPrinterSetup = new QPushButton(QStringLiteral("Drucker &Einrichten"), this);
+    named(cmdPrinterSetup, "cmdPrinterSetup");
+    cmdPrinterSetup->setToolTip(QStringLiteral("Drucker Konfigurieren"));
+    cmdPrinterSetup->setGeometry(tw(3720, 360, 2535, 495));
+    cmdPrinterSetup->setAutoDefault(false);
+
+    Label1 = new QLabel(QStringLiteral("Anzahl Kopien:"), this);
+    named(Label1, "Label1");
+    Label1->setGeometry(tw(3720, 990, 1095, 255));
+
+    txtCopies = new QLineEdit(QStringLiteral("1"), this);
+    named(txtCopies, "txtCopies");
+    txtCopies->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtCopies->setMaxLength(5);
+    txtCopies->setToolTip(QStringLiteral("Anzahl der Kopien"));
+    txtCopies->setGeometry(tw(5520, 960, 735, 285));
+    txtCopies->setMouseTracking(true);
+    txtCopies->setContextMenuPolicy(Qt::NoContextMenu);
+    txtCopies->installEventFilter(this);
+
+    lblKunde = new QLabel(QStringLiteral("Kunde (Name, Anschrift ...)"), this);
+    named(lblKunde, "lblKunde");
+    lblKunde->setGeometry(tw(3720, 1320, 2055, 255));
+
+    txtKunde = new QLineEdit(this);
+    named(txtKunde, "txtKunde");
+    txtKunde->setGeometry(tw(3720, 1560, 2535, 1215));
+    txtKunde->installEventFilter(this);
+
+    lblComment = new QLabel(QStringLiteral("Bemerkung:"), this);
+    named(lblComment, "lblComment");
+    lblComment->setGeometry(tw(240, 2880, 855, 255));
+
+    txtComment = new QPlainTextEdit(this);
+    named(txtComment, "txtComment");
+    txtComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtComment->setTabChangesFocus(true);
+    txtComment->setGeometry(tw(240, 3120, 6015, 1335));
+    txtComment->installEventFilter(this);
+
+    lblStdPrinter = new QLabel(this);
+    lblStdPrinter->setObjectName(QStringLiteral("lblStdPrinter"));
+    lblStdPrinter->setFrameShape(QFrame::Box);
+    lblStdPrinter->setAlignment(Qt::AlignCenter);
+    lblStdPrinter->setGeometry(tw(240, 4560, 6015, 360));
+
+    cmdCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    named(cmdCancel, "cmdCancel");
+    cmdCancel->setToolTip(QStringLiteral("Abbrechen"));
+    cmdCancel->setGeometry(tw(240, 5040, 1935, 615));
+    cmdCancel->setDefault(true);
+
+    cmdPrint = new QPushButton(QStringLiteral("&Drucken"), this);
+    named(cmdPrint, "cmdPrint");
+    cmdPrint->setToolTip(QStringLiteral("Drucken"));
+    cmdPrint->setGeometry(tw(4320, 5040, 1935, 615));
+    cmdPrint->setAutoDefault(false);
+
+    rtfPrint = new RichBox(this);
+    rtfPrint->setObjectName(QStringLiteral("rtfPrint"));
+    rtfPrint->hide();
+
+    setTabOrder(chkCPrint, chkFPrint);
+    setTabOrder(chkFPrint, chkKPrint);
+    setTabOrder(chkKPrint, chkTD);
+    setTabOrder(chkTD, chkCalcPrint);
+    setTabOrder(chkCalcPrint, chkMark);
+    setTabOrder(chkMark, chkOrig);
+    setTabOrder(chkOrig, cmdPrinterSetup);
+    setTabOrder(cmdPrinterSetup, txtCopies);
+    setTabOrder(txtCopies, txtKunde);
+    setTabOrder(txtKunde, txtComment);
+    setTabOrder(txtComment, cmdCancel);
+    setTabOrder(cmdCancel, cmdPrint);
+
+    if (parentWidget()) {
+        const QRect pr = parentWidget()->frameGeometry();
+        move(pr.center() - rect().center());
+    }
+}
+
+void frmPrint::loadStep() {
+    chkKPrint_Click();
+    chkCPrint->setEnabled(m_main->cmdContainerLook->isEnabled() && m_main->mnuContainerClear->isEnabled());
+    const bool hasAddress = !state::CompanyAddress.isEmpty();
+    chkFPrint->setEnabled(hasAddress);
+    chkFPrint->setChecked(hasAddress);
+    const bool hasTotal = LeadingNumber(m_main->lblBruttoGesamt->text()) != 0;
+    chkCalcPrint->setEnabled(hasTotal);
+    chkCalcPrint->setChecked(hasTotal);
+    chkMark->setEnabled(m_main->rtfText->SelLength() >= 1);
+    rtfPrint->clear();
+
+    const QString title = settings::appTitle();
+    txtKunde->setText(GetSetting(title, Section, QStringLiteral("Kunde")));
+    txtComment->setPlainText(GetSetting(title, Section, QStringLiteral("Kommentar")));
+    QCheckBox *const boxes[] = {chkCPrint, chkFPrint, chkKPrint, chkTD, chkCalcPrint, chkMark, chkOrig};
+    for (int i = 0; i < 7; ++i) {
+        boxes[i]->setCheckState(storedState(QStringLiteral("S") + QString::number(i + 1)));
+        if (boxes[i] == chkKPrint) chkKPrint_Click();
+    }
+    showDefaultPrinter();
+}
+
+void frmPrint::showDefaultPrinter() {
+    QString name, driver, port;
+    ReadDefaultPrinter(name, driver, port);
+    lblStdPrinter->setText(QStringLiteral("Aktueller Drucker: ") + name);
+}
+
+void frmPrint::chkKPrint_Click() {
+    const bool on = chkKPrint->isChecked();
+    txtComment->setEnabled(on);
+    lblComment->setEnabled(on);
+}
+
+void frmPrint::unloadDialog() {
+    m_loaded = false;
+    hide();
+    if (g_leftLoaded == this) g_leftLoaded = nullptr;
+}
+
+void frmPrint::cmdCancel_Click() { unloadDialog(); }
+
+void frmPrint::cmdPrinterSetup_Click() {
+    trapErrors(QStringLiteral("Print-mnuPrinterSetup"), [&] {
+        CommonDialog dialog(this);
+        dialog.Flags = 64;
+        dialog.ShowPrinter();
+        showDefaultPrinter();
+    });
+}
+
+void frmPrint::cmdPrint_Click() {
+    try {
+        RichBox *editor = m_main->rtfText;
+        rtfPrint->clear();
+        hide();
+        Printer::setCopies(copyCount(txtCopies->text()));
+        if (!Printer::available()) throw AppError(err::PrinterError);
+
+        OfferInput in;
+        in.withCompany = chkFPrint->isChecked();
+        in.companyAddress = state::CompanyAddress;
+        in.customer = txtKunde->text();
+        in.withRemark = chkKPrint->isChecked();
+        in.remark = txtComment->toPlainText();
+        in.withDateTime = chkTD->isChecked();
+        in.date = currentDateText();
+        in.time = currentTimeText();
+        const bool onlySelection = chkMark->isChecked() && editor->SelLength() > 0;
+        in.quoted = onlySelection ? editor->SelText() : editor->Text();
+        in.withPrices = chkCalcPrint->isChecked();
+        if (in.withPrices) {
+            OfferPriceLines &p = in.prices;
+            p.fontName = editor->SelFontName();
+            p.textLength = m_main->lblTextlenBox->text();
+            p.heightUnit = state::HeightUnit;
+            p.height = m_main->lbltexthöhe->text();
+            p.unitNet = m_main->lblEinzelpreisZeichen->text();
+            p.unitGross = m_main->lblEinzelBrutto->text();
+            p.pieces = m_main->txtStück->text();
+            p.pieceNet = m_main->lblStückp->text();
+            p.netAll = m_main->lblPreisNetto->text();
+            p.adjustment = m_main->lblAufpreisSolo->text();
+            p.netTotal = m_main->lblPNettoAuf->text();
+            p.vatRate = m_main->lblMwstSatz->text();
+            p.vatShare = m_main->lblMwstAnteil->text();
+            p.grossTotal = m_main->lblBruttoGesamt->text();
+        }
+        rtfPrint->setText(OfferPrintoutText(in));
+        // Plain Arial 10 pt, black, over the whole buffer.
+        {
+            QTextCursor c(rtfPrint->document());
+            c.select(QTextCursor::Document);
+            QTextCharFormat f;
+            f.setFontFamilies({QStringLiteral("Arial")});
+            f.setFontPointSize(10);
+            f.setFontWeight(QFont::Normal);
+            f.setFontItalic(false);
+            f.setFontUnderline(false);
+            f.setForeground(Qt::black);
+            c.setCharFormat(f);
+        }
+
+        const QString title = settings::appTitle();
+        auto footer = [&] {
+            return DocumentFooter(title, m_main->StatusBar1->panelText(1), state::DocumentPath);
+        };
+        PrintRichText(*rtfPrint, 1440, QString(), footer(), font());
+        if (chkCPrint->isChecked()) {
+            PrintRichText(*frmContainer::get()->rtfTextC(), 1440,
+                          ContainerPrintoutHeader(currentDateText(), currentTimeText()), title, font());
+        }
+        if (chkOrig->isChecked()) {
+            PrintRichText(*editor, 1440, FormattedTextHeader(editor->SelFontName()), footer(), font());
+        }
+
+        SaveSetting(title, Section, QStringLiteral("Kunde"), txtKunde->text());
+        SaveSetting(title, Section, QStringLiteral("Kommentar"), txtComment->toPlainText());
+        QCheckBox *const boxes[] = {chkCPrint, chkFPrint, chkKPrint, chkTD, chkCalcPrint, chkMark, chkOrig};
+        for (int i = 0; i < 7; ++i)
+            SaveSetting(title, Section, QStringLiteral("S") + QString::number(i + 1), stateText(boxes[i]));
+        unloadDialog();
+    } catch (const AppError &e) {
+        if (e.number == err::PrinterError) {
+            dlg::MsgBox(QStringLiteral("Fehler: Kein Drucker installiert!"), dlg::OkOnly,
+                        QStringLiteral("Brivex Print Control"));
+            return;
+        }
+        handleError(e, QStringLiteral("Print-mnuPrint"));
+    } catch (...) {
+        handleCurrentException(QStringLiteral("Print-mnuPrint"));
+    }
+}
+
+bool frmPrint::eventFilter(QObject *o, QEvent *e) {
+    if (o == txtCopies) {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            txtCopies->setReadOnly(false);
+            QMetaObject::invokeMethod(txtCopies, [this] { txtCopies->selectAll(); }, Qt::QueuedConnection);
+            txtCopies->selectAll();
+            break;
+        case QEvent::MouseMove:
+            txtCopies->setReadOnly(true);
+            break;
+        case QEvent::KeyPress: {
+            auto *k = static_cast<QKeyEvent *>(e);
+            txtCopies->setReadOnly(false);
+            const QString t = k->text();
+            switch (k->key()) {
+            case Qt::Key_Backspace:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                return false;
+            default:
+                break;
+            }
+            if (t.isEmpty()) return false; // navigation keys, modifiers
+            if (t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')) return false;
+            return true; // swallowed
+        }
+        default:
+            break;
+        }
+    } else if (o == txtKunde || o == txtComment) {
+        if (e->type() == QEvent::FocusIn) cmdCancel->setDefault(false);
+        else if (e->type() == QEvent::FocusOut) cmdCancel->setDefault(true);
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frmPrint::keyPressEvent(QKeyEvent *e) {
+    // The dialog has no cancel button: Esc does nothing.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmPrint::closeEvent(QCloseEvent *e) {
+    unloadDialog();
+    QDialog::closeEvent(e);
+}
+
+} // namespace brivex

@@ -1,0 +1,335 @@
+// The offer print dialog: load step, print run, stored values, error paths
+// and its launch from the main window.
+#include "../printing/PdfTools.h"
+#include "TestEnv.h"
+#include "editor/OfferPrintout.h"
+#include "editor/frmContainer.h"
+#include "editor/frmPrint.h"
+#include "foundation/ErrorHandling.h"
+#include "foundation/SystemReport.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/Settings.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/RichBox.h"
+#include "platform/UserStore.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace brivex;
+
+namespace {
+
+QString stored(const char *key) {
+    return GetSetting(settings::appTitle(), QStringLiteral("Prog"), QString::fromLatin1(key));
+}
+void store(const char *key, const QString &v) {
+    SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QString::fromLatin1(key), v);
+}
+
+class PrintDialogTest : public test::BrivexTest {
+protected:
+    void SetUp() override {
+        Printer::reset();
+        frmMain::shownWindows().clear();
+        frmMain::modalHook() = nullptr;
+        state::CompanyAddress = QStringLiteral("Schilder Maier\r\nHauptstr. 1");
+        state::DocumentPath.clear();
+        main = std::make_unique<frmMain>();
+        main->rtfText->setText(QStringLiteral("ABC"));
+        main->lblBruttoGesamt->setText(QStringLiteral("0,00 EUR"));
+        main->StatusBar1->setPanelText(1, QString());
+        pdf = env.file(QStringLiteral("out.pdf"));
+        Printer::setOutputPdf(pdf);
+        storeDefaults();
+    }
+    void TearDown() override {
+        frmMain::modalHook() = nullptr;
+        delete frmPrint::takeLeftLoaded();
+        main.reset();
+        frmContainer::unload();
+        Printer::reset();
+        state::CompanyAddress.clear();
+    }
+    // The store as the main window leaves it on a first start.
+    void storeDefaults() {
+        store("Kunde", QString());
+        store("Kommentar", QString());
+        const char *defaults[] = {"0", "0", "0", "1", "1", "0", "0"};
+        for (int i = 0; i < 7; ++i)
+            store(QStringLiteral("S%1").arg(i + 1).toLatin1().constData(), QString::fromLatin1(defaults[i]));
+    }
+    QString pdfText() { return test::pdfPages(pdf).join(QLatin1Char('\f')); }
+
+    std::unique_ptr<frmMain> main;
+    QString pdf;
+};
+
+TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
+    main->rtfText->setSelStart(0);
+    main->rtfText->setSelLength(2);
+    main->lblBruttoGesamt->setText(QStringLiteral("12,50 EUR"));
+    store("Kunde", QStringLiteral("Frau Muster"));
+    store("Kommentar", QStringLiteral("bis Freitag"));
+    store("S3", QStringLiteral("1"));
+    frmPrint w(main.get());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Drucken"));
+    EXPECT_EQ(w.txtKunde->text(), QStringLiteral("Frau Muster"));
+    EXPECT_EQ(w.txtComment->toPlainText(), QStringLiteral("bis Freitag"));
+    EXPECT_FALSE(w.chkCPrint->isEnabled()) << "the container holds no records";
+    EXPECT_TRUE(w.chkFPrint->isEnabled());
+    EXPECT_FALSE(w.chkFPrint->isChecked()) << "the stored S2 wins over the address";
+    EXPECT_TRUE(w.chkKPrint->isChecked());
+    EXPECT_TRUE(w.txtComment->isEnabled());
+    EXPECT_TRUE(w.lblComment->isEnabled());
+    EXPECT_TRUE(w.chkCalcPrint->isEnabled());
+    EXPECT_TRUE(w.chkMark->isEnabled());
+    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("1"));
+    QString name, driver, port;
+    ReadDefaultPrinter(name, driver, port);
+    EXPECT_EQ(w.lblStdPrinter->text(), QStringLiteral("Aktueller Drucker: ") + name);
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+
+    w.chkKPrint->setChecked(false);
+    EXPECT_FALSE(w.txtComment->isEnabled());
+    EXPECT_FALSE(w.lblComment->isEnabled());
+}
+
+TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
+    state::CompanyAddress.clear();
+    main->lblBruttoGesamt->setText(QStringLiteral("0,95 EUR")); // reads as 0 at the comma
+    main->cmdContainerLook->setEnabled(false);
+    store("S1", QStringLiteral("1"));
+    store("S2", QStringLiteral("1"));
+    store("S5", QStringLiteral("1"));
+    store("S6", QStringLiteral("1"));
+    frmPrint w(main.get());
+    for (QCheckBox *c : {w.chkCPrint, w.chkFPrint, w.chkCalcPrint, w.chkMark}) {
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+        EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
+    }
+    frmContainer::get()->rtfTextC()->setText(QStringLiteral("Containerinhalt"));
+    w.cmdPrint_Click();
+    // No address: "Angebot von:" and an empty address; no selection: the whole text.
+    const QString text = w.rtfPrint->Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\r\nAngebot von:\r\n\r\n\r\n\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"ABC\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Bruttopreis Gesamt: \t\t\t0,95 EUR")));
+    // The last job is the container printout.
+    const QString out = pdfText();
+    EXPECT_TRUE(out.contains(QStringLiteral("Container - Ausdruck vom"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Containerinhalt")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Brivex 1.4")));
+}
+
+TEST_F(PrintDialogTest, MissingStoredStateIsATypeMismatchAndTheDialogStillOpens) {
+    DeleteSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("S4"));
+    frmPrint w(main.get());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
+    EXPECT_EQ(ErrorLabel, QStringLiteral("Print-FormLoad"));
+    EXPECT_TRUE(w.chkTD->isChecked()) << "boxes after the failing one keep their initial state";
+    EXPECT_TRUE(w.lblStdPrinter->text().isEmpty());
+}
+
+TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
+    main->lblBruttoGesamt->setText(QStringLiteral("7,14 EUR"));
+    main->txtStück->setText(QStringLiteral("2"));
+    main->StatusBar1->setPanelText(1, QStringLiteral("/docs/angebot.rtf"));
+    state::DocumentPath = QStringLiteral("/docs/angebot.rtf");
+    state::HeightUnit = QStringLiteral("mm");
+    store("S2", QStringLiteral("1"));
+    frmPrint w(main.get());
+    w.show();
+    w.txtKunde->setText(QStringLiteral("Herr Kunde"));
+    w.txtComment->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    w.chkKPrint->setChecked(true);
+    w.chkTD->setChecked(false);
+    w.txtCopies->setText(QStringLiteral("3"));
+    w.cmdPrint->click();
+
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.isLoaded());
+    EXPECT_EQ(Printer::copies(), 3) << "the count stays set";
+    const QString text = w.rtfPrint->Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "\r\nAngebot von:\r\n\r\nSchilder Maier\r\nHauptstr. 1\r\n\r\nfür Kunde: \t\t\t\tHerr Kunde\r\n\r\n"
+        "Bemerkung: \t\t\t\tZeile 1\r\nZeile 2\r\n\r\nZu Kalkulierender Text:\r\n\r\n\"ABC\"\r\n\r\n\r\n"
+        "Zusätzliche Informationen:\r\n\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Nettopreis * 2 Stück: \t\t\t")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Texthöhe in mm: ")));
+    w.rtfPrint->selectAll();
+    EXPECT_EQ(w.rtfPrint->SelFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(w.rtfPrint->SelFontSize().value_or(0), 10.0);
+
+    const QString out = pdfText();
+    EXPECT_TRUE(out.contains(QStringLiteral("Angebot von:"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Brivex 1.4 - Datei: /docs/angebot.rtf")) ||
+                out.contains(QStringLiteral("Brivex 1.4  -  Datei: /docs/angebot.rtf")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Seite: 1")));
+
+    EXPECT_EQ(stored("Kunde"), QStringLiteral("Herr Kunde"));
+    EXPECT_EQ(stored("Kommentar"), QStringLiteral("Zeile 1\nZeile 2"));
+    const char *expected[] = {"0", "1", "1", "0", "1", "0", "0"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(stored(QStringLiteral("S%1").arg(i + 1).toLatin1().constData()), QString::fromLatin1(expected[i])) << i;
+
+    // The next dialog shows the remembered values, the copy count starts at 1.
+    frmPrint again(main.get());
+    EXPECT_EQ(again.txtKunde->text(), QStringLiteral("Herr Kunde"));
+    EXPECT_TRUE(again.chkKPrint->isChecked());
+    EXPECT_FALSE(again.chkTD->isChecked());
+    EXPECT_EQ(again.txtCopies->text(), QStringLiteral("1"));
+}
+
+TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
+    main->rtfText->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
+    main->rtfText->setSelStart(0);
+    main->rtfText->setSelLength(5);
+    frmPrint w(main.get());
+    w.chkMark->setChecked(true);
+    w.chkOrig->setChecked(true);
+    w.cmdPrint_Click();
+    EXPECT_TRUE(w.rtfPrint->Text().contains(QStringLiteral("\"Erste\"")));
+    const QString out = pdfText();
+    EXPECT_TRUE(out.contains(QStringLiteral("Originalausdruck - Schriftart:"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Zweite Zeile")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Brivex 1.4"))) << "an unnamed document: the title alone";
+    EXPECT_FALSE(out.contains(QStringLiteral("Datei:")));
+}
+
+TEST_F(PrintDialogTest, CancelCloseAndEscape) {
+    frmPrint w(main.get());
+    w.show();
+    w.txtKunde->setText(QStringLiteral("nicht speichern"));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible()) << "Esc does nothing";
+    w.chkTD->setFocus();
+    QTest::keyClick(w.chkTD, Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible()) << "Enter on a check box presses Abbrechen";
+    EXPECT_FALSE(w.isLoaded());
+    EXPECT_EQ(stored("Kunde"), QString());
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintDialogTest, EnterInTheCustomerBoxDoesNotClose) {
+    frmPrint w(main.get());
+    w.show();
+    w.activateWindow();
+    w.txtKunde->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.cmdCancel->isDefault());
+    QTest::keyClick(w.txtKunde, Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible());
+    w.chkTD->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.cmdCancel->isDefault());
+}
+
+TEST_F(PrintDialogTest, CopiesBoxTakesOnlyDigits) {
+    frmPrint w(main.get());
+    w.show();
+    w.txtCopies->setFocus();
+    w.txtCopies->clear();
+    QTest::keyClicks(w.txtCopies, QStringLiteral("1a2-b3,"));
+    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("123"));
+    QTest::keyClick(w.txtCopies, Qt::Key_Backspace);
+    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("12"));
+    QTest::keyClicks(w.txtCopies, QStringLiteral("34567"));
+    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("12345")) << "five characters at most";
+    QTest::mouseMove(w.txtCopies);
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.txtCopies, &move);
+    EXPECT_TRUE(w.txtCopies->isReadOnly());
+    QTest::keyClick(w.txtCopies, Qt::Key_Backspace);
+    EXPECT_FALSE(w.txtCopies->isReadOnly());
+}
+
+TEST_F(PrintDialogTest, ErrorRunsLeaveTheDialogLoadedAndStoreNothing) {
+    struct Case {
+        const char *name;
+        QString copies;
+        bool noPrinter;
+        QString title;
+    };
+    const Case cases[] = {
+        {"no printer", QStringLiteral("1"), true, QStringLiteral("Brivex Print Control")},
+        {"count above 16 bits", QStringLiteral("40000"), false, QStringLiteral("Fehler")},
+    };
+    for (const Case &c : cases) {
+        dlg::shownBoxes().clear();
+        Printer::setPretendNoPrinter(c.noPrinter);
+        frmPrint w(main.get());
+        w.show();
+        w.txtKunde->setText(QStringLiteral("Kunde X"));
+        w.txtCopies->setText(c.copies);
+        w.cmdPrint_Click();
+        ASSERT_EQ(dlg::shownBoxes().size(), 1u) << c.name;
+        EXPECT_EQ(dlg::shownBoxes()[0].title, c.title) << c.name;
+        if (c.noPrinter) {
+            EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Fehler: Kein Drucker installiert!"));
+            EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::OkOnly);
+        }
+        EXPECT_FALSE(w.isVisible()) << c.name;
+        EXPECT_TRUE(w.isLoaded()) << c.name;
+        EXPECT_FALSE(QFile::exists(pdf)) << c.name;
+        EXPECT_EQ(stored("Kunde"), QString()) << c.name;
+        Printer::setPretendNoPrinter(false);
+    }
+}
+
+TEST_F(PrintDialogTest, ButtonAndMenuOpenTheDialogModally) {
+    int opened = 0;
+    frmMain::modalHook() = [&](QWidget *w) {
+        auto *d = qobject_cast<frmPrint *>(w);
+        ASSERT_NE(d, nullptr);
+        ++opened;
+        if (opened == 1) d->cmdCancel->click();
+        else d->cmdPrint->click();
+    };
+    main->cmdPrint->setEnabled(true);
+    main->cmdPrint->click();
+    main->mnuPrint->setEnabled(true);
+    main->mnuPrint->trigger();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(frmMain::shownWindows(), QStringList({QStringLiteral("frmPrint"), QStringLiteral("frmPrint")}));
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(stored("S4"), QStringLiteral("1"));
+}
+
+TEST_F(PrintDialogTest, AfterAFailedRunTheNextOpeningShowsTheSameDialog) {
+    Printer::setPretendNoPrinter(true);
+    QPointer<frmPrint> first;
+    frmMain::modalHook() = [&](QWidget *w) {
+        auto *d = qobject_cast<frmPrint *>(w);
+        if (!first) {
+            first = d;
+            d->txtKunde->setText(QStringLiteral("getippt"));
+            d->cmdPrint_Click();
+        } else {
+            EXPECT_EQ(d, first.data());
+            EXPECT_EQ(d->txtKunde->text(), QStringLiteral("getippt")) << "no new load step";
+            d->cmdCancel_Click();
+        }
+    };
+    main->LaunchPrint();
+    main->LaunchPrint();
+    EXPECT_EQ(frmPrint::takeLeftLoaded(), nullptr);
+}
+
+} // namespace
