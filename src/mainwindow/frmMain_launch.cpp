@@ -3,6 +3,7 @@
 #include "editor/frmContainer.h"
 #include "editor/frmPrint.h"
 #include "extras/frmCalendar.h"
+#include "extras/frmCalc.h"
 #include "extras/frmTermine.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/frmAbout.h"
@@ -155,7 +156,9 @@ void frmMain::LaunchAbout() {
     rtfText->setFocus();
 }
 
-void frmMain::LaunchCalculator() { notAvailable(); }
+void frmMain::LaunchCalculator() {
+    tryStep([&] { frmCalc::open(this); });
+}
 
 void frmMain::LaunchPlanner(PlannerFrom from) {
     frmTermine *planner = nullptr;

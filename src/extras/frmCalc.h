@@ -1,0 +1,69 @@
+#pragma once
+// The pocket calculator window "Taschenrechner": a small modeless window
+// around CalcEngine. Closing it deletes it; opening it again builds it anew.
+#include "extras/CalcEngine.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace brivex {
+
+class frmCalc : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCalc(QWidget *parent = nullptr);
+    ~frmCalc() override;
+
+    // The open calculator, or nullptr.
+    static frmCalc *instance();
+    // Shows the calculator modeless: a new one when none is open, else the
+    // open one is brought forward.
+    static frmCalc *open(QWidget *parent);
+
+    static double Runden(double Zahl, int16_t Dezimalanzahl) {
+        return CalcEngine::Runden(Zahl, Dezimalanzahl);
+    }
+    // Keyboard dispatcher; sets code to 0 when the character is to be ignored.
+    void Tasten(int &code);
+
+    CalcEngine &engine() { return m_engine; }
+
+    QLineEdit *Readout = nullptr;
+    QLabel *lblWaehrung = nullptr; // objectName "lblWährung"
+    std::array<QPushButton *, 10> Number{};
+    std::array<QPushButton *, 5> Operator{}; // "/", "+", "X", "-", "="
+    QPushButton *Cancel = nullptr, *CancelEntry = nullptr, *cmdEURO = nullptr, *cmdDM = nullptr,
+                *Decimal = nullptr, *Percent = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void build();
+    void loadStep();
+    void applyOnTop();
+    void refresh();
+    // Runs a key's action under its error label, then shows the new state.
+    template <typename F> void run(const QString &label, F &&action);
+    QString controlName(QObject *o) const;
+
+    void Number_Click(int index);
+    void Operator_Click(int index);
+    void Cancel_Click();
+    void CancelEntry_Click();
+    void cmdEURO_Click();
+    void cmdDM_Click();
+    void Decimal_Click();
+    void Percent_Click();
+
+    CalcEngine m_engine;
+    bool m_centred = false;
+};
+
+} // namespace brivex

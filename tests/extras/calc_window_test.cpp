@@ -1,0 +1,142 @@
+// The calculator window: opening from the main window, keyboard and mouse,
+// the division-by-zero box, the error report and the stay-on-top setting.
+#include "TestEnv.h"
+#include "editor/frmContainer.h"
+#include "extras/frmCalc.h"
+#include "extras/frmTermine.h"
+#include "foundation/ErrorHandling.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace brivex;
+
+namespace {
+
+class CalcWindowTest : public test::BrivexTest {
+protected:
+    void TearDown() override {
+        delete frmCalc::instance();
+        QApplication::processEvents();
+    }
+    static void typeKeys(QWidget *w, const QString &keys) {
+        for (QChar c : keys)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    static QString readout(frmCalc *c) { return c->findChild<QLineEdit *>(QStringLiteral("Readout"))->text(); }
+};
+
+TEST_F(CalcWindowTest, MainWindowOpensOneModelessCalculator) {
+    auto main = std::make_unique<frmMain>();
+    main->cmdCalculator->click();
+    QPointer<frmCalc> calc = frmCalc::instance();
+    ASSERT_TRUE(calc);
+    EXPECT_TRUE(calc->isVisible());
+    EXPECT_FALSE(calc->isModal());
+    EXPECT_EQ(calc->windowTitle(), QStringLiteral("Taschenrechner"));
+    EXPECT_EQ(readout(calc), QStringLiteral("0,"));
+    // Opening again brings the same window forward.
+    main->mnuCalculator->trigger();
+    EXPECT_EQ(frmCalc::instance(), calc.data());
+    // Esc closes (and deletes) it; the menu then builds a fresh one.
+    typeKeys(calc->findChild<QPushButton *>(QStringLiteral("Operator(4)")), QStringLiteral("\x1b"));
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(calc);
+    main->mnuCalculator->trigger();
+    ASSERT_TRUE(frmCalc::instance());
+    // The main window takes the calculator with it.
+    calc = frmCalc::instance();
+    main.reset();
+    frmTermine::unload();
+    frmContainer::unload();
+    EXPECT_FALSE(calc);
+}
+
+TEST_F(CalcWindowTest, KeyboardAndMouseDriveTheCalculator) {
+    frmCalc *c = frmCalc::open(nullptr);
+    QWidget *focus = c->findChild<QPushButton *>(QStringLiteral("Number(0)"));
+    ASSERT_TRUE(focus);
+    // Typed characters go through the dispatcher from any control.
+    typeKeys(focus, QStringLiteral("12*3="));
+    EXPECT_EQ(readout(c), QStringLiteral("36"));
+    typeKeys(c->Readout, QStringLiteral("\b100d"));
+    EXPECT_EQ(readout(c), QStringLiteral("195,58"));
+    EXPECT_EQ(c->findChild<QLabel *>(QStringLiteral("lblWährung"))->text(), QStringLiteral("Währung: DM"));
+    EXPECT_FALSE(c->cmdDM->isEnabled());
+    // A typed DM while DM is disabled does nothing.
+    typeKeys(focus, QStringLiteral("D"));
+    EXPECT_EQ(readout(c), QStringLiteral("195,58"));
+    // Delete empties the label, the used key stays disabled.
+    QTest::keyClick(c->cmdEURO, Qt::Key_Delete);
+    EXPECT_EQ(readout(c), QStringLiteral("0,"));
+    EXPECT_EQ(c->lblWaehrung->text(), QString());
+    EXPECT_FALSE(c->cmdDM->isEnabled());
+    // Mouse: 7 , 5 + 2 % = -> 7,5 * 0,02
+    c->findChild<QPushButton *>(QStringLiteral("Number(7)"))->click();
+    c->Decimal->click();
+    c->Number[5]->click();
+    c->Operator[1]->click();
+    c->Number[2]->click();
+    c->Percent->click();
+    c->Operator[4]->click();
+    EXPECT_EQ(readout(c), QStringLiteral("0,15"));
+    c->Cancel->click();
+    EXPECT_TRUE(c->cmdDM->isEnabled());
+    EXPECT_TRUE(c->cmdEURO->isEnabled());
+    // Unlisted characters and Space do nothing.
+    typeKeys(focus, QStringLiteral("5a "));
+    EXPECT_EQ(readout(c), QStringLiteral("5,"));
+    EXPECT_EQ(c->engine().InputState, QStringLiteral("NUMS"));
+}
+
+TEST_F(CalcWindowTest, DivisionByZeroAndFailedCalculationReport) {
+    frmCalc *c = frmCalc::open(nullptr);
+    dlg::shownBoxes().clear();
+    typeKeys(c->Number[0], QStringLiteral("8/0="));
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Division durch Null ist nicht möglich"));
+    EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Rechner"));
+    EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::OkOnly | dlg::Exclamation);
+    EXPECT_EQ(readout(c), QStringLiteral("8,"));
+
+    dlg::shownBoxes().clear();
+    typeKeys(c->Number[0], QStringLiteral("C8/-=2="));
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
+    EXPECT_EQ(dlg::shownBoxes()[0].style & dlg::Critical, dlg::Critical);
+    EXPECT_EQ(ErrorLabel, QStringLiteral("CALC-Operator-Click"));
+    EXPECT_EQ(readout(c), QStringLiteral("-2,"));
+}
+
+TEST_F(CalcWindowTest, StayOnTopFollowsTheSettingAtOpenAndReset) {
+    state::CalculatorOnTop = 0;
+    frmCalc *c = frmCalc::open(nullptr);
+    EXPECT_FALSE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    state::CalculatorOnTop = 1;
+    c->Cancel->click();
+    EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(c->isVisible());
+    // Switching it off never lowers the window.
+    state::CalculatorOnTop = 0;
+    c->Cancel->click();
+    EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    delete c;
+    state::CalculatorOnTop = 1;
+    c = frmCalc::open(nullptr);
+    EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    state::CalculatorOnTop = 0;
+}
+
+} // namespace
