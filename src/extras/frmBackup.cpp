@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFont>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
@@ -52,6 +53,16 @@ QString driveOf(const QString &path) {
     return root.isEmpty() ? QDir::rootPath() : QDir::toNativeSeparators(root);
 }
 
+// The dialog's classic 8-point sans serif face.
+QFont dialogFont() {
+    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
 QStringList systemDrives() {
     QStringList drives;
     for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
@@ -69,17 +80,18 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(px(4695), px(3360));
+    setFont(dialogFont());
 
     Frame1 = new QGroupBox(QStringLiteral("Aktion"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     place(Frame1, 120, 120, 2175, 855);
     optBackup = new QRadioButton(QStringLiteral("Daten sichern"), Frame1);
     optBackup->setObjectName(QStringLiteral("optBackup"));
-    place(optBackup, 120, 240, 1935, 255);
+    place(optBackup, 90, 240, 2070, 255);
     optBackup->setChecked(true);
     optRestore = new QRadioButton(QStringLiteral("Daten wiederherstellen"), Frame1);
     optRestore->setObjectName(QStringLiteral("optRestore"));
-    place(optRestore, 120, 510, 1935, 255);
+    place(optRestore, 90, 510, 2070, 255);
 
     Frame2 = new QGroupBox(QStringLiteral("Welche Daten ?"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
