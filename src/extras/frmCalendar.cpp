@@ -38,6 +38,8 @@ const QLocale &german() {
 constexpr int headerHeight = 24;
 constexpr int footerHeight = 20;
 constexpr int titleHeight = 16;
+constexpr int dayRowHeight = 16;
+const char *const weekdayNames[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
 } // namespace
 
 // ---------------------------------------------------------------- MonthPage
@@ -47,7 +49,9 @@ MonthPage::MonthPage(YearView *owner, QWidget *parent) : QCalendarWidget(parent)
     setFirstDayOfWeek(Qt::Monday);
     setNavigationBarVisible(false);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    // The weekday row is drawn by the year view: the locale's short names
+    // carry a dot that no longer fits the narrow columns.
+    setHorizontalHeaderFormat(QCalendarWidget::NoHorizontalHeader);
     setGridVisible(false);
     setFont(msSansSerif(8.25));
     // Weekend days look like the other days; the header row is plain.
@@ -55,10 +59,6 @@ MonthPage::MonthPage(YearView *owner, QWidget *parent) : QCalendarWidget(parent)
     plain.setForeground(palette().color(QPalette::Text));
     setWeekdayTextFormat(Qt::Saturday, plain);
     setWeekdayTextFormat(Qt::Sunday, plain);
-    QTextCharFormat header;
-    header.setForeground(palette().color(QPalette::Text));
-    header.setBackground(palette().color(QPalette::Base));
-    setHeaderTextFormat(header);
     if (auto *view = findChild<QTableView *>()) {
         // Seven rows must fit into a third of the view's height.
         view->verticalHeader()->setMinimumSectionSize(8);
@@ -222,7 +222,27 @@ void YearView::layoutMonths() {
         const int y0 = areaTop + areaHeight * row / rows;
         const int y1 = areaTop + areaHeight * (row + 1) / rows;
         m_titles[i]->setGeometry(x0 + 4, y0, x1 - x0 - 8, titleHeight);
-        m_months[i]->setGeometry(x0 + 6, y0 + titleHeight, x1 - x0 - 12, y1 - y0 - titleHeight - 2);
+        const int top = y0 + titleHeight + dayRowHeight;
+        m_months[i]->setGeometry(x0 + 6, top, x1 - x0 - 12, y1 - top - 2);
+    }
+}
+
+void YearView::paintEvent(QPaintEvent *e) {
+    QWidget::paintEvent(e);
+    QPainter p(this);
+    p.setFont(font());
+    for (MonthPage *page : m_months) {
+        auto *view = page->findChild<QTableView *>();
+        if (!view) continue;
+        const int rowTop = page->y() - dayRowHeight;
+        p.setPen(palette().color(QPalette::Text));
+        for (int c = 0; c < 7; ++c) {
+            const QPoint at = view->viewport()->mapTo(this, QPoint(view->columnViewportPosition(c), 0));
+            const QRect cell(at.x(), rowTop, view->columnWidth(c), dayRowHeight - 2);
+            p.drawText(cell, Qt::AlignCenter, QString::fromLatin1(weekdayNames[c]));
+        }
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(page->x() + 2, page->y() - 2, page->geometry().right() - 2, page->y() - 2);
     }
 }
 

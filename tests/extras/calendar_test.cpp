@@ -25,7 +25,7 @@ namespace {
 
 class CalendarTest : public test::BrivexTest {};
 
-// Clicks the cell at row/column of a month's grid (row 0 is the weekday header).
+// Clicks the cell at row/column of a month's grid (rows are weeks).
 void clickCell(MonthPage *page, int row, int column) {
     auto *view = page->findChild<QTableView *>();
     ASSERT_NE(view, nullptr);
@@ -75,7 +75,7 @@ TEST_F(CalendarTest, ClickingADayMarksItAndEnterThenCloses) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QSignalSpy finished(&w, &QDialog::finished);
     MonthPage *march = w.MonthView1->month(3);
-    clickCell(march, 3, 2); // the third week always lies in the month
+    clickCell(march, 3, 2); // the fourth week always lies in the month
     const QDate marked = w.MonthView1->value();
     EXPECT_EQ(marked.year(), QDate::currentDate().year());
     EXPECT_EQ(marked.month(), 3);
