@@ -226,6 +226,19 @@ TEST_F(BackupWindow, PathLabelAndStoredFolder) {
     EXPECT_EQ(w.dirPath(), program);
 }
 
+TEST_F(BackupWindow, EnterPressesCancelAndStoresTheFolder) {
+    frmBackup w;
+    w.Dir1_Change(target);
+    w.show();
+    w.chkTermine->setFocus();
+    QTest::keyClick(w.chkTermine, Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    EXPECT_FALSE(QFile::exists(in(target, "Brivex.pdb")));
+    EXPECT_EQ(store("BackupPath"), target);
+}
+
 TEST_F(BackupWindow, AMissingFolderIsReportedAndTheListGoesToTheDrive) {
     frmBackup w;
     w.Dir1_Change(target + QStringLiteral("/gibt_es_nicht"));
