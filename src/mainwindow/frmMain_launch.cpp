@@ -3,6 +3,7 @@
 #include "editor/frmContainer.h"
 #include "editor/frmPrint.h"
 #include "extras/frmCalendar.h"
+#include "extras/frmBackup.h"
 #include "extras/frmCalc.h"
 #include "extras/frmTermine.h"
 #include "foundation/ErrorHandling.h"
@@ -187,7 +188,10 @@ void frmMain::LaunchCalendar() {
     rtfText->setFocus();
 }
 
-void frmMain::LaunchBackup() { notAvailable(); }
+void frmMain::LaunchBackup() {
+    frmBackup w(this);
+    showModal(&w);
+}
 
 void frmMain::LaunchPrint() {
     tryStep([&] {
