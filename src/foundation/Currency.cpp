@@ -161,4 +161,26 @@ static double parseLeading(const QString &text, bool commaToo) {
 double LeadingNumber(const QString &text) { return parseLeading(text, false); }
 double LeadingNumberTyped(const QString &text) { return parseLeading(text, true); }
 
+std::optional<double> ParseTypedNumber(const QString &text) {
+    const QString t = text.trimmed();
+    bool digits = false, sep = false;
+    QString norm;
+    for (QChar c : t) {
+        if (c.isDigit() && c.unicode() < 128) {
+            digits = true;
+            norm += c;
+        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !sep) {
+            sep = true;
+            norm += QLatin1Char('.');
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    bool ok = false;
+    const double v = norm.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
 } // namespace brivex

@@ -3,6 +3,7 @@
 // products with integers are exact; a result outside the range is error 6.
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace brivex {
 
@@ -52,5 +53,8 @@ double LeadingNumber(const QString &text);
 // Same, for a number typed by the user: a comma is read as the decimal
 // separator too, whatever the system locale says.
 double LeadingNumberTyped(const QString &text);
+// A whole typed number: digits with at most one comma or point as the
+// decimal separator, blanks around it allowed; nothing else.
+std::optional<double> ParseTypedNumber(const QString &text);
 
 } // namespace brivex

@@ -22,28 +22,6 @@ QString trimBlanks(const QString &s) {
     return s.mid(a, b - a);
 }
 
-// A typed price: digits with at most one decimal separator (comma or point).
-bool parseTypedPrice(const QString &text, double &value) {
-    const QString t = trimBlanks(text);
-    bool digits = false, sep = false;
-    QString norm;
-    for (QChar c : t) {
-        if (c.isDigit() && c.unicode() < 128) {
-            digits = true;
-            norm += c;
-        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !sep) {
-            sep = true;
-            norm += QLatin1Char('.');
-        } else {
-            return false;
-        }
-    }
-    if (!digits) return false;
-    bool ok = false;
-    value = norm.toDouble(&ok);
-    return ok;
-}
-
 } // namespace
 
 PriceListSections priceListSections(PriceListKind kind) {
@@ -69,10 +47,10 @@ QString AlignPriceCell(const QString &value, int width) {
 }
 
 QString FormPriceCell(const QString &typedPrice, int width) {
-    double v = 0;
-    if (!parseTypedPrice(typedPrice, v)) throw AppError(err::TypeMismatch);
+    const std::optional<double> v = ParseTypedNumber(typedPrice);
+    if (!v) throw AppError(err::TypeMismatch);
     // Already a point: the stored form never carries a comma.
-    return AlignPriceCell(Currency::fromDouble(v).formatDot(QStringLiteral("EUR")), width);
+    return AlignPriceCell(Currency::fromDouble(*v).formatDot(QStringLiteral("EUR")), width);
 }
 
 QString PlaceholderPriceCell() { return QString(10, QLatin1Char(' ')) + PriceListPlaceholder; }

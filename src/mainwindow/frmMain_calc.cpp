@@ -62,29 +62,6 @@ void setForeColor(QWidget *w, int programColour) {
     w->setPalette(pal);
 }
 
-// Typed numbers: digits with at most one comma or point as the decimal separator.
-std::optional<double> typedNumber(const QString &text) {
-    const QString t = text.trimmed();
-    bool digits = false, sep = false;
-    QString norm;
-    for (QChar c : t) {
-        if (c.isDigit() && c.unicode() < 128) {
-            digits = true;
-            norm += c;
-        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !sep) {
-            sep = true;
-            norm += QLatin1Char('.');
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits) return std::nullopt;
-    bool ok = false;
-    const double v = norm.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return v;
-}
-
 // An amount as a calculator row: "0.00 EUR" with a point.
 QString rowText(Currency c) { return c.formatDot(QStringLiteral("EUR")); }
 
@@ -297,7 +274,7 @@ public:
 
     void addPerHand() {
         trapErrors(QStringLiteral("MAIN-cmdAddPerHand"), [&] {
-            const std::optional<double> v = typedNumber(w->txtAddPerHand->text());
+            const std::optional<double> v = ParseTypedNumber(w->txtAddPerHand->text());
             if (!v) {
                 dlg::Beep(); // not a number: refused
             } else {
@@ -370,7 +347,7 @@ public:
     }
     void handFocusOut() {
         tryStep([&] {
-            const std::optional<double> v = typedNumber(w->txtAddPerHand->text());
+            const std::optional<double> v = ParseTypedNumber(w->txtAddPerHand->text());
             if (!(v.value_or(0) > 0)) w->txtAddPerHand->setText(QStringLiteral("0"));
         });
     }
