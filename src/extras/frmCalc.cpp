@@ -61,7 +61,11 @@ frmCalc *frmCalc::instance() { return g_calc.data(); }
 
 frmCalc *frmCalc::open(QWidget *parent) {
     frmCalc *w = g_calc.data();
-    if (!w) w = new frmCalc(parent);
+    if (!w) {
+        // A window of its own (not kept above the opener), gone with the opener.
+        w = new frmCalc(nullptr);
+        if (parent) QObject::connect(parent, &QObject::destroyed, w, [w] { delete w; });
+    }
     w->show();
     w->raise();
     w->activateWindow();

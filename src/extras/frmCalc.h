@@ -22,7 +22,7 @@ public:
     // The open calculator, or nullptr.
     static frmCalc *instance();
     // Shows the calculator modeless: a new one when none is open, else the
-    // open one is brought forward.
+    // open one is brought forward. A new one is deleted with `parent`.
     static frmCalc *open(QWidget *parent);
 
     static double Runden(double Zahl, int16_t Dezimalanzahl) {

@@ -56,9 +56,19 @@ TEST_F(CalcWindowTest, MainWindowOpensOneModelessCalculator) {
     EXPECT_FALSE(calc);
     main->mnuCalculator->trigger();
     ASSERT_TRUE(frmCalc::instance());
-    // The main window takes the calculator with it.
+    // The exit unloads it; the main window takes an open one with it.
     calc = frmCalc::instance();
+    frmMain::endProgramHook() = [] {};
+    state::DocumentSaved = 1;
+    main->show();
+    main->mnuEnd->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(calc);
+    main->cmdCalculator->click();
+    calc = frmCalc::instance();
+    ASSERT_TRUE(calc);
     main.reset();
+    frmMain::endProgramHook() = nullptr;
     frmTermine::unload();
     frmContainer::unload();
     EXPECT_FALSE(calc);
