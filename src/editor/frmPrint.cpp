@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brivex {
@@ -154,6 +155,8 @@ void frmPrint::buildLayout() {
     lblComment = new QLabel(QStringLiteral("Bemerkung:"), this);
     named(lblComment, "lblComment");
     lblComment->setGeometry(tw(240, 2880, 855, 255));
+    // Wide enough for its text in the fonts found here.
+    lblComment->resize(std::max(lblComment->width(), lblComment->sizeHint().width()), lblComment->height());
 
     txtComment = new QPlainTextEdit(this);
     named(txtComment, "txtComment");
