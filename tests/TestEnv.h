@@ -1,5 +1,6 @@
 #pragma once
 // Every test works in its own temporary program folder and config folder.
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,6 +28,13 @@ class BrivexTest : public ::testing::Test {
 protected:
     TempHome env;
 };
+
+// The child control of that objectName; a test failure when there is none.
+template <class T> T *child(QObject *w, const char *name) {
+    T *c = w->findChild<T *>(QString::fromUtf8(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
 
 // Reads a whole file as bytes ("" when missing).
 QByteArray readBytes(const QString &path);

@@ -42,12 +42,6 @@ void writeHeights(const QString &path, const QStringList &names, const QStringLi
     writeBytes(path, ansi(s));
 }
 
-template <class T> T *child(QWidget *w, const char *name) {
-    T *c = w->findChild<T *>(QString::fromUtf8(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
 class FrmDataTest : public BrivexTest {
 protected:
     void SetUp() override {

@@ -23,12 +23,6 @@ using namespace brivex::test;
 
 namespace {
 
-template <class T> T *child(QWidget *w, const char *name) {
-    T *c = w->findChild<T *>(QString::fromUtf8(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
 class FrmOptionsTest : public BrivexTest {
 protected:
     void SetUp() override {
