@@ -24,6 +24,7 @@ QString BoldState;
 QString ItalicState;
 QString UnderlineState;
 bool SortStarted = false;
+QString LastSearchText;
 Currency NetPrice;
 int64_t TextLength = 0;
 Currency AdjustmentSum;
@@ -54,6 +55,7 @@ void resetAll() {
     ItalicState.clear();
     UnderlineState.clear();
     SortStarted = false;
+    LastSearchText.clear();
     NetPrice = Currency();
     TextLength = 0;
     AdjustmentSum = Currency();

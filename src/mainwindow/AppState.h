@@ -54,6 +54,8 @@ extern QString BoldState;      // "S" until the toolbar timer has looked
 extern QString ItalicState;
 extern QString UnderlineState;
 extern bool SortStarted;
+// The last search text of find, shared by the editor and the container.
+extern QString LastSearchText;
 
 // Price results written by Calc
 extern Currency NetPrice;

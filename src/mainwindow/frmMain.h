@@ -325,6 +325,10 @@ public:
     // --- document side
     // Disables mnuUndo/mnuRedo and deletes the undo snapshots.
     void ClearUndo();
+    // Stores an undo snapshot of the whole document; every change of the
+    // editor text (typing, cut, paste, delete, sort, spell check) calls it
+    // before the change.
+    void Backup();
     // Connects the document side's handlers (called by the constructor).
     void wireDocument();
 

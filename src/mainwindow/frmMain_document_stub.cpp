@@ -11,6 +11,8 @@ void frmMain::ClearUndo() {
     if (mnuRedo) mnuRedo->setEnabled(false);
 }
 
+void frmMain::Backup() {}
+
 void frmMain::wireDocument() {}
 
 } // namespace brivex
