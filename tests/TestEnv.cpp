@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "mainwindow/AppState.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
 #include <QFile>
@@ -15,12 +16,14 @@ TempHome::TempHome() {
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     state::resetAll();
     dlg::resetSeams();
+    clock::reset();
 }
 
 TempHome::~TempHome() {
     qputenv("BRIVEX_HOME", m_oldHome);
     qputenv("XDG_CONFIG_HOME", m_oldConfig);
     dlg::resetSeams();
+    clock::reset();
 }
 
 QByteArray readBytes(const QString &path) {

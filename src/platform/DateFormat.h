@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTime>
 
+#include "platform/Clock.h"
+
 namespace brivex {
 
 inline const QString ShortDateFormat = QStringLiteral("dd.MM.yyyy");
@@ -17,8 +19,8 @@ inline QString formatDateTime(const QDateTime &dt) {
     return formatDate(dt.date()) + QLatin1Char(' ') + formatTime(dt.time());
 }
 // Today's date and the current time, read from the clock one after the other.
-inline QString currentDateText() { return formatDate(QDate::currentDate()); }
-inline QString currentTimeText() { return formatTime(QTime::currentTime()); }
+inline QString currentDateText() { return formatDate(clock::today()); }
+inline QString currentTimeText() { return formatTime(clock::time()); }
 // "dd.MM.yyyy" back to a date (also "d.M.yyyy"); invalid when it is none.
 inline QDate parseDate(const QString &text) {
     QDate d = QDate::fromString(text.trimmed(), ShortDateFormat);
