@@ -7,6 +7,7 @@ target_sources(brivex_ui PRIVATE
   src/mainwindow/frmSysInfo.cpp
   src/mainwindow/frmMain_document_stub.cpp
   src/mainwindow/frmMain_calc.cpp
+  src/mainwindow/CalcSide.cpp
   src/mainwindow/frmMain_lifecycle.cpp)
 if(BRIVEX_TESTS)
   brivex_test(test_mainwindow_layout tests/mainwindow/layout_test.cpp

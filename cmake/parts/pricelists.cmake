@@ -1,5 +1,6 @@
 # Price lists, roll goods and settings: the editors frmData, frmVoll, frmOptions.
 target_sources(brivex_core PRIVATE
+  src/pricelists/PriceList.cpp
   src/pricelists/RollGoods.cpp
   src/pricelists/PriceListText.cpp
   src/pricelists/PriceListRows.cpp

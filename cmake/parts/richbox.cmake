@@ -1,6 +1,8 @@
 # The rich-text box and its RTF reader and writer.
 target_sources(brivex_platform PRIVATE
   src/platform/RichBox.h src/platform/RichBox.cpp
+  src/platform/RtfDocument.h src/platform/RtfDocument.cpp
+  src/platform/TextCodec.h src/platform/TextCodec.cpp
   src/platform/Rtf.h src/platform/RtfCodepage.h
   src/platform/RtfReader.cpp src/platform/RtfWriter.cpp)
 

@@ -4,7 +4,8 @@
 
 #include "platform/AppError.h"
 #include "platform/Rtf.h"
-#include "platform/RtfCodepage.h"
+#include "platform/RtfDocument.h"
+#include "platform/TextCodec.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -30,6 +31,9 @@
 
 namespace brivex {
 
+using namespace rtfdoc;
+using namespace textcodec;
+
 namespace {
 
 const char *const kRtfMime = "text/rtf";
@@ -41,167 +45,6 @@ int buttonBits(Qt::MouseButtons b)
 {
     return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
            ((b & Qt::MiddleButton) ? 4 : 0);
-}
-
-int alignOf(Qt::Alignment a)
-{
-    if (a & Qt::AlignHCenter)
-        return RichBox::alignCenter;
-    if ((a & Qt::AlignRight) || ((a & Qt::AlignTrailing) && !(a & Qt::AlignAbsolute)))
-        return RichBox::alignRight;
-    return RichBox::alignLeft;
-}
-
-Qt::Alignment qtAlign(int a)
-{
-    if (a == RichBox::alignCenter)
-        return Qt::AlignHCenter;
-    if (a == RichBox::alignRight)
-        return Qt::AlignRight | Qt::AlignAbsolute;
-    return Qt::AlignLeft | Qt::AlignAbsolute;
-}
-
-int toVbColor(const QColor &c)
-{
-    return c.red() + 256 * c.green() + 65536 * c.blue();
-}
-
-QColor fromVbColor(int v)
-{
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-}
-
-// The box's view of a character format; unset fields take the defaults.
-rtf::CharFormat fromQt(const QTextCharFormat &f, const QFont &def)
-{
-    rtf::CharFormat r;
-    const QStringList fams = f.fontFamilies().toStringList();
-    if (!fams.isEmpty() && !fams.first().isEmpty())
-        r.font = fams.first();
-    else if (const QString fam = f.stringProperty(QTextFormat::FontFamily); !fam.isEmpty())
-        r.font = fam;
-    else
-        r.font = def.family();
-    r.size = f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0
-                 ? f.fontPointSize()
-                 : (def.pointSizeF() > 0 ? def.pointSizeF() : 10);
-    r.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() > QFont::Medium
-                                                     : def.weight() > QFont::Medium;
-    r.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : def.italic();
-    r.underline = f.hasProperty(QTextFormat::TextUnderlineStyle) ||
-                          f.hasProperty(QTextFormat::FontUnderline)
-                      ? f.fontUnderline()
-                      : def.underline();
-    r.strike = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : def.strikeOut();
-    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
-        r.color = toVbColor(f.foreground().color());
-    return r;
-}
-
-// `keepDefault`: the size the box's own default size is written as (RTF has
-// half points only); text of that size keeps the default size unset, so that
-// a box whose font is, say, 8.25 pt loads its own files unchanged.
-QTextCharFormat toQt(const rtf::CharFormat &r, double keepDefault = -1)
-{
-    QTextCharFormat f;
-    if (!r.font.isEmpty())
-        f.setFontFamilies(QStringList{r.font});
-    if (r.size > 0 && r.size != keepDefault)
-        f.setFontPointSize(r.size);
-    f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(r.italic);
-    f.setFontUnderline(r.underline);
-    f.setFontStrikeOut(r.strike);
-    if (r.color >= 0)
-        f.setForeground(fromVbColor(r.color));
-    return f;
-}
-
-// Plain text with any line-break convention -> '\n' breaks; control
-// characters other than tab and object marks are not text of the box.
-QString normalizeBreaks(const QString &t)
-{
-    bool clean = true;
-    for (QChar ch : t) {
-        const char16_t c = ch.unicode();
-        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x2028 || c == 0x2029 || c == 0xFFFC) {
-            clean = false;
-            break;
-        }
-    }
-    if (clean)
-        return t;
-    QString out;
-    out.reserve(t.size());
-    const qsizetype n = t.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = t[i];
-        if (c == QLatin1Char('\r')) {
-            out += QLatin1Char('\n');
-            if (i + 1 < n && t[i + 1] == QLatin1Char('\n'))
-                ++i;
-        } else if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-            out += QLatin1Char('\n');
-        } else if ((c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) ||
-                   c.unicode() == 0xFFFC) {
-            continue;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// Text of a plain-text file: BOM when present, else UTF-8 when valid, else
-// Windows-1252.
-QString decodePlain(const QByteArray &data)
-{
-    auto bom = QStringConverter::encodingForData(data);
-    if (bom) {
-        QStringDecoder dec(*bom);
-        QString s = dec(data);
-        if (!s.isEmpty() && s[0] == QChar(0xFEFF))
-            s.remove(0, 1);
-        return s;
-    }
-    {
-        QStringDecoder dec(QStringDecoder::Utf8);
-        QString s = dec(data);
-        if (!dec.hasError())
-            return s;
-    }
-    QString s(data.size(), Qt::Uninitialized);
-    QChar *d = s.data();
-    for (qsizetype i = 0; i < data.size(); ++i)
-        d[i] = QChar(rtf::fromCp1252((unsigned char)data[i]));
-    return s;
-}
-
-QByteArray encodeCp1252(const QString &s)
-{
-    QByteArray out;
-    out.reserve(s.size());
-    for (QChar ch : s) {
-        const char16_t c = ch.unicode();
-        if (c < 0x80)
-            out.append(char(c));
-        else if (int b = rtf::toCp1252(c); b >= 0)
-            out.append(char(b));
-        else if (c >= 0x80 && c < 0xA0)
-            out.append(char(c));
-        else
-            out.append('?');
-    }
-    return out;
-}
-
-bool isRtf(const QByteArray &data)
-{
-    qsizetype i = 0;
-    // leading white space is allowed by most readers
-    while (i < data.size() && (data[i] == ' ' || data[i] == '\r' || data[i] == '\n' || data[i] == '\t'))
-        ++i;
-    return data.mid(i, 5) == "{\\rtf";
 }
 
 } // namespace
@@ -712,58 +555,7 @@ int RichBox::Find(const QString &what, int start, int end, int options)
 
 QByteArray RichBox::writeRange(int qtFrom, int qtTo) const
 {
-    const QTextDocument *doc = document();
-    const QFont def = doc->defaultFont();
-    const double defSize = def.pointSizeF() > 0 ? def.pointSizeF() : 10;
-    rtf::Writer w(def.family(), defSize);
-    const int rawLen = int(m_raw.size());
-    qtFrom = std::clamp(qtFrom, 0, rawLen);
-    qtTo = std::clamp(qtTo, qtFrom, rawLen);
-    // formats converted once per format index of the document
-    std::vector<std::unique_ptr<rtf::CharFormat>> fmtCache;
-    const QList<QTextFormat> allFormats = doc->allFormats();
-    auto fmtOf = [&](int index) -> const rtf::CharFormat & {
-        if (index < 0 || index >= allFormats.size()) {
-            static const rtf::CharFormat none;
-            return none;
-        }
-        if (size_t(index) >= fmtCache.size())
-            fmtCache.resize(size_t(index) + 1);
-        auto &slot = fmtCache[size_t(index)];
-        if (!slot)
-            slot = std::make_unique<rtf::CharFormat>(fromQt(allFormats[index].toCharFormat(), def));
-        return *slot;
-    };
-    const QChar *raw = m_raw.constData();
-    const QTextBlock lastBlock = doc->findBlock(qtTo);
-    for (QTextBlock b = doc->findBlock(qtFrom); b.isValid(); b = b.next()) {
-        w.beginParagraph(alignOf(b.blockFormat().alignment()));
-        const rtf::CharFormat *lastFmt = nullptr;
-        int fpos = b.position(); // fragments of a block follow each other
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fr = it.fragment();
-            const int flen = fr.length();
-            const int fs = std::max(fpos, qtFrom);
-            const int fe = std::min(fpos + flen, qtTo);
-            fpos += flen;
-            if (fe <= fs) {
-                if (fs >= qtTo)
-                    break;
-                continue;
-            }
-            const rtf::CharFormat &cf = fmtOf(fr.charFormatIndex());
-            w.text(raw + fs, fe - fs, cf);
-            lastFmt = &cf;
-        }
-        const bool last = b == lastBlock;
-        if (lastFmt)
-            w.endParagraph(*lastFmt, last);
-        else
-            w.endParagraph(fmtOf(b.charFormatIndex()), last);
-        if (last)
-            break;
-    }
-    return w.finish();
+    return writeRtfRange(*document(), m_raw, qtFrom, qtTo);
 }
 
 QByteArray RichBox::TextRTFBytes() const
@@ -781,74 +573,6 @@ QString RichBox::SelRTF() const
     const QTextCursor c = textCursor();
     return QString::fromLatin1(writeRange(c.selectionStart(), c.selectionEnd()));
 }
-
-namespace {
-
-// Recently used formats: documents switch between a handful of them.
-class FormatCache {
-public:
-    explicit FormatCache(double keepDefault) : m_keep(keepDefault) {}
-    const QTextCharFormat &get(const rtf::CharFormat &f)
-    {
-        for (auto &e : m_entries)
-            if (e.first == f)
-                return e.second;
-        if (m_entries.size() >= 32)
-            m_entries.erase(m_entries.begin());
-        m_entries.emplace_back(f, toQt(f, m_keep));
-        return m_entries.back().second;
-    }
-
-private:
-    double m_keep;
-    std::vector<std::pair<rtf::CharFormat, QTextCharFormat>> m_entries;
-};
-
-// The size a default font size is written as, when it is not a half point.
-double writtenDefaultSize(const QFont &def)
-{
-    const double pt = def.pointSizeF();
-    if (pt <= 0)
-        return -1;
-    const double half = std::lround(pt * 2) / 2.0;
-    return half != pt ? half : -1;
-}
-
-// Inserts the paragraphs at the cursor. Into a document (whole) every
-// paragraph keeps its own alignment. Into existing text the paragraph marks
-// carry the formats, as in other word processors: the paragraph the cursor
-// is in takes the first pasted paragraph's alignment when a pasted paragraph
-// mark ends it, and the last, unterminated piece joins the rest of that
-// paragraph under its old format.
-void insertModel(QTextCursor &c, const rtf::Document &d, bool whole)
-{
-    FormatCache cache(writtenDefaultSize(c.document()->defaultFont()));
-    const QTextBlockFormat original = c.blockFormat();
-    const qsizetype n = d.paragraphs.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const rtf::Paragraph &p = d.paragraphs[i];
-        const QTextCharFormat endFmt = cache.get(p.runs.isEmpty() ? p.endFormat : p.runs.first().fmt);
-        QTextBlockFormat bf;
-        bf.setAlignment(qtAlign(p.align));
-        if (i == 0) {
-            if (whole) {
-                c.setBlockFormat(bf);
-                c.setBlockCharFormat(endFmt);
-            } else if (n > 1) {
-                c.mergeBlockFormat(bf);
-            }
-        } else if (i == n - 1 && !whole) {
-            c.insertBlock(original, endFmt);
-        } else {
-            c.insertBlock(bf, endFmt);
-        }
-        for (const rtf::Run &r : p.runs)
-            if (!r.text.isEmpty())
-                c.insertText(r.text, cache.get(r.fmt));
-    }
-}
-
-} // namespace
 
 void RichBox::replaceDocument(const QByteArray &data)
 {

@@ -1,7 +1,7 @@
 #include "pricelists/PriceListRows.h"
 
 #include "foundation/Currency.h"
-#include "mainwindow/PriceList.h"
+#include "pricelists/PriceList.h"
 #include "platform/AppError.h"
 
 #include <QLocale>

@@ -1,5 +1,5 @@
 // The price-list file Brivex.pdb: reading, writing, cell forming.
-#include "mainwindow/PriceList.h"
+#include "pricelists/PriceList.h"
 
 #include "TestEnv.h"
 #include "platform/AppError.h"

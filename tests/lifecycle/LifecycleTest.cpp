@@ -7,7 +7,7 @@
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/AppState.h"
-#include "mainwindow/PriceList.h"
+#include "pricelists/PriceList.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmLoading.h"
 #include "mainwindow/frmMain.h"

@@ -12,7 +12,7 @@
 #include "pricelists/frmOptions.h"
 #include "pricelists/frmVoll.h"
 #include "editor/frmContainer.h"
-#include "mainwindow/PriceList.h"
+#include "pricelists/PriceList.h"
 #include "platform/RichBox.h"
 
 #include <QAction>

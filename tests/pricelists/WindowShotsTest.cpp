@@ -6,7 +6,7 @@
 
 #include "TestEnv.h"
 #include "mainwindow/AppState.h"
-#include "mainwindow/PriceList.h"
+#include "pricelists/PriceList.h"
 #include "pricelists/PriceListEditor.h"
 
 #include <QListWidget>

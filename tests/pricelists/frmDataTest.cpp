@@ -6,7 +6,7 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "mainwindow/AppState.h"
-#include "mainwindow/PriceList.h"
+#include "pricelists/PriceList.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "pricelists/PriceListEditor.h"

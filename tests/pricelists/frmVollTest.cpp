@@ -4,7 +4,7 @@
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
 #include "mainwindow/AppState.h"
-#include "mainwindow/PriceList.h"
+#include "pricelists/PriceList.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/RichBox.h"

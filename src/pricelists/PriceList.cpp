@@ -1,4 +1,4 @@
-#include "mainwindow/PriceList.h"
+#include "pricelists/PriceList.h"
 
 #include "foundation/Currency.h"
 #include "platform/AppError.h"

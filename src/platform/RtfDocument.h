@@ -1,0 +1,49 @@
+#pragma once
+// The bridge between the RTF model (platform/Rtf.h) and a QTextDocument:
+// character formats and alignments in both directions, a model inserted at a
+// cursor, and a range of a document written as RTF.
+#include "platform/Rtf.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <QTextCharFormat>
+
+class QFont;
+class QTextCursor;
+class QTextDocument;
+
+namespace brivex::rtfdoc {
+
+// Box alignment (RichBox::alignLeft/Right/Center) of a Qt alignment and back.
+int alignOf(Qt::Alignment a);
+Qt::Alignment qtAlign(int a);
+
+// Colours as the program stores them: red + 256 green + 65536 blue.
+int toVbColor(const QColor &c);
+QColor fromVbColor(int v);
+
+// The box's view of a character format; unset fields take the defaults.
+rtf::CharFormat fromQt(const QTextCharFormat &f, const QFont &def);
+
+// `keepDefault`: the size the box's own default size is written as (RTF has
+// half points only); text of that size keeps the default size unset, so that
+// a box whose font is, say, 8.25 pt loads its own files unchanged.
+QTextCharFormat toQt(const rtf::CharFormat &r, double keepDefault = -1);
+
+// The size a default font size is written as, when it is not a half point.
+double writtenDefaultSize(const QFont &def);
+
+// Inserts the paragraphs at the cursor. Into a document (whole) every
+// paragraph keeps its own alignment. Into existing text the paragraph marks
+// carry the formats, as in other word processors: the paragraph the cursor
+// is in takes the first pasted paragraph's alignment when a pasted paragraph
+// mark ends it, and the last, unterminated piece joins the rest of that
+// paragraph under its old format.
+void insertModel(QTextCursor &c, const rtf::Document &d, bool whole);
+
+// RTF of the document's positions qtFrom..qtTo; `raw` is the document's text
+// with one character per position (the box's mirror of it).
+QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int qtFrom, int qtTo);
+
+} // namespace brivex::rtfdoc
