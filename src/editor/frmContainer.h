@@ -1,10 +1,15 @@
 #pragma once
-// The text container: a notepad window that collects calculation records for
-// the whole run. Loaded hidden at start; closing it only hides it. Its text
-// lives in rtfTextC, in memory only.
+// The text container "Text Container": a small rich-text notepad that lives
+// for the whole run. Loaded hidden at start; every request to close it (OK,
+// "Verlassen", the close box, Alt+F4, the program's exit) only hides it.
+// Calculation records are appended to rtfTextC while it is hidden; the user
+// looks at it modally, edits, opens, saves, searches and prints it. Its text
+// lives in memory only, unless the user saves it.
 #include <QMainWindow>
 
 class QAction;
+class QMenu;
+class QPushButton;
 
 namespace brivex {
 
@@ -12,26 +17,86 @@ class RichBox;
 
 class frmContainer : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // The single instance; loads the window (hidden) when it is not loaded.
     static frmContainer *get();
     static bool isLoaded();
     // Destroys the instance (program end, tests).
     static void unload();
 
+    // Design client area below the menu bar, twips.
+    static constexpr int DesignWidth = 8535;
+    static constexpr int DesignHeight = 5115;
+
     RichBox *rtfTextC() const { return m_rtfTextC; }
     QAction *mnuFindNext() const { return m_mnuFindNext; }
 
-protected:
+    // Appends a calculation record at the end of the text in one write (the
+    // container then holds plain text) and announces it (ContainerNews). A
+    // failure leaves the text as it was.
+    void AppendRecord(const QString &record);
+    bool hasText() const;
+    // Empties the text (the main window's "Container löschen").
+    void ClearText();
+
+    // The menu commands.
+    void LoadNow();  // offer to save, then open a file into the container
+    void SaveNow();  // save the text as RTF
+    void PrintNow(); // the container printout ("&Drucken")
+    void mnuPrinterConfig_Click();
+    void mnuUndo_Click();
+    void mnuCut_Click();
+    void mnuCopy_Click();
+    void mnuPaste_Click();
+    void mnuClear_Click();
+    void mnuMarkAll_Click();
+    void mnuSearch_Click();
+    void mnuFindNext_Click();
+    void mnuHelp_Click();
+    void mnuAbout_Click();
+
+    // The file name the open and save dialogs start from (the last one opened
+    // or saved here, as chosen).
+    QString dialogFileName() const { return m_fileName; }
+
+    // Test seam: the next AppendRecord fails with this error number (0: off).
+    static void failNextAppend(int errorNumber);
+
+    QPushButton *Command1 = nullptr; // "&OK"
+    QPushButton *Command2 = nullptr; // "&Drucken"
+    RichBox *rtfMem1 = nullptr;      // print buffer
+    QMenu *mnuDatei = nullptr;
+    QMenu *mnuBearbeiten = nullptr;
+    QMenu *mnuAbout = nullptr;
+    QAction *mnuOpen = nullptr, *mnuSave = nullptr, *mnuPrint = nullptr,
+            *mnuPrinterConfig = nullptr, *mnuExit = nullptr;
+    QAction *mnuUndo = nullptr, *mnuCut = nullptr, *mnuCopy = nullptr, *mnuPaste = nullptr,
+            *mnuClear = nullptr, *mnuMarkAll = nullptr, *mnuSearch = nullptr;
+    QAction *mnuHelp = nullptr, *mnuÜber = nullptr;
+
+  protected:
     // Every request to close the container only hides it.
     void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
-private:
+  private:
     explicit frmContainer(QWidget *parent = nullptr);
+    void buildMenus();
     void Form_Load();
+    void Form_Activate();
+    void setPrintEnabled(bool on);
+    // Steps 1 to 3 of the save; false when the dialog was cancelled or the
+    // user kept an existing file.
+    bool saveSteps();
+    void findFromCaret(bool fromFindCommand);
+    void rtfTextC_MouseDown(int button);
 
     RichBox *m_rtfTextC = nullptr;
     QAction *m_mnuFindNext = nullptr;
+    QString m_fileName;
+    bool m_editorHasFocus = false;
 };
 
 } // namespace brivex

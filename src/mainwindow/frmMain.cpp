@@ -48,6 +48,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     wireLaunchers();
     wireCalc();
     wireDocument();
+    wireContainer();
     wireLifecycle();
     // Key preview: the window sees the keys of all its controls.
     qApp->installEventFilter(this);

@@ -332,6 +332,16 @@ public:
     // Connects the document side's handlers (called by the constructor).
     void wireDocument();
 
+    // --- container commands (editor/frmMain_container.cpp)
+    // Connects "Text in Container", "Container einsehen" and "Container
+    // löschen", and enables the last two whenever a record reaches the
+    // container (called by the constructor).
+    void wireContainer();
+    void cmdNotiz_Click();          // record with the wait window
+    void mnuNotiz_Click();          // the same without it (F5)
+    void cmdContainerLook_Click();  // container shown modally (F4)
+    void mnuContainerClear_Click(); // empties it after asking (Ctrl+F11)
+
 protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

@@ -5,7 +5,6 @@
 #include "mainwindow/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
-#include "platform/RichBox.h"
 #include "pricelists/PriceListEditor.h"
 
 #include <QAction>
@@ -50,7 +49,7 @@ frmVoll::frmVoll(QWidget *parent) : QDialog(parent) {
     state::EditMode = 0;
     if (m_editor->readList()) {
         tryStep([&] {
-            cmdContainerLook->setEnabled(!frmContainer::get()->rtfTextC()->Text().isEmpty());
+            cmdContainerLook->setEnabled(frmContainer::get()->hasText());
         });
         m_unit = RollUnit::Metre;
     }
@@ -216,14 +215,9 @@ void frmVoll::cmdNotiz_Click() {
         d.unit = m_unit;
         d.vatPercent = state::VatPercent;
         d.result = m_result;
-        const QString record = rollGoodsRecordText(d);
-        RichBox *box = frmContainer::get()->rtfTextC();
-        box->setText(box->Text() + record); // appended whole, in one step
+        // Appended whole, in one step; the container tells the main window.
+        frmContainer::get()->AppendRecord(rollGoodsRecordText(d));
         cmdContainerLook->setEnabled(true);
-        if (frmMain *m = frmMain::instance()) {
-            if (m->cmdContainerLook) m->cmdContainerLook->setEnabled(true);
-            if (m->mnuContainerClear) m->mnuContainerClear->setEnabled(true);
-        }
         txtHöhe->setFocus();
     });
 }

@@ -129,7 +129,7 @@ TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
     frmContainer::get()->rtfTextC()->setText(QString());
     w->cmdContainerLook->setEnabled(false);
     w->mnuContainerClear->setEnabled(false);
-    const bool lookMenu = w->mnuContainerLook->isEnabled();
+    w->mnuContainerLook->setEnabled(false);
     bool opened = false;
     frmMain::modalHook() = [&](QWidget *win) {
         auto *v = qobject_cast<frmVoll *>(win);
@@ -144,6 +144,12 @@ TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
     EXPECT_TRUE(frmContainer::get()->rtfTextC()->Text().contains(QStringLiteral("Gesamtpreis Netto:   \t\t5,00 EUR")));
     EXPECT_TRUE(w->cmdContainerLook->isEnabled());
     EXPECT_TRUE(w->mnuContainerClear->isEnabled());
-    EXPECT_EQ(w->mnuContainerLook->isEnabled(), lookMenu);
+    // A roll-goods record opens the container to F4 as a lettering record does.
+    EXPECT_TRUE(w->mnuContainerLook->isEnabled());
+    bool shown = false;
+    frmMain::modalHook() = [&](QWidget *win) { shown = win == frmContainer::get(); };
+    w->mnuContainerLook->trigger();
+    EXPECT_TRUE(shown);
+    frmMain::modalHook() = nullptr;
     frmContainer::unload();
 }

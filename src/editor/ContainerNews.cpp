@@ -1,0 +1,10 @@
+#include "editor/ContainerNews.h"
+
+namespace brivex {
+
+ContainerNews &ContainerNews::instance() {
+    static ContainerNews news;
+    return news;
+}
+
+} // namespace brivex

@@ -1,0 +1,137 @@
+// The main window's container commands: "Text in Container" appends the
+// lettering record of the current calculation, "Container einsehen" shows the
+// container, "Container löschen" empties it. The enabled state of the look
+// and clear commands is the program's record of whether the container holds
+// records: any record (also one of the roll-goods calculator) enables them,
+// clearing disables them, nothing else touches them.
+#include "editor/ContainerNews.h"
+#include "editor/LetteringRecord.h"
+#include "editor/frmContainer.h"
+#include "foundation/ErrorHandling.h"
+#include "foundation/XP_ProgressBar.h"
+#include "foundation/frmWait.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/RichBox.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace brivex {
+
+namespace {
+
+void setContainerCommands(frmMain *w, bool on) {
+    if (w->cmdContainerLook)
+        w->cmdContainerLook->setEnabled(on);
+    if (w->mnuContainerLook)
+        w->mnuContainerLook->setEnabled(on);
+    if (w->mnuContainerClear)
+        w->mnuContainerClear->setEnabled(on);
+}
+
+// The text the record quotes: the selection, else the whole document, as
+// plain text taken through the hidden box rtfText3.
+QString textToRecord(frmMain *w) {
+    RichBox *helper = w->rtfText3;
+    helper->setText(QString());
+    if (!w->rtfText->SelText().isEmpty())
+        helper->setTextRTF(w->rtfText->SelRTF());
+    else
+        helper->setTextRTF(w->rtfText->TextRTF());
+    const QString text = helper->Text();
+    helper->setText(QString());
+    return text;
+}
+
+// The record of what the result labels show now.
+QString letteringRecordNow(frmMain *w) {
+    LetteringRecordInput in;
+    in.quoted = textToRecord(w);
+    in.fontName = w->rtfText->SelFontName();
+    in.heightUnit = state::HeightUnit;
+    in.pieces = w->txtStück ? w->txtStück->text() : QString();
+    for (int i = 0; i < CalcLabelCount; ++i) {
+        const auto l = CalcLabel(i);
+        if (auto *label = w->findChild<QLabel *>(calcLabelName(l)))
+            in.caption(l) = label->text();
+    }
+    return LetteringRecordText(in);
+}
+
+// The wait window with its bar at 99 and the busy pointer, for as long as
+// it lives; both go away on every path.
+class WaitWhileRecording {
+  public:
+    explicit WaitWhileRecording(frmMain *w) : m_main(w) {
+        m_wait = frmWait::instance(w);
+        m_wait->show();
+        m_main->setCursor(Qt::WaitCursor);
+        m_wait->VBUProgress1->setMin(0);
+        m_wait->VBUProgress1->setMax(100);
+        m_wait->VBUProgress1->setValue(99);
+    }
+    ~WaitWhileRecording() {
+        m_main->unsetCursor();
+        if (m_wait)
+            m_wait->hide();
+    }
+    WaitWhileRecording(const WaitWhileRecording &) = delete;
+    WaitWhileRecording &operator=(const WaitWhileRecording &) = delete;
+
+  private:
+    frmMain *m_main;
+    frmWait *m_wait = nullptr;
+};
+
+} // namespace
+
+void frmMain::wireContainer() {
+    connect(&ContainerNews::instance(), &ContainerNews::recordAppended, this,
+            [this] { setContainerCommands(this, true); });
+    connect(cmdNotiz, &QPushButton::clicked, this, [this] { cmdNotiz_Click(); });
+    connect(mnuNotiz, &QAction::triggered, this, [this] { mnuNotiz_Click(); });
+    connect(cmdContainerLook, &QPushButton::clicked, this, [this] { cmdContainerLook_Click(); });
+    connect(mnuContainerLook, &QAction::triggered, this, [this] { cmdContainerLook_Click(); });
+    connect(mnuContainerClear, &QAction::triggered, this, [this] { mnuContainerClear_Click(); });
+}
+
+void frmMain::cmdNotiz_Click() {
+    {
+        WaitWhileRecording wait(this);
+        // Built whole before it is appended in one write: a failure leaves
+        // the container as it was.
+        trapErrors(QStringLiteral("MAIN-cmdNotiz_Click"),
+                   [&] { frmContainer::get()->AppendRecord(letteringRecordNow(this)); });
+    }
+    rtfText->setFocus();
+}
+
+void frmMain::mnuNotiz_Click() {
+    trapErrors(QStringLiteral("MAIN-mnuNptiz_Click"),
+               [&] { frmContainer::get()->AppendRecord(letteringRecordNow(this)); });
+    rtfText->setFocus();
+}
+
+void frmMain::cmdContainerLook_Click() {
+    LaunchContainer();
+    rtfText->setFocus();
+}
+
+void frmMain::mnuContainerClear_Click() {
+    trapErrors(QStringLiteral("MAIN-cmdContainerClear_Click"), [&] {
+        const int answer = dlg::MsgBox(
+            QStringLiteral("Sind Sie sicher das Sie den Text-Container löschen möchten?"),
+            dlg::YesNo, QStringLiteral("Container löschen"));
+        if (answer != dlg::Yes)
+            return;
+        frmContainer::get()->ClearText();
+        setContainerCommands(this, false);
+        rtfText->setFocus();
+    });
+}
+
+} // namespace brivex

@@ -1,0 +1,182 @@
+// The main window's container commands: "Text in Container" (button and F5),
+// "Container einsehen" (F4) and "Container löschen" (Ctrl+F11).
+#include "RecordExample.h"
+#include "TestEnv.h"
+#include "editor/frmContainer.h"
+#include "foundation/ErrorHandling.h"
+#include "foundation/frmWait.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/RichBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace brivex;
+
+namespace {
+
+class ContainerCommands : public test::BrivexTest {
+  protected:
+    void SetUp() override {
+        state::VatPercent = 19;
+        state::HeightUnit = QStringLiteral("mm");
+        state::CountBlanks = 0;
+        state::SurchargeTable.values[1] = QStringLiteral("10 %");
+        state::SurchargeTable.count = 2;
+        state::DiscountTable.values[1] = QStringLiteral("2.50 EUR");
+        state::DiscountTable.count = 2;
+        test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
+                         "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
+        frmMain::shownWindows().clear();
+        frmMain::modalHook() = nullptr;
+        w = std::make_unique<frmMain>();
+        ASSERT_TRUE(w->LoadLetterHeights(QStringLiteral("TEST")));
+        w->FillFixedCombos();
+        w->mnuContainerLook->setEnabled(false); // as the start-up leaves them
+        w->mnuContainerClear->setEnabled(false);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        dlg::shownBoxes().clear();
+    }
+    void TearDown() override {
+        frmMain::modalHook() = nullptr;
+        frmContainer::failNextAppend(0);
+        w->hide();
+        w.reset();
+        frmContainer::unload();
+        frmWait::unload();
+    }
+    // The worked example in the main window's fields.
+    void enterExample() {
+        RichBox *e = w->rtfText;
+        e->setText(QStringLiteral("Werbung"));
+        e->select(0, 7);
+        e->setSelFontName(QStringLiteral("Arial"));
+        e->setSelStart(7);
+        w->cboBuchstabenhöhe->setCurrentRow(0);
+        w->txtStück->setText(QStringLiteral("3"));
+        w->txtProzentDM->setText(QStringLiteral("5.00"));
+        w->cboAufpreis->setCurrentIndex(w->cboAufpreis->findText(QStringLiteral("10 %")));
+        w->cboRabatt->setCurrentIndex(w->cboRabatt->findText(QStringLiteral("2.50 EUR")));
+        w->Calc();
+        ASSERT_EQ(w->lblBruttoGesamt->text(), QStringLiteral("41,46 EUR"));
+        e->setFocus();
+        QApplication::processEvents();
+    }
+    QString containerText() const { return frmContainer::get()->rtfTextC()->Text(); }
+    bool commandsOn() const {
+        const bool look = w->cmdContainerLook->isEnabled();
+        EXPECT_EQ(w->mnuContainerLook->isEnabled(), look);
+        EXPECT_EQ(w->mnuContainerClear->isEnabled(), look);
+        return look;
+    }
+
+    std::unique_ptr<frmMain> w;
+};
+
+TEST_F(ContainerCommands, TwoRecordsInARowFromF5AndTheButton) {
+    enterExample();
+    EXPECT_FALSE(commandsOn());
+    QTest::keyClick(w->rtfText, Qt::Key_F5);
+    EXPECT_EQ(containerText().toUtf8(), test::workedExampleRecord().toUtf8());
+    EXPECT_TRUE(commandsOn());
+    EXPECT_FALSE(frmContainer::get()->isVisible()); // not brought up
+
+    w->cmdNotiz->click();
+    EXPECT_EQ(containerText(), test::workedExampleRecord() + test::workedExampleRecord());
+    // The rule line, two empty lines, the next header.
+    EXPECT_TRUE(containerText().contains(QString(125, QLatin1Char('-')) +
+                                         QStringLiteral("\r\n\r\n\r\nZu Kalkulierender Text: ")));
+    EXPECT_FALSE(frmWait::instance()->isVisible());
+    EXPECT_NE(w->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(QApplication::focusWidget(), w->rtfText);
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+}
+
+TEST_F(ContainerCommands, ASelectionQuotesOnlyItselfAndAFormattedContainerBecomesPlain) {
+    enterExample();
+    RichBox *box = frmContainer::get()->rtfTextC();
+    box->setText(QStringLiteral("Kunde"));
+    box->select(0, 5);
+    box->setSelBold(true);
+    w->rtfText->setText(QStringLiteral("Zeile eins\r\nzwei"));
+    w->rtfText->select(6, 10); // "eins", CR LF, "zwei"
+    w->Calc();
+    w->mnuNotiz->trigger();
+    EXPECT_TRUE(containerText().startsWith(
+        QStringLiteral("Kunde\r\nZu Kalkulierender Text: \r\n\r\n\"eins\r\nzwei\"")));
+    EXPECT_TRUE(containerText().contains(QStringLiteral("Textlänge in Zeichen: \t\t8\r\n")));
+    box->select(0, 5);
+    EXPECT_EQ(box->SelBold(), false);
+}
+
+TEST_F(ContainerCommands, AFailedRecordLeavesTheContainerAndClosesTheWaitWindow) {
+    enterExample();
+    frmContainer::get()->rtfTextC()->setText(QStringLiteral("vorher"));
+    struct Case {
+        const char *label;
+        std::function<void()> run;
+    };
+    const Case cases[] = {{"MAIN-cmdNotiz_Click", [&] { w->cmdNotiz->click(); }},
+                          {"MAIN-mnuNptiz_Click", [&] { w->mnuNotiz->trigger(); }}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.label);
+        dlg::shownBoxes().clear();
+        frmContainer::failNextAppend(7);
+        k.run();
+        EXPECT_EQ(containerText(), QStringLiteral("vorher"));
+        ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+        EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
+        EXPECT_EQ(ErrorLabel, QString::fromUtf8(k.label));
+        EXPECT_FALSE(commandsOn());
+        EXPECT_FALSE(frmWait::isLoaded() && frmWait::instance()->isVisible());
+        EXPECT_NE(w->cursor().shape(), Qt::WaitCursor);
+    }
+}
+
+TEST_F(ContainerCommands, LookShowsTheContainerAndClearAsksFirst) {
+    enterExample();
+    w->mnuNotiz->trigger();
+    const QString text = containerText();
+    // F4 shows the container modally, then the focus is back in the editor.
+    bool shown = false;
+    frmMain::modalHook() = [&](QWidget *win) { shown = win == frmContainer::get(); };
+    QTest::keyClick(w->rtfText, Qt::Key_F4);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(QApplication::focusWidget(), w->rtfText);
+
+    // No keeps everything.
+    dlg::scriptAnswer(dlg::No);
+    QTest::keyClick(w->rtfText, Qt::Key_F11, Qt::ControlModifier);
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt,
+              QStringLiteral("Sind Sie sicher das Sie den Text-Container löschen möchten?"));
+    EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::YesNo);
+    EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Container löschen"));
+    EXPECT_EQ(containerText(), text);
+    EXPECT_TRUE(commandsOn());
+
+    // Emptying it by hand changes nothing; Yes empties it and disables all three.
+    frmContainer::get()->rtfTextC()->clear();
+    EXPECT_TRUE(commandsOn());
+    frmContainer::get()->rtfTextC()->setText(text);
+    dlg::scriptAnswer(dlg::Yes);
+    w->mnuContainerClear->trigger();
+    EXPECT_TRUE(containerText().isEmpty());
+    EXPECT_FALSE(commandsOn());
+    EXPECT_EQ(QApplication::focusWidget(), w->rtfText);
+}
+
+} // namespace
