@@ -4,6 +4,8 @@
 #include "editor/frmContainer.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/AppState.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -270,6 +273,28 @@ TEST_F(ContainerWindow, EditingCommandsThroughTheirKeys) {
         QTest::qWait(80);
         EXPECT_EQ(opened, b == Qt::RightButton ? c->mnuBearbeiten : nullptr);
     }
+}
+
+TEST_F(ContainerWindow, HelpAboutAndPrinterSetupReturnToTheText) {
+    frmMain::openedUrls().clear();
+    QTest::keyClick(box, Qt::Key_H, Qt::ControlModifier);
+    ASSERT_EQ(frmMain::openedUrls().size(), 1);
+    EXPECT_TRUE(frmMain::openedUrls()[0].endsWith(QStringLiteral("/Anleitung.mht")));
+    EXPECT_TRUE(QFileInfo(frmMain::openedUrls()[0]).isAbsolute());
+
+    QString shown;
+    frmMain::modalHook() = [&](QWidget *win) { shown = win->metaObject()->className(); };
+    QTest::keyClick(box, Qt::Key_F12, Qt::ControlModifier);
+    frmMain::modalHook() = nullptr;
+    EXPECT_EQ(shown, QStringLiteral("brivex::frmAbout"));
+
+    // The printer set-up, cancelled: silent, the focus back in the text.
+    CommonDialog::printerDialogCalls().clear();
+    Printer::scriptSetupDialog(QString());
+    action("mnuPrinterConfig")->trigger();
+    EXPECT_EQ(CommonDialog::printerDialogCalls().size(), 1u);
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
 TEST_F(ContainerWindow, PrintCommandsFollowTheTextBeforeTheKey) {
