@@ -34,22 +34,40 @@ QString labelList(const QStringList &labels);
 // 48 characters and " ...".
 QString shortenedPath(const QString &path);
 
+// True when both paths name the same existing folder (or file), however the
+// texts are written: other separators, "..", a symbolic link.
+bool sameLocation(const QString &a, const QString &b);
+
 // Copies one file whole, overwriting the target. The copy is written under a
 // temporary name in the target's folder and renamed over the target only once
-// it is complete, so a failed copy leaves the old target as it was.
+// it is complete, so a failed copy leaves the old target as it was. A copy
+// onto the file itself changes nothing.
 // Throws AppError: 53 source missing, 76 target folder missing, 70 target not
 // writable, 61 write failed.
 void copyFile(const QString &from, const QString &to);
 
-// Copies the selected files from one folder to the other in copy order.
-// Stops at the first failure (throws); files copied before it stay copied.
-// Returns the names copied.
-QStringList copySet(const QString &fromFolder, const QString &toFolder,
-                    const std::set<FileId> &selected);
+struct CopyResult {
+    QStringList copied;  // file names copied, in copy order
+    QStringList missing; // labels of selected files that the source folder lacks
+};
+
+// Copies the selected files from one folder to the other as one set. Every
+// source is checked first: a selected file that is not there is left out and
+// named in missing. The others are written under temporary names in the
+// target folder; only when every copy is complete are they renamed over the
+// old files. A failed copy (throws AppError) leaves every target file as it
+// was and no temporary file behind. When none of the selected files is there,
+// nothing is copied and error 53 is thrown, naming the files.
+CopyResult copySet(const QString &fromFolder, const QString &toFolder,
+                   const std::set<FileId> &selected);
+
+// The labels as "Termine (Termine.ini)", each followed by CR LF.
+QString missingList(const QStringList &labels);
 
 // Makes the folder parent + separator + name (one level). Returns 0 on
-// success, 58 when it exists already, 76 when the parent is missing, else
-// another error number with its description in *description.
+// success, 58 when it exists already, 76 when the parent is missing, 52 when
+// the name names no new folder ("", "/", ".", ".."), else another error
+// number with its description in *description.
 int makeFolder(const QString &parent, const QString &name, QString *description = nullptr);
 
 } // namespace brivex::backup

@@ -14,10 +14,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFont>
 #include <QFileInfo>
+#include <QFont>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +161,7 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent) {
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdBackup, &QPushButton::clicked, this, [this] { cmdBackup_Click(); });
     Drive1->installEventFilter(this);
+    Dir1->installEventFilter(this);
 
     Form_Load();
 }
@@ -211,6 +213,18 @@ void frmBackup::setDirPath(const QString &path) {
 
 bool frmBackup::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Drive1 && event->type() == QEvent::FocusOut) tryStep([&] { ProofFiles(); });
+    if (watched == Dir1 && event->type() == QEvent::KeyPress) {
+        // Enter in the path field takes the typed folder; it does not press "Abbrechen".
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QString typed = Dir1->text();
+            if (typed != m_dirPath)
+                Dir1_Change(typed);
+            else
+                tryStep([&] { ProofFiles(); });
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -303,6 +317,11 @@ void frmBackup::md() {
     case 76:
         dlg::MsgBox(QStringLiteral("Pfad nicht gefunden"), dlg::Exclamation, QStringLiteral("Fehler"));
         break;
+    case 52:
+        dlg::MsgBox(
+            QStringLiteral("\"%1\" ist kein gültiger Name für einen neuen Ordner").arg(name),
+            dlg::Exclamation, QStringLiteral("Fehler"));
+        break;
     default:
         dlg::MsgBox(QStringLiteral("Unerwarteter Fehler: %1 - %2").arg(number).arg(description),
                     dlg::Critical, QStringLiteral("Fehler"));
@@ -312,6 +331,7 @@ void frmBackup::md() {
 
 void frmBackup::cmdBackup_Click() {
     const QString crlf = QStringLiteral("\r\n");
+    backup::CopyResult result;
     try {
         const QString program = QDir::toNativeSeparators(programFolder());
         const bool anyChecked = chkRabatt->isChecked() || chkPrices->isChecked() ||
@@ -328,7 +348,9 @@ void frmBackup::cmdBackup_Click() {
                             dlg::OkOnly, QStringLiteral("Fehler"));
                 return;
             }
-            if (m_dirPath == program) {
+            // The same folder however its path is written (letter case on a
+            // file system that ignores it, "..", a link).
+            if (m_dirPath == program || backup::sameLocation(m_dirPath, program)) {
                 dlg::MsgBox(QStringLiteral("ACHTUNG! Sie können nicht in das Programmverzeichnis sichern") +
                                 crlf +
                                 QStringLiteral("Wählen Sie ein gültiges Verzeichnis aus! Der Vorgang wird abgebrochen"),
@@ -342,9 +364,11 @@ void frmBackup::cmdBackup_Click() {
                                 QStringLiteral("Trotzdem sichern?"),
                             dlg::YesNo + dlg::Question, QStringLiteral("Daten sichern")) == dlg::No)
                 return;
-            backup::copySet(program, m_dirPath, selected);
+            if (beforeBackup)
+                beforeBackup();
+            result = backup::copySet(program, m_dirPath, selected);
         } else {
-            if (m_dirPath == program) {
+            if (m_dirPath == program || backup::sameLocation(m_dirPath, program)) {
                 dlg::MsgBox(QStringLiteral("ACHTUNG! Sie können nicht vom Programmverzeichnis aus wiederherstellen") +
                                 crlf +
                                 QStringLiteral("Wählen Sie ein gültiges Verzeichnis aus! Der Vorgang wird abgebrochen"),
@@ -363,10 +387,21 @@ void frmBackup::cmdBackup_Click() {
                                 QStringLiteral("Trotzdem wiederherstellen?"),
                             dlg::YesNo + dlg::Question, QStringLiteral("Daten wiederherstellen")) == dlg::No)
                 return;
-            backup::copySet(m_dirPath, program, selected);
+            result = backup::copySet(m_dirPath, program, selected);
+            if (afterRestore)
+                afterRestore();
         }
-        dlg::MsgBox(QStringLiteral("Vorgang erfolgreich durchgeführt!"), dlg::Information,
-                    QStringLiteral("Vorgang erfolgreich"));
+        if (result.missing.isEmpty()) {
+            dlg::MsgBox(QStringLiteral("Vorgang erfolgreich durchgeführt!"), dlg::Information,
+                        QStringLiteral("Vorgang erfolgreich"));
+        } else {
+            // The files that were there are copied; the user learns which were not.
+            dlg::MsgBox(QStringLiteral(
+                            "Vorgang durchgeführt. Diese Dateien waren nicht vorhanden und wurden "
+                            "nicht kopiert:") +
+                            crlf + crlf + backup::missingList(result.missing),
+                        dlg::Exclamation, QStringLiteral("Vorgang durchgeführt"));
+        }
         accept();
     } catch (...) {
         const AppError e = toAppError(std::current_exception());

@@ -3,6 +3,8 @@
 // folder the user chooses (backup) or back (restore).
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -44,7 +46,14 @@ public:
 
     void done(int result) override;
 
-protected:
+    // Set by the window that opens the dialog: before a backup it writes what
+    // the running program holds (so the backup is what the user sees); after
+    // a restore it reads the restored files again (so the next exit does not
+    // write the old values back over them).
+    std::function<void()> beforeBackup;
+    std::function<void()> afterRestore;
+
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -6,12 +6,14 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SafeWrite.h"
 #include "platform/UserStore.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -115,6 +117,13 @@ void frmTermine::Form_Load() {
         Alte_Einträge_löschen();
         Schreibe_neue_Liste();
         Liste_füllen();
+        // An empty store is a valid file too: an installation always has it
+        // (a backup of the data files finds all four).
+        if (!QFileInfo::exists(appointmentsFile())) {
+            QString why;
+            if (!writeFileSafely(appointmentsFile(), QByteArray(), &why))
+                throw AppError(err::PermissionDenied, why);
+        }
 
         auto fill = [](QComboBox *c, int from, int to) {
             const QString text = c->currentText();

@@ -2,11 +2,12 @@
 // maker's web page, the system information and the two exit commands.
 #include "editor/frmContainer.h"
 #include "editor/frmPrint.h"
-#include "extras/frmCalendar.h"
 #include "extras/frmBackup.h"
 #include "extras/frmCalc.h"
+#include "extras/frmCalendar.h"
 #include "extras/frmTermine.h"
 #include "foundation/ErrorHandling.h"
+#include "mainwindow/Settings.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmLizenz.h"
 #include "mainwindow/frmMain.h"
@@ -29,6 +30,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QProcess>
@@ -190,6 +192,31 @@ void frmMain::LaunchCalendar() {
 
 void frmMain::LaunchBackup() {
     frmBackup w(this);
+    // A backup holds what the user sees: the running program writes its
+    // settings, tables and appointments first.
+    w.beforeBackup = [this] {
+        SaveSettings(SettingsFile(), AdjustmentsFile(), CurrentWindowState());
+        if (frmTermine::isLoaded())
+            frmTermine::get()->Schreibe_neue_Liste();
+    };
+    // After a restore the program works with the restored files, so its exit
+    // writes them back as they are.
+    w.afterRestore = [this] {
+        LoadSettings(SettingsFile(), AdjustmentsFile(), settings::windowsFolderPath());
+        FillFixedCombos();
+        LoadLetterHeights(QStringLiteral("MAIN-EditDatabase"));
+        if (frmTermine::isLoaded()) {
+            frmTermine *planner = frmTermine::get();
+            planner->Liste_füllen();
+            const bool any = planner->Liste()->count() > 0;
+            if (Image1)
+                Image1->setVisible(any);
+            if (any) {
+                planner->Timer1()->setInterval(5000);
+                planner->Timer1()->start();
+            }
+        }
+    };
     showModal(&w);
 }
 

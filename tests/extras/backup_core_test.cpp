@@ -63,36 +63,93 @@ TEST_F(BackupCore, PresentLabelsInPresenceOrderWithCrLf) {
 
 TEST_F(BackupCore, CopySetCopiesOnlyTheSelectedFilesWholeAndOverwrites) {
     const QString from = folder(QStringLiteral("from")), to = folder(QStringLiteral("to"));
-    const QByteArray pdb("[Liste]\r\n\x00\xe4\xff binary", 22);
+    static const char raw[] = "[Liste]\r\n\x00\xe4\xff binary";
+    const QByteArray pdb(raw, sizeof raw - 1);
     test::writeBytes(from + QStringLiteral("/Brivex.pdb"), pdb);
     test::writeBytes(from + QStringLiteral("/Termine.ini"), "new termine");
     test::writeBytes(to + QStringLiteral("/Brivex.pdb"), "an old, much longer price list file");
     test::writeBytes(to + QStringLiteral("/Termine.ini"), "old termine");
 
-    const QStringList copied = copySet(from, to, {FileId::Preise});
-    EXPECT_EQ(copied, QStringList{"Brivex.pdb"});
+    const CopyResult copied = copySet(from, to, {FileId::Preise});
+    EXPECT_EQ(copied.copied, QStringList{"Brivex.pdb"});
+    EXPECT_TRUE(copied.missing.isEmpty());
     EXPECT_EQ(test::readBytes(to + QStringLiteral("/Brivex.pdb")), pdb);
     EXPECT_EQ(test::readBytes(to + QStringLiteral("/Termine.ini")), QByteArray("old termine"));
     EXPECT_EQ(QDir(to).entryList(QDir::Files), (QStringList{"Brivex.pdb", "Termine.ini"}));
 }
 
-TEST_F(BackupCore, AFailedCopyStopsAndKeepsEarlierCopiesAndTheOldTarget) {
+TEST_F(BackupCore, AMissingSourceIsNamedAndTheOthersAreCopied) {
     const QString from = folder(QStringLiteral("from")), to = folder(QStringLiteral("to"));
     test::writeBytes(from + QStringLiteral("/Tandrel.ini"), "settings");
     // Termine.ini is missing in the source: the second file in copy order.
     test::writeBytes(from + QStringLiteral("/Brivex.ini"), "adjustments");
     test::writeBytes(to + QStringLiteral("/Termine.ini"), "kept");
-    try {
+    const CopyResult r =
         copySet(from, to, {FileId::Einstellungen, FileId::Termine, FileId::Rabatte});
+    EXPECT_EQ(r.copied, (QStringList{"Tandrel.ini", "Brivex.ini"}));
+    EXPECT_EQ(r.missing, QStringList{"Termine"});
+    EXPECT_EQ(missingList(r.missing), QStringLiteral("Termine (Termine.ini)\r\n"));
+    EXPECT_EQ(test::readBytes(to + QStringLiteral("/Tandrel.ini")), QByteArray("settings"));
+    EXPECT_EQ(test::readBytes(to + QStringLiteral("/Brivex.ini")), QByteArray("adjustments"));
+    EXPECT_EQ(test::readBytes(to + QStringLiteral("/Termine.ini")), QByteArray("kept"));
+
+    // None of the selected files there: nothing copied, the error names them.
+    try {
+        copySet(from, to, {FileId::Termine, FileId::Preise});
         FAIL() << "no error";
     } catch (const AppError &e) {
         EXPECT_EQ(e.number, 53);
-        EXPECT_EQ(e.description, QStringLiteral("Datei nicht gefunden"));
+        EXPECT_EQ(e.description,
+                  QStringLiteral(
+                      "Datei nicht gefunden:\r\nTermine (Termine.ini)\r\nPreise (Brivex.pdb)\r\n"));
     }
-    EXPECT_EQ(test::readBytes(to + QStringLiteral("/Tandrel.ini")), QByteArray("settings"));
-    EXPECT_EQ(test::readBytes(to + QStringLiteral("/Termine.ini")), QByteArray("kept"));
-    EXPECT_FALSE(QFile::exists(to + QStringLiteral("/Brivex.ini")));
-    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary left over
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A set is whole or not there: when one copy fails, no target file changes.
+TEST_F(BackupCore, AFailedCopyChangesNoTargetFileAndLeavesNoTemporary) {
+    const QString from = folder(QStringLiteral("from")), to = folder(QStringLiteral("to"));
+    for (const char *n : {"Tandrel.ini", "Termine.ini", "Brivex.ini", "Brivex.pdb"})
+        test::writeBytes(from + QStringLiteral("/") + QString::fromLatin1(n),
+                         QByteArray("new ") + n);
+    test::writeBytes(to + QStringLiteral("/Tandrel.ini"), "old settings");
+    test::writeBytes(to + QStringLiteral("/Termine.ini"), "old termine");
+    QDir().mkdir(to + QStringLiteral("/Brivex.ini")); // the third copy cannot be written
+    try {
+        copySet(from, to,
+                {FileId::Einstellungen, FileId::Termine, FileId::Rabatte, FileId::Preise});
+        FAIL() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number, 70);
+    }
+    EXPECT_EQ(test::readBytes(to + QStringLiteral("/Tandrel.ini")), QByteArray("old settings"));
+    EXPECT_EQ(test::readBytes(to + QStringLiteral("/Termine.ini")), QByteArray("old termine"));
+    EXPECT_FALSE(QFile::exists(to + QStringLiteral("/Brivex.pdb")));
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Tandrel.ini", "Termine.ini"}));
+}
+
+TEST_F(BackupCore, SameLocationIsTheSameFolderHoweverItIsWritten) {
+    const QString dir = folder(QStringLiteral("prog"));
+    folder(QStringLiteral("prog/sub"));
+    const QString other = folder(QStringLiteral("other"));
+    ASSERT_TRUE(QFile::link(dir, env.home() + QStringLiteral("/link")));
+    const struct {
+        QString path;
+        bool same;
+    } cases[] = {
+        {dir, true},
+        {dir + QStringLiteral("/"), true},
+        {dir + QStringLiteral("/sub/.."), true},
+        {dir + QStringLiteral("/./"), true},
+        {env.home() + QStringLiteral("/link"), true},
+        {dir + QStringLiteral("/sub"), false},
+        {other, false},
+        {dir + QStringLiteral("/fehlt"), false},
+        {QString(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sameLocation(c.path, dir), c.same) << c.path.toStdString();
 }
 
 TEST_F(BackupCore, CopyFileErrors) {
@@ -134,6 +191,9 @@ TEST_F(BackupCore, MakeFolderResults) {
     EXPECT_EQ(makeFolder(parent, QStringLiteral("neu"), &d), 58);
     EXPECT_EQ(makeFolder(parent + QStringLiteral("/fehlt"), QStringLiteral("x"), &d), 76);
     EXPECT_EQ(d, QStringLiteral("Pfad nicht gefunden"));
+    // Names that name no new folder are refused before anything is made.
+    for (const char *bad : {"", "/", ".", "..", "neu/..", "./"})
+        EXPECT_EQ(makeFolder(parent, QString::fromLatin1(bad), &d), 52) << bad;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,18 +185,82 @@ TEST_F(BackupWindow, BackBeforeRestoreChecksAllButLeavesTheButtonUntilTheNextChe
     EXPECT_TRUE(w.cmdBackup->isEnabled());
 }
 
-TEST_F(BackupWindow, AFailedCopyReportsTheErrorAndKeepsTheDialogOpen) {
+// The default backup with Termine.ini missing: the other three are copied and
+// the message names the one that was not.
+TEST_F(BackupWindow, AMissingFileIsNamedAndTheOthersAreBackedUp) {
     QFile::remove(in(program, "Termine.ini"));
     frmBackup w;
     w.Dir1_Change(target);
     w.cmdBackup->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
-    EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("53: Datei nicht gefunden"));
-    EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler I/O"));
-    EXPECT_EQ(dlg::shownBoxes()[0].style, 0);
-    EXPECT_EQ(test::readBytes(in(target, "Tandrel.ini")), QByteArray("program Tandrel.ini"));
+    EXPECT_EQ(
+        dlg::shownBoxes()[0].prompt,
+        QStringLiteral(
+            "Vorgang durchgeführt. Diese Dateien waren nicht vorhanden und wurden nicht kopiert:") +
+            CrLf + CrLf + QStringLiteral("Termine (Termine.ini)") + CrLf);
+    EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::Exclamation);
+    for (const char *n : {"Tandrel.ini", "Brivex.ini", "Brivex.pdb"})
+        EXPECT_EQ(test::readBytes(in(target, n)), QByteArray("program ") + n) << n;
+    EXPECT_FALSE(QFile::exists(in(target, "Termine.ini")));
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+// A new installation without appointments still has Termine.ini (empty): the
+// planner writes it, so the default backup finds all four files.
+TEST_F(BackupWindow, ThePlannerWritesAnEmptyAppointmentsFileSoTheDefaultBackupIsWhole) {
+    QFile::remove(in(program, "Termine.ini"));
+    frmTermine::get();
+    frmTermine::unload();
+    ASSERT_TRUE(QFileInfo(in(program, "Termine.ini")).isFile());
+    dlg::shownBoxes().clear();
+    frmBackup w;
+    w.Dir1_Change(target);
+    w.cmdBackup->click();
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Vorgang erfolgreich durchgeführt!"));
+    EXPECT_TRUE(QFileInfo(in(target, "Termine.ini")).isFile());
+}
+
+TEST_F(BackupWindow, AFailedCopyReportsTheErrorChangesNothingAndKeepsTheDialogOpen) {
+    test::writeBytes(in(target, "Tandrel.ini"), "old settings");
+    QDir().mkdir(in(target, "Brivex.pdb")); // the last copy cannot be written
+    frmBackup w;
+    w.Dir1_Change(target);
+    dlg::scriptAnswer(dlg::Yes);
+    w.cmdBackup->click();
+    ASSERT_EQ(dlg::shownBoxes().size(), 2u);
+    EXPECT_TRUE(dlg::shownBoxes()[1].prompt.startsWith(QStringLiteral("70: ")))
+        << dlg::shownBoxes()[1].prompt.toStdString();
+    EXPECT_TRUE(dlg::shownBoxes()[1].prompt.contains(QStringLiteral("Brivex.pdb")));
+    EXPECT_EQ(dlg::shownBoxes()[1].title, QStringLiteral("Fehler I/O"));
+    EXPECT_EQ(dlg::shownBoxes()[1].style, 0);
+    EXPECT_EQ(test::readBytes(in(target, "Tandrel.ini")), QByteArray("old settings"));
     EXPECT_FALSE(QFile::exists(in(target, "Brivex.ini")));
     EXPECT_NE(w.result(), QDialog::Accepted);
+}
+
+// The program folder is recognised however its path is written.
+TEST_F(BackupWindow, TheProgramFolderUnderAnotherPathIsRefused) {
+    QDir().mkpath(in(program, "sub"));
+    ASSERT_TRUE(QFile::link(program, in(env.home(), "verweis")));
+    const QString variants[] = {program + QStringLiteral("/"),
+                                in(program, "sub") + QStringLiteral("/.."),
+                                in(env.home(), "verweis")};
+    for (bool restore : {false, true})
+        for (const QString &path : variants) {
+            SCOPED_TRACE(path.toStdString() + (restore ? " restore" : " backup"));
+            dlg::resetSeams();
+            frmBackup w;
+            if (restore)
+                w.optRestore->click();
+            w.Dir1_Change(path);
+            w.cmdBackup->setEnabled(true);
+            w.cmdBackup->click();
+            ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+            EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("FEHLER"));
+            EXPECT_TRUE(dlg::shownBoxes()[0].prompt.startsWith(QStringLiteral("ACHTUNG!")));
+            EXPECT_EQ(test::readBytes(in(program, "Brivex.pdb")), QByteArray("program Brivex.pdb"));
+        }
 }
 
 TEST_F(BackupWindow, PathLabelAndStoredFolder) {
@@ -239,6 +304,22 @@ TEST_F(BackupWindow, EnterPressesCancelAndStoresTheFolder) {
     EXPECT_EQ(store("BackupPath"), target);
 }
 
+// Enter in the path field takes the typed folder and leaves the dialog open.
+TEST_F(BackupWindow, EnterInThePathFieldTakesTheFolder) {
+    frmBackup w;
+    w.show();
+    w.Dir1->setFocus();
+    w.Dir1->selectAll();
+    QTest::keyClicks(w.Dir1, target);
+    QTest::keyClick(w.Dir1, Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.dirPath(), target);
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    QTest::keyClick(w.Dir1, Qt::Key_Enter);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(in(target, "Brivex.pdb")));
+}
+
 TEST_F(BackupWindow, AMissingFolderIsReportedAndTheListGoesToTheDrive) {
     frmBackup w;
     w.Dir1_Change(target + QStringLiteral("/gibt_es_nicht"));
@@ -255,9 +336,19 @@ TEST_F(BackupWindow, MakeFolderMessages) {
         QString answer, prompt, title;
         int style;
     } cases[] = {
-        {QStringLiteral("Neu"), QStringLiteral("Der Ordner wurde angelegt"), QStringLiteral("Ordner angelegt"), dlg::Information},
-        {QStringLiteral("Neu"), QStringLiteral("Der Ordner existiert bereits"), QStringLiteral("Ordner existiert"), dlg::Exclamation},
-        {QStringLiteral("fehlt/Neu"), QStringLiteral("Pfad nicht gefunden"), QStringLiteral("Fehler"), dlg::Exclamation},
+        {QStringLiteral("Neu"), QStringLiteral("Der Ordner wurde angelegt"),
+         QStringLiteral("Ordner angelegt"), dlg::Information},
+        {QStringLiteral("Neu"), QStringLiteral("Der Ordner existiert bereits"),
+         QStringLiteral("Ordner existiert"), dlg::Exclamation},
+        {QStringLiteral("fehlt/Neu"), QStringLiteral("Pfad nicht gefunden"),
+         QStringLiteral("Fehler"), dlg::Exclamation},
+        {QStringLiteral(".."),
+         QStringLiteral("\"..\" ist kein gültiger Name für einen neuen Ordner"),
+         QStringLiteral("Fehler"), dlg::Exclamation},
+        {QStringLiteral("/"), QStringLiteral("\"/\" ist kein gültiger Name für einen neuen Ordner"),
+         QStringLiteral("Fehler"), dlg::Exclamation},
+        {QStringLiteral("."), QStringLiteral("\".\" ist kein gültiger Name für einen neuen Ordner"),
+         QStringLiteral("Fehler"), dlg::Exclamation},
     };
     for (const auto &c : cases) {
         dlg::resetSeams();
@@ -271,10 +362,59 @@ TEST_F(BackupWindow, MakeFolderMessages) {
         EXPECT_EQ(dlg::shownBoxes()[1].style, c.style);
     }
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Neu")).isDir());
+    EXPECT_EQ(QDir(target).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Neu"});
     dlg::resetSeams();
     dlg::scriptInput(QString()); // cancelled: only the question was shown
     w.cmdMakeDir->click();
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+}
+
+// A backup made from the main window holds what the running program holds;
+// after a restore the program works with the restored values, so its exit
+// writes them and not the old ones.
+TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
+    frmMain::shownWindows().clear();
+    bool restore = false;
+    frmMain::modalHook() = [&](QWidget *win) {
+        auto *b = qobject_cast<frmBackup *>(win);
+        ASSERT_TRUE(b);
+        if (restore)
+            b->optRestore->click();
+        b->Dir1_Change(target);
+        dlg::scriptAnswer(dlg::Yes);
+        b->cmdBackup->click();
+    };
+    QFile::remove(in(program, "Tandrel.ini"));
+    QFile::remove(in(program, "Brivex.ini"));
+    WriteDefaultSettings(settings::settingsFilePath(), settings::adjustmentsFilePath(),
+                         settings::windowsFolderPath());
+    {
+        frmMain m;
+        state::HeightUnit = QStringLiteral("cm"); // changed in this run, not yet saved
+        m.mnuBackup->trigger();
+        EXPECT_TRUE(test::readBytes(in(target, "Tandrel.ini")).contains("cm\r\n"));
+        EXPECT_EQ(dlg::shownBoxes().back().prompt,
+                  QStringLiteral("Vorgang erfolgreich durchgeführt!"));
+
+        // The backup's unit is changed, then restored into the running program.
+        QByteArray saved = test::readBytes(in(target, "Tandrel.ini"));
+        const qsizetype at = saved.indexOf("=cm\r\n");
+        ASSERT_GE(at, 0);
+        saved.replace(at, 5, "=Zoll\r\n");
+        test::writeBytes(in(target, "Tandrel.ini"), saved);
+        restore = true;
+        dlg::resetSeams();
+        m.mnuBackup->trigger();
+        EXPECT_EQ(dlg::shownBoxes().back().prompt,
+                  QStringLiteral("Vorgang erfolgreich durchgeführt!"));
+        EXPECT_EQ(state::HeightUnit, QStringLiteral("Zoll"));
+        int cancel = 0;
+        m.Form_Unload(cancel);
+    }
+    frmMain::modalHook() = nullptr;
+    frmTermine::unload();
+    frmContainer::unload();
+    EXPECT_TRUE(test::readBytes(in(program, "Tandrel.ini")).contains("=Zoll\r\n"));
 }
 
 TEST_F(BackupWindow, MainWindowOpensItFromTheMenuModally) {
