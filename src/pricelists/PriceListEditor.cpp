@@ -586,12 +586,17 @@ void PriceListEditor::cmdUpdate_Click() {
 void PriceListEditor::Command2_Click() {
     trapErrors(m_design.okLabel, [&] {
         if (!m_readComplete) {
-            // Saving now would drop the rows that could not be read.
-            dlg::MsgBox(QStringLiteral("Die Preisliste konnte nicht vollständig gelesen werden und wird "
-                                       "deshalb nicht gespeichert, damit keine Einträge verloren gehen.")
-                            + QStringLiteral("\r\n\r\n") + m_readFailure,
-                        dlg::Exclamation, QStringLiteral("Preisliste"));
-            return;
+            // Saving drops the rows that could not be read: only with the
+            // user's consent, so a damaged list can still be repaired here.
+            const int answer = dlg::MsgBox(
+                QStringLiteral("Die Preisliste konnte nicht vollständig gelesen werden.") +
+                    QStringLiteral("\r\n\r\n") + m_readFailure + QStringLiteral("\r\n\r\n") +
+                    QStringLiteral(
+                        "Beim Speichern werden diese Zeilen aus der Preisliste entfernt. "
+                        "Trotzdem speichern?"),
+                int(dlg::YesNo) + dlg::Exclamation + dlg::Default2, QStringLiteral("Preisliste"));
+            if (answer != dlg::Yes)
+                return;
         }
         PriceList list;
         list.names = m_rows.names();

@@ -87,6 +87,7 @@ void frmOptions::build() {
     cboMaßeinheit->addItems(Units);
     cboMaßeinheit->setToolTip(QStringLiteral("Hier können Sie die Maßeinheit Ihrer Berechnungsgrundlage auswählen"));
     cboMaßeinheit->lineEdit()->installEventFilter(this);
+    cboMaßeinheit->lineEdit()->setAcceptDrops(false);
     cboMaßeinheit->installEventFilter(this);
     place(cboMaßeinheit, 1440, 240, 1695, 315);
     label(general, QStringLiteral("Mwst. Satz in %"), 120, 690, 1215, 255);
@@ -183,7 +184,16 @@ bool frmOptions::takeVat(bool beepIfBad) {
 
 void frmOptions::txtMwst_LostFocus() { takeVat(true); }
 
+void frmOptions::takeValidUnit() {
+    // A text that is none of the five units (pasted or dropped in) becomes "mm".
+    if (!Units.contains(cboMaßeinheit->currentText())) {
+        cboMaßeinheit->setEditText(QStringLiteral("mm"));
+        state::HeightUnit = QStringLiteral("mm");
+    }
+}
+
 void frmOptions::cmdOK_Click() {
+    tryStep([&] { takeValidUnit(); });
     tryStep([&] {
         QString address = txtFirmaAnschrift->toPlainText();
         address.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -264,20 +274,23 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     if (watched == cboMaßeinheit->lineEdit() || watched == cboMaßeinheit) {
-        if (type == QEvent::FocusIn && watched == cboMaßeinheit->lineEdit()) {
+        // The combo holds the focus and hands keys and focus changes to its
+        // line edit itself, so both are watched.
+        if (type == QEvent::FocusIn) {
             QTimer::singleShot(0, cboMaßeinheit, [this] { cboMaßeinheit->lineEdit()->selectAll(); });
-        } else if (type == QEvent::KeyPress && watched == cboMaßeinheit->lineEdit()) {
-            // No typed character reaches the box; the unit is chosen from the list.
+        } else if (type == QEvent::KeyPress) {
+            // No typed character reaches the box (nor a paste, cut or delete);
+            // the unit is chosen from the list.
             auto *ke = static_cast<QKeyEvent *>(event);
-            if (!ke->text().isEmpty() && ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter &&
-                ke->key() != Qt::Key_Escape && ke->key() != Qt::Key_Tab)
+            const int key = ke->key();
+            const bool passes = key == Qt::Key_Return || key == Qt::Key_Enter ||
+                                key == Qt::Key_Escape || key == Qt::Key_Tab ||
+                                key == Qt::Key_Backtab;
+            if (!passes &&
+                (!ke->text().isEmpty() || key == Qt::Key_Delete || key == Qt::Key_Backspace))
                 return true;
-            if (ke->key() == Qt::Key_Delete) return true;
-        } else if (type == QEvent::FocusOut && watched == cboMaßeinheit->lineEdit()) {
-            if (!Units.contains(cboMaßeinheit->currentText())) {
-                cboMaßeinheit->setEditText(QStringLiteral("mm"));
-                state::HeightUnit = QStringLiteral("mm");
-            }
+        } else if (type == QEvent::FocusOut) {
+            takeValidUnit();
         }
         return false;
     }

@@ -55,13 +55,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void build();
-    void Form_Load();
-    bool takeVat(bool beepIfBad);
+  void takeValidUnit();
+  void build();
+  void Form_Load();
+  bool takeVat(bool beepIfBad);
 
-    AdjustmentTableEditor *m_surcharges = nullptr;
-    AdjustmentTableEditor *m_discounts = nullptr;
-    bool m_closed = false;
+  AdjustmentTableEditor *m_surcharges = nullptr;
+  AdjustmentTableEditor *m_discounts = nullptr;
+  bool m_closed = false;
 };
 
 } // namespace brivex

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -153,7 +154,13 @@ void frmVoll::buildCalculator() {
 // The timer's two calculator states.
 void frmVoll::calculatorStates() {
     fraCalc->setEnabled(m_editor->rows().count() > 0);
-    cmdNotiz->setEnabled(m_temp2 != Currency());
+    cmdNotiz->setEnabled(shownTotalIsNotZero());
+}
+
+// By the amount shown, not the unrounded one: a total that reads "0,00 EUR"
+// gives no record.
+bool frmVoll::shownTotalIsNotZero() const {
+    return lblPreis->text() != Currency().format(QStringLiteral("EUR"));
 }
 
 void frmVoll::calcCore() {
@@ -201,7 +208,8 @@ bool frmVoll::calc() {
 
 void frmVoll::cmdNotiz_Click() {
     // The record shows a fresh calculation of what the fields say now.
-    if (!calc()) return;
+    if (!calc() || !shownTotalIsNotZero())
+        return;
     trapErrors(QStringLiteral("VOLL-cmdNotiz"), [&] {
         const int row = m_editor->rows().selected();
         RollGoodsRecordData d;
@@ -270,9 +278,15 @@ bool frmVoll::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::FocusIn:
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
         break;
-    case QEvent::FocusOut:
-        if (!m_closing) calc();
+    case QEvent::FocusOut: {
+        // Leaving the box calculates; a message box or a menu taking the
+        // focus for a moment, or Enter (which calculates itself), does not.
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (!m_closing && !m_enterMove && why != Qt::ActiveWindowFocusReason &&
+            why != Qt::PopupFocusReason)
+            calc();
         break;
+    }
     case QEvent::ShortcutOverride: {
         auto *ke = static_cast<QKeyEvent *>(event);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) event->accept();
@@ -282,7 +296,9 @@ bool frmVoll::eventFilter(QObject *watched, QEvent *event) {
         auto *ke = static_cast<QKeyEvent *>(event);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             QLineEdit *next = box == txtHöhe ? txtBreite : box == txtBreite ? txtHöhe : txtHöhe;
+            m_enterMove = true;
             next->setFocus();
+            m_enterMove = false;
             calc();
             return true;
         }

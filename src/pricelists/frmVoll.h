@@ -74,6 +74,8 @@ private:
     Currency m_temp2;
     RollGoodsResult m_result;
     bool m_closing = false;
+    bool m_enterMove = false; // Enter moves the focus and calculates once itself
+    bool shownTotalIsNotZero() const;
 };
 
 } // namespace brivex

@@ -234,7 +234,9 @@ TEST_F(FrmDataTest, ClearAllAsksAndLeavesChangeMode) {
     EXPECT_FALSE(readBytes(path).contains("[Versalien]"));
 }
 
-TEST_F(FrmDataTest, APartlyReadListIsNeverSavedOverTheFile) {
+// A row whose price does not fit its column is left out and named; OK saves
+// the rest only after a question that names the row (No keeps the file).
+TEST_F(FrmDataTest, APartlyReadListIsSavedOnlyWithConsent) {
     writeHeights(path, {"a", "b", "c"}, {"1.00 EUR", "12345678901234.00 EUR", "3.00 EUR"});
     const QByteArray before = readBytes(path);
     open();
@@ -243,9 +245,33 @@ TEST_F(FrmDataTest, APartlyReadListIsNeverSavedOverTheFile) {
     EXPECT_EQ(ErrorLabel, QStringLiteral("DATA-formActivate"));
     EXPECT_EQ(List1->count(), 2);
     EXPECT_EQ(List1->count(), List2->count());
+
+    dlg::shownBoxes().clear();
+    dlg::scriptAnswer(dlg::No);
     Command2->click();
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    const dlg::ShownBox asked = dlg::shownBoxes()[0];
+    EXPECT_TRUE(asked.prompt.contains(QStringLiteral("Zeile 1: \"b\" = \"12345678901234.00 EUR\"")))
+        << asked.prompt.toStdString();
+    EXPECT_TRUE(asked.prompt.endsWith(QStringLiteral("Trotzdem speichern?")));
+    EXPECT_EQ(asked.style, int(dlg::YesNo) + dlg::Exclamation + dlg::Default2);
     EXPECT_NE(win->result(), QDialog::Accepted);
     EXPECT_EQ(readBytes(path), before);
+
+    // The user repairs the list (deletes row "a") and saves with consent.
+    QTest::mouseClick(List1->viewport(), Qt::LeftButton, {},
+                      List1->visualItemRect(List1->item(0)).center());
+    ASSERT_EQ(List1->currentRow(), 0);
+    QTest::mouseClick(cmdDelete, Qt::LeftButton);
+    ASSERT_EQ(names(), QStringList{"c"});
+    dlg::shownBoxes().clear();
+    dlg::scriptAnswer(dlg::Yes);
+    QTest::mouseClick(Command2, Qt::LeftButton);
+    EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(win->result(), QDialog::Accepted);
+    const PriceListReadResult saved = ReadPriceList(HeightPriceList);
+    EXPECT_TRUE(saved.complete());
+    EXPECT_EQ(saved.list.names, QStringList{"c"});
 }
 
 TEST_F(FrmDataTest, OkSaysSoWhenTheFileCannotBeWritten) {

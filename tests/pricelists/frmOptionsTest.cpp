@@ -8,6 +8,8 @@
 #include "pricelists/AdjustmentTableEditor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +158,37 @@ TEST_F(FrmOptionsTest, UnitAddressAndBlankCounting) {
     child<QPlainTextEdit>(win.get(), "txtFirmaAnschrift")->setPlainText(QStringLiteral("Neu GmbH\nWeg 2"));
     child<QPushButton>(win.get(), "cmdOK")->click();
     EXPECT_EQ(state::CompanyAddress, QStringLiteral("Neu GmbH\r\nWeg 2"));
+}
+
+// Keys go where the user's keys go: to the widget holding the focus after a
+// click into the box. None of them reaches the unit box, and a text that got
+// in another way (a paste from the menu) becomes "mm" when the box is left.
+TEST_F(FrmOptionsTest, NoTypedCharacterReachesTheUnitBox) {
+    open();
+    auto *unit = child<QComboBox>(win.get(), "cboMaßeinheit");
+    QTest::mouseClick(unit->lineEdit(), Qt::LeftButton);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == unit || focus == unit->lineEdit());
+    QApplication::clipboard()->setText(QStringLiteral("xyz"));
+    QTest::keyClicks(focus, "xyz");
+    QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QStringLiteral("ä"), Qt::NoModifier);
+    QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_Backspace);
+    QTest::keyClick(focus, Qt::Key_Delete);
+    QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(unit->currentText(), QStringLiteral("mm"));
+    EXPECT_EQ(state::HeightUnit, QStringLiteral("mm"));
+    // The list still chooses: Down goes to "cm".
+    QTest::keyClick(focus, Qt::Key_Down);
+    EXPECT_EQ(unit->currentText(), QStringLiteral("cm"));
+    EXPECT_EQ(state::HeightUnit, QStringLiteral("cm"));
+
+    unit->lineEdit()->insert(QStringLiteral("xyz")); // as the context menu's paste does
+    EXPECT_NE(state::HeightUnit, QStringLiteral("cm"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(unit->hasFocus());
+    EXPECT_EQ(unit->currentText(), QStringLiteral("mm"));
+    EXPECT_EQ(state::HeightUnit, QStringLiteral("mm"));
 }
 
 TEST_F(FrmOptionsTest, WaveFileChoice) {

@@ -137,6 +137,49 @@ TEST_F(FrmVollTest, OverflowLeavesZeroResultsAndNoRecordButton) {
     EXPECT_TRUE(frmContainer::get()->rtfTextC()->Text().isEmpty());
 }
 
+// A total that rounds to "0,00 EUR" gives no record, however it was reached.
+TEST_F(FrmVollTest, ATotalShownAsZeroGivesNoRecord) {
+    open();
+    List1->setCurrentRow(1);                            // 10.00 EUR per square metre
+    child<QRadioButton>(win.get(), "Option1")->click(); // mm
+    for (QLineEdit *box : {txtHöhe, txtBreite}) {       // 10 mm x 10 mm: 0,001 EUR
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "10");
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    EXPECT_EQ(lblPreis->text(), QStringLiteral("0,00 EUR"));
+    EXPECT_NE(win->Temp2().raw(), 0); // not zero unrounded
+    win->editor()->Timer1_Timer();
+    EXPECT_FALSE(cmdNotiz->isEnabled());
+    win->cmdNotiz_Click();
+    EXPECT_TRUE(frmContainer::get()->rtfTextC()->Text().isEmpty());
+}
+
+// Enter in an over-long length reports the overflow once, not once for the
+// leave and once more for the Enter.
+TEST_F(FrmVollTest, EnterWithAnOverlongLengthReportsTheOverflowOnce) {
+    open();
+    List1->setCurrentRow(0);
+    for (QLineEdit *box : {txtHöhe, txtBreite}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "999999999999999");
+    }
+    dlg::shownBoxes().clear();
+    QTest::keyClick(txtBreite, Qt::Key_Return);
+    EXPECT_TRUE(txtHöhe->hasFocus());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Überlauf"));
+    dlg::shownBoxes().clear();
+    QTest::keyClick(txtHöhe, Qt::Key_Return);
+    EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+    // Leaving by Tab calculates once as well.
+    dlg::shownBoxes().clear();
+    QTest::keyClick(txtBreite, Qt::Key_Tab);
+    EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+}
+
 TEST_F(FrmVollTest, FieldKeysAndFallbacks) {
     open();
     QApplication::setActiveWindow(win.get());
