@@ -15,6 +15,18 @@ void block(QString &out, const QString &text, int emptyAfter) {
 }
 } // namespace
 
+QString HeightWithUnit(const QString &height, const QString &unit) {
+    const QString u = unit.trimmed();
+    const QString h = height.trimmed();
+    if (!u.isEmpty() && h.endsWith(u, Qt::CaseInsensitive)) {
+        // Only a whole word: "20 mm" ends with "mm", but not with the unit "m".
+        const qsizetype before = h.size() - u.size() - 1;
+        if (before < 0 || !h.at(before).isLetter())
+            return height;
+    }
+    return height + QStringLiteral(" ") + unit;
+}
+
 QString withCrLf(const QString &text) {
     QString out;
     out.reserve(text.size() + 16);
@@ -57,13 +69,14 @@ QString OfferPrintoutText(const OfferInput &in) {
         const QString lines[] = {
             QStringLiteral("Schriftart: ") + tabs(4) + p.fontName,
             QStringLiteral("Textlänge in Zeichen: ") + tabs(3) + p.textLength,
-            QStringLiteral("Texthöhe in ") + p.heightUnit + QStringLiteral(": ") + tabs(3) + p.height +
-                QStringLiteral(" ") + p.heightUnit,
+            QStringLiteral("Texthöhe in ") + p.heightUnit + QStringLiteral(": ") + tabs(3) +
+                HeightWithUnit(p.height, p.heightUnit),
             QStringLiteral("Einzelpreis pro Zeichen netto: ") + tabs(2) + p.unitNet,
             QStringLiteral("Einzelpreis pro Zeichen brutto: ") + tabs(2) + p.unitGross,
             QStringLiteral("Stückzahl (Schriftzüge): ") + tabs(2) + p.pieces,
             QStringLiteral("Einzelpreis Netto: ") + tabs(3) + p.pieceNet,
-            QStringLiteral("Nettopreis * ") + p.pieces + QStringLiteral(" Stück: ") + tabs(3) + p.netAll,
+            QStringLiteral("Nettopreis * ") + p.pieces + QStringLiteral(" Stück: ") + tabs(3) +
+                p.netAll,
             QStringLiteral("Aufpreis/Rabatt: ") + tabs(3) + p.adjustment,
             QStringLiteral("Nettopreis Gesamt: ") + tabs(3) + p.netTotal,
             QStringLiteral("Mwst. in %: ") + tabs(4) + p.vatRate,

@@ -197,6 +197,24 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
     EXPECT_EQ(again.txtCopies->text(), QStringLiteral("1"));
 }
 
+// A letter height named with its unit ("20 mm") is printed with the unit once.
+TEST_F(PrintDialogTest, HeightNamedWithItsUnitIsPrintedWithTheUnitOnce) {
+    state::HeightUnit = QStringLiteral("mm");
+    main->lblBruttoGesamt->setText(QStringLiteral("7,14 EUR"));
+    store("S2", QStringLiteral("1"));
+    for (const char *shown : {"20 mm", "20"}) {
+        main->lbltexthöhe->setText(QString::fromLatin1(shown));
+        frmPrint w(main.get());
+        w.show();
+        w.cmdPrint->click();
+        const QString text = w.rtfPrint->Text();
+        EXPECT_TRUE(text.contains(QStringLiteral("Texthöhe in mm: \t\t\t20 mm\r\n")))
+            << shown << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("mm mm")));
+        EXPECT_FALSE(pdfText().contains(QStringLiteral("mm mm")));
+    }
+}
+
 TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
     main->rtfText->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
     main->rtfText->setSelStart(0);

@@ -126,6 +126,20 @@ TEST(OfferPrintout, PriceBlockLinesAndTabs) {
     EXPECT_TRUE(text.endsWith(expected)) << text.toStdString();
 }
 
+TEST(OfferPrintout, HeightGetsItsUnitOnlyWhenItLacksIt) {
+    struct Case {
+        const char *height, *unit, *expected;
+    } cases[] = {
+        {"20", "mm", "20 mm"},        {"20 mm", "mm", "20 mm"},   {"20mm", "mm", "20mm"},
+        {"20 MM", "mm", "20 MM"},     {"2,5 cm", "cm", "2,5 cm"}, {"20 mm", "m", "20 mm m"},
+        {"3 Zoll", "Zoll", "3 Zoll"}, {"0", "mm", "0 mm"},        {"20 mm ", "mm", "20 mm "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HeightWithUnit(QString::fromUtf8(c.height), QString::fromUtf8(c.unit)),
+                  QString::fromUtf8(c.expected))
+            << c.height << " / " << c.unit;
+}
+
 TEST(OfferPrintout, FooterAndHeaders) {
     const QString title = QStringLiteral("Brivex 1.4");
     EXPECT_EQ(DocumentFooter(title, QString(), QStringLiteral("/x/a.rtf")), title);
