@@ -130,6 +130,37 @@ TEST_F(CalcWindowTest, DivisionByZeroAndFailedCalculationReport) {
     EXPECT_EQ(readout(c), QStringLiteral("-2,"));
 }
 
+// A result beyond the double range takes the error path: the box "Überlauf",
+// never "inf" or "nan" in the readout.
+TEST_F(CalcWindowTest, OverflowAndInfiniteResultsShowTheOverflowError) {
+    const QString big = QStringLiteral("1") + QString(308, QLatin1Char('0')); // 1E308
+    const struct {
+        const char *what;
+        QString keys;
+    } cases[] = {
+        {"1E308 x 10", big + QStringLiteral("*10=")},
+        {"1E308 / 0,1", big + QStringLiteral("/0,1=")},
+        {"1E308 / 1E-320",
+         big + QStringLiteral("/0,") + QString(319, QLatin1Char('0')) + QStringLiteral("1=")},
+        {"1E308 + 1E308", big + QStringLiteral("+") + big + QStringLiteral("=")},
+        {"a typed number beyond the range", QString(400, QLatin1Char('9')) + QStringLiteral("+1=")},
+        {"1E308 in DM", big + QStringLiteral("d")},
+    };
+    frmCalc *c = frmCalc::open(nullptr);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        typeKeys(c->Number[0], QStringLiteral("C"));
+        dlg::shownBoxes().clear();
+        typeKeys(c->Number[0], k.keys);
+        ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+        EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Überlauf"));
+        EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
+        const QString shown = readout(c).toLower();
+        EXPECT_FALSE(shown.contains(QLatin1String("inf")) || shown.contains(QLatin1String("nan")))
+            << shown.toStdString();
+    }
+}
+
 TEST_F(CalcWindowTest, StayOnTopFollowsTheSettingAtOpenAndReset) {
     state::CalculatorOnTop = 0;
     frmCalc *c = frmCalc::open(nullptr);
