@@ -159,8 +159,18 @@ void frmMain::PlacePicture1() {
         const double top = (oh - ph) / 2 + ot - 250;
         Picture1->move(twipsToPixels(left), twipsToPixels(top));
     } else {
-        Picture1->setGeometry(0, twipsToPixels(480), Picture1->width(),
-                              twipsToPixels(6855));
+        // Left 0 and top 480 as designed; the height grows with the window as
+        // its controls did (they were moved down in proportion), so none of
+        // them falls below the work area's lower edge. It never gets smaller
+        // than the design height, nor longer than the window.
+        const int top = twipsToPixels(480);
+        int height = std::max(Picture1->height(), twipsToPixels(6855));
+        for (const QWidget *c : Picture1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (c->property("brivexKind").isValid())
+                height = std::max(height, c->geometry().bottom() + 1);
+        if (const QWidget *area = Picture1->parentWidget())
+            height = std::min(height, std::max(area->height() - top, twipsToPixels(6855)));
+        Picture1->setGeometry(0, top, Picture1->width(), height);
     }
 }
 

@@ -546,8 +546,11 @@ TEST_F(LayoutTest, ResizeEventScalesAndKeepsPicture1InANormalWindow) {
     resizeClient(*w, 1000, 700);
     EXPECT_EQ(w->LastScaleWidth, 15000);
     EXPECT_EQ(w->LastScaleHeight, 10500);
-    // Widths and places follow the window; Picture1 keeps its top and height.
-    EXPECT_EQ(w->Picture1->geometry(), QRect(0, 32, 1000, 457));
+    // Widths and places follow the window; Picture1 keeps its top and grows
+    // with the controls it holds.
+    EXPECT_EQ(w->Picture1->geometry().topLeft(), QPoint(0, 32));
+    EXPECT_EQ(w->Picture1->width(), 1000);
+    EXPECT_NEAR(w->Picture1->height(), qRound(457 * 700 / 504.0), 2);
     EXPECT_EQ(w->rtfText->x(), qRound(160 * 1000 / 769.0));
     EXPECT_EQ(w->cmdExit->x(), qRound(736 * 1000 / 769.0));
     EXPECT_EQ(w->txtStück->height(), 17);
@@ -558,6 +561,36 @@ TEST_F(LayoutTest, ResizeEventScalesAndKeepsPicture1InANormalWindow) {
     EXPECT_NEAR(w->rtfText->x(), 160, 1);
     EXPECT_NEAR(w->rtfText->width(), 481, 1);
     EXPECT_NEAR(w->cboBuchstabenhöhe->height(), 199, 1);
+}
+
+// Whatever size the user gives the window, every shown control lies inside
+// the window's client area (above the status bar) and inside the control that
+// holds it, so nothing is cut off.
+TEST_F(LayoutTest, EveryControlStaysInsideTheWindowAtEverySize) {
+    showAtDesign();
+    const QSize sizes[] = {{1000, 700}, {769, 504},  {1400, 1000}, {800, 1100},
+                           {1600, 504}, {1000, 700}, {1920, 1200}, {769, 504}};
+    for (const QSize &size : sizes) {
+        resizeClient(*w, size.width(), size.height());
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        QWidget *client = w->centralWidget();
+        const QRect area = client->rect();
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            if (!c->property("brivexKind").isValid() || !c->isVisibleTo(w.get()))
+                continue;
+            // The borderless work area itself may reach under the status bar
+            // by its empty lower margin, as designed; what it holds may not.
+            if (c == w->Picture1)
+                continue;
+            const QRect inParent = c->geometry();
+            EXPECT_TRUE(c->parentWidget()->rect().contains(inParent))
+                << c->objectName().toStdString() << " outside "
+                << c->parentWidget()->objectName().toStdString();
+            const QRect inClient(c->mapTo(client, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(area.contains(inClient))
+                << c->objectName().toStdString() << " outside the window";
+        }
+    }
 }
 
 TEST_F(LayoutTest, WindowDoesNotShrinkBelowTheDesignSize) {
