@@ -13,9 +13,10 @@ using namespace brivex;
 
 namespace {
 
-RichBox &bigBox()
-{
-    static std::unique_ptr<RichBox> box;
+// Made on first use and destroyed by main while the application still exists.
+std::unique_ptr<RichBox> box;
+
+RichBox &bigBox() {
     if (!box) {
         box = std::make_unique<RichBox>();
         box->resize(800, 600);
@@ -146,5 +147,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    box.reset();
     return 0;
 }

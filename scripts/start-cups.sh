@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts a local CUPS server with a cups-pdf queue "BrivexPDF" as the default
-# printer, for the tests that print through a real queue.
+# Starts a local CUPS server with a cups-pdf queue "BrivexPDF", for the test
+# that prints through a real queue. The test prints to this queue by name; the
+# machine's default printer is left as it is.
 #
 # The queue keeps the text of a printout readable: cups-pdf takes PostScript
 # only, and the usual PDF-to-PostScript filters lose the text of embedded
@@ -55,9 +56,7 @@ else
   $SUDO lpadmin -p "$QUEUE" -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null \
     || $SUDO lpadmin -p "$QUEUE" -E -v cups-pdf:/ 2>/dev/null || { echo "lpadmin could not add $QUEUE"; exit 1; }
 fi
-$SUDO lpadmin -d "$QUEUE" >/dev/null 2>&1 || true
 $SUDO cupsenable "$QUEUE" 2>/dev/null; $SUDO cupsaccept "$QUEUE" 2>/dev/null
-lpstat -d
 conf=/etc/cups/cups-pdf-$QUEUE.conf
 [ -f "$conf" ] || conf=/etc/cups/cups-pdf.conf
 out=$(sed -n 's/^Out[[:space:]]\{1,\}//p' "$conf" 2>/dev/null | tail -1)

@@ -7,8 +7,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QThread>
 #include <pwd.h>
 #include <unistd.h>
@@ -19,15 +19,26 @@ namespace {
 QString run(const QString &program, const QStringList &args, int *exitCode = nullptr) {
     QProcess p;
     p.start(program, args);
-    const bool ok = p.waitForFinished(20000);
+    const bool ok = p.waitForFinished(5000);
+    if (!ok)
+        p.kill();
     if (exitCode)
         *exitCode = ok && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
+// The queue that scripts/start-cups.sh makes. The tests print to no other:
+// on a developer's desk another queue is a real printer.
+const QString TestQueue = QStringLiteral("BrivexPDF");
+
+// True while the queue still holds a job.
+bool queueBusy(const QString &queue) {
+    return !run(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}).trimmed().isEmpty();
+}
+
 } // namespace
 
-// A queue whose device is cups-pdf, or "".
+// TestQueue when it is there as the set-up made it (a cups-pdf device), or "".
 QString cupsPdfQueue(QString *why) {
     int rc = -1;
     const QString status = run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &rc);
@@ -35,23 +46,17 @@ QString cupsPdfQueue(QString *why) {
         *why = QStringLiteral("no CUPS server is running (scripts/start-cups.sh starts one)");
         return {};
     }
-    const QString devices = run(QStringLiteral("lpstat"), {QStringLiteral("-v")});
-    static const QRegularExpression re(QStringLiteral("^device for ([^:]+): cups-pdf:"),
-                                       QRegularExpression::MultilineOption);
-    QStringList queues;
-    for (auto it = re.globalMatch(devices); it.hasNext();)
-        queues << it.next().captured(1);
-    if (queues.isEmpty()) {
-        *why = QStringLiteral("CUPS runs but has no cups-pdf queue");
+    const QString device = run(QStringLiteral("lpstat"), {QStringLiteral("-v"), TestQueue}, &rc);
+    if (rc != 0 || !device.contains(QStringLiteral("device for %1: cups-pdf:").arg(TestQueue))) {
+        *why = QStringLiteral("CUPS runs but has no cups-pdf queue ") + TestQueue +
+               QStringLiteral(" (scripts/start-cups.sh makes it)");
         return {};
     }
-    const QString def = Printer::systemDefault();
-    const QString queue = queues.contains(def) ? def : queues.first();
-    if (!Printer::installed().contains(queue)) {
-        *why = QStringLiteral("Qt does not see the CUPS queue ") + queue;
+    if (!Printer::installed().contains(TestQueue)) {
+        *why = QStringLiteral("Qt does not see the CUPS queue ") + TestQueue;
         return {};
     }
-    return queue;
+    return TestQueue;
 }
 
 // The folders cups-pdf writes into, from its configuration.
@@ -104,10 +109,23 @@ QString findCupsPdf(const QStringList &dirs, const QDateTime &since, const QStri
 QString waitForCupsPdf(const QString &queue, const QDateTime &since, const QString &token,
                        int *unreadable) {
     const QStringList dirs = cupsPdfFolders(queue);
+    // cups-pdf writes the file as the job ends: wait while the job is queued,
+    // then a moment more for the file, never long.
     QString found;
-    for (int i = 0; i < 120 && found.isEmpty(); ++i) {
-        QThread::msleep(500);
+    QElapsedTimer waited;
+    waited.start();
+    qint64 idleSince = -1;
+    while (found.isEmpty() && waited.elapsed() < 30000) {
+        QThread::msleep(200);
         found = findCupsPdf(dirs, since, token, unreadable);
+        if (!found.isEmpty())
+            break;
+        if (queueBusy(queue))
+            idleSince = -1;
+        else if (idleSince < 0)
+            idleSince = waited.elapsed();
+        else if (waited.elapsed() - idleSince > 3000)
+            break;
     }
     return found;
 }

@@ -7,7 +7,8 @@
 
 namespace brivex::test {
 
-// A queue whose device is cups-pdf, or "" with *why saying what is missing.
+// The queue that scripts/start-cups.sh makes ("BrivexPDF"), found by its name,
+// or "" with *why saying what is missing. No other queue is ever used.
 QString cupsPdfQueue(QString *why);
 // The folders cups-pdf writes into, from its configuration.
 QStringList cupsPdfFolders(const QString &queue);
@@ -15,7 +16,8 @@ QStringList cupsPdfFolders(const QString &queue);
 // the new PDFs whose text does not.
 QString findCupsPdf(const QStringList &dirs, const QDateTime &since, const QString &token,
                     int *unreadable);
-// Waits up to a minute for that PDF ("" when none came).
+// Waits for that PDF while the queue holds the job, then three seconds more,
+// at most 30 seconds in all ("" when none came).
 QString waitForCupsPdf(const QString &queue, const QDateTime &since, const QString &token,
                        int *unreadable);
 
