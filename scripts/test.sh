@@ -11,5 +11,6 @@ else
   tail -n 40 build/fuzz.log
   exit 1
 fi
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+echo "The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer:"
+bash scripts/test-sanitizers.sh

@@ -2,3 +2,6 @@
 if(BRIVEX_TESTS)
   brivex_test(test_basics tests/foundation_basics_test.cpp)
 endif()
+if(BRIVEX_TESTS)
+  brivex_test(test_safe_write tests/platform/safe_write_test.cpp)
+endif()

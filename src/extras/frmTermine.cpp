@@ -172,11 +172,14 @@ void frmTermine::Liste_füllen() {
 void frmTermine::Schreibe_neue_Liste() {
     trapErrors(QStringLiteral("modGlobal-Schreibe_neue_Liste"), [this] {
         const QString file = appointmentsFile();
+        // Both lists in one replacement of the file.
+        ini::WriteBatch batch;
         for (auto [section, list] : {std::pair{kCurrent, m_liste}, std::pair{kOld, m_list1}}) {
             ini::deleteSection(file, section);
             for (int r = 0; r < list->count(); ++r)
                 ini::writeString(file, section, QString::number(r), list->item(r)->text());
         }
+        batch.commitOrThrow();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/modGlobal.h"
 #include "mainwindow/AppState.h"
 #include "platform/DateFormat.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 
 namespace brivex {
@@ -44,6 +45,9 @@ void WriteErrorLog(int number, const QString &description, const QString &label)
     QString blaster;
     tryStep([&] { file = errorLogPath(); });
     if (file.isEmpty()) return;
+    // The whole report is one replacement of the log file; a log that cannot
+    // be written is passed over.
+    ini::WriteBatch batch;
     tryStep([&] {
         blaster = qEnvironmentVariable("blaster");
         if (blaster.isEmpty()) blaster = qEnvironmentVariable("BLASTER");

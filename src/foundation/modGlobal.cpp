@@ -13,7 +13,14 @@ namespace brivex {
 
 namespace {
 int g_failingWrites = 0;
+
+// A write that did not reach the disk is reported, naming the file.
+void throwWriteFailure() {
+    const ini::WriteFailure f = ini::lastWriteFailure();
+    if (f.number)
+        throw AppError(f.number, f.text);
 }
+} // namespace
 
 void modGlobalSeams::setFailingIniWrites(int errorNumber) { g_failingWrites = errorNumber; }
 
@@ -25,7 +32,8 @@ QString joinPath(const QString &folder, const QString &name) {
 void INISetValue(const QString &file, const QString &section, const QString &key, const QString &value) {
     auto body = [&] {
         if (g_failingWrites) throw AppError(g_failingWrites);
-        ini::writeString(file, section, key, value);
+        if (!ini::writeString(file, section, key, value))
+            throwWriteFailure();
     };
     if (ErrorLogBusy()) {
         tryStep(body);
@@ -44,19 +52,27 @@ QString INIGetValue(const QString &file, const QString &section, const QString &
     return result;
 }
 
-void INIDeleteSection(const QString &file, const QString &section) { ini::deleteSection(file, section); }
+void INIDeleteSection(const QString &file, const QString &section) {
+    if (!ini::deleteSection(file, section))
+        throwWriteFailure();
+}
 
 void INISetArray(const QString &file, const QString &section, IniSlots lines) {
     trapErrors(QStringLiteral("modGlobal-INISetArray"), [&] {
-        INIDeleteSection(file, section);
-        if (lines.empty()) throw AppError(err::InvalidArgument);
+        if (lines.empty()) {
+            INIDeleteSection(file, section);
+            throw AppError(err::InvalidArgument);
+        }
         QString text;
         for (int i = lines.lower; i <= lines.upper; ++i) {
             text += lines[i];
             text += QChar(0);
         }
         text.chop(1);
-        ini::writeSection(file, section, text);
+        // The section's lines are replaced in one change: the file is never
+        // written without the section.
+        if (!ini::writeSection(file, section, text))
+            throwWriteFailure();
     });
 }
 

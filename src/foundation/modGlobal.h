@@ -1,7 +1,9 @@
 #pragma once
 // The settings-file access layer: keys and whole-line sections of the
-// program's INI files, one complete call each (nothing cached, no file held
-// open), and the file-existence test.
+// program's INI files, one complete call each (no file held open; the INI
+// engine keeps each file parsed until it changes), and the file-existence
+// test. A write that does not reach the disk leaves the file as it was and is
+// reported by the error convention with a German text naming the file.
 //
 // Limits kept from the fixed buffers the layer has always used:
 // - INIGetValue returns at most 31 characters of a value;
@@ -32,17 +34,16 @@ struct IniSlots {
 // folder already ends in one).
 QString joinPath(const QString &folder, const QString &name);
 
-// Writes value under key (an empty value writes "key="). The platform's result
-// is not looked at. Errors follow the convention ("modGlobal-INISetValue");
-// while the error log itself is being written they are passed over, so the log
-// and this function never call each other without end.
+// Writes value under key (an empty value writes "key="). Errors follow the convention
+// ("modGlobal-INISetValue"); while the error log itself is being written they are passed over, so
+// the log and this function never call each other without end.
 void INISetValue(const QString &file, const QString &section, const QString &key, const QString &value);
 // The stored value, at most 31 characters; "" when file, section or key is
 // missing (nothing is created). Errors: convention ("modGlobal-INIGetValue"), "".
 QString INIGetValue(const QString &file, const QString &section, const QString &key);
 
 // Replaces the section by the slots from lower to upper, each one line, up to
-// the first empty slot. No slot at all: error 5 by the convention
+// the first empty slot, in one replacement of the file. No slot at all: error 5 by the convention
 // ("modGlobal-INISetArray"), the section stays deleted.
 void INISetArray(const QString &file, const QString &section, IniSlots lines);
 // Stores the section's lines, in file order, into slots 1, 2, ...; slots that

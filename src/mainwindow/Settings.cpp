@@ -8,6 +8,7 @@
 #include "platform/UserStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cmath>
 
 namespace brivex {
@@ -31,6 +32,23 @@ namespace settings {
 namespace {
 
 Hooks g_hooks;
+
+// A folder where a settings file belongs (the file cannot be written then)
+// is moved aside under a free name, so a new file can take its place and
+// nothing of the folder is lost.
+void moveFolderAside(const QString &file) {
+    const QFileInfo info(file);
+    if (!info.isDir())
+        return;
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside =
+            file + (n == 1 ? QStringLiteral(".Ordner") : QStringLiteral(".Ordner%1").arg(n));
+        if (QFileInfo::exists(aside))
+            continue;
+        QDir().rename(file, aside);
+        return;
+    }
+}
 
 const QString kEinstellungen = QStringLiteral("Einstellungen");
 const QString kSettingsHeader = QStringLiteral("Brivex 1.4 INI-Datei");
@@ -248,9 +266,21 @@ void WriteDefaultSettings(const QString &settingsFile, const QString &adjustment
     // missing file is created with the defaults.
     const bool haveSettings = FileExists(settingsFile);
     const bool haveAdjustments = FileExists(adjustmentsFile);
-    if (!haveSettings) INISetValue(settingsFile, kSettingsHeader, kHeaderKey, programVersion());
-    if (!haveAdjustments) writeAdjustmentsFile(adjustmentsFile, false);
-    if (!haveSettings) writeSettingsKeys(settingsFile);
+    if (!haveSettings)
+        moveFolderAside(settingsFile);
+    if (!haveAdjustments)
+        moveFolderAside(adjustmentsFile);
+    {
+        // Each new file is written once, whole.
+        ini::WriteBatch batch;
+        if (!haveSettings)
+            INISetValue(settingsFile, kSettingsHeader, kHeaderKey, programVersion());
+        if (!haveAdjustments)
+            writeAdjustmentsFile(adjustmentsFile, false);
+        if (!haveSettings)
+            writeSettingsKeys(settingsFile);
+        batch.commitOrThrow();
+    }
 
     storeSet(QStringLiteral("RGF"), RgfSetting);
     storeSet(QStringLiteral("Sync"), SyncSetting);
@@ -302,9 +332,12 @@ bool RecreateSettingsFile(const QString &settingsFile, const QString &windowsFol
                                                   "            Soll eine neue Tandrel.ini erstell werden?"),
                                    int(dlg::YesNo) + dlg::Exclamation, QStringLiteral("Fehler"));
     if (answer != dlg::Yes) return false;
+    moveFolderAside(settingsFile);
     setFileDefaults(windowsFolder);
     run(g_hooks.editorFontArial);
+    ini::WriteBatch batch;
     writeSettingsFile(settingsFile);
+    batch.commitOrThrow();
     run(g_hooks.cursorHourglass);
     return true;
 }
@@ -315,9 +348,12 @@ bool RecreateAdjustmentsFile(const QString &adjustmentsFile) {
                                                   "            Soll eine neue Brivex.ini erstell werden?"),
                                    int(dlg::YesNo) + dlg::Exclamation, QStringLiteral("Fehler"));
     if (answer != dlg::Yes) return false;
+    moveFolderAside(adjustmentsFile);
     state::LegacyIndexP1 = 1;
     state::LegacyIndexP2 = 1;
+    ini::WriteBatch batch;
     writeAdjustmentsFile(adjustmentsFile, true);
+    batch.commitOrThrow();
     run(g_hooks.cursorHourglass);
     return true;
 }
@@ -332,11 +368,14 @@ void SaveSettings(const QString &settingsFile, const QString &adjustmentsFile, i
     storeSet(QStringLiteral("FA"), CompanyAddress);
     storeSet(QStringLiteral("WinState"), num(SavedWindowState));
     storeSet(QStringLiteral("Beeper"), BoolToText(ReminderSignal));
+    // Each file is replaced once, with all of its changes.
+    ini::WriteBatch batch;
     writeLines(adjustmentsFile, QStringLiteral("Rabatte"), SurchargeTable.values);
     writeLines(adjustmentsFile, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
     writeLines(adjustmentsFile, QStringLiteral("Rabatte2"), DiscountTable.values);
     writeLines(adjustmentsFile, QStringLiteral("RabatteTip2"), DiscountTable.remarks);
     writeSettingsKeys(settingsFile);
+    batch.commitOrThrow();
 }
 
 void RepairSettingsStore() {
@@ -365,6 +404,7 @@ void RepairSettingsFiles(const QString &settingsFile, const QString &adjustments
         {&settingsFile, "TVorn", "0"},    {&settingsFile, "LZ", "1"},       {&adjustmentsFile, "Indexp1", "1"},
         {&adjustmentsFile, "Indexp2", "1"},
     };
+    ini::WriteBatch batch;
     for (const Key &k : keys) {
         if (!FileExists(*k.file)) continue; // a missing file is offered for re-creation
         const QString key = QString::fromUtf8(k.key);
@@ -373,6 +413,7 @@ void RepairSettingsFiles(const QString &settingsFile, const QString &adjustments
         if (good && key == QLatin1String("Indexp2") && TextToInt16(v) > 500) good = false;
         if (!good) INISetValue(*k.file, kEinstellungen, key, QString::fromLatin1(k.def));
     }
+    batch.commitOrThrow();
 }
 
 } // namespace brivex

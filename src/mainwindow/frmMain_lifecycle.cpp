@@ -21,6 +21,7 @@
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SafeWrite.h"
 #include "platform/UserStore.h"
 
 #include <QAction>
@@ -209,6 +210,29 @@ bool frmMain::Form_Load() {
         }
         state::DocumentPath.clear();
 
+        // A program folder that cannot be written would fail every save of
+        // the settings: say so once and end, instead of a row of prompts.
+        const QString folder = programFolder();
+        if (!folderWritable(folder)) {
+            Splash->hide();
+            QString hint;
+            if (QDir::cleanPath(folder) != userDataFolder())
+                hint = QStringLiteral("\rBrivex legt seine Daten sonst im Ordner \"%1\" ab.")
+                           .arg(QDir::toNativeSeparators(userDataFolder()));
+            dlg::MsgBox(
+                QStringLiteral(
+                    "Der Programmordner \"%1\" kann nicht beschrieben werden. Brivex braucht ihn "
+                    "für seine Einstellungen, die Preisliste und die Termine.\r"
+                    "Bitte geben Sie den Ordner zum Schreiben frei.")
+                        .arg(QDir::toNativeSeparators(folder)) +
+                    hint,
+                dlg::Critical, QStringLiteral("Fehler"));
+            EndProgram();
+            return false;
+        }
+        // Temporary files of a save that was cut short (a kill, a power cut).
+        removeWriteLeftovers(folder);
+
         // 4. Paths, pointer, Windows folder.
         const QString settingsFile = SettingsFile();
         const QString adjustmentsFile = AdjustmentsFile();
@@ -230,11 +254,24 @@ bool frmMain::Form_Load() {
                      r.y() + (r.height() - frameGeometry().height()) / 2);
             }
             WriteDefaultSettings(settingsFile, adjustmentsFile, windowsFolder);
-        } else if (!LoadSettings(settingsFile, adjustmentsFile, windowsFolder)) {
-            // No in a re-creation prompt: the program ends at once.
-            pointerNormal();
-            EndProgram();
-            return false;
+        } else {
+            bool loaded = false;
+            try {
+                loaded = LoadSettings(settingsFile, adjustmentsFile, windowsFolder);
+            } catch (const AppError &e) {
+                // A stored value out of range ("Mwst=40000", "Indexp2=501") is
+                // damage like a value that is no number: it gets the repair
+                // question, and the repair its default.
+                if (e.number == err::Overflow || e.number == err::IndexOutOfRange)
+                    throw AppError(err::TypeMismatch);
+                throw;
+            }
+            if (!loaded) {
+                // No in a re-creation prompt: the program ends at once.
+                pointerNormal();
+                EndProgram();
+                return false;
+            }
         }
 
         // 6. Run-time state.

@@ -1,27 +1,66 @@
 #include "platform/IniFile.h"
 
+#include "platform/AppError.h"
+#include "platform/SafeWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <chrono>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
 
 namespace brivex {
 
 namespace {
 
-const QString kMarker = QStringLiteral("\\:");
+// The mark of an escaped line: a NUL, which the Windows functions cannot
+// write (their texts end at the first NUL), so no line of a file from a
+// Windows installation is ever taken for an escaped one.
+const QString kMarker = QString(QChar(0));
 
 // The characters that Windows-1252 holds above 0x7F outside 0xA0..0xFF.
 bool isAnsi(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return true;
     switch (c) {
-    case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: // unassigned, kept as bytes
-    case 0x20AC: case 0x201A: case 0x0192: case 0x201E: case 0x2026: case 0x2020:
-    case 0x2021: case 0x02C6: case 0x2030: case 0x0160: case 0x2039: case 0x0152:
-    case 0x017D: case 0x2018: case 0x2019: case 0x201C: case 0x201D: case 0x2022:
-    case 0x2013: case 0x2014: case 0x02DC: case 0x2122: case 0x0161: case 0x203A:
-    case 0x0153: case 0x017E: case 0x0178:
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D: // unassigned, kept as bytes
+    case 0x20AC:
+    case 0x201A:
+    case 0x0192:
+    case 0x201E:
+    case 0x2026:
+    case 0x2020:
+    case 0x2021:
+    case 0x02C6:
+    case 0x2030:
+    case 0x0160:
+    case 0x2039:
+    case 0x0152:
+    case 0x017D:
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D:
+    case 0x2022:
+    case 0x2013:
+    case 0x2014:
+    case 0x02DC:
+    case 0x2122:
+    case 0x0161:
+    case 0x203A:
+    case 0x0153:
+    case 0x017E:
+    case 0x0178:
         return true;
     default:
         return false;
@@ -30,20 +69,24 @@ bool isAnsi(char16_t c) {
 
 QString trimmedLeft(const QString &s) {
     qsizetype i = 0;
-    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t'))
+        ++i;
     return s.mid(i);
 }
 
-bool isHeader(const QString &line) { return trimmedLeft(line).startsWith(u'['); }
+bool isHeader(const QString &line) {
+    for (QChar c : line) {
+        if (c == u' ' || c == u'\t')
+            continue;
+        return c == u'[';
+    }
+    return false;
+}
 
 QString headerName(const QString &line) {
     const QString t = trimmedLeft(line);
     const qsizetype close = t.indexOf(u']');
     return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
-}
-
-bool sameName(const QString &a, const QString &b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool hasBreak(const QString &s) { return s.contains(u'\r') || s.contains(u'\n'); }
@@ -53,11 +96,16 @@ QString escapeBody(const QString &s) {
     QString out;
     out.reserve(s.size() + 8);
     for (QChar c : s) {
-        if (c == u'\\') out += QStringLiteral("\\\\");
-        else if (c == u'\r') out += QStringLiteral("\\r");
-        else if (c == u'\n') out += QStringLiteral("\\n");
-        else if (c == QChar(0)) out += QStringLiteral("\\0");
-        else out += c;
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == QChar(0))
+            out += QStringLiteral("\\0");
+        else
+            out += c;
     }
     return out;
 }
@@ -69,10 +117,26 @@ QString unescapeBody(const QString &s) {
         const QChar c = s[i];
         if (c == u'\\' && i + 1 < s.size()) {
             const QChar n = s[i + 1];
-            if (n == u'\\') { out += u'\\'; ++i; continue; }
-            if (n == u'r') { out += u'\r'; ++i; continue; }
-            if (n == u'n') { out += u'\n'; ++i; continue; }
-            if (n == u'0') { out += QChar(0); ++i; continue; }
+            if (n == u'\\') {
+                out += u'\\';
+                ++i;
+                continue;
+            }
+            if (n == u'r') {
+                out += u'\r';
+                ++i;
+                continue;
+            }
+            if (n == u'n') {
+                out += u'\n';
+                ++i;
+                continue;
+            }
+            if (n == u'0') {
+                out += QChar(0);
+                ++i;
+                continue;
+            }
         }
         out += c;
     }
@@ -82,7 +146,8 @@ QString unescapeBody(const QString &s) {
 // Stored form of a key value: escaped only when it holds a line break or
 // would itself read as escaped.
 QString encodeValue(const QString &v) {
-    if (hasBreak(v) || hasNul(v) || trimmedLeft(v).startsWith(kMarker)) return kMarker + escapeBody(v);
+    if (hasBreak(v) || hasNul(v) || trimmedLeft(v).startsWith(kMarker))
+        return kMarker + escapeBody(v);
     return v;
 }
 
@@ -91,9 +156,7 @@ bool validKey(const QString &key) {
     return !t.isEmpty() && !t.contains(u'=') && !hasBreak(t) && !t.startsWith(u'[');
 }
 
-bool validSection(const QString &section) {
-    return !section.contains(u']') && !hasBreak(section);
-}
+bool validSection(const QString &section) { return !section.contains(u']') && !hasBreak(section); }
 
 } // namespace
 
@@ -101,37 +164,80 @@ bool validSection(const QString &section) {
 
 namespace ini {
 
+QString decodeText(const QByteArray &bytesIn) {
+    QByteArray bytes = bytesIn;
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    bool nonAscii = false;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            nonAscii = true;
+            break;
+        }
+    if (nonAscii) {
+        // Valid UTF-8 holding multi-byte sequences is UTF-8 (a file saved by
+        // an editor on Linux); anything else is Windows-1252.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bom ? bytes.mid(3) : bytes);
+        // Held as it will be written back.
+        if (!utf8.hasError())
+            return ansiRepertoire(text);
+    }
+    return decodeAnsi(bytes);
+}
+
 QString decodeAnsi(const QByteArray &bytes) {
     QStringDecoder dec("windows-1252");
-    if (!dec.isValid()) return QString::fromLatin1(bytes);
+    if (!dec.isValid())
+        return QString::fromLatin1(bytes);
     return dec.decode(bytes);
 }
 
-QByteArray encodeAnsi(const QString &text) {
-    QString clean;
+QString ansiRepertoire(const QString &text) {
+    qsizetype i = 0;
+    while (i < text.size() && isAnsi(text[i].unicode()))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString clean = text.left(i);
     clean.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (isAnsi(c)) {
             clean += QChar(c);
         } else {
             clean += u'?';
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
         }
     }
+    return clean;
+}
+
+QByteArray encodeAnsi(const QString &text) {
+    const QString clean = ansiRepertoire(text);
     QStringEncoder enc("windows-1252");
-    if (!enc.isValid()) return clean.toLatin1();
+    if (!enc.isValid())
+        return clean.toLatin1();
     return enc.encode(clean);
 }
 
 QString encodeLine(const QString &line) {
-    if (hasBreak(line) || hasNul(line) || line.startsWith(kMarker) || isHeader(line)) return kMarker + escapeBody(line);
+    if (hasBreak(line) || hasNul(line) || line.startsWith(kMarker) || isHeader(line))
+        return kMarker + escapeBody(line);
     return line;
 }
 
 QString decodeLine(const QString &stored) {
-    if (stored.startsWith(kMarker)) return unescapeBody(stored.mid(kMarker.size()));
+    if (stored.startsWith(kMarker))
+        return unescapeBody(stored.mid(kMarker.size()));
     return stored;
+}
+
+QString decodeValue(const QString &rawAfterEquals) {
+    const QString raw = trimmedLeft(rawAfterEquals);
+    if (raw.startsWith(kMarker))
+        return decodeLine(raw);
+    return raw.trimmed();
 }
 
 } // namespace ini
@@ -142,12 +248,23 @@ IniDocument::IniDocument(const QString &path) { load(path); }
 
 IniDocument IniDocument::fromBytes(const QByteArray &bytes) {
     IniDocument d;
-    const QString text = ini::decodeAnsi(bytes);
-    if (text.isEmpty()) return d;
-    d.m_lines = text.split(u'\n');
-    for (QString &l : d.m_lines)
-        if (l.endsWith(u'\r')) l.chop(1);
-    if (!d.m_lines.isEmpty() && d.m_lines.last().isEmpty()) d.m_lines.removeLast();
+    const QString text = ini::decodeText(bytes);
+    if (text.isEmpty())
+        return d;
+    // CR LF, LF and a CR alone each end a line.
+    qsizetype from = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        d.m_lines << text.mid(from, i - from);
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+    }
+    if (from < n)
+        d.m_lines << text.mid(from);
     return d;
 }
 
@@ -163,45 +280,58 @@ QByteArray IniDocument::toBytes() const {
 bool IniDocument::load(const QString &path) {
     m_lines.clear();
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
     *this = fromBytes(f.readAll());
     return true;
 }
 
-bool IniDocument::save(const QString &path) const {
-    const QFileInfo info(path);
+bool IniDocument::save(const QString &path, QString *error, int *errorNumber) const {
     // A read-only file is refused (also for a user who could write it anyway).
-    if (info.exists() &&
-        (!info.isFile() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = toBytes();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writeFileSafely(path, toBytes(), error, errorNumber);
+}
+
+void IniDocument::changed() { m_indexed = false; }
+
+void IniDocument::shiftIndex(int from, int delta) {
+    if (!m_indexed)
+        return;
+    for (auto it = m_index.begin(); it != m_index.end(); ++it)
+        if (*it >= from)
+            *it += delta;
 }
 
 int IniDocument::findSection(const QString &section) const {
-    for (int i = 0; i < m_lines.size(); ++i)
-        if (isHeader(m_lines[i]) && sameName(headerName(m_lines[i]), section)) return i;
-    return -1;
+    if (!m_indexed) {
+        // The first header of each name, so a lookup does not scan the file.
+        m_index.clear();
+        for (int i = 0; i < m_lines.size(); ++i)
+            if (isHeader(m_lines[i])) {
+                const QString key = headerName(m_lines[i]).toCaseFolded();
+                if (!m_index.contains(key))
+                    m_index.insert(key, i);
+            }
+        m_indexed = true;
+    }
+    return m_index.value(section.trimmed().toCaseFolded(), -1);
 }
 
 int IniDocument::sectionEnd(int header) const {
     int i = header + 1;
-    while (i < m_lines.size() && !isHeader(m_lines[i])) ++i;
+    while (i < m_lines.size() && !isHeader(m_lines[i]))
+        ++i;
     return i;
 }
 
 int IniDocument::findKey(int header, const QString &key) const {
     const QString k = key.trimmed();
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i) {
-        const qsizetype eq = m_lines[i].indexOf(u'=');
-        if (eq >= 0 && sameName(m_lines[i].left(eq).trimmed(), k)) return i;
+    for (int i = header + 1; i < m_lines.size(); ++i) {
+        const QString &line = m_lines[i];
+        if (isHeader(line))
+            break;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && QStringView(line).left(eq).trimmed().compare(k, Qt::CaseInsensitive) == 0)
+            return i;
     }
     return -1;
 }
@@ -215,23 +345,29 @@ bool IniDocument::hasKey(const QString &section, const QString &key) const {
 
 QString IniDocument::value(const QString &section, const QString &key, const QString &def) const {
     const int h = findSection(section);
-    if (h < 0) return def;
+    if (h < 0)
+        return def;
     const int k = findKey(h, key);
-    if (k < 0) return def;
+    if (k < 0)
+        return def;
     const QString &line = m_lines[k];
     // Outer blanks of a plain value are not part of it; an escaped value is
     // taken exactly.
-    const QString raw = trimmedLeft(line.mid(line.indexOf(u'=') + 1));
-    if (raw.startsWith(kMarker)) return ini::decodeLine(raw);
-    return raw.trimmed();
+    return ini::decodeValue(line.mid(line.indexOf(u'=') + 1));
 }
 
-bool IniDocument::setValue(const QString &section, const QString &key, const QString &value) {
-    if (!validKey(key) || !validSection(section)) return false;
+bool IniDocument::setValue(const QString &sectionIn, const QString &keyIn, const QString &valueIn) {
+    // In memory as in the file: characters outside Windows-1252 are "?".
+    const QString section = ini::ansiRepertoire(sectionIn);
+    const QString key = ini::ansiRepertoire(keyIn);
+    const QString value = ini::ansiRepertoire(valueIn);
+    if (!validKey(key) || !validSection(section))
+        return false;
     const int h = findSection(section);
     if (h < 0) {
         m_lines << QLatin1Char('[') + section + QLatin1Char(']');
         m_lines << key + QLatin1Char('=') + encodeValue(value);
+        changed();
         return true;
     }
     const int k = findKey(h, key);
@@ -242,66 +378,90 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
     }
     // After the section's last non-empty line, so blank separators stay below.
     int at = sectionEnd(h);
-    while (at > h + 1 && m_lines[at - 1].isEmpty()) --at;
+    while (at > h + 1 && m_lines[at - 1].isEmpty())
+        --at;
     m_lines.insert(at, key + QLatin1Char('=') + encodeValue(value));
+    shiftIndex(at, 1);
     return true;
 }
 
 void IniDocument::removeKey(const QString &section, const QString &key) {
     const int h = findSection(section);
-    if (h < 0) return;
+    if (h < 0)
+        return;
     const int k = findKey(h, key);
-    if (k >= 0) m_lines.removeAt(k);
+    if (k < 0)
+        return;
+    m_lines.removeAt(k);
+    shiftIndex(k, -1);
 }
 
 void IniDocument::removeSection(const QString &section) {
-    for (int h = findSection(section); h >= 0; h = findSection(section)) {
-        const int end = sectionEnd(h);
-        m_lines.erase(m_lines.begin() + h, m_lines.begin() + end);
-    }
+    // The first section of that name, as the Windows functions do: a second
+    // copy further down stays as it is.
+    const int h = findSection(section);
+    if (h < 0)
+        return;
+    const int end = sectionEnd(h);
+    m_lines.erase(m_lines.begin() + h, m_lines.begin() + end);
+    changed();
 }
 
 QStringList IniDocument::sectionLines(const QString &section) const {
     QStringList out;
     const int h = findSection(section);
-    if (h < 0) return out;
+    if (h < 0)
+        return out;
     const int end = sectionEnd(h);
     for (int i = h + 1; i < end; ++i)
-        if (!m_lines[i].isEmpty()) out << ini::decodeLine(m_lines[i]);
+        if (!m_lines[i].isEmpty())
+            out << ini::decodeLine(m_lines[i]);
     return out;
 }
 
-void IniDocument::setSectionLines(const QString &section, const QStringList &lines) {
+void IniDocument::setSectionLines(const QString &sectionIn, const QStringList &lines) {
+    const QString section = ini::ansiRepertoire(sectionIn);
     QStringList stored;
     stored.reserve(lines.size());
-    for (const QString &l : lines) stored << ini::encodeLine(l);
+    for (const QString &l : lines)
+        stored << ini::encodeLine(ini::ansiRepertoire(l));
     const int h = findSection(section);
     if (h < 0) {
         m_lines << QLatin1Char('[') + section + QLatin1Char(']');
         m_lines << stored;
+        changed();
         return;
     }
     int end = sectionEnd(h);
-    while (end > h + 1 && m_lines[end - 1].isEmpty()) --end;
-    m_lines.erase(m_lines.begin() + h + 1, m_lines.begin() + end);
-    for (int i = 0; i < stored.size(); ++i) m_lines.insert(h + 1 + i, stored[i]);
+    while (end > h + 1 && m_lines[end - 1].isEmpty())
+        --end;
+    QStringList out;
+    out.reserve(m_lines.size() - (end - h - 1) + stored.size());
+    out.append(m_lines.mid(0, h + 1));
+    out.append(stored);
+    out.append(m_lines.mid(end));
+    m_lines = std::move(out);
+    changed();
 }
 
 QStringList IniDocument::sectionNames() const {
     QStringList out;
     for (const QString &l : m_lines)
-        if (isHeader(l)) out << headerName(l);
+        if (isHeader(l))
+            out << headerName(l);
     return out;
 }
 
 QStringList IniDocument::keyNames(const QString &section) const {
     QStringList out;
     const int h = findSection(section);
-    if (h < 0) return out;
+    if (h < 0)
+        return out;
     const int end = sectionEnd(h);
     for (int i = h + 1; i < end; ++i) {
         const qsizetype eq = m_lines[i].indexOf(u'=');
-        if (eq > 0) out << m_lines[i].left(eq).trimmed();
+        if (eq > 0)
+            out << m_lines[i].left(eq).trimmed();
     }
     return out;
 }
@@ -310,31 +470,208 @@ QStringList IniDocument::keyNames(const QString &section) const {
 
 namespace ini {
 
+namespace {
+
+// What identifies a file's content on the disk without reading it: a
+// replacement gives a new inode, an edit in place a new size or time.
+struct Stamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    quint64 inode = 0;
+    bool operator==(const Stamp &o) const {
+        return exists == o.exists && size == o.size && mtimeNs == o.mtimeNs &&
+               ctimeNs == o.ctimeNs && inode == o.inode;
+    }
+};
+
+Stamp stampOf(const QString &path) {
+    Stamp st;
+#if defined(Q_OS_UNIX)
+    struct stat sb {};
+    if (::stat(QFile::encodeName(path).constData(), &sb) != 0)
+        return st;
+    st.exists = true;
+    st.size = qint64(sb.st_size);
+    st.mtimeNs = qint64(sb.st_mtim.tv_sec) * 1000000000 + sb.st_mtim.tv_nsec;
+    st.ctimeNs = qint64(sb.st_ctim.tv_sec) * 1000000000 + sb.st_ctim.tv_nsec;
+    st.inode = quint64(sb.st_ino);
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return st;
+    st.exists = true;
+    st.size = info.size();
+    st.mtimeNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    st.ctimeNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+#endif
+    return st;
+}
+
+// Each file is read and parsed once and kept until it changes on the disk.
+struct Cached {
+    IniDocument doc;
+    Stamp stamp;
+    bool dirty = false; // changed inside a batch, not yet written
+    bool own = false;   // the disk holds what this program wrote
+    qint64 loadedNs = 0;
+};
+
+qint64 wallNs() {
+    // The file system's clock, not the program's (tests set that one).
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// File times are kept in steps of a few milliseconds: a file changed by
+// someone else so shortly before it was read may change again with the same
+// stamp. Such a copy is read again until its time lies well in the past.
+constexpr qint64 kTimeStepNs = 50'000'000;
+
+bool current(const Cached &c, const QString &file) {
+    if (c.dirty)
+        return true;
+    if (!(c.stamp == stampOf(file)))
+        return false;
+    return c.own || !c.stamp.exists || c.stamp.mtimeNs < c.loadedNs - kTimeStepNs;
+}
+
+QHash<QString, Cached> g_cache;
+int g_batchDepth = 0;
+WriteFailure g_lastFailure;
+
+QString keyOf(const QString &file) { return QFileInfo(file).absoluteFilePath(); }
+
+Cached &entry(const QString &file) {
+    const QString key = keyOf(file);
+    auto it = g_cache.find(key);
+    if (it != g_cache.end() && current(*it, file))
+        return *it;
+    Cached c;
+    c.loadedNs = wallNs();
+    c.stamp = stampOf(file);
+    if (c.stamp.exists)
+        c.doc.load(file);
+    return *g_cache.insert(key, std::move(c));
+}
+
+bool store(const QString &file, Cached &c, IniDocument &&doc) {
+    QString error;
+    int number = 0;
+    if (!doc.save(file, &error, &number)) {
+        g_lastFailure = {number, error};
+        return false;
+    }
+    c.doc = std::move(doc);
+    c.dirty = false;
+    c.own = true;
+    c.stamp = stampOf(file);
+    return true;
+}
+
+// Applies edit to a copy of the file's document and stores it (at once, or
+// at the end of the batch). The cached copy changes only when stored.
+template <typename F> bool change(const QString &file, F &&edit) {
+    g_lastFailure = {};
+    Cached &c = entry(file);
+    if (g_batchDepth > 0) {
+        // Written when the batch ends.
+        if (!edit(c.doc))
+            return false;
+        c.dirty = true;
+        return true;
+    }
+    IniDocument doc = c.doc;
+    if (!edit(doc))
+        return false;
+    return store(file, c, std::move(doc));
+}
+
+} // namespace
+
+WriteFailure lastWriteFailure() { return g_lastFailure; }
+
+void dropCache() {
+    g_cache.clear();
+    g_batchDepth = 0;
+}
+
+WriteBatch::WriteBatch() { ++g_batchDepth; }
+
+WriteBatch::~WriteBatch() {
+    if (!m_done)
+        commit();
+}
+
+std::vector<WriteFailure> WriteBatch::commit() {
+    std::vector<WriteFailure> failures;
+    if (m_done)
+        return failures;
+    m_done = true;
+    if (--g_batchDepth > 0)
+        return failures;
+    for (auto it = g_cache.begin(); it != g_cache.end();) {
+        if (!it->dirty) {
+            ++it;
+            continue;
+        }
+        QString error;
+        int number = 0;
+        if (it->doc.save(it.key(), &error, &number)) {
+            it->dirty = false;
+            it->own = true;
+            it->stamp = stampOf(it.key());
+            ++it;
+        } else {
+            failures.push_back({number, error});
+            // The disk keeps the old file: so does the next read.
+            it = g_cache.erase(it);
+        }
+    }
+    return failures;
+}
+
+void WriteBatch::commitOrThrow() {
+    const std::vector<WriteFailure> failures = commit();
+    if (failures.empty())
+        return;
+    QStringList texts;
+    for (const WriteFailure &f : failures)
+        texts << f.text;
+    throw AppError(failures.front().number, texts.join(QStringLiteral("\r\n")));
+}
+
 bool writeString(const QString &file, const QString &section, const QString &key,
                  const QString &value) {
-    IniDocument d(file);
-    if (!d.setValue(section, key, value)) return false;
-    return d.save(file);
+    return change(file, [&](IniDocument &d) { return d.setValue(section, key, value); });
 }
 
 bool deleteKey(const QString &file, const QString &section, const QString &key) {
-    IniDocument d;
-    if (!d.load(file)) return true; // nothing to delete
-    if (!d.hasKey(section, key)) return true;
-    d.removeKey(section, key);
-    return d.save(file);
+    return change(file,
+                  [&](IniDocument &d) {
+                      if (!d.hasKey(section, key))
+                          return false;
+                      d.removeKey(section, key);
+                      return true;
+                  }) ||
+           !lastWriteFailure().number;
 }
 
 bool deleteSection(const QString &file, const QString &section) {
-    IniDocument d;
-    if (!d.load(file)) return true;
-    if (!d.hasSection(section)) return true;
-    d.removeSection(section);
-    return d.save(file);
+    return change(file,
+                  [&](IniDocument &d) {
+                      if (!d.hasSection(section))
+                          return false; // a missing file stays missing
+                      d.removeSection(section);
+                      return true;
+                  }) ||
+           !lastWriteFailure().number;
 }
 
-int getString(const QString &file, const QString &section, const QString &key,
-              const QString &def, QString &buffer, int size) {
+int getString(const QString &file, const QString &section, const QString &key, const QString &def,
+              QString &buffer, int size) {
     if (size <= 0) {
         buffer.clear();
         return 0;
@@ -345,13 +682,14 @@ int getString(const QString &file, const QString &section, const QString &key,
 
 QString readString(const QString &file, const QString &section, const QString &key,
                    const QString &def) {
-    return IniDocument(file).value(section, key, def);
+    return entry(file).doc.value(section, key, def);
 }
 
 bool writeSection(const QString &file, const QString &section, const QString &nulSeparated) {
     QStringList lines;
     for (const QString &l : nulSeparated.split(QChar(0))) {
-        if (l.isEmpty()) break;
+        if (l.isEmpty())
+            break;
         lines << l;
     }
     return writeSectionLines(file, section, lines);
@@ -359,7 +697,8 @@ bool writeSection(const QString &file, const QString &section, const QString &nu
 
 int getSection(const QString &file, const QString &section, QString &buffer, int size) {
     buffer.clear();
-    if (size <= 0) return 0;
+    if (size <= 0)
+        return 0;
     QString full;
     for (const QString &l : readSection(file, section)) {
         full += l;
@@ -378,20 +717,22 @@ int getSection(const QString &file, const QString &section, QString &buffer, int
 }
 
 QStringList readSection(const QString &file, const QString &section) {
-    return IniDocument(file).sectionLines(section);
+    return entry(file).doc.sectionLines(section);
 }
 
 bool writeSectionLines(const QString &file, const QString &section, const QStringList &lines) {
-    if (!validSection(section)) return false;
-    IniDocument d(file);
-    d.setSectionLines(section, lines);
-    return d.save(file);
+    if (!validSection(section))
+        return false;
+    return change(file, [&](IniDocument &d) {
+        d.setSectionLines(section, lines);
+        return true;
+    });
 }
 
-QStringList sectionNames(const QString &file) { return IniDocument(file).sectionNames(); }
+QStringList sectionNames(const QString &file) { return entry(file).doc.sectionNames(); }
 
 QStringList keyNames(const QString &file, const QString &section) {
-    return IniDocument(file).keyNames(section);
+    return entry(file).doc.keyNames(section);
 }
 
 } // namespace ini

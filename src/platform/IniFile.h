@@ -2,8 +2,10 @@
 // The program's INI engine: the stand-in for the private-profile functions.
 //
 // A file is read whole, edited as a list of lines and written back atomically.
-// Text is Windows-1252 (characters outside it are written as "?"); lines are
-// written with CR LF and read with CR LF or LF. Section and key names are
+// Text is written as Windows-1252 (characters outside it become "?") and read
+// as UTF-8 when the file is valid UTF-8 holding multi-byte sequences (a file
+// saved by an editor on Linux), else as Windows-1252. Lines are written with
+// CR LF; CR LF, LF and a CR alone end a line when read. Section and key names are
 // compared without regard to case; "[ name ]" and "key = value" have their
 // blanks trimmed. A missing file, section or key reads as the empty text.
 //
@@ -11,26 +13,37 @@
 // no "="). Those lines are kept literally, blanks included. A line that could
 // not survive a round trip as it stands (one that holds a line break, or whose
 // first non-blank character is "[", which would read back as a new section
-// header) is stored escaped: "\:" followed by the text with "\" written as
-// "\\", CR as "\r", LF as "\n" and NUL as "\0". Such lines read back exactly as they were
-// given. A key value holding a line break is stored the same way.
+// header) is stored escaped: a NUL followed by the text with "\" written as
+// "\\", CR as "\r", LF as "\n" and NUL as "\0". The Windows functions
+// cannot write a NUL, so every line they wrote reads back as itself. Escaped
+// lines read back exactly as they were given. A key value holding a line
+// break is stored the same way.
 //
-// Every function is complete in itself: nothing is cached between calls.
+// Where a file holds two sections of one name, every call acts on the first
+// (as the Windows functions do) and the second stays as it is.
+//
+// The ini:: calls keep each file parsed in memory after its first read and
+// read it again only when it changed on the disk. Each change replaces the
+// file once; inside a WriteBatch the changes are held and every changed file
+// is replaced once when the batch ends.
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace brivex {
 
 // One INI file in memory. Edits change the line list; save() writes it.
 class IniDocument {
-public:
+  public:
     IniDocument() = default;
     // Loads path; a missing or unreadable file gives an empty document.
     explicit IniDocument(const QString &path);
 
     bool load(const QString &path);
-    // Atomic write (temporary file renamed over the old one). False on failure.
-    bool save(const QString &path) const;
+    // Atomic write (temporary file renamed over the old one). False on
+    // failure, with the German text and the run-time error number.
+    bool save(const QString &path, QString *error = nullptr, int *errorNumber = nullptr) const;
 
     // Decoding/encoding of whole file contents.
     static IniDocument fromBytes(const QByteArray &bytes);
@@ -47,7 +60,7 @@ public:
     bool setValue(const QString &section, const QString &key, const QString &value);
     // Removes the key's line (no-op when missing).
     void removeKey(const QString &section, const QString &key);
-    // Removes every section of that name with all of its lines.
+    // Removes the first section of that name with all of its lines.
     void removeSection(const QString &section);
 
     // The section's lines in file order, each as written (raw lines decoded),
@@ -63,25 +76,66 @@ public:
 
     const QStringList &lines() const { return m_lines; }
 
-private:
+  private:
     // Index range [first, end) of the body of the first section named so;
     // first is the header line. -1 when missing.
     int findSection(const QString &section) const;
     int sectionEnd(int header) const;
     int findKey(int header, const QString &key) const;
+    void changed();                       // after a change of the sections
+    void shiftIndex(int from, int delta); // a key line added or removed at from
 
-    QStringList m_lines; // file lines without their line ends, stored form
+    QStringList m_lines;                 // file lines without their line ends, stored form
+    mutable QHash<QString, int> m_index; // folded section name -> first header line
+    mutable bool m_indexed = false;
 };
 
 namespace ini {
 
 // Windows-1252 conversion as the files use it.
 QString decodeAnsi(const QByteArray &bytes);
+// A whole file's text: UTF-8 when valid UTF-8 with multi-byte sequences (a
+// leading byte-order mark dropped), otherwise Windows-1252.
+QString decodeText(const QByteArray &bytes);
 QByteArray encodeAnsi(const QString &text);
+// text with every character outside Windows-1252 replaced by "?".
+QString ansiRepertoire(const QString &text);
 
 // Stored form of one raw line and back (see the header comment).
 QString encodeLine(const QString &line);
 QString decodeLine(const QString &stored);
+// The value of a "key=value" line from the text after its "=".
+QString decodeValue(const QString &rawAfterEquals);
+
+// A failed replacement of a file: run-time error number and German text.
+struct WriteFailure {
+    int number = 0;
+    QString text;
+};
+// The failure of the last write call (number 0 when it did not fail on the disk).
+WriteFailure lastWriteFailure();
+
+// While a batch lives, the write calls change the files in memory only; the
+// end of the outermost batch replaces every changed file once. A file that
+// cannot be written keeps its old content (and so does the next read).
+class WriteBatch {
+  public:
+    WriteBatch();
+    ~WriteBatch(); // commits when not done yet, failures not reported
+    WriteBatch(const WriteBatch &) = delete;
+    WriteBatch &operator=(const WriteBatch &) = delete;
+    // Ends the batch; the failures of the outermost batch's writes.
+    std::vector<WriteFailure> commit();
+    // The same, a failure thrown as AppError (its texts joined, the first
+    // failure's number).
+    void commitOrThrow();
+
+  private:
+    bool m_done = false;
+};
+
+// Forgets every parsed file (tests; a new program start).
+void dropCache();
 
 // --- The five private-profile operations, one call each, file read and
 // written whole. Results as the platform functions give them.
@@ -99,8 +153,8 @@ bool deleteSection(const QString &file, const QString &section);
 // GetPrivateProfileString(section, key, def, buffer, size, file): buffer gets
 // the value (def when missing) cut to size - 1 characters; returns the number
 // of characters copied. size <= 0 copies nothing.
-int getString(const QString &file, const QString &section, const QString &key,
-              const QString &def, QString &buffer, int size);
+int getString(const QString &file, const QString &section, const QString &key, const QString &def,
+              QString &buffer, int size);
 // The same without a size limit.
 QString readString(const QString &file, const QString &section, const QString &key,
                    const QString &def = QString());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace brivex {
 
@@ -19,9 +20,20 @@ QString programFolder() {
     if (!env.isEmpty()) return ensure(env);
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable()) return QDir::cleanPath(exeDir);
+    return ensure(userDataFolder());
+}
+
+QString userDataFolder() {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
-    return ensure(data + QStringLiteral("/Brivex"));
+    return QDir::cleanPath(data + QStringLiteral("/Brivex"));
+}
+
+bool folderWritable(const QString &folder) {
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral("/.brivex-probe-XXXXXX"));
+    return probe.open();
 }
 
 QString programFile(const QString &name) { return programFolder() + QLatin1Char('/') + name; }

@@ -8,6 +8,12 @@ namespace brivex {
 // otherwise the executable's folder when it is writable; otherwise
 // $XDG_DATA_HOME/Brivex. Created when missing. No trailing separator.
 QString programFolder();
+// The folder the program keeps its data in when the executable's folder
+// cannot be written: $XDG_DATA_HOME/Brivex (~/.local/share/Brivex).
+QString userDataFolder();
+// True when a file can be created in folder (tried, not guessed from the
+// permission bits).
+bool folderWritable(const QString &folder);
 // programFolder() joined with a file name.
 QString programFile(const QString &name);
 // The folder of the shipped resources (the "Windows folder" of the program:

@@ -1,17 +1,51 @@
 #include "platform/SafeWrite.h"
 
+#include "platform/AppError.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 namespace brivex {
+
+namespace {
+
+ReplacementHook g_hook;
+
+QString temporaryName(const QString &path) {
+    static const char alnum[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = path + QLatin1Char('.');
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(alnum[QRandomGenerator::global()->bounded(int(sizeof(alnum) - 1))]);
+    return name;
+}
+
+std::filesystem::path fsPath(const QString &p) {
+#if defined(Q_OS_WIN)
+    return std::filesystem::path(p.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(p).toStdString());
+#endif
+}
+
+} // namespace
 
 QString writeFailureText(const QString &path, int e) {
     QString cause;
     switch (e) {
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
         cause = QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
         break;
     case EFBIG:
@@ -26,6 +60,9 @@ QString writeFailureText(const QString &path, int e) {
     case ENOTDIR:
         cause = QStringLiteral("Der Ordner ist nicht vorhanden.");
         break;
+    case EISDIR:
+        cause = QStringLiteral("An ihrer Stelle steht ein Ordner.");
+        break;
     default:
         cause = QStringLiteral("Schreibfehler.");
         break;
@@ -35,38 +72,134 @@ QString writeFailureText(const QString &path, int e) {
         .arg(QDir::toNativeSeparators(path), cause);
 }
 
-bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error) {
-    auto fail = [&](int e) {
-        if (error) *error = writeFailureText(path, e);
-        return false;
+int writeFailureNumber(int e) {
+    switch (e) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+        return err::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return err::PermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return err::PathNotFound;
+    default:
+        return 75; // path/file access error
+    }
+}
+
+namespace {
+
+// 0 when path now holds bytes, else the errno of the failure.
+int replaceFile(const QString &pathIn, const QByteArray &bytes) {
+    QString path = pathIn;
+    auto fail = [](int e) { return e ? e : EIO; };
+    QFileInfo info(path);
+    // A link is followed: the file it names is replaced, the link stays.
+    if (info.isSymLink() && info.exists()) {
+        path = info.canonicalFilePath();
+        info = QFileInfo(path);
+    }
+    const bool existed = info.exists();
+    if (existed && !info.isFile())
+        return fail(EISDIR);
+    // A read-only file stays as it is (also for a user who could replace it).
+    if (existed && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+        return fail(EACCES);
+    if (!info.dir().exists())
+        return fail(ENOENT);
+
+    QFile tmp;
+    bool opened = false;
+    int openErrno = 0;
+    for (int attempt = 0; attempt < 20 && !opened; ++attempt) {
+        tmp.setFileName(temporaryName(path));
+        errno = 0;
+        // Unbuffered: a failed write is seen here, not lost in a buffer.
+        opened = tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+        openErrno = errno;
+        if (!opened && openErrno != EEXIST)
+            break;
+    }
+    if (!opened)
+        return fail(openErrno ? openErrno : EACCES);
+    auto abandon = [&](int e) {
+        tmp.close();
+        tmp.remove();
+        return fail(e);
     };
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) return fail(EISDIR);
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    errno = 0;
-    // Unbuffered, so a failed write is seen here and not lost in a buffer.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(errno ? errno : EACCES);
+
     qint64 done = 0;
     while (done < bytes.size()) {
         errno = 0;
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0 || f.error() != QFileDevice::NoError) {
-            const int e = errno ? errno : ENOSPC;
-            f.cancelWriting();
-            return fail(e);
-        }
+        const qint64 n = tmp.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0 || tmp.error() != QFileDevice::NoError)
+            return abandon(errno ? errno : ENOSPC);
         done += n;
     }
     errno = 0;
-    if (!f.flush() || f.error() != QFileDevice::NoError) {
-        const int e = errno ? errno : ENOSPC;
-        f.cancelWriting();
-        return fail(e);
+    if (!tmp.flush() || tmp.error() != QFileDevice::NoError)
+        return abandon(errno ? errno : ENOSPC);
+#if defined(Q_OS_UNIX)
+    // The data must be on the disk before the name points at it.
+    if (::fsync(tmp.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        return abandon(errno);
+#endif
+    tmp.close();
+    if (tmp.error() != QFileDevice::NoError)
+        return abandon(errno ? errno : EIO);
+    if (QFileInfo(tmp.fileName()).size() != bytes.size())
+        return abandon(ENOSPC);
+    if (existed)
+        tmp.setPermissions(info.permissions());
+
+    std::error_code ec;
+    std::filesystem::rename(fsPath(tmp.fileName()), fsPath(path), ec);
+    if (ec) {
+        QFile::remove(tmp.fileName());
+        return fail(ec.value() ? ec.value() : EIO);
     }
-    errno = 0;
-    if (!f.commit()) return fail(errno ? errno : EIO);
-    return true;
+    if (g_hook)
+        g_hook(path);
+    return 0;
 }
+
+} // namespace
+
+bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error,
+                     int *errorNumber) {
+    const int e = replaceFile(path, bytes);
+    if (e && error)
+        *error = writeFailureText(path, e);
+    if (e && errorNumber)
+        *errorNumber = writeFailureNumber(e);
+    return e == 0;
+}
+
+void writeFileOrThrow(const QString &path, const QByteArray &bytes) {
+    const int e = replaceFile(path, bytes);
+    if (e)
+        throw AppError(writeFailureNumber(e), writeFailureText(path, e));
+}
+
+int removeWriteLeftovers(const QString &folder) {
+    static const QRegularExpression re(QStringLiteral("^.+\\.(ini|pdb|log)\\.[A-Za-z0-9]{6}$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    int removed = 0;
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : entries)
+        if (re.match(e.fileName()).hasMatch() && QFile::remove(e.absoluteFilePath()))
+            ++removed;
+    return removed;
+}
+
+void setReplacementHook(ReplacementHook hook) { g_hook = std::move(hook); }
 
 } // namespace brivex

@@ -1,18 +1,37 @@
 #pragma once
 // Replacing a file whole: the new content goes to a temporary file beside
-// the old one, every byte is written and flushed to the disk, and only then
-// is the temporary file renamed over the old one. On any failure the old file
-// stays as it was and the temporary file is removed.
+// the old one ("name.XXXXXX"), every byte is written without a buffer,
+// synced to the disk and checked, and only then is the temporary file
+// renamed over the old one. On any failure the old file stays as it was and
+// the temporary file is removed.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace brivex {
 
 // True when path now holds exactly bytes. On failure *error (when given)
-// holds a German sentence naming the file and the cause.
-bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// holds a German sentence naming the file and the cause, *errorNumber the
+// run-time error number (see writeFailureNumber).
+bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                     int *errorNumber = nullptr);
+
+// The same, a failure thrown as AppError (61 disk full, 70 permission denied,
+// 76 path not found, 75 otherwise) with that sentence as its description.
+void writeFileOrThrow(const QString &path, const QByteArray &bytes);
 
 // The German sentence for a failed write of path (cause from errno when 0).
 QString writeFailureText(const QString &path, int errnoValue);
+// The run-time error number for an errno value of a failed write.
+int writeFailureNumber(int errnoValue);
+
+// Removes the temporary files that a write cut short (a kill, a power cut)
+// left in folder: "<name>.<ext>.XXXXXX" for the program's data files (.ini,
+// .pdb, .log). Returns how many were removed.
+int removeWriteLeftovers(const QString &folder);
+
+// Called after every completed replacement with the path replaced (tests).
+using ReplacementHook = std::function<void(const QString &path)>;
+void setReplacementHook(ReplacementHook hook);
 
 } // namespace brivex

@@ -69,11 +69,7 @@ QHash<QString, QString> sectionValues(const IniDocument &doc, const QString &sec
         if (eq <= 0) continue;
         const QString key = line.left(eq).trimmed().toLower();
         if (values.contains(key)) continue;
-        QString raw = line.mid(eq + 1);
-        qsizetype a = 0;
-        while (a < raw.size() && (raw.at(a) == QLatin1Char(' ') || raw.at(a) == QLatin1Char('\t'))) ++a;
-        raw = raw.mid(a);
-        values.insert(key, raw.startsWith(QStringLiteral("\\:")) ? ini::decodeLine(raw) : raw.trimmed());
+        values.insert(key, ini::decodeValue(line.mid(eq + 1)));
     }
     return values;
 }
@@ -130,7 +126,11 @@ void WritePriceList(PriceListKind kind, const PriceList &list, const QString &pa
         prices << (k < list.cells.size() ? trimBlanks(list.cells.at(k)) : QString());
     writeSection(sec.nameSection, list.names);
     writeSection(sec.priceSection, prices);
-    if (!doc.save(path)) throw AppError(err::PermissionDenied);
+    // The old file stays whole unless every byte of the new one was written.
+    QString error;
+    int number = 0;
+    if (!doc.save(path, &error, &number))
+        throw AppError(number, error);
 }
 
 } // namespace brivex

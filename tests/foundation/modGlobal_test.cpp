@@ -46,14 +46,15 @@ TEST_F(ModGlobal, ValuesAreCutTo31CharactersAndFoundWithoutCase) {
 TEST_F(ModGlobal, SetArrayStopsAtFirstEmptyElementAndGetArrayKeepsUnfilledSlots) {
     writeBytes(file, QByteArray("[Rabatte]\r\nalt1\r\nalt2\r\nalt3\r\n[Einstellungen]\r\nLZ=1\r\n"));
     INISetArray(file, S("Rabatte"), QStringList{S("5 %"), S("2.50 EUR"), QString(), S("nie")});
-    // The section is deleted and written anew, so it moves to the end.
-    EXPECT_EQ(readBytes(file), QByteArray("[Einstellungen]\r\nLZ=1\r\n[Rabatte]\r\n5 %\r\n2.50 EUR\r\n"));
+    // The section's lines are replaced where it stands, in one write.
+    EXPECT_EQ(readBytes(file),
+              QByteArray("[Rabatte]\r\n5 %\r\n2.50 EUR\r\n[Einstellungen]\r\nLZ=1\r\n"));
     QStringList back{S("x"), S("x"), S("drei"), S("vier")};
     INIGetArray(file, S("Rabatte"), back);
     EXPECT_EQ(back, (QStringList{S("5 %"), S("2.50 EUR"), S("drei"), S("vier")}));
     // Every element empty: the section is left without lines.
     INISetArray(file, S("Rabatte"), QStringList{QString(), QString()});
-    EXPECT_EQ(readBytes(file), QByteArray("[Einstellungen]\r\nLZ=1\r\n[Rabatte]\r\n"));
+    EXPECT_EQ(readBytes(file), QByteArray("[Rabatte]\r\n[Einstellungen]\r\nLZ=1\r\n"));
     INIGetArray(file, S("Rabatte"), back);
     INIGetArray(file, S("Fehlt"), back);
     EXPECT_EQ(back, (QStringList{S("5 %"), S("2.50 EUR"), S("drei"), S("vier")}));

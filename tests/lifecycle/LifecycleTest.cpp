@@ -14,13 +14,16 @@
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
 #include "platform/UserStore.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,16 +265,15 @@ TEST_F(LifecycleTest, DamagedValueGivesTheRepairPromptOnceAndThenStarts) {
     EXPECT_EQ(state::CountBlanks, 1);
 }
 
-// Any error other than a type mismatch: the usual error box, the log entry
-// under the start-up's label, and the end without anything saved.
+// Any error other than damage: the usual error box, the log entry under the
+// start-up's label, and the end without anything saved.
 TEST_F(LifecycleTest, OtherStartErrorIsReportedLoggedAndEnds) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(exitProgram());
-    ini::writeString(af(), QStringLiteral("Einstellungen"), QStringLiteral("Indexp2"), QStringLiteral("501"));
     const QByteArray storeBytes = readBytes(userStorePath(settings::appTitle()));
     dlg::resetSeams();
     g_ended = 0;
-    EXPECT_FALSE(start());
+    main->Form_Load_Error(err::PermissionDenied, AppError(err::PermissionDenied).description);
     EXPECT_EQ(g_ended, 1);
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::Critical);
@@ -280,6 +282,82 @@ TEST_F(LifecycleTest, OtherStartErrorIsReportedLoggedAndEnds) {
     EXPECT_TRUE(log.contains(QStringLiteral("MAIN-frmLoad"))) << log.left(300).toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("[Fehlermeldung]")));
     EXPECT_EQ(readBytes(userStorePath(settings::appTitle())), storeBytes);
+}
+
+// Values the program cannot use are damage like values that are no number:
+// the repair question, then the defaults, and the next start goes through.
+TEST_F(LifecycleTest, UnusableValuesAreRepairedAndTheNextStartGoesThrough) {
+    struct Damage {
+        bool adjustments;
+        const char *key;
+        const char *value;
+    };
+    for (const Damage d : {Damage{false, "Mwst", "40000"}, Damage{true, "Indexp2", "501"}}) {
+        SCOPED_TRACE(d.key);
+        dlg::resetSeams();
+        g_ended = 0;
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(exitProgram());
+        ini::writeString(d.adjustments ? af() : sf(), QStringLiteral("Einstellungen"),
+                         QString::fromLatin1(d.key), QString::fromLatin1(d.value));
+        dlg::resetSeams();
+        dlg::scriptAnswer(dlg::Yes);
+        g_ended = 0;
+        EXPECT_FALSE(start());
+        ASSERT_EQ(dlg::shownBoxes().size(), 2u);
+        EXPECT_EQ(dlg::shownBoxes()[0].title, "Windows Registrierdatenbank beschädigt");
+        EXPECT_EQ(dlg::shownBoxes()[1].title, "Registrierung reparieren erfolgreich");
+        dlg::resetSeams();
+        g_ended = 0;
+        EXPECT_TRUE(start());
+        EXPECT_TRUE(dlg::shownBoxes().empty());
+        ASSERT_TRUE(exitProgram());
+    }
+    EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Mwst")),
+              QStringLiteral("16"));
+    EXPECT_EQ(ini::readString(af(), QStringLiteral("Einstellungen"), QStringLiteral("Indexp2")),
+              QStringLiteral("1"));
+}
+
+// A folder where a settings file belongs: the re-creation moves it aside
+// (nothing of it is lost) and the start goes through.
+TEST_F(LifecycleTest, FolderInPlaceOfADataFileIsMovedAsideByTheRecreation) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(exitProgram());
+    QFile::remove(sf());
+    QDir().mkpath(sf());
+    writeBytes(sf() + QStringLiteral("/notiz.txt"), "bleibt");
+    dlg::resetSeams();
+    dlg::scriptAnswer(dlg::Yes);
+    g_ended = 0;
+    EXPECT_TRUE(start());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_TRUE(dlg::shownBoxes()[0].prompt.contains(QStringLiteral("Tandrel.ini")));
+    EXPECT_TRUE(QFileInfo(sf()).isFile());
+    EXPECT_EQ(readBytes(sf() + QStringLiteral(".Ordner/notiz.txt")), "bleibt");
+    ASSERT_TRUE(exitProgram());
+    dlg::resetSeams();
+    g_ended = 0;
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+}
+
+// A program folder that cannot be written: one message naming it and the
+// folder the program would rather use, then the end; nothing else is asked.
+TEST_F(LifecycleTest, UnwritableProgramFolderIsToldOnce) {
+    writeBytes(env.file(QStringLiteral("keinOrdner")), "x");
+    const QString folder = env.file(QStringLiteral("keinOrdner/Brivex"));
+    qputenv("BRIVEX_HOME", QFile::encodeName(folder));
+    dlg::resetSeams();
+    g_ended = 0;
+    EXPECT_FALSE(start());
+    EXPECT_EQ(g_ended, 1);
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    const QString prompt = dlg::shownBoxes()[0].prompt;
+    EXPECT_TRUE(prompt.contains(QStringLiteral("\"%1\" kann nicht beschrieben werden").arg(folder)))
+        << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(userDataFolder())) << prompt.toStdString();
+    EXPECT_EQ(dlg::shownBoxes()[0].title, "Fehler");
 }
 
 TEST_F(LifecycleTest, RepairPromptNoEndsWithoutWriting) {

@@ -102,8 +102,9 @@ TEST_F(IniEngine, RawLinesThatLookLikeHeadersOrHoldBreaksReadBackIntact) {
     EXPECT_FALSE(ini::sectionNames(path).contains(QStringLiteral("Fremd")));
     // Plain lines stay plain in the file; only the tricky ones are escaped.
     const QByteArray bytes = readBytes(path);
-    EXPECT_TRUE(bytes.contains("\r\n\\:[Fremd]\r\n"));
-    EXPECT_TRUE(bytes.contains("\r\n\\:zwei\\r\\nZeilen\r\n"));
+    EXPECT_TRUE(bytes.contains(QByteArray("\r\n\0[Fremd]\r\n", 11)));
+    EXPECT_TRUE(bytes.contains(QByteArray("\r\n\0zwei\\r\\nZeilen\r\n", 20)));
+    EXPECT_TRUE(bytes.contains("\r\n\\:sieht escaped aus\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nC:\\Pfad\\n\r\n"));
     EXPECT_TRUE(bytes.contains("\r\n  Blanks  \r\n"));
     // The same holds for key values with line breaks.
@@ -196,8 +197,73 @@ TEST_F(IniEngine, RandomRawLinesRoundTrip) {
         // Key values lose their outer blanks (as the classic reader did) unless
         // they had to be escaped; nothing else changes.
         const QString v = lines.first();
-        const bool escaped = v.contains(u'\r') || v.contains(u'\n') || v.contains(QChar(0)) ||
-                             v.trimmed().startsWith(QStringLiteral("\\:"));
+        const bool escaped = v.contains(u'\r') || v.contains(u'\n') || v.contains(QChar(0));
         ASSERT_EQ(ini::readString(path, QStringLiteral("Nachher"), QStringLiteral("k")), escaped ? v : v.trimmed()) << round;
     }
+}
+
+// Files from elsewhere: UTF-8 from a Linux editor, CR-only line ends, a
+// section written twice, lines that begin with characters this engine once
+// took for its own escape. Each reads as what it holds.
+TEST_F(IniEngine, Utf8FilesAreReadAsUtf8AndWrittenBackAsWindows1252) {
+    writeBytes(path, QByteArray("\xEF\xBB\xBF[Einstellungen]\nMa\xC3\x9F"
+                                "einheit=mm\nSnd=/home/m\xC3\xBCller/T\xC3\xB6ne.wav\n"));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("Einstellungen"), QStringLiteral("Maßeinheit")),
+              QStringLiteral("mm"));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("Einstellungen"), QStringLiteral("Snd")),
+              QStringLiteral("/home/müller/Töne.wav"));
+    ASSERT_TRUE(ini::writeString(path, QStringLiteral("Einstellungen"), QStringLiteral("LZ"),
+                                 QStringLiteral("1")));
+    EXPECT_EQ(readBytes(path),
+              QByteArray("[Einstellungen]\r\nMa\xDF"
+                         "einheit=mm\r\nSnd=/home/m\xFCller/T\xF6ne.wav\r\nLZ=1\r\n"));
+    // Bytes that are no valid UTF-8 are Windows-1252, even where a part of
+    // them would pass for UTF-8.
+    writeBytes(path, QByteArray("[S]\r\na=M\xFCller\r\nb=\xC3\xA4\r\n"));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("S"), QStringLiteral("a")),
+              QStringLiteral("Müller"));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("S"), QStringLiteral("b")),
+              QStringLiteral("Ã¤"));
+}
+
+TEST_F(IniEngine, CrAloneEndsALine) {
+    writeBytes(
+        path,
+        QByteArray(
+            "[Termine]\r0=01.01.2999   10:00 A\r1=02.01.2999   11:00 B\r\r[TermineAlt]\r\n0=x\n"));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("Termine"), QStringLiteral("1")),
+              QStringLiteral("02.01.2999   11:00 B"));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("TermineAlt"), QStringLiteral("0")),
+              QStringLiteral("x"));
+    EXPECT_EQ(ini::sectionNames(path),
+              (QStringList{QStringLiteral("Termine"), QStringLiteral("TermineAlt")}));
+}
+
+TEST_F(IniEngine, SecondCopyOfASectionStaysAsItIs) {
+    const QByteArray second = "[rabatte]\r\nzweite Kopie\r\n";
+    writeBytes(path, "[Rabatte]\r\nerste\r\n[Andere]\r\nk=v\r\n" + second);
+    ASSERT_TRUE(ini::writeSectionLines(path, QStringLiteral("Rabatte"), {QStringLiteral("neu")}));
+    EXPECT_EQ(readBytes(path), "[Rabatte]\r\nneu\r\n[Andere]\r\nk=v\r\n" + second);
+    ASSERT_TRUE(ini::writeString(path, QStringLiteral("RABATTE"), QStringLiteral("k"),
+                                 QStringLiteral("1")));
+    ASSERT_TRUE(ini::deleteSection(path, QStringLiteral("Rabatte")));
+    EXPECT_EQ(readBytes(path), "[Andere]\r\nk=v\r\n" + second);
+    // Now the former second copy is the first.
+    EXPECT_EQ(ini::readSection(path, QStringLiteral("Rabatte")),
+              QStringList{QStringLiteral("zweite Kopie")});
+}
+
+TEST_F(IniEngine, LinesAWindowsInstallationCouldWriteReadAsThemselves) {
+    const QByteArray bytes = "[Rabatte]\r\n\\:zwei\\nZeilen\r\n\\:\r\n[S]\r\nk=\\:wert\\r\r\n";
+    writeBytes(path, bytes);
+    EXPECT_EQ(ini::readSection(path, QStringLiteral("Rabatte")),
+              (QStringList{QStringLiteral("\\:zwei\\nZeilen"), QStringLiteral("\\:")}));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("S"), QStringLiteral("k")),
+              QStringLiteral("\\:wert\\r"));
+    // Written back unchanged, and as they are when written by the program.
+    ASSERT_TRUE(ini::writeSectionLines(path, QStringLiteral("Rabatte"),
+                                       ini::readSection(path, QStringLiteral("Rabatte"))));
+    ASSERT_TRUE(ini::writeString(path, QStringLiteral("S"), QStringLiteral("k"),
+                                 QStringLiteral("\\:wert\\r")));
+    EXPECT_EQ(readBytes(path), bytes);
 }

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the program and its tests once more with AddressSanitizer and
+# UndefinedBehaviorSanitizer into ./build-asan and runs the whole suite there.
+# Any report ends the test that made it, so the run fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVEX_BENCH=OFF "${launcher[@]}" \
+  -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
+cmake --build build-asan -j"$(nproc)"
+cd build-asan
+# Leaks are not looked for: the platform's libraries (fontconfig, the
+# offscreen platform) keep caches to the end of the process.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600

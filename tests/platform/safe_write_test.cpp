@@ -1,0 +1,198 @@
+// Writes on a really full file system (a small tmpfs where the machine lets
+// the test mount one, otherwise a file-size limit): every data file keeps its
+// old content and the user is told in German which file could not be saved.
+#include "TestEnv.h"
+#include "foundation/ErrorLog.h"
+#include "foundation/modGlobal.h"
+#include "mainwindow/AppState.h"
+#include "pricelists/PriceList.h"
+#include "mainwindow/Settings.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/SafeWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <array>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+using namespace brivex;
+using namespace brivex::test;
+
+namespace {
+
+// A folder on which no more data fits.
+class FullDisk {
+  public:
+    explicit FullDisk(const QString &folder) : m_folder(folder) {
+        QDir().mkpath(folder);
+        m_mounted =
+            ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~FullDisk() {
+        release();
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    bool tmpfs() const { return m_mounted; }
+    // From now on nothing more fits: the tmpfs is filled up, or (without a
+    // tmpfs) no file may grow beyond a few bytes.
+    void fill() {
+        if (m_mounted) {
+            QFile filler(m_folder + QStringLiteral("/filler"));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(512, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+            return;
+        }
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        m_limited = true;
+    }
+    void release() {
+        if (m_limited)
+            ::setrlimit(RLIMIT_FSIZE, &m_old);
+        m_limited = false;
+    }
+
+  private:
+    QString m_folder;
+    bool m_mounted = false;
+    bool m_limited = false;
+    rlimit m_old{};
+};
+
+class FullDiskTest : public BrivexTest {
+  protected:
+    QString dir = env.home() + QStringLiteral("/disk");
+    QString file(const char *name) const {
+        return dir + QLatin1Char('/') + QString::fromUtf8(name);
+    }
+    bool toldAbout(const QString &path) const {
+        for (const dlg::ShownBox &b : dlg::shownBoxes())
+            if (b.prompt.contains(QDir::toNativeSeparators(path)) &&
+                b.prompt.contains(QStringLiteral("nicht gespeichert")))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(FullDiskTest, EveryDataFileKeepsItsContentAndTheUserIsTold) {
+    FullDisk disk(dir);
+    qputenv("BRIVEX_HOME", QFile::encodeName(dir)); // the error log goes there too
+    SCOPED_TRACE(disk.tmpfs() ? "tmpfs" : "file-size limit");
+    // Data files as a user has them (each larger than the limit's few bytes).
+    const QString sf = file("Tandrel.ini"), af = file("Brivex.ini"), log = file("Error.log"),
+                  pdb = file("Brivex.pdb"), termine = file("Termine.ini");
+    writeBytes(sf, "[Brivex 1.4 INI-Datei]\r\nVersion=1.4\r\n[Einstellungen]\r\nMwst=19\r\nMa\xdf"
+                   "einheit=mm\r\n"
+                   "Index1=2\r\nIndex2=1\r\nTVorn=0\r\nLZ=1\r\nSnd=\r\n");
+    writeBytes(af, "[Einstellungen]\r\nIndexp1=1\r\nIndexp2=1\r\n[Rabatte]\r\n5.00 "
+                   "EUR\r\n[RabatteTip]\r\nMontage\r\n");
+    writeBytes(pdb, "[Versalien]\r\n0=10 mm\r\n[Preise]\r\n0=1.00 EUR\r\n");
+    writeBytes(termine, "[Termine]\r\n0=01.01.2999   10:00 Schild abholen\r\n");
+    writeBytes(log, "[Fehlermeldung]\r\nFehlernummer=5\r\n");
+    QMap<QString, QByteArray> before;
+    for (const QString &p : {sf, af, pdb, termine, log})
+        before.insert(p, readBytes(p));
+    const int filesBefore = int(QDir(dir).entryList(QDir::Files).size());
+
+    disk.fill();
+    // A key written through the settings layer.
+    INISetValue(sf, QStringLiteral("Einstellungen"), QStringLiteral("Mwst"), QStringLiteral("16"));
+    EXPECT_TRUE(toldAbout(sf));
+    // The exit's save of both settings files.
+    state::VatPercent = 7;
+    state::SurchargeTable.values[1] = QStringLiteral("9.00 EUR");
+    state::SurchargeTable.values[2] = QStringLiteral("3.00 EUR");
+    try {
+        SaveSettings(sf, af, 0);
+        ADD_FAILURE() << "a failed save must be reported";
+    } catch (const AppError &e) {
+        EXPECT_TRUE(e.description.contains(QDir::toNativeSeparators(sf)))
+            << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(QDir::toNativeSeparators(af)))
+            << e.description.toStdString();
+    }
+    // The price list's OK.
+    PriceList list;
+    for (int i = 0; i < 20; ++i)
+        list.append(QStringLiteral("%1 mm").arg(i * 10), QStringLiteral("%1.00 EUR").arg(i));
+    EXPECT_THROW(WritePriceList(HeightPriceList, list, pdb), AppError);
+    // The planner's list, written as one change.
+    {
+        ini::WriteBatch batch;
+        ini::deleteSection(termine, QStringLiteral("Termine"));
+        ini::writeString(termine, QStringLiteral("Termine"), QStringLiteral("0"),
+                         QStringLiteral("02.01.2999   10:00 Neu"));
+        EXPECT_THROW(batch.commitOrThrow(), AppError);
+    }
+    // The error log is passed over without a word.
+    dlg::resetSeams();
+    WriteErrorLog(7, QStringLiteral("Nicht genügend Speicher"), QStringLiteral("Test"));
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    disk.release();
+
+    for (auto it = before.begin(); it != before.end(); ++it)
+        EXPECT_EQ(readBytes(it.key()), it.value()) << it.key().toStdString();
+    // No temporary file is left behind, and the next read sees the old values.
+    EXPECT_EQ(int(QDir(dir).entryList(QDir::Files).size()), filesBefore + (disk.tmpfs() ? 1 : 0));
+    EXPECT_EQ(ini::readString(sf, QStringLiteral("Einstellungen"), QStringLiteral("Mwst")),
+              QStringLiteral("19"));
+    EXPECT_EQ(ini::readSection(af, QStringLiteral("Rabatte")),
+              QStringList{QStringLiteral("5.00 EUR")});
+}
+
+TEST_F(FullDiskTest, FailureTextNamesTheFileAndTheCause) {
+    const QString path = file("Brivex.ini");
+    EXPECT_EQ(writeFailureText(path, ENOSPC),
+              QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden. Auf dem "
+                             "Datenträger ist kein Platz mehr "
+                             "frei. Der bisherige Inhalt der Datei ist erhalten geblieben.")
+                  .arg(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(writeFailureNumber(ENOSPC), err::DiskFull);
+    EXPECT_EQ(writeFailureNumber(EACCES), err::PermissionDenied);
+    // A folder where the file belongs, and a missing folder.
+    QDir().mkpath(path);
+    QString error;
+    EXPECT_FALSE(writeFileSafely(path, "x", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Ordner"))) << error.toStdString();
+    EXPECT_FALSE(writeFileSafely(file("fehlt/Brivex.ini"), "x", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("nicht vorhanden"))) << error.toStdString();
+}
+
+// Every write is one replacement, and the replaced file keeps its
+// permissions.
+TEST_F(FullDiskTest, OneReplacementPerChange) {
+    QDir().mkpath(dir);
+    QStringList replaced;
+    setReplacementHook([&](const QString &p) { replaced << QFileInfo(p).fileName(); });
+    const QString af = file("Brivex.ini");
+    std::array<QString, 106> rows{};
+    rows[1] = QStringLiteral("5.00 EUR");
+    INISetArray(af, QStringLiteral("Rabatte"), rows);
+    EXPECT_EQ(replaced, QStringList{QStringLiteral("Brivex.ini")});
+    QFile::setPermissions(af, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ReadGroup);
+    replaced.clear();
+    SaveSettings(file("Tandrel.ini"), af, 0);
+    EXPECT_EQ(replaced.size(), 2);
+    EXPECT_TRUE(replaced.contains(QStringLiteral("Tandrel.ini")) &&
+                replaced.contains(QStringLiteral("Brivex.ini")));
+    const QFileDevice::Permissions perms = QFile::permissions(af);
+    EXPECT_TRUE(perms & QFileDevice::ReadGroup);
+    EXPECT_FALSE(perms & (QFileDevice::WriteGroup | QFileDevice::ReadOther));
+    replaced.clear();
+    WriteErrorLog(5, QStringLiteral("Ungültiger Prozeduraufruf"), QStringLiteral("Test"));
+    EXPECT_EQ(replaced, QStringList{QStringLiteral("Error.log")});
+    setReplacementHook(nullptr);
+}
+
+} // namespace
