@@ -1,5 +1,6 @@
 # sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
-target_sources(brivex_core PRIVATE src/mainwindow/Calc.cpp)
+target_sources(brivex_core PRIVATE src/mainwindow/Calc.cpp src/mainwindow/NumberInput.cpp)
+target_sources(brivex_ui PRIVATE src/mainwindow/NumberFieldValidator.cpp)
 target_sources(brivex_ui PRIVATE src/mainwindow/frmAuswahlAR.cpp)
 if(BRIVEX_TESTS)
   brivex_test(test_calc_pure tests/calc/CalcPureTest.cpp tests/calc/PriceListTest.cpp)

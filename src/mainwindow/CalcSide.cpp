@@ -135,8 +135,14 @@ void CalcSide::fieldFocusOut(QLineEdit *le) {
     if (changed) {
         tryStep([&] {
             if (percent) {
-                if (auto euro = EuroFromPercent(state::NetPrice, le->text()))
+                if (auto euro = EuroFromPercent(state::NetPrice, le->text())) {
+                    // An amount longer than the euro field would be cut to
+                    // its first digits and priced so: it takes the overflow
+                    // path instead.
+                    if (partner->maxLength() > 0 && euro->size() > partner->maxLength())
+                        euro = QStringLiteral("1e308");
                     partner->setText(*euro);
+                }
             } else {
                 // A percentage of a net price of 0 cannot be told: the
                 // percent field is left empty.
@@ -380,7 +386,9 @@ bool CalcSide::eventFilter(QObject *o, QEvent *e) {
                     n->setFocus(Qt::TabFocusReason);
                 return true;
             }
-            return filterKey(le, ke, QStringLiteral("."), QLatin1Char(','), QLatin1Char('.'));
+            // A comma passes to the number filter, which reads it as the
+            // point (or, after German grouping, as the decimal comma).
+            return filterKey(le, ke, QStringLiteral(".,"), QChar(), QChar());
         }
         default:
             break;
@@ -413,7 +421,7 @@ bool CalcSide::eventFilter(QObject *o, QEvent *e) {
             }
             return pieces
                        ? filterKey(le, ke, QString(), QChar(), QChar())
-                       : filterKey(le, ke, QStringLiteral(","), QLatin1Char('.'), QLatin1Char(','));
+                       : filterKey(le, ke, QStringLiteral(",."), QChar(), QChar());
         }
         default:
             break;

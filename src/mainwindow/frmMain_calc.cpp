@@ -9,6 +9,7 @@
 #include "mainwindow/AppState.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/CalcSide.h"
+#include "mainwindow/NumberFieldValidator.h"
 #include "pricelists/PriceList.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -237,7 +238,10 @@ void frmMain::ConnectCalcHandlers() {
 
     // Surcharge and discount fields.
     for (QLineEdit *f : {txtProzent, txtRabatt, txtProzentDM, txtRabattDM})
-        if (f) f->installEventFilter(s);
+        if (f) {
+            f->installEventFilter(s);
+            installNumberFilter(f, NumberField::Decimal);
+        }
 
     // Fixed combos: programmatic selections run the choice handling too; a
     // choice of the item already selected comes only as activated.
@@ -299,10 +303,12 @@ void frmMain::ConnectCalcHandlers() {
     // Piece count and hand amount.
     if (txtStück) {
         txtStück->installEventFilter(s);
+        installNumberFilter(txtStück, NumberField::Whole);
         connect(txtStück, &QLineEdit::textChanged, this, [s] { s->piecesChanged(); });
     }
     if (txtAddPerHand) {
         txtAddPerHand->installEventFilter(s);
+        installNumberFilter(txtAddPerHand, NumberField::DecimalComma);
         connect(txtAddPerHand, &QLineEdit::textChanged, this, [s] { s->handChanged(); });
     }
 }

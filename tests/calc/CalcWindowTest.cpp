@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -627,4 +628,97 @@ TEST_F(CalcWindow, CalculatorListAddAndRemoveFollowTheNetPrice) {
     ASSERT_EQ(w->cboCalc->count(), 1);
     EXPECT_EQ(w->cboCalc->item(0)->text(), QStringLiteral("-0.20 EUR"));
     EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("-0,20 EUR"));
+}
+
+// Text that reaches a number field by the clipboard (the context menu's
+// paste, Shift+Insert), by the middle button or by a drop passes the same
+// filter as typed keys: a sign, a letter or a second separator refuses the
+// whole text with a beep; German grouping is read as the number it writes.
+TEST_F(CalcWindow, EveryWayTextEntersANumberFieldPassesTheFilter) {
+    w->rtfText->setText(QStringLiteral("AB"));
+    pickHeight(0);
+    struct Case {
+        QLineEdit *field;
+        const char *in;
+        const char *taken; // nullptr: refused
+    };
+    const Case cases[] = {
+        {w->txtProzent, "-5", nullptr},     {w->txtRabatt, "5 %", nullptr},
+        {w->txtProzentDM, "12,5", "12.5"},  {w->txtProzentDM, "1.000,50", "1000.50"},
+        {w->txtRabattDM, "1.2.3", nullptr}, {w->txtProzent, "1.000.000", "1000000"},
+        {w->txtStück, "12,5", nullptr},     {w->txtStück, "1.000", "1000"},
+        {w->txtStück, "-3", nullptr},       {w->txtAddPerHand, "1.000,50", "1000,50"},
+        {w->txtAddPerHand, "2.5", "2,5"},
+    };
+    enum Way { ContextMenuPaste, ShiftInsert, Drop, MiddleButton };
+    for (Way way : {ContextMenuPaste, ShiftInsert, Drop, MiddleButton}) {
+        if (way == MiddleButton && !QApplication::clipboard()->supportsSelection())
+            continue;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "way " << way << ", " << c.field->objectName().toStdString() << " <- "
+                         << c.in);
+            QLineEdit *f = c.field;
+            f->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            f->setReadOnly(false);
+            // A drop inserts where it lands: into an empty field here.
+            const QString before = way == Drop ? QString() : QStringLiteral("7");
+            f->setText(before);
+            f->selectAll();
+            const int beeps = dlg::beepCount();
+            const QString in = QString::fromUtf8(c.in);
+            switch (way) {
+            case ContextMenuPaste:
+                QApplication::clipboard()->setText(in);
+                f->paste(); // what the menu's "Einfügen" runs
+                break;
+            case ShiftInsert:
+                QApplication::clipboard()->setText(in);
+                QTest::keyClick(f, Qt::Key_Insert, Qt::ShiftModifier);
+                break;
+            case Drop: {
+                QMimeData data;
+                data.setText(in);
+                const QPointF at(2, f->height() / 2);
+                QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+                QApplication::sendEvent(f, &enter);
+                QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+                QApplication::sendEvent(f, &drop);
+                break;
+            }
+            case MiddleButton:
+                QApplication::clipboard()->setText(in, QClipboard::Selection);
+                QTest::mouseClick(f, Qt::MiddleButton);
+                break;
+            }
+            if (c.taken) {
+                EXPECT_EQ(f->text(), QString::fromUtf8(c.taken));
+                EXPECT_EQ(dlg::beepCount(), beeps);
+            } else {
+                EXPECT_EQ(f->text(), before);
+                EXPECT_EQ(dlg::beepCount(), beeps + 1);
+            }
+        }
+    }
+}
+
+// A percentage whose euro amount does not fit the euro field takes the
+// overflow path instead of being cut to its first digits and priced so.
+TEST_F(CalcWindow, HugePercentageTakesTheOverflowPath) {
+    w->rtfText->setText(QStringLiteral("AB"));
+    pickHeight(0);
+    typeInto(w->txtProzent, QStringLiteral("99999999999999999999"));
+    leave(w->txtProzent);
+    EXPECT_EQ(w->lblPreisNettoGesamt->text(), CalcOverflowText);
+    EXPECT_EQ(w->lblBruttoGesamt->text(), CalcOverflowText);
+    // Once the euro amount is mended, a percentage that fits is priced as
+    // before.
+    dlg::shownBoxes().clear();
+    typeInto(w->txtProzentDM, QStringLiteral("0"));
+    leave(w->txtProzentDM);
+    typeInto(w->txtProzent, QStringLiteral("10"));
+    leave(w->txtProzent);
+    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("0.28"));
+    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("3,08 EUR"));
 }

@@ -1,0 +1,48 @@
+#include "mainwindow/NumberFieldValidator.h"
+
+#include "platform/Dialogs.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace brivex {
+
+namespace {
+
+class NumberValidator : public QValidator {
+  public:
+    NumberValidator(NumberField kind, QObject *parent) : QValidator(parent), m_kind(kind) {}
+
+    State validate(QString &input, int &pos) const override {
+        // The text the coupling writes for an amount beyond the field.
+        if (input == QLatin1String("1e308"))
+            return Acceptable;
+        const std::optional<QString> taken = FilterNumberText(m_kind, input);
+        if (!taken)
+            return Invalid;
+        if (*taken != input) {
+            // Rewritten (a comma as the point, grouping removed): the caret
+            // keeps its distance from the end.
+            const int fromEnd = int(input.size()) - pos;
+            input = *taken;
+            pos = std::clamp(int(input.size()) - fromEnd, 0, int(input.size()));
+        }
+        return Acceptable;
+    }
+
+  private:
+    NumberField m_kind;
+};
+
+} // namespace
+
+void installNumberFilter(QLineEdit *field, NumberField kind) {
+    if (!field)
+        return;
+    field->setValidator(new NumberValidator(kind, field));
+    // Only a change by the user is refused this way; texts the program sets
+    // are not checked.
+    QObject::connect(field, &QLineEdit::inputRejected, field, [] { dlg::Beep(); });
+}
+
+} // namespace brivex
