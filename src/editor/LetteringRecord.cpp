@@ -14,13 +14,12 @@ void LetteringRecordInput::takeCaptions(const CalcResult &r) {
         captions[size_t(i)] = r.labels[size_t(i)].caption;
 }
 
-QString heightWithUnit(const QString &height, const QString &unit) {
-    if (unit.isEmpty())
-        return height + QLatin1Char(' ');
+QString HeightWithUnit(const QString &height, const QString &unit) {
+    const QString u = unit.trimmed();
     const QString h = height.trimmed();
-    if (h.endsWith(unit, Qt::CaseInsensitive)) {
-        // Only a whole word counts: "5 cm" does not end with the unit "m".
-        const qsizetype before = h.size() - unit.size() - 1;
+    if (!u.isEmpty() && h.endsWith(u, Qt::CaseInsensitive)) {
+        // Only a whole word: "20 mm" ends with "mm", but not with the unit "m".
+        const qsizetype before = h.size() - u.size() - 1;
         if (before < 0 || !h.at(before).isLetter())
             return height;
     }
@@ -37,7 +36,7 @@ QString LetteringRecordText(const LetteringRecordInput &in) {
     s += QStringLiteral("Schriftart: ") + tabs(3) + in.fontName + crlf;
     s += QStringLiteral("Textlänge in Zeichen: ") + tabs(2) + in.caption(L::lblTextlenBox) + crlf;
     s += QStringLiteral("Texthöhe in ") + in.heightUnit + QStringLiteral(": ") + tabs(3) +
-         heightWithUnit(in.caption(L::lbltexthöhe), in.heightUnit) + crlf;
+         HeightWithUnit(in.caption(L::lbltexthöhe), in.heightUnit) + crlf;
     s += QStringLiteral("Einzelpreis pro Zeichen netto: ") + tabs(1) +
          in.caption(L::lblEinzelpreisZeichen) + crlf;
     s += QStringLiteral("Einzelpreis pro Zeichen brutto: ") + tabs(1) +

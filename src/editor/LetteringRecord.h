@@ -31,9 +31,10 @@ struct LetteringRecordInput {
     void takeCaptions(const CalcResult &r);
 };
 
-// The height with its unit, the unit left out when the height's name already
-// ends with it ("20 mm" stays "20 mm" with the unit mm).
-QString heightWithUnit(const QString &height, const QString &unit);
+// A height with its unit: "20" and "mm" give "20 mm"; a height that already
+// ends with the unit ("20 mm", "20mm") stays as it is, so a customer never
+// reads the unit twice. The record and the offer printout both use it.
+QString HeightWithUnit(const QString &height, const QString &unit);
 
 // The whole lettering record, opening to closing.
 QString LetteringRecordText(const LetteringRecordInput &in);

@@ -2,6 +2,8 @@
 // The offer printout as plain text: who offers, for whom, a remark, date and
 // time, the quoted text and the price details. Lines end with CR LF; the
 // values are aligned by the print box's default tab stops.
+#include "editor/LetteringRecord.h" // HeightWithUnit
+
 #include <QString>
 
 namespace brivex {
@@ -50,10 +52,6 @@ QString ContainerPrintoutHeader(const QString &date, const QString &time);
 // Header of the formatted-text printout.
 QString FormattedTextHeader(const QString &fontName);
 
-// A height with its unit: "20" and "mm" give "20 mm"; a height that already
-// ends with the unit ("20 mm", "20mm") stays as it is, so a customer never
-// reads the unit twice.
-QString HeightWithUnit(const QString &height, const QString &unit);
 
 // Bare LF or CR line breaks become CR LF; CR LF stays.
 QString withCrLf(const QString &text);
