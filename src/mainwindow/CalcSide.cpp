@@ -14,13 +14,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <array>
@@ -440,6 +443,21 @@ bool CalcSide::eventFilter(QObject *o, QEvent *e) {
     }
 
     if (o == w->cboBuchstabenhöhe) {
+        if (t == QEvent::FocusIn) {
+            // Getting the focus (Tab, the end of its pop-up menu) makes Qt set
+            // a current row without highlighting it; no row is chosen until
+            // the user picks one, so that row is not current either.
+            QPointer<QListWidget> l = w->cboBuchstabenhöhe;
+            QTimer::singleShot(0, l, [l] {
+                const QListWidgetItem *cur = l ? l->currentItem() : nullptr;
+                if (!cur || cur->isSelected())
+                    return;
+                const QSignalBlocker block(l);
+                l->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+                l->viewport()->update();
+            });
+            return false;
+        }
         if (t == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(e);
             if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)

@@ -48,7 +48,13 @@ void frmMain::Calc() {
         else
             in.text = rtfText->Text();
 
-        in.heightIndex = cboBuchstabenhöhe ? cboBuchstabenhöhe->currentRow() : -1;
+        // The priced height is the highlighted row: a row that is only current
+        // (Qt makes one current when the list gets the focus) is not chosen.
+        in.heightIndex = -1;
+        if (cboBuchstabenhöhe)
+            if (const QListWidgetItem *cur = cboBuchstabenhöhe->currentItem();
+                cur && cur->isSelected())
+                in.heightIndex = cboBuchstabenhöhe->currentRow();
         if (in.heightIndex >= 0) {
             if (QListWidgetItem *it = cboBuchstabenhöhe->item(in.heightIndex)) in.heightName = it->text();
             if (List1)

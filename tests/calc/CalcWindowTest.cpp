@@ -561,6 +561,47 @@ TEST_F(CalcWindow, PriceListEditorAndSettingsReturnToTheMainWindow) {
     frmMain::modalHook() = nullptr;
 }
 
+// After a reload no row is chosen, and none is priced when the list then gets
+// the focus by Tab or after its pop-up menu: the priced row is always the one
+// the list highlights.
+TEST_F(CalcWindow, AfterAReloadOnlyAPickedRowIsPriced) {
+    w->rtfText->setText(QStringLiteral("ABC"));
+    pickHeight(0);
+    ASSERT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
+    frmMain::modalHook() = [](QWidget *) {}; // the editor closes without saving
+    QTest::keyClick(w->cboBuchstabenhöhe, Qt::Key_Insert);
+    frmMain::modalHook() = nullptr;
+    ASSERT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
+    ASSERT_TRUE(w->rtfText->hasFocus());
+
+    // Tab from the editor's neighbour into the list, as the user's keys go.
+    w->cboBuchstabenhöhe->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->cboBuchstabenhöhe->selectedItems().isEmpty());
+    EXPECT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
+    w->Calc();
+    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+    QTest::mouseMove(w->cboBuchstabenhöhe->viewport(), QPoint(5, 5));
+    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+
+    // Its right-button menu, closed without a choice, then the list again.
+    QTimer::singleShot(50, [] {
+        if (QWidget *m = QApplication::activePopupWidget())
+            m->close();
+    });
+    QTest::mouseClick(w->cboBuchstabenhöhe->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    w->cboBuchstabenhöhe->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    w->Calc();
+    EXPECT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
+    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+
+    // A picked row is highlighted and priced.
+    pickHeight(0);
+    EXPECT_TRUE(w->cboBuchstabenhöhe->item(0)->isSelected());
+    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
+}
+
 TEST_F(CalcWindow, PopUpMenusGiveTheFocusBackToTheEditor) {
     for (QListWidget *list : {w->cboBuchstabenhöhe, w->cboCalc}) {
         QMenu *shown = nullptr;
