@@ -2,6 +2,7 @@
 
 #include "mainwindow/frmMain.h"
 
+#include "editor/LetteringRecord.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/Calc.h"
@@ -305,7 +306,8 @@ void CalcSide::heightTooltip(const QPoint &pos) {
         if (r >= 0 && r < l->count()) {
             const QString cell =
                 (w->List1 && r < w->List1->count()) ? w->List1->item(r)->text() : QString();
-            tip = l->item(r)->text() + QLatin1Char(' ') + state::HeightUnit +
+            // A row named with its unit ("20 mm") does not get it twice.
+            tip = HeightWithUnit(l->item(r)->text(), state::HeightUnit) +
                   QStringLiteral(" Höhe = ") + FormatTwoDecimals(LeadingNumber(cell)) +
                   QStringLiteral(" EUR");
         }

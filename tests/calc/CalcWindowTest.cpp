@@ -471,6 +471,10 @@ TEST_F(CalcWindow, LetterHeightListTooltipAndKeys) {
     QApplication::sendEvent(l->viewport(), &rest);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Riesig mm Höhe = 999999999,00 EUR"));
     QToolTip::hideText();
+    // A row named with the unit shows it once.
+    l->item(0)->setText(QStringLiteral("50 mm"));
+    QTest::mouseMove(l->viewport(), l->visualItemRect(l->item(0)).center() + QPoint(1, 0));
+    EXPECT_EQ(l->toolTip(), QStringLiteral("50 mm Höhe = 1,40 EUR"));
     // Keys other than Insert and Delete do nothing.
     pickHeight(0);
     QTest::keyClick(l, Qt::Key_Down);
