@@ -47,6 +47,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     buildLayout();
     wireLaunchers();
     wireCalc();
+    wireEditor();
     wireDocument();
     wireContainer();
     wireLifecycle();

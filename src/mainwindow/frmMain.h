@@ -10,7 +10,8 @@
 //   frmMain_launch.cpp     launchers of the other windows, help, exit
 //   frmMain_calc.cpp       price calculation and its inputs
 //   frmMain_lifecycle.cpp  start-up and shut-down
-//   (document side)        editor commands, toolbar, container commands
+//   editor/frmMain_editor.cpp, editor/frmMain_undo.cpp  editor events, toolbar, undo
+//   (document side)        document commands, container commands
 // Each area declares its own members in its section below and connects its
 // signals in its own wire...() function, which the constructor calls after
 // buildLayout().
@@ -265,6 +266,8 @@ public:
     // Prices the editor text (or its selection) and writes the result labels,
     // the enabled states, the status bar and NetPrice/TextLength/AdjustmentSum.
     void Calc();
+    // Test seam: how often Calc has run.
+    static int &calcRuns();
     // Connects the calculation side's handlers (called by the constructor).
     void wireCalc();
     void ConnectCalcHandlers();
@@ -322,13 +325,21 @@ public:
     void RestoreParkedContainerText();
     bool SaveDocumentAtExit();
 
-    // --- document side
+    // --- editor side (editor/frmMain_editor.cpp, editor/frmMain_undo.cpp)
     // Disables mnuUndo/mnuRedo and deletes the undo snapshots.
     void ClearUndo();
     // Stores an undo snapshot of the whole document; every change of the
     // editor text (typing, cut, paste, delete, sort, spell check) calls it
-    // before the change.
+    // before the change, then runs Calc.
     void Backup();
+    // Undo (cmdUndo: fromButton, mnuUndo) and redo (mnuRedo), one change each.
+    void Undo(bool fromButton = false);
+    void Redo();
+    // Connects the editor's events and the formatting toolbar (constructor).
+    void wireEditor();
+    class EditorSide *m_editorSide = nullptr;
+
+    // --- document side
     // Connects the document side's handlers (called by the constructor).
     void wireDocument();
 

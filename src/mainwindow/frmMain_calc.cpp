@@ -38,7 +38,13 @@ namespace brivex {
 // ---------------------------------------------------------------------------
 // Calc
 
+int &frmMain::calcRuns() {
+    static int runs = 0;
+    return runs;
+}
+
 void frmMain::Calc() {
+    ++calcRuns();
     trapErrors(QStringLiteral("MAIN-Calc"), [&] {
         if (!m_calcSide || !rtfText) return;
         CalcInput in;
@@ -221,14 +227,7 @@ void frmMain::ConnectCalcHandlers() {
     auto *s = new CalcSide(this);
     m_calcSide = s;
 
-    // Every key and every mouse movement over the editor prices what it now
-    // holds or selects (the window's own key release runs Calc as well).
-    if (rtfText) {
-        connect(rtfText, &RichBox::KeyDown, this, [this] { tryStep([&] { Calc(); }); });
-        connect(rtfText, &RichBox::KeyPress, this, [this] { tryStep([&] { Calc(); }); });
-        connect(rtfText, &RichBox::KeyUp, this, [this] { tryStep([&] { Calc(); }); });
-        connect(rtfText, &RichBox::MouseMove, this, [this] { Calc(); });
-    }
+    // The editor's key and mouse events run Calc from the editor side.
 
     // Letter heights.
     if (cboBuchstabenhöhe) {

@@ -148,16 +148,8 @@ void frmMain::wireLifecycle() {
         tmrLoad->stop();
         connect(tmrLoad, &QTimer::timeout, this, [this] { tmrLoad_Timer(); });
     }
-    // The editor's change handling, which the exit question relies on: every
-    // change of the text clears the four adjustment boxes and marks the
-    // document as changed.
-    if (rtfText) {
-        connect(rtfText, &RichBox::Change, this, [this] {
-            for (QLineEdit *box : {txtProzentDM, txtProzent, txtRabattDM, txtRabatt})
-                if (box) tryStep([box] { box->setText(QStringLiteral("0.00")); });
-            state::DocumentSaved = 0;
-        });
-    }
+    // The editor's change handling, which the exit question relies on, is
+    // the editor side's (wireEditor).
 }
 
 bool frmMain::StartUp() {
@@ -588,14 +580,15 @@ void frmMain::Form_Unload(int &Cancel) {
     if (ProgramEnded) return;
     bool asked = false;
     try {
-        // 1., 2.
-        ClearUndo();
+        // 1., 2. The undo store is emptied only once the program really ends
+        // (a cancelled question keeps it).
         SaveSettings(SettingsFile(), AdjustmentsFile(), CurrentWindowState());
 
         // 3. The question only about a text with unsaved changes. The length
         // is the whole document's, not only the selection's that the last
         // calculation counted.
         if (!(lifecycle::DocumentTextLength(this) >= 1 && state::DocumentSaved == 0)) {
+            ClearUndo();
             UnloadOtherWindows();
             EndProgram();
             return;
@@ -611,6 +604,7 @@ void frmMain::Form_Unload(int &Cancel) {
         if (answer == dlg::Yes) SaveDocumentAtExit();
         // Yes and No: the appointments and the planner's signal setting are
         // not to be lost, so the other windows still run their unload.
+        ClearUndo();
         UnloadOtherWindows();
         EndProgram();
     } catch (...) {
@@ -627,6 +621,7 @@ void frmMain::Form_Unload(int &Cancel) {
             Cancel = 1;
             tryStep([this] { RestoreParkedContainerText(); });
         } else {
+            ClearUndo();
             UnloadOtherWindows();
             EndProgram();
         }

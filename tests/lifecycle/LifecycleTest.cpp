@@ -122,7 +122,9 @@ TEST_F(LifecycleTest, FirstStartShowsTheCentredWindowAndWritesTheDefaults) {
     EXPECT_EQ(main->cboAufpreis->count(), 2); // "0.00 EUR" and the empty slot 1
     EXPECT_EQ(main->cboAufpreis->itemText(0), "0.00 EUR");
     EXPECT_TRUE(main->lblFontAtt->text().startsWith("Font: "));
-    EXPECT_TRUE(main->lblFontAtt->text().endsWith(" / Größe: 8 (S/S/S)"));
+    // The load's caption, or the toolbar timer's once it has ticked.
+    EXPECT_TRUE(main->lblFontAtt->text().endsWith(" / Größe: 8 (S/S/S)") ||
+                main->lblFontAtt->text().endsWith("  /  Größe: 8 (S/S/S)"));
     EXPECT_TRUE(frmContainer::isLoaded());
     EXPECT_FALSE(frmContainer::get()->isVisible());
     EXPECT_FALSE(frmContainer::get()->mnuFindNext()->isEnabled());

@@ -1,0 +1,70 @@
+#pragma once
+// The main window's editor side: the event handling of rtfText, the
+// formatting toolbar (three picture toggles, three alignment buttons, font
+// picker, size box, font label, the toolbar timer) and the undo store.
+// frmMain owns one; its handlers live in editor/frmMain_editor.cpp, the undo
+// commands in editor/frmMain_undo.cpp.
+#include "editor/UndoStore.h"
+
+#include <QObject>
+#include <QString>
+
+namespace brivex {
+
+class frmMain;
+class ImageBox;
+
+class EditorSide : public QObject {
+    Q_OBJECT
+  public:
+    explicit EditorSide(frmMain *m);
+
+    frmMain *w;
+    UndoStore store;
+    UndoDocument document; // rtfText as the store sees it
+
+    // The remembered selection's direction: true when the caret stood at its
+    // start (a selection made backwards), for the values it was stored with.
+    bool rememberedBackward = false;
+    int rememberedStart = -1, rememberedLength = -1;
+
+    // --- rtfText events ---------------------------------------------------
+    void gotFocus();
+    void lostFocus();
+    void keyDown();
+    void keyPress();
+    void keyUp();
+    void change();
+    void mouseDown(int button, double x, double y);
+    void mouseMove();
+    void tick(); // tmrCalc
+
+    // --- steps --------------------------------------------------------------
+    void sizeSync();
+    void fontNameSync();
+    void toggleSync();
+    void fontLabel();
+    void focusDetour();
+
+    // --- toolbar ------------------------------------------------------------
+    enum class Attribute { Bold, Italic, Underline };
+    void toggle(Attribute a);
+    void align(int alignment);
+    void fontSelectClick();
+    void fontSizeClick();
+
+    // A formatting command changed the document: it is unsaved now (the price
+    // boxes stay as they are).
+    void markFormatChange(quint64 revisionBefore);
+
+    // The toggle's pressed (true) or released face, tag and state letter.
+    void showToggle(Attribute a, bool pressed);
+
+    bool restoring = false;      // a snapshot is being loaded
+    bool m_comboChanged = false; // a currentIndexChanged of the size box awaits its activated
+
+  protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+};
+
+} // namespace brivex

@@ -1,0 +1,119 @@
+#pragma once
+// The undo store of the main editor: whole-document snapshots (RTF) in
+// temporary files, one file per slot, each with the caret position it was
+// taken at.
+//
+// Slots are numbered from 1. count() slots are in use; index() is the slot
+// the editor showed last (the newest after a snapshot, the one loaded after
+// an undo or redo). The store knows whether the editor still shows that
+// slot by the document's revision: any change of text or format after it
+// makes the editor's state "live", a state no slot holds yet.
+//
+//  * backup(): called before every change of the document. Stores the live
+//    state as a new slot (the newer slots after index() are dropped first,
+//    with their files). When the editor still shows slot index() nothing new
+//    is stored.
+//  * undo(): goes back exactly one change. A live state is stored first, so
+//    redo can come back to it; the tip could not be stored -> nothing is
+//    undone, the shown text is never lost.
+//  * redo(): forward exactly one slot; nothing while the editor shows a
+//    live state (the newer slots belong to an older branch).
+//  * A slot whose file could not be written is kept as counted but never
+//    loaded: undo and redo pass over it.
+//  * At most maxSlots slots: past it the oldest slot is dropped and its file
+//    deleted.
+//
+// Every snapshot file is also listed in a list file of this run beside a
+// lock, so that removeLeftovers() can delete what a run that ended without
+// clearing its store left behind, and nothing of a copy still running.
+//
+// Widget-free: the editor is reached through UndoDocument.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
+namespace brivex {
+
+// What the store needs of the document it keeps.
+struct UndoDocument {
+    std::function<QByteArray()> save;  // the whole document as RTF
+    std::function<int()> caret;        // the selection start
+    std::function<quint64()> revision; // changes with any change of text or format
+    // Replaces the document and puts the caret there (nothing selected).
+    std::function<void(const QByteArray &rtf, int caret)> restore;
+};
+
+class UndoStore {
+  public:
+    static constexpr int MaxSlots = 32767;
+    explicit UndoStore(int maxSlots = MaxSlots);
+    ~UndoStore(); // deletes every snapshot file
+    UndoStore(const UndoStore &) = delete;
+    UndoStore &operator=(const UndoStore &) = delete;
+
+    void backup(const UndoDocument &doc);
+    // True when the document was replaced.
+    bool undo(const UndoDocument &doc);
+    bool redo(const UndoDocument &doc);
+    // Deletes every snapshot file and empties the store.
+    void clear();
+
+    // Whether an undo / redo would change the document now.
+    bool canUndo(quint64 currentRevision) const;
+    bool canRedo(quint64 currentRevision) const;
+    // True when the document has changed since the slot it showed last.
+    bool isLive(quint64 currentRevision) const;
+
+    int count() const { return int(m_slots.size()); }
+    int index() const { return m_index; }
+    // Room of the slot lists, grown by 10 whenever a slot is added at a
+    // multiple of 10.
+    int capacity() const { return m_capacity; }
+    // Slot n (1..count()): its file ("" when it has none) and caret.
+    QString file(int n) const;
+    int position(int n) const;
+    bool usable(int n) const;
+    // Bytes of snapshot files written since the store was made.
+    qint64 bytesWritten() const { return m_bytesWritten; }
+
+    // Deletes the snapshot files that runs of this program left in folder
+    // without clearing their stores (their list files with them); the files
+    // of a run still going are left alone. Returns the number deleted.
+    static int removeLeftovers(const QString &folder);
+
+  private:
+    struct Slot {
+        QString path; // "" = no usable file
+        int caret = 0;
+    };
+    // Stores the document as slot index()+1 (dropping the oldest slot at the
+    // limit); index() follows. False when its file could not be written.
+    bool addSlot(const UndoDocument &doc);
+    void dropAfterIndex();
+    void deleteFile(const QString &path);
+    void listFile(const QString &path);
+    // Highest usable slot <= n, lowest usable slot >= n (0 = none).
+    int usableAtOrBelow(int n) const;
+    int usableAtOrAbove(int n) const;
+    bool load(const UndoDocument &doc, int n);
+
+    std::deque<Slot> m_slots;
+    int m_index = 0;
+    int m_capacity = 0;
+    int m_maxSlots;
+    bool m_shownKnown = false; // the editor showed slot m_index at m_shownRevision
+    quint64 m_shownRevision = 0;
+    qint64 m_bytesWritten = 0;
+    // This run's list of snapshot files and its lock.
+    std::unique_ptr<QFile> m_list;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+} // namespace brivex

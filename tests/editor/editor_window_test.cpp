@@ -1,0 +1,336 @@
+// The editor's events and the formatting toolbar through the real main
+// window: one typed character step by step, the keys that deliver a
+// character, text from the input method and auto-repeat, the toggles, the
+// right-button menu, the size box, the font label and the focus detour.
+#include "EditorWindow.h"
+#include "editor/frmPics.h"
+#include "foundation/ctlAutoCompleteCombo.h"
+#include "mainwindow/frmMain_widgets.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTimer>
+
+using namespace brivex;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+class EditorEvents : public test::EditorWindow {
+  protected:
+    void SetUp() override {
+        EditorWindow::SetUp();
+        for (const char *s : {"8", "9", "10", "11", "12", "14"})
+            w->cboFontSize->addItem(QString::fromLatin1(s));
+        w->cboFontSelect->AddItems(
+            {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")});
+    }
+    void priceBoxes(const QString &text) {
+        for (QLineEdit *b : {w->txtProzentDM, w->txtProzent, w->txtRabattDM, w->txtRabatt})
+            b->setText(text);
+    }
+    QStringList priceBoxTexts() const {
+        QStringList t;
+        for (QLineEdit *b : {w->txtProzentDM, w->txtProzent, w->txtRabattDM, w->txtRabatt})
+            t << b->text();
+        return t;
+    }
+};
+
+TEST_F(EditorEvents, OneTypedCharacterStepByStep) {
+    type(QStringLiteral("ab"));
+    priceBoxes(QStringLiteral("5.00"));
+    state::DocumentSaved = 1;
+    const int snapshots = store().count();
+    // What each step of the character sees (the probes run after the
+    // window's own handlers).
+    QStringList seen;
+    auto probe = [&](const char *step) {
+        seen << QString::fromLatin1(step) + QLatin1Char(':') + w->lblTextlenBox->text() +
+                    QLatin1Char(':') + QString::number(store().count() - snapshots);
+    };
+    QObject::connect(box, &RichBox::KeyDown, w.get(), [&] { probe("down"); });
+    QObject::connect(box, &RichBox::KeyPress, w.get(), [&] { probe("press"); });
+    QObject::connect(box, &RichBox::Change, w.get(), [&] {
+        probe("change");
+        seen << priceBoxTexts().join(QLatin1Char(','));
+    });
+    QObject::connect(box, &RichBox::KeyUp, w.get(), [&] { probe("up"); });
+
+    const int runs = frmMain::calcRuns();
+    type(QStringLiteral("c"));
+    EXPECT_EQ(frmMain::calcRuns() - runs, 4);
+    EXPECT_EQ(seen, (QStringList{"down:2:0", "press:2:1", "change:2:1", "0.00,0.00,0.00,0.00",
+                                 "up:3:1"}));
+    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(w->lblTextlenBox->text(), "3");
+    // The snapshot holds the text before the character.
+    const QByteArray rtf = test::readBytes(store().file(store().count()));
+    EXPECT_TRUE(rtf.contains("ab"));
+    EXPECT_FALSE(rtf.contains("abc"));
+
+    // Cursor keys and Delete: key down and the two key ups, no snapshot.
+    seen.clear();
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Delete}) {
+        const int before = frmMain::calcRuns();
+        key(k);
+        EXPECT_EQ(frmMain::calcRuns() - before, 3) << k;
+    }
+    EXPECT_EQ(box->Text(), "ab");
+    EXPECT_EQ(store().count() - snapshots, 1);
+    EXPECT_EQ(seen, (QStringList{"down:3:1", "up:3:1", "down:3:1", "change:3:1",
+                                 "0.00,0.00,0.00,0.00", "up:2:1"}));
+}
+
+TEST_F(EditorEvents, WhichKeysStoreASnapshot) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool snapshot;
+    };
+    const Case cases[] = {
+        {Qt::Key_Backspace, Qt::NoModifier, true}, {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Tab, Qt::NoModifier, true},       {Qt::Key_Q, Qt::NoModifier, true},
+        {Qt::Key_Q, Qt::ShiftModifier, true},      {Qt::Key_E, Qt::ControlModifier, true},
+        {Qt::Key_Delete, Qt::NoModifier, false},   {Qt::Key_Left, Qt::NoModifier, false},
+        {Qt::Key_Home, Qt::NoModifier, false},     {Qt::Key_Insert, Qt::NoModifier, false},
+        {Qt::Key_Shift, Qt::ShiftModifier, false}, {Qt::Key_Control, Qt::ControlModifier, false},
+        {Qt::Key_F7, Qt::NoModifier, false},
+    };
+    for (const Case &c : cases) {
+        type(QStringLiteral("xy")); // a change since the last snapshot
+        box->setSelStart(box->textLength());
+        const int before = store().count();
+        key(c.key, c.mods);
+        EXPECT_EQ(store().count() - before, c.snapshot ? 1 : 0) << c.key << " " << int(c.mods);
+    }
+}
+
+TEST_F(EditorEvents, InputMethodTextAndAutoRepeatStoreOneSnapshotPerCharacter) {
+    type(QStringLiteral("x"));
+    // "ä" composed from a dead key and a letter arrives as committed text.
+    int before = store().count();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ä"));
+    QApplication::sendEvent(box, &commit);
+    EXPECT_EQ(box->Text(), "xä");
+    EXPECT_EQ(store().count() - before, 1);
+
+    // A held key: three presses, the last two repeated, one release.
+    before = store().count();
+    for (bool repeat : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"), repeat);
+        QApplication::sendEvent(box, &press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
+    QApplication::sendEvent(box, &release);
+    EXPECT_EQ(box->Text(), "xämmm");
+    EXPECT_EQ(store().count() - before, 3);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), "xä");
+}
+
+TEST_F(EditorEvents, BoldToggleOverAPartlyBoldSelection) {
+    type(QStringLiteral("abcd"));
+    box->select(0, 2);
+    box->setSelBold(true);
+    box->select(0, 4);
+    priceBoxes(QStringLiteral("5.00"));
+    state::DocumentSaved = 1;
+    key(Qt::Key_Shift, Qt::ShiftModifier); // a key that changes nothing syncs the toggles
+    EXPECT_EQ(w->cmdbold->Tag, "Oben");
+    EXPECT_EQ(state::BoldState, "S");
+    EXPECT_EQ(w->cmdbold->pixmap().toImage(), frmPics::get()->Picture(1).toImage());
+
+    QTest::mouseClick(w->cmdbold, Qt::LeftButton);
+    EXPECT_EQ(box->SelBold(), std::optional<bool>(true));
+    EXPECT_EQ(w->cmdbold->Tag, "Unten");
+    EXPECT_EQ(state::BoldState, "F");
+    EXPECT_EQ(w->cmdbold->pixmap().toImage(), frmPics::get()->Picture(2).toImage());
+    EXPECT_TRUE(box->hasFocus());
+    // Unsaved, but the price boxes stay.
+    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(priceBoxTexts(), QStringList(4, QStringLiteral("5.00")));
+    // The label follows at the next key release.
+    EXPECT_FALSE(w->lblFontAtt->text().endsWith("(F/S/S)"));
+    key(Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_TRUE(w->lblFontAtt->text().endsWith("(F/S/S)")) << w->lblFontAtt->text().toStdString();
+
+    // One undo takes back exactly the formatting.
+    key(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), "abcd");
+    box->select(2, 2);
+    EXPECT_EQ(box->SelBold(), std::optional<bool>(false));
+
+    // The second click on the toggle (tag "Unten") clears the attribute.
+    box->select(0, 4);
+    key(Qt::Key_Shift, Qt::ShiftModifier);
+    w->cmdbold->Tag = QStringLiteral("Unten");
+    QTest::mouseClick(w->cmdbold, Qt::LeftButton);
+    EXPECT_EQ(box->SelBold(), std::optional<bool>(false));
+    EXPECT_EQ(w->cmdbold->Tag, "Oben");
+}
+
+TEST_F(EditorEvents, UnderlineTogglesOnThePressOfAnyButton) {
+    type(QStringLiteral("abc"));
+    box->select(0, 3);
+    QTest::mousePress(w->cmdUnterstrichen, Qt::RightButton);
+    EXPECT_EQ(box->SelUnderline(), std::optional<bool>(true));
+    EXPECT_EQ(w->cmdUnterstrichen->Tag, "Unten");
+    EXPECT_EQ(state::UnderlineState, "U");
+    QTest::mouseRelease(w->cmdUnterstrichen, Qt::RightButton);
+    // Italic reacts to a click only.
+    QTest::mousePress(w->cmdKursiv, Qt::LeftButton);
+    EXPECT_EQ(box->SelItalic(), std::optional<bool>(false));
+    QTest::mouseRelease(w->cmdKursiv, Qt::LeftButton);
+    EXPECT_EQ(box->SelItalic(), std::optional<bool>(true));
+    EXPECT_EQ(state::ItalicState, "K");
+}
+
+TEST_F(EditorEvents, AlignmentButtonsMarkTheDocumentUnsaved) {
+    type(QStringLiteral("abc"));
+    priceBoxes(QStringLiteral("5.00"));
+    state::DocumentSaved = 1;
+    const std::pair<QPushButton *, int> buttons[] = {{w->cmdCenter, RichBox::alignCenter},
+                                                     {w->cmdRight, RichBox::alignRight},
+                                                     {w->cmdLeft, RichBox::alignLeft}};
+    for (auto [button, alignment] : buttons) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(box->SelAlignment(), std::optional<int>(alignment));
+        EXPECT_TRUE(box->hasFocus());
+    }
+    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(priceBoxTexts(), QStringList(4, QStringLiteral("5.00")));
+}
+
+TEST_F(EditorEvents, RightButtonShowsTheEditMenuWithItsStates) {
+    type(QStringLiteral("abc"));
+    w->mnuPaste->setEnabled(false);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                shown << a->text() + (a->isEnabled() ? "" : " (aus)");
+        menu->close();
+    });
+    QTest::mousePress(box->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+    QApplication::processEvents();
+    QStringList expected;
+    for (QAction *a : w->mnuBearbeiten->actions())
+        if (!a->isSeparator())
+            expected << a->text() + (a->isEnabled() ? "" : " (aus)");
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(shown.contains("&Einfügen (aus)"));
+    EXPECT_EQ(w->focusWidget(), box);
+    QTest::mouseRelease(box->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+
+    // The left button shows nothing.
+    bool popup = false;
+    QTimer::singleShot(0, [&] { popup = QApplication::activePopupWidget() != nullptr; });
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QApplication::processEvents();
+    EXPECT_FALSE(popup);
+}
+
+TEST_F(EditorEvents, ATypedSizeIsNeverApplied) {
+    type(QStringLiteral("abc"));
+    box->select(0, 3);
+    w->cboFontSize->setCurrentIndex(4); // "12", picked: applied
+    EXPECT_EQ(box->SelFontSize(), std::optional<double>(12));
+    EXPECT_EQ(w->cboFontSize->toolTip(), "Größe: 12");
+    QLineEdit *edit = w->cboFontSize->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "13");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(box->SelFontSize(), std::optional<double>(12));
+    EXPECT_EQ(w->cboFontSize->count(), 6);
+    // Typing an entry's text and Enter is no pick either.
+    edit->selectAll();
+    QTest::keyClicks(edit, "8");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(box->SelFontSize(), std::optional<double>(12));
+    // The next event in the editor shows the selection's size again.
+    box->setFocus();
+    QTest::mouseMove(box->viewport(), QPoint(30, 12));
+    EXPECT_EQ(w->cboFontSize->currentText(), "12");
+}
+
+TEST_F(EditorEvents, FontPickerAppliesItsEntry) {
+    type(QStringLiteral("abc"));
+    box->select(0, 3);
+    w->cboFontSelect->setListIndex(
+        w->cboFontSelect->Combo1()->findText(QStringLiteral("Liberation Serif")));
+    EXPECT_EQ(box->SelFontName(), "Liberation Serif");
+    EXPECT_EQ(w->cboFontSelect->toolTip(), "Liberation Serif");
+    EXPECT_TRUE(box->hasFocus());
+    // The sync puts the caret's font back into the picker.
+    box->setSelStart(0);
+    box->select(0, 0);
+    w->cboFontSelect->setText(QStringLiteral("Liberation Sans"));
+    key(Qt::Key_Right);
+    EXPECT_EQ(w->cboFontSelect->Text(), "Liberation Serif");
+}
+
+TEST_F(EditorEvents, FontLabelWithMixedFontsAndSizes) {
+    type(QStringLiteral("ab"));
+    box->select(0, 1);
+    box->setSelFontName(QStringLiteral("Liberation Sans"));
+    box->setSelFontSize(10);
+    box->select(1, 1);
+    box->setSelFontName(QStringLiteral("Liberation Serif"));
+    box->setSelFontSize(12);
+    box->select(0, 1);
+    key(Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(w->lblFontAtt->text(), "Font: Liberation Sans  /  Größe: 10 (S/S/S)");
+    const QString picker = w->cboFontSelect->Text(), size = w->cboFontSize->currentText();
+    box->select(0, 2);
+    key(Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(w->lblFontAtt->text(), "Font:   /  Größe:  (S/S/S)");
+    EXPECT_EQ(w->cboFontSelect->Text(), picker);
+    EXPECT_EQ(w->cboFontSize->currentText(), size);
+    // The timer writes the label too.
+    box->select(1, 1);
+    box->setSelBold(true);
+    side().tick();
+    EXPECT_EQ(w->lblFontAtt->text(), "Font: Liberation Serif  /  Größe: 12 (F/S/S)");
+}
+
+TEST_F(EditorEvents, FocusDetourKeepsTheSelectionAndItsDirection) {
+    type(QStringLiteral("abcdef"));
+    QTextCursor c = box->textCursor();
+    c.setPosition(5);
+    c.setPosition(1, QTextCursor::KeepAnchor); // selected from right to left
+    box->setTextCursor(c);
+    key(Qt::Key_Shift, Qt::ShiftModifier); // key up: the detour
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(state::EditorSelStart, 1);
+    EXPECT_EQ(state::EditorSelLength, 4);
+    EXPECT_EQ(box->textCursor().anchor(), 5);
+    EXPECT_EQ(box->textCursor().position(), 1);
+    // Shift+Left goes on from the end the user moved.
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(box->SelStart(), 0);
+    EXPECT_EQ(box->SelLength(), 5);
+    // The detour leaves a list without a chosen height as it was.
+    w->cboBuchstabenhöhe->addItem(QStringLiteral("50"));
+    w->cboBuchstabenhöhe->setCurrentRow(-1);
+    key(Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
+}
+
+} // namespace
