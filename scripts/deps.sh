@@ -11,6 +11,7 @@ PKGS=(
   fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
   xvfb xauth x11-utils imagemagick
   poppler-utils unrtf cups cups-bsd cups-client printer-driver-cups-pdf
+  pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
 )
 missing=()

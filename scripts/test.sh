@@ -4,6 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 bash scripts/start-cups.sh || echo "CUPS could not be started: the printer-queue test will be skipped"
+if bash scripts/start-sound.sh; then
+  export PULSE_SERVER=unix:/tmp/brivex-pulse/native
+else
+  echo "PulseAudio could not be started: the chime test will be skipped (the beep path is tested)"
+fi
 echo "Short fuzz run of the RTF reader (clang, AddressSanitizer, UndefinedBehaviorSanitizer):"
 if bash fuzz/run.sh 20 > build/fuzz.log 2>&1; then
   grep -E "number_of_executed_units|peak_rss" build/fuzz.log || true

@@ -1,10 +1,9 @@
 # Settings files and stored values, start-up and shut-down, the splash window,
-# the hidden text container and appointment planner, the start-up benchmark.
+# the hidden text container, the start-up benchmark (the planner: appointments.cmake).
 target_sources(brivex_core PRIVATE src/mainwindow/Settings.h src/mainwindow/Settings.cpp)
 target_sources(brivex_ui PRIVATE
   src/mainwindow/frmLoading.h src/mainwindow/frmLoading.cpp
-  src/editor/frmContainer.h src/editor/frmContainer.cpp
-  src/extras/frmTermine.h src/extras/frmTermine.cpp)
+  src/editor/frmContainer.h src/editor/frmContainer.cpp)
 if(BRIVEX_TESTS)
   brivex_test(test_lifecycle_settings tests/lifecycle/SettingsTest.cpp)
   brivex_test(test_lifecycle tests/lifecycle/LifecycleTest.cpp)

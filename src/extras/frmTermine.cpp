@@ -1,41 +1,121 @@
 #include "extras/frmTermine.h"
 
+#include "extras/frmCalendar.h"
+#include "extras/frmMsgBox.h"
+#include "extras/frmPrintTermine.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/SystemReport.h"
 #include "mainwindow/AppState.h"
 #include "mainwindow/Settings.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
-#include "platform/SafeWrite.h"
+#include "platform/Sound.h"
+#include "platform/Units.h"
 #include "platform/UserStore.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
-#include <QFileInfo>
-#include <QGridLayout>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
 
 namespace brivex {
+
+using namespace appointments;
 
 namespace {
 QPointer<frmTermine> g_instance;
 std::function<void(bool)> g_currentHook;
 
-const QString kCurrent = QStringLiteral("Termine");
-const QString kOld = QStringLiteral("TermineAlt");
+const QString kMoveCaption = QStringLiteral("&Verschiebe zu Alte Termine");
+const QString kRecreateCaption = QStringLiteral("&Neu anlegen");
 
 void tellCurrent(bool any) {
-    if (g_currentHook) g_currentHook(any);
+    if (g_currentHook)
+        g_currentHook(any);
 }
 
 QString storeTitle() { return settings::appTitle(); }
+
+int px(int twips) { return twipsToPixels(twips); }
+void place(QWidget *w, int left, int top, int width, int height) {
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+QFont sansSerif(bool bold = false) {
+    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
+                                  QStringLiteral("Liberation Sans"));
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setStyleHint(QFont::SansSerif);
+    f.setBold(bold);
+    return f;
+}
+QFont arial() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+QLabel *label(QWidget *parent, const QString &text, int l, int t, int w, int h, bool bold = false,
+              bool centred = false) {
+    auto *lb = new QLabel(text, parent);
+    lb->setFont(sansSerif(bold));
+    lb->setTextFormat(Qt::PlainText);
+    if (centred)
+        lb->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    place(lb, l, t, w, h);
+    return lb;
+}
+
+// A short pause after the signal, before the box: a counting loop in which
+// nothing else runs.
+void signalPause() {
+    volatile long sink = 0;
+    for (long i = 0; i <= 10000000; ++i)
+        sink = i;
+    (void)sink;
+}
+
+// The field texts the add step reads.
+struct FieldRule {
+    const char *name;
+    int top;   // highest value while typing (0: none)
+    bool year; // four digits, at least 1990
+};
+constexpr FieldRule kFieldRules[] = {{"Stunden", 23, false},
+                                     {"Minuten", 59, false},
+                                     {"Tage", 31, false},
+                                     {"Monate", 12, false},
+                                     {"Jahre", 0, true}};
+
+const FieldRule *ruleOf(const QString &name) {
+    for (const FieldRule &r : kFieldRules)
+        if (name == QLatin1String(r.name))
+            return &r;
+    return nullptr;
+}
 } // namespace
 
 frmTermine *frmTermine::get() {
@@ -50,53 +130,20 @@ bool frmTermine::isLoaded() { return !g_instance.isNull(); }
 
 void frmTermine::unload() { delete g_instance.data(); }
 
-void frmTermine::setCurrentAppointmentsHook(std::function<void(bool)> hook) { g_currentHook = std::move(hook); }
+void frmTermine::setCurrentAppointmentsHook(std::function<void(bool)> hook) {
+    g_currentHook = std::move(hook);
+}
 
 QString frmTermine::appointmentsFile() { return programFile(QStringLiteral("Termine.ini")); }
 
 frmTermine::frmTermine(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmTermine"));
     setWindowTitle(QStringLiteral("Terminplaner"));
-    setFixedSize(400, 408); // 6000 x 6120 twips
-    auto *grid = new QGridLayout(this);
-    auto combo = [&](const char *name, int col) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromUtf8(name));
-        c->setEditable(true);
-        grid->addWidget(c, 0, col);
-        return c;
-    };
-    m_stunden = combo("Stunden", 0);
-    m_minuten = combo("Minuten", 1);
-    m_tage = combo("Tage", 2);
-    m_monate = combo("Monate", 3);
-    m_jahre = combo("Jahre", 4);
-
-    auto *tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
-    m_liste = new QListWidget;
-    m_liste->setObjectName(QStringLiteral("Liste"));
-    m_list1 = new QListWidget;
-    m_list1->setObjectName(QStringLiteral("List1"));
-    tabs->addTab(m_liste, QStringLiteral("Aktuelle Termine"));
-    tabs->addTab(m_list1, QStringLiteral("Alte Termine"));
-    grid->addWidget(tabs, 1, 0, 1, 5);
-
-    m_command2 = new QPushButton(QStringLiteral("&Drucken"), this);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    grid->addWidget(m_command2, 2, 0, 1, 2);
-    m_checkBeep = new QCheckBox(QStringLiteral("&Signal bei Erinnerung"), this);
-    m_checkBeep->setObjectName(QStringLiteral("Check_Beep"));
-    m_checkBeep->setChecked(true);
-    grid->addWidget(m_checkBeep, 2, 2, 1, 2);
-    auto *ende = new QPushButton(QStringLiteral("&OK"), this);
-    ende->setObjectName(QStringLiteral("Ende"));
-    ende->setDefault(true);
-    grid->addWidget(ende, 2, 4);
-    connect(ende, &QPushButton::clicked, this, [this] { Form_Unload(); });
-
-    // A change of the box's value sets the signal setting.
-    connect(m_checkBeep, &QCheckBox::toggled, this, [](bool on) { state::ReminderSignal = on; });
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(px(6000), px(6120));
+    setFont(arial());
+    buildControls();
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -104,130 +151,651 @@ frmTermine::frmTermine(QWidget *parent) : QDialog(parent) {
     connect(m_timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
+void frmTermine::buildControls() {
+    auto *frame = new QGroupBox(this);
+    frame->setFont(sansSerif());
+    place(frame, 105, 30, 4335, 945);
+    label(frame, QStringLiteral("Stunde     Minute         Tag          Monat      Jahr"), 360, 240,
+          3615, 255);
+    auto combo = [&](const char *name, int left, int width) {
+        auto *c = new QComboBox(frame);
+        c->setObjectName(QString::fromUtf8(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setFont(sansSerif());
+        place(c, left, 480, width, 315);
+        QLineEdit *edit = c->lineEdit();
+        // Digits only, however the text comes in (typing, pasting, dropping).
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->installEventFilter(this);
+        const FieldRule *rule = ruleOf(c->objectName());
+        connect(c, &QComboBox::editTextChanged, c, [c, rule](const QString &text) {
+            const QString clamped = clampWhileTyping(text, rule->top);
+            if (clamped != text)
+                c->setEditText(clamped);
+        });
+        return c;
+    };
+    Stunden = combo("Stunden", 360, 615);
+    label(frame, QStringLiteral(":"), 960, 525, 135, 255, true, true);
+    Minuten = combo("Minuten", 1080, 615);
+    Tage = combo("Tage", 1995, 615);
+    label(frame, QStringLiteral("."), 2610, 600, 105, 195, true, true);
+    Monate = combo("Monate", 2715, 615);
+    label(frame, QStringLiteral("."), 3330, 600, 105, 195, true, true);
+    Jahre = combo("Jahre", 3435, 735);
+
+    Command1 = new QPushButton(QStringLiteral("&Kalender"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setFont(sansSerif());
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar"),
+                                       style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    Command1->setIconSize(QSize(24, 24));
+    Command1->setToolTip(QStringLiteral("Zur Jahresübersicht"));
+    place(Command1, 4560, 120, 1335, 855);
+
+    label(this, QStringLiteral("Terminbeschreibung:        (max. 150 Zeichen)"), 150, 1050, 3360,
+          225);
+    TerminText = new QLineEdit(this);
+    TerminText->setObjectName(QStringLiteral("TerminText"));
+    TerminText->setFont(sansSerif());
+    TerminText->setMaxLength(MaxDescription);
+    TerminText->setToolTip(QStringLiteral("Text, der den Termin beschreibt"));
+    TerminText->installEventFilter(this);
+    place(TerminText, 120, 1305, 5760, 315);
+
+    auto button = [&](const char *name, const QString &caption, int l, int t, int w, int h,
+                      bool arialFace) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setFont(arialFace ? arial() : sansSerif());
+        b->setAutoDefault(false);
+        place(b, l, t, w, h);
+        return b;
+    };
+    Command4 = button("Command4", QStringLiteral("&Alles Löschen"), 120, 1680, 1215, 450, true);
+    cmdMove = button("cmdMove", kMoveCaption, 1800, 1680, 1230, 450, true);
+    loeschen = button("loeschen", QStringLiteral("&Löschen"), 3240, 1680, 1215, 450, false);
+    loeschen->setToolTip(QStringLiteral("Entfernt den angewählten Termin"));
+    Erzeugen = button("Erzeugen", QStringLiteral("&Hinzufügen"), 4680, 1680, 1215, 450, false);
+    Erzeugen->setToolTip(QStringLiteral("Erzeugt einen Termin nach den obigen Angaben"));
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setFont(sansSerif());
+    place(SSTab1, 120, 2280, 5775, 3135);
+    auto page = [&](const char *listName, const QString &caption) {
+        auto *p = new QWidget;
+        auto *rule = new QFrame(p);
+        rule->setFrameShape(QFrame::HLine);
+        rule->setFrameShadow(QFrame::Sunken);
+        place(rule, 120, 420, 5520, 30);
+        label(p, QStringLiteral("Datum"), 165, 200, 900, 225);
+        label(p, QStringLiteral("Uhrzeit"), 1125, 200, 700, 225);
+        label(p, QStringLiteral("Terminbeschreibung"), 1845, 200, 2000, 225);
+        auto *list = new QListWidget(p);
+        list->setObjectName(QString::fromUtf8(listName));
+        list->setFont(arial());
+        list->setUniformItemSizes(true);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->viewport()->installEventFilter(this);
+        list->viewport()->setMouseTracking(true);
+        place(list, 120, 480, 5535, 2160);
+        SSTab1->addTab(p, caption);
+        return list;
+    };
+    m_liste = page("Liste", QStringLiteral("Aktuelle Termine"));
+    m_list1 = page("List1", QStringLiteral("Alte Termine"));
+
+    Command2 = button("Command2", QStringLiteral("&Drucken"), 120, 5520, 1575, 495, false);
+    Command2->setToolTip(QStringLiteral("Drucken"));
+    m_checkBeep = new QCheckBox(QStringLiteral("&Signal bei Erinnerung"), this);
+    m_checkBeep->setObjectName(QStringLiteral("Check_Beep"));
+    m_checkBeep->setFont(sansSerif());
+    m_checkBeep->setChecked(true);
+    m_checkBeep->setToolTip(QStringLiteral("Wenn aktiviert, ertönt Signal bei fälligem Termin "));
+    place(m_checkBeep, 2160, 5640, 1845, 210);
+    Ende = button("Ende", QStringLiteral("&OK"), 4335, 5520, 1575, 495, false);
+    Ende->setDefault(true);
+    Ende->setAutoDefault(true);
+
+    mnuBearbeiten = new QMenu(QStringLiteral("Barbeiten"), this);
+    mnuBearbeiten->setObjectName(QStringLiteral("mnuBearbeiten"));
+    auto item = [&](const char *name, const QString &caption) {
+        QAction *a = mnuBearbeiten->addAction(caption);
+        a->setObjectName(QString::fromUtf8(name));
+        return a;
+    };
+    mnuHinzufügen = item("mnuHinzufügen", QStringLiteral("&Hinzufügen"));
+    mnuLöschen = item("mnuLöschen", QStringLiteral("&Löschen"));
+    mnuMove = item("mnuMove", QStringLiteral("&Verschieben"));
+    mnClearAll = item("mnClearAll", QStringLiteral("&Alles Löschen"));
+
+    connect(Erzeugen, &QPushButton::clicked, this, [this] { Erzeugen_Click(); });
+    connect(mnuHinzufügen, &QAction::triggered, this, [this] { Erzeugen_Click(); });
+    connect(loeschen, &QPushButton::clicked, this, [this] { loeschen_Click(); });
+    connect(mnuLöschen, &QAction::triggered, this, [this] { loeschen_Click(); });
+    connect(cmdMove, &QPushButton::clicked, this, [this] { cmdMove_Click(); });
+    connect(mnuMove, &QAction::triggered, this, [this] { cmdMove_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(mnClearAll, &QAction::triggered, this, [this] { Command4_Click(); });
+    connect(Ende, &QPushButton::clicked, this, [this] { Ende_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
+        Erzeugen->setEnabled(tab == 0);
+        cmdMove->setText(tab == 0 ? kMoveCaption : kRecreateCaption);
+    });
+    // A change of the box's value sets the signal setting.
+    connect(m_checkBeep, &QCheckBox::toggled, this, [](bool on) { state::ReminderSignal = on; });
+}
+
+QComboBox *frmTermine::field(const QString &name) const {
+    for (QComboBox *c : {Stunden, Minuten, Tage, Monate, Jahre})
+        if (c->objectName() == name)
+            return c;
+    return nullptr;
+}
+
+void frmTermine::setFieldsToNow() {
+    const QDateTime now = clock::now();
+    Stunden->setEditText(now.toString(QStringLiteral("HH")));
+    Minuten->setEditText(now.toString(QStringLiteral("mm")));
+    Tage->setEditText(now.toString(QStringLiteral("dd")));
+    Monate->setEditText(now.toString(QStringLiteral("MM")));
+    Jahre->setEditText(now.toString(QStringLiteral("yyyy")));
+}
+
 void frmTermine::Form_Load() {
     trapErrors(QStringLiteral("Termine-FormLoad"), [this] {
-        const QDateTime now = QDateTime::currentDateTime();
-        m_stunden->setEditText(now.toString(QStringLiteral("hh")));
-        m_minuten->setEditText(now.toString(QStringLiteral("mm")));
-        m_tage->setEditText(now.toString(QStringLiteral("dd")));
-        m_monate->setEditText(now.toString(QStringLiteral("MM")));
-        m_jahre->setEditText(now.toString(QStringLiteral("yyyy")));
+        setFieldsToNow();
 
         Liste_füllen();
         Alte_Einträge_löschen();
         Schreibe_neue_Liste();
         Liste_füllen();
-        // An empty store is a valid file too: an installation always has it
-        // (a backup of the data files finds all four).
-        if (!QFileInfo::exists(appointmentsFile())) {
-            QString why;
-            if (!writeFileSafely(appointmentsFile(), QByteArray(), &why))
-                throw AppError(err::PermissionDenied, why);
-        }
 
         auto fill = [](QComboBox *c, int from, int to) {
             const QString text = c->currentText();
-            for (int i = from; i <= to; ++i) c->addItem(QString::number(i));
+            for (int i = from; i <= to; ++i)
+                c->addItem(QString::number(i));
             c->setEditText(text);
         };
-        fill(m_stunden, 0, 23);
-        fill(m_minuten, 0, 59);
-        fill(m_tage, 1, 31);
-        fill(m_monate, 1, 12);
-        fill(m_jahre, 1990, 2050);
+        fill(Stunden, 0, 23);
+        fill(Minuten, 0, 59);
+        fill(Tage, 1, 31);
+        fill(Monate, 1, 12);
+        fill(Jahre, 1990, 2050);
 
         const int alarm = settings::TextToInt16(
-            GetSetting(storeTitle(), QString::fromLatin1(settings::StoreSection), QStringLiteral("AlarmAktiv")));
+            GetSetting(storeTitle(), QString::fromLatin1(settings::StoreSection),
+                       QStringLiteral("AlarmAktiv")));
         m_checkBeep->setChecked(alarm != 0);
 
-        m_command2->setEnabled(m_liste->count() > 0 || m_list1->count() > 0);
+        updatePrintButton();
     });
+}
+
+// --- rows -------------------------------------------------------------------
+
+int frmTermine::addRow(bool old, const QString &text) {
+    QStringList &rows = old ? m_rows.old : m_rows.current;
+    const int index = insertSorted(rows, text);
+    (old ? m_list1 : m_liste)->insertItem(index, text);
+    return index;
+}
+
+void frmTermine::removeRow(bool old, int index) {
+    QStringList &rows = old ? m_rows.old : m_rows.current;
+    if (index < 0 || index >= rows.size())
+        return;
+    rows.removeAt(index);
+    delete (old ? m_list1 : m_liste)->takeItem(index);
+}
+
+void frmTermine::clearRows(bool old) {
+    (old ? m_rows.old : m_rows.current).clear();
+    (old ? m_list1 : m_liste)->clear();
+}
+
+void frmTermine::showRows() {
+    for (auto [list, rows] :
+         {std::pair{m_liste, &m_rows.current}, std::pair{m_list1, &m_rows.old}}) {
+        list->setUpdatesEnabled(false);
+        list->clear();
+        list->addItems(*rows);
+        list->setUpdatesEnabled(true);
+    }
+}
+
+int frmTermine::selectedRow(bool old) const {
+    const QListWidget *list = old ? m_list1 : m_liste;
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
 }
 
 int frmTermine::AddSorted(QListWidget *list, const QString &text) {
+    if (g_instance && (list == g_instance->m_liste || list == g_instance->m_list1)) {
+        const int index = g_instance->addRow(list == g_instance->m_list1, text);
+        g_instance->updatePrintButton();
+        return index;
+    }
     int i = 0;
-    while (i < list->count() && list->item(i)->text().compare(text, Qt::CaseInsensitive) < 0) ++i;
-    auto *item = new QListWidgetItem(text);
-    item->setData(Qt::UserRole, 0);
-    list->insertItem(i, item);
+    while (i < list->count() && compareRows(list->item(i)->text(), text) < 0)
+        ++i;
+    list->insertItem(i, text);
     return i;
 }
 
+void frmTermine::updatePrintButton() {
+    Command2->setEnabled(!m_rows.current.isEmpty() || !m_rows.old.isEmpty());
+}
+
+// --- the store --------------------------------------------------------------
+
 void frmTermine::Liste_füllen() {
     trapErrors(QStringLiteral("modGlobal-Liste_füllen"), [this] {
-        m_liste->clear();
-        m_list1->clear();
-        const QString file = appointmentsFile();
-        for (auto [section, list] : {std::pair{kCurrent, m_liste}, std::pair{kOld, m_list1}}) {
-            for (int n = 0;; ++n) {
-                QString buffer;
-                const int len = ini::getString(file, section, QString::number(n), QString(), buffer, 255);
-                if (len <= 0) break;
-                AddSorted(list, buffer.left(len));
-            }
-        }
+        m_rows = appointments::load(appointmentsFile());
+        showRows();
     });
 }
 
-void frmTermine::Schreibe_neue_Liste() {
-    trapErrors(QStringLiteral("modGlobal-Schreibe_neue_Liste"), [this] {
-        const QString file = appointmentsFile();
-        // Both lists in one replacement of the file.
-        ini::WriteBatch batch;
-        for (auto [section, list] : {std::pair{kCurrent, m_liste}, std::pair{kOld, m_list1}}) {
-            ini::deleteSection(file, section);
-            for (int r = 0; r < list->count(); ++r)
-                ini::writeString(file, section, QString::number(r), list->item(r)->text());
+bool frmTermine::Schreibe_neue_Liste() {
+    bool ok = false;
+    trapErrors(QStringLiteral("modGlobal-Schreibe_neue_Liste"), [&] {
+        QString error;
+        int number = 0;
+        if (!appointments::save(appointmentsFile(), m_rows, &error, &number)) {
+            if (number == 0)
+                number = 75;
+            throw AppError(number, error.isEmpty() ? AppError::describe(number) : error);
         }
-        batch.commitOrThrow();
+        ok = true;
     });
+    return ok;
+}
+
+void frmTermine::signalReminder(const QString &soundFile) {
+    if (!state::ReminderSignal)
+        return;
+    if (SoundCardPresent())
+        sound::PlayWaveFile(soundFile);
+    else
+        dlg::Beep();
+    signalPause();
 }
 
 void frmTermine::Alte_Einträge_löschen() {
-    const QDateTime now = QDateTime::currentDateTime();
-    const int count = m_liste->count();
-    int missed = 0;
-    for (int i = 0; i < count; ++i) {
-        QListWidgetItem *row = m_liste->item(i);
-        const QString text = row->text();
-        const QDateTime at = QDateTime::fromString(text.left(18), QStringLiteral("dd.MM.yyyy   HH:mm"));
-        if (!at.isValid()) throw AppError(err::TypeMismatch);
-        if (!(at < now)) continue;
-        row->setData(Qt::UserRole, -1);
-        ++missed;
-        if (state::ReminderSignal) dlg::Beep();
-        dlg::MsgBox(QStringLiteral("Sie haben einen Termin versäumt:\r") + text.mid(18).trimmed(),
+    const MissedScan scan = scanMissed(m_rows.current, clock::now());
+    const QString chime = QDir::toNativeSeparators(settings::windowsFolderPath() +
+                                                   QStringLiteral("/MEDIA/Chimes.wav"));
+    for (int i : scan.missed) {
+        const QString &row = m_rows.current[i];
+        signalReminder(chime);
+        dlg::MsgBox(QStringLiteral("Sie haben einen Termin versäumt:\r") + descriptionOf(row),
                     int(dlg::OkOnly) + dlg::Information,
-                    QStringLiteral("Termin am ") + text.left(10) + QStringLiteral(" um ") + text.mid(13, 5) +
-                        QStringLiteral(" Uhr"));
+                    QStringLiteral("Termin am ") + datePart(row) + QStringLiteral(" um ") +
+                        timePart(row) + QStringLiteral(" Uhr"));
     }
-    for (int moved = 0; moved < missed; ++moved) {
-        for (int i = 0; i < m_liste->count(); ++i) {
-            if (m_liste->item(i)->data(Qt::UserRole).toInt() != -1) continue;
-            AddSorted(m_list1, m_liste->item(i)->text());
-            delete m_liste->takeItem(i);
+    if (!scan.malformed.empty()) {
+        // Kept as they are (the file keeps them); said once, not at every tick.
+        QStringList rows;
+        for (int i : scan.malformed)
+            rows << m_rows.current[i];
+        dlg::MsgBox(
+            QStringLiteral("Diese Einträge in Termine.ini sind kein gültiger Termin. Sie bleiben "
+                           "gespeichert, werden aber nicht erinnert:\r") +
+                rows.join(QLatin1Char('\r')),
+            int(dlg::OkOnly) + dlg::Exclamation, storeTitle());
+    }
+    // Move the missed rows, from the last so the earlier indexes stay valid.
+    QStringList moved;
+    for (auto it = scan.missed.rbegin(); it != scan.missed.rend(); ++it) {
+        moved.prepend(m_rows.current[*it]);
+        removeRow(false, *it);
+    }
+    for (const QString &row : moved)
+        addRow(true, row);
+    tellCurrent(!m_rows.current.isEmpty());
+}
+
+// --- buttons ------------------------------------------------------------------
+
+void frmTermine::restorePending() {
+    if (m_pending.isEmpty())
+        return;
+    addRow(m_pendingOld, m_pending);
+    m_pending.clear();
+    TerminText->clear();
+    m_liste->setEnabled(true);
+    updatePrintButton();
+}
+
+bool frmTermine::discardTypedText() {
+    if (TerminText->text().isEmpty())
+        return true;
+    const int answer =
+        dlg::MsgBox(QStringLiteral("Sie haben den Termin \"") + TerminText->text() +
+                        QStringLiteral("\" nicht hinzugefügt, möchten Sie ihn verwerfen?"),
+                    int(dlg::YesNo) + dlg::Question, QStringLiteral("Termin speichern"));
+    if (answer != dlg::Yes)
+        return false;
+    // An entry taken out for a change is not lost with its edited text.
+    restorePending();
+    TerminText->clear();
+    return true;
+}
+
+void frmTermine::Erzeugen_Click() {
+    trapErrors(QStringLiteral("Termine-Erzeugen"), [this] {
+        m_liste->setEnabled(true);
+        const AddCheck check =
+            checkNewEntry({Stunden->currentText(), Minuten->currentText(), Tage->currentText(),
+                           Monate->currentText(), Jahre->currentText(), TerminText->text()});
+        auto focusField = [&] {
+            QWidget *w = check.field == QLatin1String("TerminText")
+                             ? static_cast<QWidget *>(TerminText)
+                             : field(check.field);
+            if (w)
+                w->setFocus();
+        };
+        switch (check.kind) {
+        case AddCheck::Incomplete:
+            dlg::MsgBox(QStringLiteral("Eingabe unvollständig"), dlg::OkOnly, storeTitle());
+            focusField();
+            return;
+        case AddCheck::BadTime:
+            dlg::Beep();
+            dlg::MsgBox(QStringLiteral("     Falsche Uhrzeit!"), dlg::OkOnly, storeTitle());
+            focusField();
+            return;
+        case AddCheck::BadDate:
+            dlg::Beep();
+            dlg::MsgBox(QStringLiteral("     Falsches Datum!"), dlg::OkOnly, storeTitle());
+            focusField();
+            return;
+        case AddCheck::NoText:
+            dlg::Beep();
+            dlg::MsgBox(QStringLiteral("Keinen Text eingegeben!"), dlg::OkOnly, storeTitle());
+            focusField();
+            return;
+        case AddCheck::Ok:
             break;
         }
-    }
-    tellCurrent(m_liste->count() > 0);
+        if (m_rows.current.contains(check.entry)) {
+            dlg::MsgBox(QStringLiteral("Eintrag bereits vorhanden"), dlg::OkOnly,
+                        QStringLiteral("Achtung!"));
+            return;
+        }
+        const int index = addRow(false, check.entry);
+        m_pending.clear();
+        m_liste->setCurrentRow(index);
+        TerminText->clear();
+        TerminText->setFocus();
+        updatePrintButton();
+    });
+}
+
+void frmTermine::Liste_DblClick() {
+    trapErrors(QStringLiteral("Termine-ListeDblClick"), [this] {
+        const int row = selectedRow(false);
+        if (row < 0) {
+            dlg::Beep();
+            return;
+        }
+        const QString entry = m_rows.current[row];
+        TerminText->setText(entry.mid(DescriptionStart));
+        Tage->setEditText(entry.mid(0, 2));
+        Monate->setEditText(entry.mid(3, 2));
+        Jahre->setEditText(entry.mid(6, 4));
+        Stunden->setEditText(entry.mid(13, 2));
+        Minuten->setEditText(entry.mid(16, 2));
+        m_timer1->stop(); // as the description's focus does
+        TerminText->setFocus();
+        TerminText->selectAll();
+        removeRow(false, row);
+        m_liste->setEnabled(false);
+        m_pending = entry;
+        m_pendingOld = false;
+    });
+}
+
+void frmTermine::cmdMove_Click() {
+    trapErrors(QStringLiteral("Termine-cmdMove"), [this] {
+        if (SSTab1->currentIndex() == 0) {
+            const int row = selectedRow(false);
+            if (row < 0)
+                return;
+            const QString entry = m_rows.current[row];
+            addRow(true, entry);
+            removeRow(false, row);
+            return;
+        }
+        if (m_rows.old.isEmpty())
+            return;
+        if (!discardTypedText())
+            return;
+        const int row = selectedRow(true);
+        TerminText->setText(row >= 0 ? m_rows.old[row].mid(DescriptionStart) : QString());
+        setFieldsToNow();
+        m_timer1->stop();
+        TerminText->setFocus();
+        TerminText->selectAll();
+        m_liste->setEnabled(false);
+        if (row < 0)
+            return;
+        m_pending = m_rows.old[row];
+        m_pendingOld = true;
+        removeRow(true, row);
+        SSTab1->setCurrentIndex(0);
+    });
+}
+
+void frmTermine::loeschen_Click() {
+    trapErrors(QStringLiteral("Termine-loeschen"), [this] {
+        const bool old = SSTab1->currentIndex() == 1;
+        const int row = selectedRow(old);
+        if (row < 0)
+            return; // nothing chosen: nothing removed unasked
+        removeRow(old, row);
+        Schreibe_neue_Liste();
+        updatePrintButton();
+    });
+}
+
+void frmTermine::Command4_Click() {
+    trapErrors(QStringLiteral("Termine-Command4AllesLöschen"), [this] {
+        const bool old = SSTab1->currentIndex() == 1;
+        if (!(old ? m_rows.old : m_rows.current).isEmpty()) {
+            dlg::Beep();
+            const int answer =
+                old ? dlg::MsgBox(
+                          QStringLiteral(
+                              "Sind Sie sicher das Sie alle alten Termine entfernen möchten?"),
+                          dlg::YesNo, QStringLiteral("Vergangene Termine löschen"))
+                    : dlg::MsgBox(
+                          QStringLiteral("Sind Sie sicher das Sie alle Termine entfernen möchten?"),
+                          dlg::YesNo, QStringLiteral("Termine löschen"));
+            if (answer != dlg::Yes)
+                return;
+            clearRows(old);
+        }
+        Schreibe_neue_Liste();
+        updatePrintButton();
+    });
+}
+
+void frmTermine::Ende_Click() {
+    trapErrors(QStringLiteral("Termine-Ende"), [this] {
+        if (!discardTypedText())
+            return;
+        if (!m_rows.current.isEmpty()) {
+            tellCurrent(true);
+            m_timer1->setInterval(5000);
+            m_timer1->start();
+        } else {
+            tellCurrent(false);
+        }
+        Schreibe_neue_Liste();
+        SaveSetting(storeTitle(), QString::fromLatin1(settings::StoreSection),
+                    QStringLiteral("AlarmAktiv"),
+                    m_checkBeep->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        hide();
+    });
 }
 
 void frmTermine::Form_Unload() {
-    if (m_liste->count() > 0) {
-        m_timer1->setInterval(5000);
-        m_timer1->start();
-    }
-    Schreibe_neue_Liste();
-    SaveSetting(storeTitle(), QString::fromLatin1(settings::StoreSection), QStringLiteral("AlarmAktiv"),
-                m_checkBeep->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    trapErrors(QStringLiteral("Termine-cmdDruckerEinrichten"), [this] {
+        restorePending();
+        if (!m_rows.current.isEmpty()) {
+            m_timer1->setInterval(5000);
+            m_timer1->start();
+        }
+        Schreibe_neue_Liste();
+        SaveSetting(storeTitle(), QString::fromLatin1(settings::StoreSection),
+                    QStringLiteral("AlarmAktiv"),
+                    m_checkBeep->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    });
     hide();
 }
+
+void frmTermine::Command1_Click() {
+    frmCalendar w(this);
+    frmMain::showModal(&w);
+}
+
+void frmTermine::Command2_Click() {
+    hide();
+    {
+        frmPrintTermine w(m_rows, frmMain::instance());
+        frmMain::showModal(&w);
+    }
+    tellCurrent(!m_rows.current.isEmpty());
+    frmMain::showModal(this);
+}
+
+// --- the reminder tick ------------------------------------------------------
+
+void frmTermine::Timer1_Timer() {
+    // A tick while a reminder box is open waits for the next one.
+    if (m_inTick)
+        return;
+    m_inTick = true;
+    trapErrors(QStringLiteral("Termine-Timer"), [this] {
+        const QString nowText = momentText(clock::now());
+        QCoreApplication::processEvents();
+        const int count = int(m_rows.current.size());
+        for (int i = 0; i < count; ++i) {
+            if (i >= m_rows.current.size())
+                break;
+            const QString entry = m_rows.current[i];
+            if (QStringView(entry).left(MomentLength) != nowText)
+                continue;
+            signalReminder(state::ReminderSoundFile);
+            {
+                frmMsgBox box(frmMain::instance());
+                box.showEntry(entry);
+                frmMain::showModal(&box);
+            }
+            // The lists may have changed while the box was open: the row is
+            // found again by its text.
+            const int at = int(m_rows.current.indexOf(entry));
+            if (at < 0)
+                continue;
+            removeRow(false, at);
+            addRow(true, entry);
+            if (Schreibe_neue_Liste())
+                Liste_füllen();
+            updatePrintButton();
+        }
+        tellCurrent(!m_rows.current.isEmpty());
+    });
+    m_inTick = false;
+}
+
+// --- events -----------------------------------------------------------------
 
 void frmTermine::closeEvent(QCloseEvent *e) {
     e->ignore();
     Form_Unload();
 }
 
-void frmTermine::Timer1_Timer() { emit reminderDue(); }
+void frmTermine::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape) { // the planner has no cancel button
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmTermine::showEvent(QShowEvent *e) {
+    QDialog::showEvent(e);
+    trapErrors(QStringLiteral("Termine-formActivate"), [this] {
+        m_checkBeep->setChecked(state::ReminderSignal);
+        SSTab1->setCurrentIndex(0);
+    });
+}
+
+bool frmTermine::eventFilter(QObject *watched, QEvent *e) {
+    // The date and time fields.
+    for (QComboBox *c : {Stunden, Minuten, Tage, Monate, Jahre}) {
+        if (!c || watched != c->lineEdit())
+            continue;
+        if (e->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, c->lineEdit(), &QLineEdit::selectAll);
+        } else if (e->type() == QEvent::FocusOut) {
+            const FieldRule *rule = ruleOf(c->objectName());
+            c->setEditText(padOnLeave(c->currentText(), rule && rule->year));
+        }
+        return false;
+    }
+    if (watched == TerminText && e->type() == QEvent::FocusIn) {
+        m_timer1->stop();
+        return false;
+    }
+    const bool onListe = m_liste && watched == m_liste->viewport();
+    const bool onList1 = m_list1 && watched == m_list1->viewport();
+    if (!onListe && !onList1)
+        return QDialog::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *me = static_cast<QMouseEvent *>(e);
+        mnuHinzufügen->setEnabled(onListe);
+        if (me->button() == Qt::RightButton) {
+            mnuBearbeiten->popup(me->globalPosition().toPoint());
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (onListe) {
+            // The press before has selected the row under the mouse.
+            QTimer::singleShot(0, this, [this] { Liste_DblClick(); });
+        }
+        break;
+    case QEvent::MouseMove:
+        if (onListe) {
+            const QListWidgetItem *item =
+                m_liste->itemAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+            m_liste->setToolTip(item ? item->text() : QString());
+        }
+        break;
+    case QEvent::ToolTip:
+        if (onListe) {
+            // The row under the pointer, whole (the list's own tooltip).
+            const auto *he = static_cast<QHelpEvent *>(e);
+            if (m_liste->toolTip().isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(he->globalPos(), m_liste->toolTip(), m_liste->viewport());
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
 
 } // namespace brivex

@@ -1,23 +1,31 @@
 #pragma once
-// The appointment planner, as far as the main window's start and exit need
-// it: loaded hidden at start, its two sorted lists filled from Termine.ini
-// (missed appointments announced and moved to the old list), the reminder
-// timer Timer1, the signal box kept as "AlarmAktiv". Its close handling
-// rewrites Termine.ini and stores "AlarmAktiv"; the window stays loaded.
+// The appointment planner "Terminplaner". Loaded hidden at program start and
+// kept for the whole run: its load reads Termine.ini, announces missed
+// appointments and moves them to the old list; its reminder timer Timer1
+// announces due ones. Closing it only hides it. The rules (entries, sorted
+// lists, the file, the checks) are in extras/Appointments.h; the lists shown
+// here always mirror the planner's two row lists.
+#include "extras/Appointments.h"
+
 #include <QDialog>
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
+class QTabWidget;
 class QTimer;
 
 namespace brivex {
 
 class frmTermine : public QDialog {
     Q_OBJECT
-public:
+  public:
     // The single instance; loads the planner (hidden) when it is not loaded.
     static frmTermine *get();
     static bool isLoaded();
@@ -30,41 +38,83 @@ public:
     QListWidget *List1() const { return m_list1; }
     QTimer *Timer1() const { return m_timer1; }
     QCheckBox *Check_Beep() const { return m_checkBeep; }
+    // The rows of the two lists.
+    const appointments::Lists &lists() const { return m_rows; }
 
-    // The planner's close steps: reminder timer on when current appointments
-    // exist, Termine.ini rewritten, "AlarmAktiv" stored, window hidden.
+    // The planner's close steps: a change in progress goes back into its
+    // list, reminder timer on when current appointments exist, Termine.ini
+    // rewritten, "AlarmAktiv" stored, window hidden.
     void Form_Unload();
 
     // Appointment store (Termine.ini in the program folder).
     void Liste_füllen();
-    void Schreibe_neue_Liste();
+    // False when the file could not be written (reported).
+    bool Schreibe_neue_Liste();
     void Alte_Einträge_löschen();
 
-    // Adds a row to a sorted list (ascending without case; a new row goes in
-    // front of equal ones). Returns its index.
+    // Adds a row to one of the planner's lists in its sorted place; returns its index.
     static int AddSorted(QListWidget *list, const QString &text);
 
     static QString appointmentsFile();
 
-signals:
-    // The reminder tick (interval set by the main window and the planner).
-    void reminderDue();
-
-protected:
-    void closeEvent(QCloseEvent *e) override;
-
-private:
-    explicit frmTermine(QWidget *parent = nullptr);
-    void Form_Load();
+    // Handlers (buttons, menu items, the list's double click, the timer).
+    void Erzeugen_Click();
+    void Liste_DblClick();
+    void cmdMove_Click();
+    void loeschen_Click();
+    void Command4_Click();
+    void Ende_Click();
+    void Command1_Click();
+    void Command2_Click();
     void Timer1_Timer();
 
-    QComboBox *m_stunden = nullptr, *m_minuten = nullptr, *m_tage = nullptr, *m_monate = nullptr,
-              *m_jahre = nullptr;
+  protected:
+    void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+  private:
+    explicit frmTermine(QWidget *parent = nullptr);
+    void buildControls();
+    void Form_Load();
+    void setFieldsToNow();
+
+    // Row changes keep the row lists and the list boxes in step.
+    int addRow(bool old, const QString &text);
+    void removeRow(bool old, int index);
+    void clearRows(bool old);
+    void showRows();
+    int selectedRow(bool old) const;
+    void updatePrintButton();
+    // Puts a change in progress back into its list.
+    void restorePending();
+    // The question about an unadded description; true to go on.
+    bool discardTypedText();
+    void signalReminder(const QString &soundFile);
+    QComboBox *field(const QString &name) const;
+
+  public:
+    QComboBox *Stunden = nullptr, *Minuten = nullptr, *Tage = nullptr, *Monate = nullptr,
+              *Jahre = nullptr;
+    QLineEdit *TerminText = nullptr;
+    QTabWidget *SSTab1 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command4 = nullptr, *cmdMove = nullptr,
+                *loeschen = nullptr, *Erzeugen = nullptr, *Ende = nullptr;
+    QMenu *mnuBearbeiten = nullptr;
+    QAction *mnuHinzufügen = nullptr, *mnuLöschen = nullptr, *mnuMove = nullptr,
+            *mnClearAll = nullptr;
+
+  private:
     QListWidget *m_liste = nullptr;
     QListWidget *m_list1 = nullptr;
-    QPushButton *m_command2 = nullptr;
     QCheckBox *m_checkBeep = nullptr;
     QTimer *m_timer1 = nullptr;
+    appointments::Lists m_rows;
+    // An entry taken out for a change, and the list it came from.
+    QString m_pending;
+    bool m_pendingOld = false;
+    bool m_inTick = false;
 };
 
 } // namespace brivex

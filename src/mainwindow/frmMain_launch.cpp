@@ -13,6 +13,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "mainwindow/frmSysInfo.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RichBox.h"
@@ -171,7 +172,7 @@ void frmMain::LaunchPlanner(PlannerFrom from) {
     auto preset = [&](const char *name, const char *format) {
         tryStep([&] {
             auto *c = planner->findChild<QComboBox *>(QString::fromLatin1(name));
-            if (c) c->setCurrentText(QDateTime::currentDateTime().toString(QString::fromLatin1(format)));
+            if (c) c->setCurrentText(clock::now().toString(QString::fromLatin1(format)));
         });
     };
     preset("Stunden", "HH");
