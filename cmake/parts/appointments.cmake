@@ -10,7 +10,7 @@ if(BRIVEX_TESTS)
   brivex_test(test_appointments_core tests/extras/appointments_core_test.cpp)
   brivex_test(test_appointments_window tests/extras/appointments_window_test.cpp)
   brivex_test(test_appointments_print tests/extras/appointments_print_test.cpp
-    tests/printing/PdfTools.cpp)
+    tests/printing/PdfTools.cpp tests/printing/CupsQueue.cpp)
   brivex_test(test_sound tests/platform/sound_test.cpp)
 endif()
 if(BRIVEX_BENCH)

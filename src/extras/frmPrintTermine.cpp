@@ -170,7 +170,11 @@ PrintChoice frmPrintTermine::choice() const {
 
 void frmPrintTermine::cmdPrint_Click() {
     try {
-        const QDate from = parseDate(txtvon->text()), to = parseDate(txtbis->text());
+        // The masked text as shown: a field left partly blank is no date.
+        auto dateOf = [](const QLineEdit *e) {
+            return QDate::fromString(e->displayText(), ShortDateFormat);
+        };
+        const QDate from = dateOf(txtvon), to = dateOf(txtbis);
         for (auto [box, date] : {std::pair{txtvon, from}, std::pair{txtbis, to}}) {
             if (date.isValid())
                 continue;

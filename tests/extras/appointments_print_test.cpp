@@ -1,1 +1,209 @@
-#include <gtest/gtest.h>
+// The appointment printout: the dialog's options and date fields, today's and
+// a period's appointments on paper (PDF read back with pdftotext -layout),
+// the input errors, and one printout through the CUPS queue of the test set-up.
+#include "TestEnv.h"
+#include "extras/frmPrintTermine.h"
+#include "extras/frmTermine.h"
+#include "foundation/XP_ProgressBar.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "printing/CupsQueue.h"
+#include "printing/PdfTools.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <iostream>
+
+namespace brivex {
+namespace {
+
+using appointments::Lists;
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+const Lists kRows{
+    {"01.12.2026   08:00       Aufmaß erster Tag", "02.12.2026   09:00       Montage Halle 3",
+     "03.12.2026   10:00       Abnahme letzter Tag", "16.12.2026   11:30       Schild heute"},
+    {"01.06.2026   10:00       alte Lieferung"}};
+
+class PrintPlannerTest : public test::BrivexTest {
+  protected:
+    void SetUp() override {
+        clock::setNow(at(2026, 12, 16, 9, 28, 10));
+        Printer::reset();
+        Printer::setOutputPdf(pdf());
+    }
+    void TearDown() override {
+        Printer::reset();
+        frmMain::modalHook() = nullptr;
+        frmTermine::unload();
+    }
+    QString pdf() const { return env.file(QStringLiteral("termine.pdf")); }
+    // A page's text with each run of blanks as one blank (the columns of the
+    // proportional face come back with other widths).
+    static QString flat(const QString &page) { return page.simplified(); }
+    // The printout's pages as pdftotext -layout text, shown in the test log.
+    QStringList printed(const char *what) const {
+        const QStringList pages = test::pdfPages(pdf());
+        std::cout << "----- " << what << " (pdftotext -layout) -----\n"
+                  << pages.join(QStringLiteral("\f")).toStdString() << "-----" << std::endl;
+        return pages;
+    }
+};
+
+TEST_F(PrintPlannerTest, OpensOnTodayWithThePeriodFieldsDisabled) {
+    frmPrintTermine w(kRows);
+    EXPECT_TRUE(w.Option3->isChecked());
+    EXPECT_EQ(w.txtvon->text(), "16.12.2026");
+    EXPECT_EQ(w.txtbis->text(), "16.12.2026");
+    EXPECT_EQ(w.txtvon->inputMask(), "99.99.9999;_");
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Termine drucken auf ")));
+    EXPECT_TRUE(w.Command1->isDefault());
+    EXPECT_FALSE(w.VBUProgress1->isVisibleTo(&w));
+    for (auto [option, enabled] : {std::pair{w.Option2, true}, std::pair{w.Option1, false},
+                                   std::pair{w.Option2, true}, std::pair{w.Option4, false}}) {
+        option->setChecked(true);
+        EXPECT_EQ(w.Frame2->isEnabled(), enabled);
+        EXPECT_EQ(w.txtvon->isEnabled(), enabled);
+        EXPECT_EQ(w.txtbis->isEnabled(), enabled);
+    }
+}
+
+TEST_F(PrintPlannerTest, TodaysAppointments) {
+    frmPrintTermine w(kRows);
+    w.cmdPrint->click();
+    ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
+    const QStringList pages = printed("heute");
+    ASSERT_EQ(pages.size(), 1);
+    const QString &page = pages[0];
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("Aktuelle Termine - Ausdruck vom 16.12.2026 um 09:28:10")));
+    EXPECT_TRUE(flat(page).contains(
+        QStringLiteral("Datum          Uhrzeit     Terminbeschreibung").simplified()));
+    EXPECT_TRUE(
+        flat(page).contains(QStringLiteral("16.12.2026   11:30       Schild heute").simplified()));
+    EXPECT_FALSE(page.contains(QStringLiteral("Montage")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Brivex 1.4")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Seite: 1")));
+    EXPECT_EQ(w.result(), QDialog::Accepted); // the dialog ends after printing
+}
+
+TEST_F(PrintPlannerTest, PeriodLeavesOutBothEndDays) {
+    frmPrintTermine w(kRows);
+    w.Option2->setChecked(true);
+    w.txtvon->setText(QStringLiteral("01.12.2026"));
+    w.txtbis->setText(QStringLiteral("03.12.2026"));
+    w.txtCopies->setText(QStringLiteral("0"));
+    w.cmdPrint->click();
+    ASSERT_TRUE(dlg::shownBoxes().empty());
+    EXPECT_EQ(Printer::copies(), 1); // none asked for: one copy
+    const QStringList pages = printed("Zeitraum 01.12.2026 - 03.12.2026");
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(flat(pages[0]).contains(
+        QStringLiteral("02.12.2026   09:00       Montage Halle 3").simplified()));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("erster Tag")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("letzter Tag")));
+}
+
+TEST_F(PrintPlannerTest, OldAppointmentsHaveTheirOwnHeader) {
+    frmPrintTermine w(kRows);
+    w.Option4->setChecked(true);
+    w.cmdPrint->click();
+    const QStringList pages = test::pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(
+        pages[0].contains(QStringLiteral("Alte Termine - Ausdruck vom 16.12.2026 um 09:28:10")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("alte Lieferung")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Schild heute")));
+}
+
+TEST_F(PrintPlannerTest, BadDatesAndAReversedPeriodPrintNothing) {
+    struct Case {
+        const char *von, *bis;
+        bool period;
+        const char *message;
+        const char *focus;
+    };
+    const Case cases[] = {
+        {"31.02.2026", "03.12.2026", false, "     Falsches Datum!", "txtvon"},
+        {"01.12.2026", "1_.12.2026", false, "     Falsches Datum!", "txtbis"},
+        {"05.12.2026", "03.12.2026", true,
+         "Das Ende des Zeitraums (bis) liegt vor seinem Anfang (von)!", "txtbis"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        dlg::resetSeams();
+        frmPrintTermine w(kRows);
+        w.show();
+        if (c.period)
+            w.Option2->setChecked(true);
+        w.txtvon->setText(QString::fromLatin1(c.von));
+        w.txtbis->setText(QString::fromLatin1(c.bis));
+        w.cmdPrint->click();
+        ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+        EXPECT_EQ(dlg::shownBoxes()[0].prompt, QString::fromLatin1(c.message));
+        EXPECT_EQ(dlg::beepCount(), 1);
+        EXPECT_FALSE(QFile::exists(pdf()));
+        EXPECT_TRUE(w.cmdPrint->isEnabled());
+        // The focus goes to the field where the field takes it (the period's fields are
+        // disabled unless a period is chosen).
+        if (c.period) {
+            EXPECT_EQ(w.focusWidget() ? w.focusWidget()->objectName() : QString(), c.focus);
+        }
+        w.hide();
+    }
+}
+
+TEST_F(PrintPlannerTest, PlannerPrintButtonHidesThePlannerForTheDialog) {
+    test::writeBytes(env.file(QStringLiteral("Termine.ini")),
+                     "[Termine]\r\n0=16.12.2026   11:30       Schild\r\n");
+    frmTermine *planner = frmTermine::get();
+    QStringList shown;
+    frmMain::modalHook() = [&](QWidget *w) {
+        shown << w->objectName();
+        if (auto *p = qobject_cast<frmPrintTermine *>(w)) {
+            EXPECT_FALSE(planner->isVisible());
+            p->cmdPrint->click();
+        }
+    };
+    planner->Command2->click();
+    EXPECT_EQ(shown, (QStringList{"frmPrintTermine", "frmTermine"}));
+    EXPECT_TRUE(test::pdfPages(pdf()).join(QString()).contains(QStringLiteral("Schild")));
+}
+
+TEST_F(PrintPlannerTest, PrintsThroughTheCupsQueue) {
+    QString why;
+    const QString queue = test::cupsPdfQueue(&why);
+    if (queue.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    clock::reset(); // the queue's files carry the real time
+    Printer::setOutputPdf(QString());
+    Printer::setCurrent(queue);
+    const QDateTime since = clock::now().addSecs(-2);
+    const QString token = QStringLiteral("Probe%1").arg(since.toMSecsSinceEpoch());
+    const QString today = clock::today().toString(QStringLiteral("dd.MM.yyyy"));
+    Lists rows{{today + QStringLiteral("   23:59       ") + token}, {}};
+    frmPrintTermine w(rows);
+    w.cmdPrint->click();
+    ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
+    int unreadable = 0;
+    const QString found = test::waitForCupsPdf(queue, since, token, &unreadable);
+    ASSERT_FALSE(found.isEmpty()) << "no PDF from " << queue.toStdString() << " (" << unreadable
+                                  << " without the text)";
+    const QStringList pages = test::pdfPages(found);
+    std::cout << "----- CUPS " << queue.toStdString() << " -> " << found.toStdString() << " -----\n"
+              << pages.join(QStringLiteral("\f")).toStdString() << "-----" << std::endl;
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Aktuelle Termine - Ausdruck vom ") + today));
+    EXPECT_TRUE(pages[0].contains(token));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Brivex 1.4")));
+}
+
+} // namespace
+} // namespace brivex
