@@ -5,6 +5,7 @@
 #include "platform/KeyCodes.h"
 
 #include "foundation/ErrorHandling.h"
+#include "mainwindow/CalcSide.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Units.h"
 
@@ -59,6 +60,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
 
 frmMain::~frmMain() {
     qApp->removeEventFilter(this);
+    // The calculation side filters the events of many controls: it goes
+    // before them, so no event of a control being destroyed reaches it while
+    // it still looks at controls that are gone.
+    delete m_calcSide;
+    m_calcSide = nullptr;
     if (g_instance == this) g_instance = nullptr;
 }
 

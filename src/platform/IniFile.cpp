@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <chrono>
 
@@ -23,6 +22,13 @@ namespace {
 // write (their texts end at the first NUL), so no line of a file from a
 // Windows installation is ever taken for an escaped one.
 const QString kMarker = QString(QChar(0));
+
+// Windows-1252 bytes 0x80..0x9F; the five unassigned bytes stand for
+// themselves.
+constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The characters that Windows-1252 holds above 0x7F outside 0xA0..0xFF.
 bool isAnsi(char16_t c) {
@@ -164,18 +170,16 @@ bool validSection(const QString &section) { return !section.contains(u']') && !h
 
 namespace ini {
 
-QString decodeText(const QByteArray &bytesIn) {
-    QByteArray bytes = bytesIn;
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    bool nonAscii = false;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            nonAscii = true;
-            break;
-        }
-    if (nonAscii) {
+QString decodeText(const QByteArray &bytes) {
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    if (i < n) {
         // Valid UTF-8 holding multi-byte sequences is UTF-8 (a file saved by
         // an editor on Linux); anything else is Windows-1252.
+        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = utf8.decode(bom ? bytes.mid(3) : bytes);
         // Held as it will be written back.
@@ -186,10 +190,17 @@ QString decodeText(const QByteArray &bytesIn) {
 }
 
 QString decodeAnsi(const QByteArray &bytes) {
-    QStringDecoder dec("windows-1252");
-    if (!dec.isValid())
-        return QString::fromLatin1(bytes);
-    return dec.decode(bytes);
+    // Bytes 0xA0..0xFF and below 0x80 are their own code points; 0x80..0x9F
+    // come from the table (the five unassigned ones are kept as they are).
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(p[i]);
+        o[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+    }
+    return out;
 }
 
 QString ansiRepertoire(const QString &text) {
@@ -214,11 +225,28 @@ QString ansiRepertoire(const QString &text) {
 }
 
 QByteArray encodeAnsi(const QString &text) {
-    const QString clean = ansiRepertoire(text);
-    QStringEncoder enc("windows-1252");
-    if (!enc.isValid())
-        return clean.toLatin1();
-    return enc.encode(clean);
+    QByteArray out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    const QChar *t = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += char(c);
+            continue;
+        }
+        char byte = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kHigh[k] == c) {
+                byte = char(0x80 + k);
+                break;
+            }
+        out += byte;
+        // A character outside the code page is one "?", a pair of surrogates too.
+        if (byte == '?' && QChar::isHighSurrogate(c) && i + 1 < n && t[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return out;
 }
 
 QString encodeLine(const QString &line) {
@@ -246,33 +274,107 @@ QString decodeValue(const QString &rawAfterEquals) {
 
 IniDocument::IniDocument(const QString &path) { load(path); }
 
-IniDocument IniDocument::fromBytes(const QByteArray &bytes) {
-    IniDocument d;
-    const QString text = ini::decodeText(bytes);
-    if (text.isEmpty())
-        return d;
-    // CR LF, LF and a CR alone each end a line.
+namespace {
+
+// The lines of text: CR LF, LF and a CR alone each end a line. makeLine
+// builds one line from the range [from, to) of text.
+template <typename Char, typename Make>
+QStringList splitLines(const Char *text, qsizetype n, Make makeLine) {
+    QStringList lines;
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (text[i] == Char('\n') || text[i] == Char('\r'))
+            ++breaks;
+    lines.reserve(breaks + 1);
     qsizetype from = 0;
-    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
+        const Char c = text[i];
+        if (c != Char('\n') && c != Char('\r'))
             continue;
-        d.m_lines << text.mid(from, i - from);
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+        lines.append(makeLine(from, i));
+        if (c == Char('\r') && i + 1 < n && text[i + 1] == Char('\n'))
             ++i;
         from = i + 1;
     }
     if (from < n)
-        d.m_lines << text.mid(from);
+        lines.append(makeLine(from, n));
+    return lines;
+}
+
+// Valid UTF-8 with at least one multi-byte sequence (checked without
+// decoding: a large file is not held twice).
+bool isUtf8Text(const QByteArray &bytes) {
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    bool multi = false;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int len = 0;
+        char32_t cp = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n)
+            return false;
+        for (int k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF are no UTF-8.
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        multi = true;
+        i += len;
+    }
+    return multi;
+}
+
+} // namespace
+
+IniDocument IniDocument::fromBytes(const QByteArray &bytes) {
+    IniDocument d;
+    if (bytes.isEmpty())
+        return d;
+    if (isUtf8Text(bytes)) {
+        const QString text = ini::decodeText(bytes);
+        d.m_lines = splitLines(text.constData(), text.size(), [&](qsizetype from, qsizetype to) {
+            return text.mid(from, to - from);
+        });
+        return d;
+    }
+    // Windows-1252, each line decoded straight from the bytes (a large file
+    // is not held a second time as one text).
+    const char *p = bytes.constData();
+    d.m_lines = splitLines(p, bytes.size(), [&](qsizetype from, qsizetype to) {
+        return ini::decodeAnsi(QByteArray::fromRawData(p + from, to - from));
+    });
     return d;
 }
 
 QByteArray IniDocument::toBytes() const {
+    qsizetype total = 0;
+    for (const QString &l : m_lines)
+        total += l.size() + 2;
     QString text;
+    text.reserve(total);
     for (const QString &l : m_lines) {
         text += l;
-        text += QStringLiteral("\r\n");
+        text += QLatin1String("\r\n");
     }
     return ini::encodeAnsi(text);
 }
