@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -88,6 +90,26 @@ QLabel *label(QWidget *parent, const QString &text, int l, int t, int w, int h, 
     place(lb, l, t, w, h);
     return lb;
 }
+
+// A button whose caption wraps onto a second line when it is too long for
+// one (the move button's caption).
+class WrapButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text.clear();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::ButtonText));
+        p.drawText(rect().adjusted(3, 2, -3, -2),
+                   Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+    }
+};
 
 // A short pause after the signal, before the box: a counting loop in which
 // nothing else runs.
@@ -207,7 +229,8 @@ void frmTermine::buildControls() {
 
     auto button = [&](const char *name, const QString &caption, int l, int t, int w, int h,
                       bool arialFace) {
-        auto *b = new QPushButton(caption, this);
+        QPushButton *b = qstrcmp(name, "cmdMove") == 0 ? new WrapButton(caption, this)
+                                                       : new QPushButton(caption, this);
         b->setObjectName(QString::fromUtf8(name));
         b->setFont(arialFace ? arial() : sansSerif());
         b->setAutoDefault(false);
@@ -255,7 +278,7 @@ void frmTermine::buildControls() {
     m_checkBeep->setFont(sansSerif());
     m_checkBeep->setChecked(true);
     m_checkBeep->setToolTip(QStringLiteral("Wenn aktiviert, ertönt Signal bei fälligem Termin "));
-    place(m_checkBeep, 2160, 5640, 1845, 210);
+    place(m_checkBeep, 2160, 5610, 2100, 270);
     Ende = button("Ende", QStringLiteral("&OK"), 4335, 5520, 1575, 495, false);
     Ende->setDefault(true);
     Ende->setAutoDefault(true);
