@@ -8,15 +8,22 @@
 //   EditFloor    one typed character (inserted and taken back) and the text
 //                read once: the editor rebuilds its text after an edit
 //   EditCalc     the same edit followed by Calc(), as a key press runs it
+//   TypeKey      one typed character (a real key event) at the end of the
+//                main window's editor, with everything the window runs on it
+//   TypeKeyBare  the same key into a bare QTextEdit holding the same text
+//   CopyFloor    one deep copy of the whole text as a QString: the yardstick
+//                a recalculation after an edit is held against
 //
-// Ratios: Calc / ReadFloor and EditCalc / EditFloor; time per character
-// across the sizes shows whether the calculation stays linear.
+// Ratios: Calc / ReadFloor, EditCalc / EditFloor and EditCalc / CopyFloor;
+// time per character across the sizes shows whether the calculation stays
+// linear.
 #include "mainwindow/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -33,12 +40,14 @@ namespace {
 std::unique_ptr<frmMain> g_main;
 
 QString makeText(int chars) {
-    static const QString line = QStringLiteral("Müller GmbH Schilder und Beschriftungen 2024 Halle 7 Tor B");
+    static const QString line =
+        QStringLiteral("Müller GmbH Schilder und Beschriftungen 2024 Halle 7 Tor B");
     QString s;
     s.reserve(chars + 64);
     while (s.size() < chars) {
         s += line.left(std::min<qsizetype>(line.size(), chars - s.size()));
-        if (s.size() + 2 <= chars) s += QStringLiteral("\r\n");
+        if (s.size() + 2 <= chars)
+            s += QStringLiteral("\r\n");
     }
     return s.left(chars);
 }
@@ -46,7 +55,8 @@ QString makeText(int chars) {
 // Puts a document of `chars` characters (Text() length) into the editor.
 void prepare(int chars, bool selection) {
     RichBox *rtf = g_main->rtfText;
-    if (rtf->textLength() != chars) rtf->setText(makeText(chars));
+    if (rtf->textLength() != chars)
+        rtf->setText(makeText(chars));
     if (selection)
         rtf->select(chars / 4, chars / 2);
     else
@@ -69,14 +79,16 @@ qsizetype readOnce(RichBox *rtf, bool selection) {
 void BM_ReadFloor(benchmark::State &st) {
     const bool sel = st.range(1) != 0;
     prepare(int(st.range(0)), sel);
-    for (auto _ : st) benchmark::DoNotOptimize(readOnce(g_main->rtfText, sel));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(readOnce(g_main->rtfText, sel));
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
 void BM_Calc(benchmark::State &st) {
     const bool sel = st.range(1) != 0;
     prepare(int(st.range(0)), sel);
-    for (auto _ : st) g_main->Calc();
+    for (auto _ : st)
+        g_main->Calc();
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
@@ -98,12 +110,69 @@ void BM_EditCalc(benchmark::State &st) {
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
+void BM_CopyFloor(benchmark::State &st) {
+    prepare(int(st.range(0)), false);
+    const QString text = g_main->rtfText->Text();
+    for (auto _ : st) {
+        QString copy(text.constData(), text.size());
+        benchmark::DoNotOptimize(copy.constData());
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
+// A key typed at the end and taken back with Backspace (untimed); events
+// the key posts are run within the timing.
+void typeAtEnd(benchmark::State &st, QTextEdit *w) {
+    for (auto _ : st) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+        QApplication::processEvents();
+        st.PauseTiming();
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QKeyEvent backUp(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(w, &back);
+        QApplication::sendEvent(w, &backUp);
+        QApplication::processEvents();
+        st.ResumeTiming();
+    }
+}
+
+void BM_TypeKey(benchmark::State &st) {
+    prepare(int(st.range(0)), false);
+    g_main->rtfText->setFocus();
+    typeAtEnd(st, g_main->rtfText);
+}
+
+void BM_TypeKeyBare(benchmark::State &st) {
+    static std::unique_ptr<QTextEdit> bare;
+    static int filled = -1;
+    if (!bare) {
+        bare = std::make_unique<QTextEdit>();
+        bare->resize(g_main->rtfText->size());
+        bare->show();
+    }
+    const int n = int(st.range(0));
+    if (filled != n) {
+        bare->setPlainText(makeText(n).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        filled = n;
+    }
+    bare->moveCursor(QTextCursor::End);
+    QApplication::processEvents();
+    typeAtEnd(st, bare.get());
+    if (n == 1000000)
+        bare.reset(); // gone before the application ends
+}
+
 void sizes(benchmark::internal::Benchmark *b) {
     for (int n : {1000, 100000, 1000000})
-        for (int sel : {0, 1}) b->Args({n, sel});
+        for (int sel : {0, 1})
+            b->Args({n, sel});
 }
 void sizesWhole(benchmark::internal::Benchmark *b) {
-    for (int n : {1000, 100000, 1000000}) b->Args({n});
+    for (int n : {1000, 100000, 1000000})
+        b->Args({n});
 }
 
 } // namespace
@@ -112,9 +181,13 @@ BENCHMARK(BM_ReadFloor)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Calc)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditFloor)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditCalc)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyFloor)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeKey)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeKeyBare)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("BRIVEX_HOME", home.path().toLocal8Bit());
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -122,7 +195,8 @@ int main(int argc, char **argv) {
     dlg::setTestMode(true);
     {
         QFile f(home.filePath(QStringLiteral("Brivex.pdb")));
-        if (f.open(QIODevice::WriteOnly)) f.write("[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
+        if (f.open(QIODevice::WriteOnly))
+            f.write("[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
     }
     state::VatPercent = 19;
     state::HeightUnit = QStringLiteral("mm");
