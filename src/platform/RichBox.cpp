@@ -131,18 +131,72 @@ void RichBox::onContentsChange(int from, int removed, int added)
             } else {
                 changed = (oldEnd - from) != chunk.size() ||
                           QStringView(m_raw).mid(from, oldEnd - from) != QStringView(chunk);
-                if (changed)
+                if (changed) {
+                    patchTextCache(from, oldEnd, chunk);
                     m_raw.replace(from, oldEnd - from, chunk);
+                }
             }
         }
     }
     if (!changed)
         return;
+    const bool cacheKept = m_textCacheVersion == m_textVersion && m_textCachePatched;
+    m_textCachePatched = false;
     ++m_textVersion;
+    if (cacheKept)
+        m_textCacheVersion = m_textVersion;
     if (m_silent > 0)
         m_pendingChange = true;
     else
         emit Change();
+}
+
+// Text() form of mirror characters: paragraph breaks CR LF, line breaks 0x0B.
+static void appendTextForm(QString &out, QStringView raw)
+{
+    const QChar *p = raw.data();
+    const qsizetype n = raw.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c == 0x2029 || c == 0x2028) {
+            out.append(p + runStart, i - runStart);
+            if (c == 0x2029)
+                out.append(QLatin1String("\r\n"));
+            else
+                out.append(QChar(0x0B));
+            runStart = i + 1;
+        }
+    }
+    out.append(p + runStart, n - runStart);
+}
+
+// Carries a current Text() cache over an edit of the mirror: the mirror's
+// [from, oldEnd) becomes `chunk`. Only the changed range is converted, so a
+// typed key does not rebuild the whole text. Called before the mirror
+// changes; leaves the cache marked stale when it cannot be patched.
+void RichBox::patchTextCache(int from, int oldEnd, const QString &chunk)
+{
+    m_textCachePatched = false;
+    if (m_textCacheVersion != m_textVersion)
+        return;
+    const QStringView removed = QStringView(m_raw).mid(from, oldEnd - from);
+    // the paragraph breaks before `from` are the blocks before it, the same
+    // in the old and the new document
+    const qsizetype richFrom = from + document()->findBlock(from).blockNumber();
+    const qsizetype richRemoved = removed.size() + removed.count(QChar(0x2029));
+    if (richFrom < 0 || richFrom + richRemoved > m_textCache.size())
+        return;
+    if (removed.isEmpty() && chunk.size() == 1 && chunk.at(0) != QChar(0x2029) &&
+        chunk.at(0) != QChar(0x2028)) {
+        m_textCache.insert(richFrom, chunk.at(0));
+    } else {
+        QString repl;
+        repl.reserve(chunk.size() + 16);
+        appendTextForm(repl, chunk);
+        m_textCache.replace(richFrom, richRemoved, repl);
+    }
+    m_textCachePatched = true;
 }
 
 // -------------------------------------------------------------- positions ---
@@ -183,21 +237,7 @@ QString RichBox::Text() const
     if (m_textCacheVersion != m_textVersion) {
         QString out;
         out.reserve(m_raw.size() + document()->blockCount());
-        const QChar *p = m_raw.constData();
-        const qsizetype n = m_raw.size();
-        qsizetype runStart = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = p[i].unicode();
-            if (c == 0x2029 || c == 0x2028) {
-                out.append(p + runStart, i - runStart);
-                if (c == 0x2029)
-                    out.append(QLatin1String("\r\n"));
-                else
-                    out.append(QChar(0x0B));
-                runStart = i + 1;
-            }
-        }
-        out.append(p + runStart, n - runStart);
+        appendTextForm(out, m_raw);
         m_textCache = std::move(out);
         m_textCacheVersion = m_textVersion;
     }

@@ -213,6 +213,7 @@ private:
     class ChangeBatch;
     void onContentsChange(int from, int removed, int added);
     void rebuildRaw();
+    void patchTextCache(int from, int oldEnd, const QString &chunk);
     // Qt document position <-> Text() position.
     int toRichPos(int qtPos) const;
     int toQtPos(int richPos) const;
@@ -228,6 +229,7 @@ private:
     quint64 m_textVersion = 1;      // text changes only
     mutable quint64 m_textCacheVersion = 0;
     mutable QString m_textCache;
+    bool m_textCachePatched = false; // the last mirror edit patched the cache
     mutable QString m_selTextCache;
     mutable quint64 m_selTextVersion = 0;
     mutable int m_selTextStart = -1, m_selTextEnd = -1;

@@ -216,6 +216,28 @@ TEST(RichBox, TextMirrorFollowsEveryKindOfEdit)
     EXPECT_EQ(box.textLength(), want.size());
 }
 
+// A text read before an edit stays what it was; the next read has the edit,
+// also when it replaces a paragraph break or starts a paragraph.
+TEST(RichBox, TextReadBeforeAnEditKeepsItsValue)
+{
+    RichBox box;
+    box.setText(QStringLiteral("eins\r\nzwei"));
+    const QString before = box.Text();
+    QTextCursor c(box.document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("!"));
+    EXPECT_EQ(before, QStringLiteral("eins\r\nzwei"));
+    EXPECT_EQ(box.Text(), QStringLiteral("eins\r\nzwei!"));
+    c.setPosition(4);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    c.insertText(QStringLiteral("-"));
+    EXPECT_EQ(box.Text(), QStringLiteral("eins-zwei!"));
+    c.setPosition(2);
+    c.insertBlock();
+    EXPECT_EQ(box.Text(), QStringLiteral("ei\r\nns-zwei!"));
+    EXPECT_EQ(box.textLength(), 12);
+}
+
 TEST(RichBox, TextMirrorSurvivesRandomEdits)
 {
     RichBox box;
