@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -69,14 +70,31 @@ frmLoading::frmLoading(QWidget *parent)
 
 void frmLoading::centre() {
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
+    if (!s)
+        return;
     const QRect r = s->geometry();
     move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
 }
 
-void frmLoading::paintEvent(QPaintEvent *) {
-    // The pictures: a lettering sample, a price tag and a ruler, all drawn here.
+void frmLoading::paintEvent(QPaintEvent *e) {
+    // The pictures are drawn once for the window's size and screen; a paint
+    // (the bar moving, a new status line) only copies the part it needs.
+    const qreal dpr = devicePixelRatioF();
+    if (m_picture.isNull() || m_picture.size() != size() * dpr ||
+        m_picture.devicePixelRatio() != dpr) {
+        m_picture = QPixmap(size() * dpr);
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(palette().color(QPalette::Window));
+        drawPicture(m_picture);
+    }
     QPainter p(this);
+    const QRect r = e->rect();
+    p.drawPixmap(r, m_picture, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+}
+
+void frmLoading::drawPicture(QPixmap &target) const {
+    // The pictures: a lettering sample, a price tag and a ruler, all drawn here.
+    QPainter p(&target);
     p.setRenderHint(QPainter::Antialiasing);
     const double k = width() / 329.0;
     p.scale(k, k);
@@ -85,8 +103,9 @@ void frmLoading::paintEvent(QPaintEvent *) {
 
     // The program's picture, the same one the about box shows.
     const QRectF pic(24, 30, 282, 72);
-    p.drawPixmap(pic, frmAbout::programPicture(QSize(int(pic.width() * k * 2), int(pic.height() * k * 2))),
-                 QRectF(0, 0, pic.width() * k * 2, pic.height() * k * 2));
+    p.drawPixmap(
+        pic, frmAbout::programPicture(QSize(int(pic.width() * k * 2), int(pic.height() * k * 2))),
+        QRectF(0, 0, pic.width() * k * 2, pic.height() * k * 2));
 
     // Ruler with letter-height marks.
     p.setBrush(QColor(250, 250, 250));

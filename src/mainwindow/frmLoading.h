@@ -2,6 +2,7 @@
 // The splash window shown while the program starts: white, borderless,
 // centred, not in the task bar, with the version, a status line and a
 // segmented progress bar.
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
@@ -12,7 +13,7 @@ class XP_ProgressBar;
 
 class frmLoading : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit frmLoading(QWidget *parent = nullptr);
 
     QLabel *lblVersion() const { return m_lblVersion; }
@@ -22,10 +23,13 @@ public:
     // Places the window in the middle of the screen.
     void centre();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *e) override;
 
-private:
+  private:
+    void drawPicture(QPixmap &target) const;
+
+    QPixmap m_picture; // the pictures, drawn once for the window's size
     QLabel *m_caption = nullptr;
     QLabel *m_lblVersion = nullptr;
     QLabel *m_label1 = nullptr;
