@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace brivex {
@@ -42,7 +43,18 @@ EditorSide::EditorSide(frmMain *m) : QObject(m), w(m) {
     document.revision = [box] { return box->revision(); };
     document.restore = [this, box](const QByteArray &rtf, int caret) {
         restoring = true;
-        box->setTextRTF(rtf);
+        // Without a page size the document is not laid out while it is
+        // rebuilt; giving the size back lays it out once, from the top, the
+        // part below the caret in the background.
+        {
+            struct PageSizeBack {
+                QTextDocument *doc;
+                QSizeF page;
+                ~PageSizeBack() { doc->setPageSize(page); }
+            } back{box->document(), box->document()->pageSize()};
+            back.doc->setPageSize(QSizeF(0, 0));
+            box->setTextRTF(rtf);
+        }
         box->setSelStart(caret);
         restoring = false;
     };
@@ -397,8 +409,10 @@ void frmMain::wireEditor() {
         cboFontSize->setEditable(true);
         cboFontSize->setInsertPolicy(QComboBox::NoInsert);
         cboFontSize->lineEdit()->installEventFilter(s);
-        QObject::disconnect(cboFontSize->lineEdit(), &QLineEdit::returnPressed, cboFontSize, nullptr);
-        QObject::disconnect(cboFontSize->lineEdit(), &QLineEdit::editingFinished, cboFontSize, nullptr);
+        QObject::disconnect(cboFontSize->lineEdit(), &QLineEdit::returnPressed, cboFontSize,
+                            nullptr);
+        QObject::disconnect(cboFontSize->lineEdit(), &QLineEdit::editingFinished, cboFontSize,
+                            nullptr);
         // An entry chosen by code runs the click handling too; a choice of
         // the entry already chosen comes only as activated.
         connect(cboFontSize, &QComboBox::currentIndexChanged, s, [s] {
