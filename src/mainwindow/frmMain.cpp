@@ -51,6 +51,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     wireEditor();
     wireDocument();
     wireContainer();
+    wireSort();
+    wireSpell();
     wireLifecycle();
     // Key preview: the window sees the keys of all its controls.
     qApp->installEventFilter(this);

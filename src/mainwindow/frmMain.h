@@ -353,6 +353,23 @@ public:
     void cmdContainerLook_Click();  // container shown modally (F4)
     void mnuContainerClear_Click(); // empties it after asking (Ctrl+F11)
 
+    // --- line sort (editor/frmMain_sort.cpp)
+    // mnuSort (F3): splits the editor's lines, lets frmSort sort them and
+    // writes them back as plain text without blank lines.
+    void mnuSort_Click();
+    // Rebuilds the box's text from its non-blank lines (plain text).
+    void RemoveRTFblanks(RichBox *RTF);
+    void wireSort();
+    // Test seam: called with "count", "split", "join", "blanks" and "write"
+    // as the sort reaches those steps (a test may throw there).
+    static std::function<void(const char *)> &sortStepHook();
+
+    // --- spell check (editor/frmMain_spell.cpp)
+    // cmdSpellcheck / mnuSpelling: the warning, SpellCheck, Calc, focus.
+    void SpellCheckCommand();
+    void SpellCheck();
+    void wireSpell();
+
 protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

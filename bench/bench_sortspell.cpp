@@ -1,0 +1,289 @@
+// The line sort, the blank-line removal and the spell check.
+//
+//   ShellSortProcess / CSortProcess: 100,000 lines of mixed German words (1 to
+//     60 characters) sorted by this program's sorter in a process of its own
+//     and by `LC_ALL=C sort`, same file, same run; the two outputs are
+//     compared once (counter same_order = 1).
+//   F3ToSortedText: mnuSort on those lines in the main window, dialog answered
+//     with "Sortieren", to the sorted text in the editor.
+//   RemoveBlankLines/N: the blank-line removal on N bytes of text (linear).
+//   SpellCheck10kWords: the spell-check command on 10,000 correct German
+//     words, to the dialog closing by itself (cold: the dictionary is loaded
+//     in the timing; warm: already loaded).
+#include "editor/LineSorter.h"
+#include "editor/frmSort.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/HunspellEngine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+using namespace brivex;
+
+namespace {
+
+const char *const kWords[] = {"Beschriftung",
+                              "Schild",
+                              "Folie",
+                              "Größe",
+                              "Straße",
+                              "Äpfel",
+                              "Öffnungszeiten",
+                              "Übergröße",
+                              "Werbetechnik",
+                              "Fahrzeug",
+                              "Schaufenster",
+                              "Buchstaben",
+                              "Zahl",
+                              "Preis",
+                              "Messe",
+                              "Kunde",
+                              "zwei",
+                              "drei",
+                              "und",
+                              "mit",
+                              "für",
+                              "aus",
+                              "bei",
+                              "nach",
+                              "über",
+                              "Maß",
+                              "Fuß",
+                              "grün",
+                              "Blau",
+                              "rot",
+                              "weiß",
+                              "schwarz",
+                              "Glas",
+                              "Tür",
+                              "Tor",
+                              "Halle",
+                              "Büro",
+                              "Praxis",
+                              "Zebra",
+                              "apfel",
+                              "Müller",
+                              "Schmidt",
+                              "Bäckerei",
+                              "Metzgerei",
+                              "Apotheke",
+                              "Café",
+                              "Hotel"};
+
+QString germanLine(std::mt19937 &rng) {
+    std::uniform_int_distribution<int> len(1, 60), word(0, int(std::size(kWords)) - 1);
+    const int n = len(rng);
+    QString l;
+    while (l.size() < n) {
+        if (!l.isEmpty())
+            l += QLatin1Char(' ');
+        l += QString::fromUtf8(kWords[word(rng)]);
+    }
+    l.truncate(n);
+    return l;
+}
+
+const QStringList &lines100k() {
+    static QStringList lines;
+    if (lines.isEmpty()) {
+        std::mt19937 rng(4711);
+        for (int i = 0; i < 100000; ++i)
+            lines.append(germanLine(rng));
+    }
+    return lines;
+}
+
+QTemporaryDir &work() {
+    static QTemporaryDir d;
+    return d;
+}
+
+QString inputFile() {
+    static QString path;
+    if (path.isEmpty()) {
+        path = work().filePath(QStringLiteral("lines.txt"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write((lines100k().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    }
+    return path;
+}
+
+int runProcess(const QString &program, const QStringList &args, bool cLocale) {
+    QProcess p;
+    if (cLocale) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        p.setProcessEnvironment(env);
+    }
+    p.start(program, args);
+    p.waitForFinished(-1);
+    return p.exitCode();
+}
+
+void runOurs(const QString &out) {
+    runProcess(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--sort-child"), inputFile(), out}, false);
+}
+void runCSort(const QString &out) {
+    runProcess(QStringLiteral("sort"), {inputFile(), QStringLiteral("-o"), out}, true);
+}
+
+// The child: read, sort with the program's sorter, write.
+int sortChild(const QString &in, const QString &out) {
+    QFile f(in);
+    if (!f.open(QIODevice::ReadOnly))
+        return 2;
+    QStringList parts = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    std::vector<QString> lines(parts.begin(), parts.end());
+    sorter::shellSort(lines, true);
+    QString text;
+    for (const QString &l : lines)
+        text += l + QLatin1Char('\n');
+    QFile o(out);
+    if (!o.open(QIODevice::WriteOnly))
+        return 3;
+    o.write(text.toUtf8());
+    return 0;
+}
+
+void BM_ShellSortProcess(benchmark::State &st) {
+    const QString out = work().filePath(QStringLiteral("ours.txt"));
+    for (auto _ : st)
+        runOurs(out);
+    const QString cOut = work().filePath(QStringLiteral("c.txt"));
+    runCSort(cOut);
+    QFile a(out), b(cOut);
+    a.open(QIODevice::ReadOnly);
+    b.open(QIODevice::ReadOnly);
+    const QByteArray x = a.readAll(), y = b.readAll();
+    st.counters["same_order"] = (x == y && !x.isEmpty()) ? 1 : 0;
+}
+BENCHMARK(BM_ShellSortProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CSortProcess(benchmark::State &st) {
+    const QString out = work().filePath(QStringLiteral("c.txt"));
+    for (auto _ : st)
+        runCSort(out);
+}
+BENCHMARK(BM_CSortProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ShellSortInProcess(benchmark::State &st) {
+    for (auto _ : st) {
+        st.PauseTiming();
+        std::vector<QString> lines(lines100k().begin(), lines100k().end());
+        st.ResumeTiming();
+        sorter::shellSort(lines, true);
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+BENCHMARK(BM_ShellSortInProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+std::unique_ptr<frmMain> g_main;
+
+void BM_F3ToSortedText(benchmark::State &st) {
+    const QString text = lines100k().join(QStringLiteral("\r\n"));
+    frmMain::modalHook() = [](QWidget *d) {
+        if (auto *s = qobject_cast<frmSort *>(d))
+            s->cmdGo->click();
+    };
+    for (auto _ : st) {
+        st.PauseTiming();
+        g_main->rtfText->setText(text);
+        QCoreApplication::processEvents();
+        st.ResumeTiming();
+        g_main->mnuSort->trigger();
+    }
+    frmMain::modalHook() = nullptr;
+    st.counters["lines"] = double(g_main->rtfText->Text().count(QLatin1Char('\n')));
+}
+BENCHMARK(BM_F3ToSortedText)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RemoveBlankLines(benchmark::State &st) {
+    std::mt19937 rng(7);
+    QString text;
+    while (text.size() < st.range(0)) {
+        const int kind = int(rng() % 5);
+        text += kind == 0 ? QString() : kind == 1 ? QStringLiteral("    ") : germanLine(rng);
+        text += QStringLiteral("\r\n");
+    }
+    text.truncate(st.range(0));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(sorter::removeBlankLines(text));
+    st.SetComplexityN(st.range(0));
+    st.SetBytesProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_RemoveBlankLines)
+    ->Arg(1 << 18)
+    ->Arg(1 << 20)
+    ->Arg(1 << 22)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+QString correctGerman(int words) {
+    const char *const known[] = {
+        "Die",     "Beschriftung", "für",     "das",    "Schaufenster", "ist",    "fertig",
+        "und",     "die",          "Größe",   "stimmt", "mit",          "dem",    "Angebot",
+        "überein", "Wir",          "liefern", "morgen", "früh",         "zwei",   "Schilder",
+        "aus",     "weißem",       "Glas",    "an",     "die",          "Straße", "Kunde"};
+    QString t;
+    for (int i = 0; i < words; ++i) {
+        if (i)
+            t += (i % 12 == 0) ? QStringLiteral(".\r\n") : QStringLiteral(" ");
+        t += QString::fromUtf8(known[size_t(i) % std::size(known)]);
+    }
+    return t + QLatin1Char('.');
+}
+
+void spellRun(benchmark::State &st, bool cold) {
+    const QString text = correctGerman(10000);
+    g_main->rtfText->setText(text);
+    spell::engine().available();
+    for (auto _ : st) {
+        st.PauseTiming();
+        if (cold)
+            spell::setEngine(nullptr);
+        dlg::scriptAnswer(dlg::Yes);
+        st.ResumeTiming();
+        g_main->SpellCheckCommand();
+    }
+    st.counters["dialogs"] = double(frmMain::shownWindows().count(QStringLiteral("frmSpell")));
+}
+void BM_SpellCheck10kWordsCold(benchmark::State &st) { spellRun(st, true); }
+void BM_SpellCheck10kWordsWarm(benchmark::State &st) { spellRun(st, false); }
+BENCHMARK(BM_SpellCheck10kWordsCold)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpellCheck10kWordsWarm)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 4 && qstrcmp(argv[1], "--sort-child") == 0) {
+        QCoreApplication app(argc, argv);
+        return sortChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home, config;
+    qputenv("BRIVEX_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    dlg::setTestMode(true);
+    g_main = std::make_unique<frmMain>();
+    g_main->show();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_main.reset();
+    return 0;
+}

@@ -1,0 +1,267 @@
+// The line sort through the main window: F3, the dialog, Esc, the close box,
+// errors on the way, and what the document holds afterwards.
+#include "TestEnv.h"
+#include "editor/LineSorter.h"
+#include "editor/frmSort.h"
+#include "foundation/ErrorHandling.h"
+#include "foundation/XP_ProgressBar.h"
+#include "foundation/frmWait.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace brivex;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+class SortWindow : public test::BrivexTest {
+  protected:
+    void SetUp() override {
+        frmMain::shownWindows().clear();
+        frmMain::modalHook() = nullptr;
+        w = std::make_unique<frmMain>();
+        w->show();
+    }
+    void TearDown() override {
+        frmMain::modalHook() = nullptr;
+        frmSort::passHook() = nullptr;
+        frmMain::sortStepHook() = nullptr;
+        w.reset();
+        frmWait::unload();
+    }
+    // A bold, red document that the user has saved.
+    void formattedText(const QString &text) {
+        w->rtfText->setText(text);
+        w->rtfText->selectAll();
+        w->rtfText->setSelBold(true);
+        w->rtfText->setSelColor(255);
+        w->rtfText->setSelFontSize(14);
+        w->rtfText->setSelStart(0);
+        state::DocumentSaved = 1;
+        w->txtProzentDM->setText(QStringLiteral("5.00"));
+        rtfBefore = w->rtfText->TextRTF();
+    }
+    // The dialog's steps, run where its modal loop would be.
+    void onDialog(std::function<void(frmSort &)> steps) {
+        frmMain::modalHook() = [steps](QWidget *d) {
+            auto *s = qobject_cast<frmSort *>(d);
+            ASSERT_NE(s, nullptr);
+            s->show();
+            steps(*s);
+        };
+    }
+    void expectUnchanged() {
+        EXPECT_EQ(w->rtfText->TextRTF(), rtfBefore);
+        EXPECT_EQ(state::DocumentSaved, 1);
+        EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("5.00"));
+        EXPECT_TRUE(!frmWait::isLoaded() || !frmWait::instance()->isVisible());
+    }
+    std::unique_ptr<frmMain> w;
+    QString rtfBefore;
+};
+
+// 64 lines in a scrambled order.
+QString scrambled(int n = 64) {
+    QString t;
+    for (int i = 0; i < n; ++i)
+        t += QStringLiteral("Zeile %1\r\n").arg((i * 37) % n, 2, 10, QLatin1Char('0'));
+    return t;
+}
+
+TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
+    formattedText(QStringLiteral("Zebra\r\napfel\r\n\r\n   \r\nÄpfel\r\nzwei"));
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    onDialog([](frmSort &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Sortieren"));
+        EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
+        EXPECT_TRUE(d.optAuf->isChecked());
+        EXPECT_EQ(d.cmdGo->text(), QStringLiteral("Sortieren"));
+        EXPECT_EQ(d.cmdExit->text(), QStringLiteral("Abbrechen"));
+        EXPECT_EQ(d.lines().size(), 6u);
+        d.cmdGo->click();
+    });
+    QTest::keyClick(w->rtfText, Qt::Key_F3);
+    ASSERT_TRUE(frmMain::shownWindows().contains(QStringLiteral("frmSort")));
+    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Zebra\r\napfel\r\nzwei\r\nÄpfel\r\n"));
+    w->rtfText->selectAll();
+    EXPECT_EQ(w->rtfText->SelFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(w->rtfText->SelFontSize(), 8.0);
+    EXPECT_EQ(w->rtfText->SelBold(), false);
+    EXPECT_EQ(w->rtfText->SelColor(), 0);
+    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(state::EditModeOrSortRun, 1);
+    EXPECT_FALSE(frmWait::isLoaded());
+    // The totals are those of the sorted text (Calc ran at the end).
+    EXPECT_EQ(w->lblTextlenBox->text(), QString::number(state::TextLength));
+    EXPECT_EQ(state::TextLength, QStringLiteral("Zebraapfelzweiäpfel").size());
+}
+
+TEST_F(SortWindow, DescendingWithTheOptionButton) {
+    formattedText(QStringLiteral("b\r\nc\r\na"));
+    onDialog([](frmSort &d) {
+        d.optAb->click();
+        d.cmdGo->click();
+    });
+    w->mnuSort->trigger();
+    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("c\r\nb\r\na\r\n"));
+}
+
+TEST_F(SortWindow, EscDuringARunKeepsTheOrderReachedAndASecondRunFinishes) {
+    formattedText(scrambled());
+    std::vector<QString> reached;
+    onDialog([&](frmSort &d) {
+        int passes = 0;
+        frmSort::passHook() = [&] {
+            if (++passes == 2)
+                QTest::keyClick(&d, Qt::Key_Escape);
+        };
+        d.cmdGo->click();
+        EXPECT_EQ(passes, 2);
+        // The order after one pass, as the sorter itself gives it.
+        auto lines = *sorter::splitLines(scrambled(), 65);
+        int p = 0;
+        sorter::SortHooks h;
+        h.pass = [&] { return ++p == 2; };
+        sorter::shellSort(lines, true, h);
+        EXPECT_EQ(d.lines(), lines);
+        EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
+        EXPECT_TRUE(d.cmdGo->isEnabled());
+        EXPECT_TRUE(d.cmdExit->isEnabled());
+        EXPECT_EQ(state::EditModeOrSortRun, 0);
+        EXPECT_TRUE(d.isVisible());
+
+        frmSort::passHook() = nullptr;
+        d.cmdGo->click();
+    });
+    w->mnuSort->trigger();
+    auto sorted = *sorter::splitLines(scrambled(), 65);
+    sorter::shellSort(sorted, true);
+    EXPECT_EQ(w->rtfText->Text(), sorter::removeBlankLines(sorter::joinLines(sorted)));
+}
+
+TEST_F(SortWindow, CloseBoxDuringARunStopsItLikeEsc) {
+    formattedText(scrambled());
+    onDialog([&](frmSort &d) {
+        frmSort::passHook() = [&] { d.close(); };
+        d.cmdGo->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.cmdGo->isEnabled());
+        EXPECT_EQ(state::EditModeOrSortRun, 0);
+        d.close(); // now it closes
+        EXPECT_FALSE(d.isVisible());
+    });
+    w->mnuSort->trigger();
+    expectUnchanged();
+}
+
+TEST_F(SortWindow, AbbrechenEscAndTheCloseBoxBeforeARunLeaveTheDocument) {
+    const std::function<void(frmSort &)> ways[] = {
+        [](frmSort &d) { d.cmdExit->click(); },
+        [](frmSort &d) { d.close(); },
+        // Esc starts a run ("Sortieren" is the cancel button) that stops at once.
+        [](frmSort &d) {
+            QTest::keyClick(&d, Qt::Key_Escape);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
+            EXPECT_EQ(state::EditModeOrSortRun, 0);
+            d.cmdExit->click();
+        },
+    };
+    for (const auto &way : ways) {
+        formattedText(scrambled());
+        onDialog(way);
+        w->mnuSort->trigger();
+        expectUnchanged();
+    }
+}
+
+TEST_F(SortWindow, EscDuringTheCountOrSplitPassEndsWithoutTheDialog) {
+    for (const char *pass : {"count", "split"}) {
+        formattedText(scrambled());
+        frmMain::shownWindows().clear();
+        frmMain::sortStepHook() = [&](const char *step) {
+            if (qstrcmp(step, pass) == 0)
+                QTest::keyClick(w->rtfText, Qt::Key_Escape);
+        };
+        w->mnuSort->trigger();
+        EXPECT_FALSE(frmMain::shownWindows().contains(QStringLiteral("frmSort"))) << pass;
+        expectUnchanged();
+    }
+}
+
+TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
+    // In the run: the error box, then the dialog waits again with its buttons.
+    formattedText(scrambled());
+    onDialog([&](frmSort &d) {
+        frmSort::passHook() = [] { throw AppError(err::Overflow); };
+        d.cmdGo->click();
+        EXPECT_EQ(ErrorLabel, QStringLiteral("SORT-Sortieren"));
+        EXPECT_TRUE(d.cmdGo->isEnabled());
+        EXPECT_TRUE(d.cmdExit->isEnabled());
+        EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
+        EXPECT_EQ(state::EditModeOrSortRun, 0);
+        d.close();
+    });
+    w->mnuSort->trigger();
+    ASSERT_FALSE(dlg::shownBoxes().empty());
+    EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Fehler"));
+    expectUnchanged();
+
+    // After the run: while joining, clearing or writing back.
+    for (const char *at : {"join", "blanks", "write"}) {
+        formattedText(scrambled());
+        ErrorLabel.clear();
+        onDialog([](frmSort &d) { d.cmdGo->click(); });
+        frmSort::passHook() = nullptr;
+        frmMain::sortStepHook() = [at](const char *step) {
+            if (qstrcmp(step, at) == 0)
+                throw AppError(err::OutOfMemory);
+        };
+        w->mnuSort->trigger();
+        EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-mnuSort_Click")) << at;
+        expectUnchanged();
+        // The command runs again afterwards.
+        frmMain::sortStepHook() = nullptr;
+        w->mnuSort->trigger();
+        EXPECT_TRUE(w->rtfText->Text().startsWith(QStringLiteral("Zeile 00\r\nZeile 01\r\n")))
+            << at;
+    }
+}
+
+TEST_F(SortWindow, OneLineCompletesAtOnceAndBarsWithMaxZeroStay) {
+    formattedText(QStringLiteral("Nur eine Zeile"));
+    onDialog([](frmSort &d) {
+        const int before = d.Progress1->storedPercent();
+        d.cmdGo->click();
+        EXPECT_EQ(d.Progress1->storedPercent(), before);
+        EXPECT_EQ(d.Progress1->Max(), 0);
+    });
+    w->mnuSort->trigger();
+    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Nur eine Zeile\r\n"));
+}
+
+TEST_F(SortWindow, RemoveRTFblanksRebuildsTheBoxFromItsLines) {
+    w->rtfText->setText(QStringLiteral("a\r\n  \r\n\r\n\tb\r\nRest"));
+    w->RemoveRTFblanks(w->rtfText);
+    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("a\r\n\tb\r\nRest"));
+    EXPECT_TRUE(
+        frmWait::instance()->windowTitle().startsWith(QStringLiteral("Leerzeilen entfernen [")));
+}
+
+} // namespace
