@@ -110,6 +110,9 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
     // The totals are those of the sorted text (Calc ran at the end).
     EXPECT_EQ(w->lblTextlenBox->text(), QString::number(state::TextLength));
     EXPECT_EQ(state::TextLength, QStringLiteral("Zebraapfelzweiäpfel").size());
+    // The snapshot taken before the sort brings the old text back.
+    w->Undo();
+    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Zebra\r\napfel\r\n\r\n   \r\nÄpfel\r\nzwei"));
 }
 
 TEST_F(SortWindow, DescendingWithTheOptionButton) {

@@ -245,6 +245,9 @@ TEST_F(SpellWindow, CorrectsThroughTheDialogButtons) {
     EXPECT_TRUE(test::readBytes(HunspellEngine::defaultPersonalFile()).contains("Brivexfolie"));
     // The totals are those of the corrected text.
     EXPECT_EQ(state::TextLength, w->rtfText->Text().remove(QStringLiteral("\r\n")).size());
+    // The snapshot taken before brings the old text back.
+    w->Undo();
+    EXPECT_TRUE(w->rtfText->Text().startsWith(QStringLiteral("Die Beschriftng ist fertig.")));
 }
 
 TEST_F(SpellWindow, IgnoreAndIgnoreAllLeaveTheWords) {
