@@ -437,4 +437,9 @@ void frmMain::wireEditor() {
         connect(mnuRedo, &QAction::triggered, this, [this] { Redo(); });
 }
 
+void frmMain::deleteEditorSide() {
+    delete m_editorSide;
+    m_editorSide = nullptr;
+}
+
 } // namespace brivex

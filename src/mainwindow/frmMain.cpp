@@ -67,6 +67,8 @@ frmMain::~frmMain() {
     // it still looks at controls that are gone.
     delete m_calcSide;
     m_calcSide = nullptr;
+    // The editor side filters the font-size box the same way.
+    deleteEditorSide();
     if (g_instance == this) g_instance = nullptr;
 }
 

@@ -338,6 +338,8 @@ public:
     // Connects the editor's events and the formatting toolbar (constructor).
     void wireEditor();
     class EditorSide *m_editorSide = nullptr;
+    // Removes the editor side before the controls it watches (destructor).
+    void deleteEditorSide();
 
     // --- document side
     // Connects the document side's handlers (called by the constructor).
