@@ -10,6 +10,11 @@ if(BRIVEX_TESTS)
 endif()
 if(BRIVEX_TESTS)
   target_compile_definitions(test_documents PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf")
+  # Real files of other programs, beside the clone (skipped when absent).
+  set(BRIVEX_RTF_CORPUS "${CMAKE_SOURCE_DIR}/../shared/testdata/rtf" CACHE PATH
+    "Folder of RTF files from other programs (libreoffice/, pandoc/)")
+  brivex_test(test_rtf_corpus tests/editor/RtfCorpusTest.cpp)
+  target_compile_definitions(test_rtf_corpus PRIVATE RTF_CORPUS="${BRIVEX_RTF_CORPUS}")
 endif()
 
 # The clipboard against a real X server (Xvfb, started by the test itself)

@@ -316,7 +316,9 @@ void frmFontDialog::updateSample() {
 void frmFontDialog::accept() {
     const FontFields f = fieldsToApply();
     const QString name = txtFont->text().trimmed();
-    if (f.name) {
+    // A name the user typed must be one of the list; the name of the
+    // selection itself is taken as it is (it may be a substituted font).
+    if (m_touched.name) {
         const bool listed = !lstFont->findItems(name, Qt::MatchFixedString).isEmpty();
         if (name.isEmpty() || !listed) {
             dlg::MsgBox(

@@ -93,6 +93,16 @@ class DocumentSide : public QObject {
         r->setSelColor(programColorOf(QApplication::palette().color(QPalette::ButtonText)));
     }
 
+    // The focus back to the editor with the selection the command left: the
+    // editor puts back the selection it remembers whenever it gets the
+    // focus, so that is the one remembered.
+    void focusEditor() {
+        RichBox *r = w->rtfText;
+        state::EditorSelStart = r->SelStart();
+        state::EditorSelLength = r->SelLength();
+        r->setFocus();
+    }
+
     void setPanel1(const QString &text) {
         if (w->StatusBar1 && w->StatusBar1->panelCount() >= 1)
             w->StatusBar1->setPanelText(1, text);
@@ -289,7 +299,7 @@ class DocumentSide : public QObject {
                 QStringLiteral("Font: ") + r->SelFontName() + QStringLiteral("  /  Größe: ") +
                 (size ? sizeText(*size) : QString()) + QStringLiteral(" (S/S/S)"));
         }
-        r->setFocus();
+        focusEditor();
     }
 };
 
@@ -361,19 +371,19 @@ void frmMain::cmdNew_Click() {
         // The labels, the commands and the next question see the empty editor.
         tryStep([this] { Calc(); });
     }
-    tryStep([this] { rtfText->setFocus(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 void frmMain::cmdOpen_Click() {
     tryStep([this] { LoadNow(); });
     tryStep([this] { m_documentSide->warnIfLong(); });
     tryStep([this] { Calc(); });
-    tryStep([this] { rtfText->setFocus(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 void frmMain::cmdSave_Click() {
     SaveNow();
-    rtfText->setFocus();
+    tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 void frmMain::mnuSave_Click() { SaveNow(); }
@@ -387,7 +397,7 @@ void frmMain::mnuLastFile_Click() {
         const int answer = s->askToSave();
         if (answer == dlg::Cancel) {
             Calc();
-            rtfText->setFocus();
+            s->focusEditor();
             return;
         }
         if (answer == dlg::Yes)
@@ -406,7 +416,7 @@ void frmMain::mnuLastFile_Click() {
         ClearUndo();
         state::DocumentSaved = 1;
         Calc();
-        rtfText->setFocus();
+        s->focusEditor();
     });
 }
 
@@ -438,7 +448,7 @@ void frmMain::mnuFind_Click() {
         // A new search starts at the caret itself.
         s->findFrom(rtfText->SelStart());
     });
-    tryStep([this] { rtfText->setFocus(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 void frmMain::mnuFindAgain_Click() {
@@ -450,7 +460,7 @@ void frmMain::mnuFindAgain_Click() {
         const bool onMatch = s->lastMatch >= 0 && start == s->lastMatch && rtfText->SelLength() > 0;
         s->findFrom(onMatch ? start + 1 : start);
     });
-    tryStep([this] { rtfText->setFocus(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -460,27 +470,27 @@ void frmMain::EditCut() {
     tryStep([this] { rtfText->Cut(); });
     tryStep([this] { Backup(); });
     tryStep([this] { Calc(); });
-    tryStep([this] { rtfText->setFocus(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 void frmMain::EditCopy() {
     tryStep([this] { rtfText->Copy(); });
     tryStep([this] { Calc(); });
-    tryStep([this] { rtfText->setFocus(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 void frmMain::EditPaste() {
     tryStep([this] { rtfText->Paste(); });
     tryStep([this] { Backup(); });
     tryStep([this] { Calc(); });
-    tryStep([this] { rtfText->setFocus(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 void frmMain::EditDelete() {
     tryStep([this] { rtfText->Clear(); });
     tryStep([this] { Backup(); });
     tryStep([this] { Calc(); });
-    tryStep([this] { rtfText->setFocus(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 void frmMain::mnuMarkAll_Click() {
@@ -490,7 +500,7 @@ void frmMain::mnuMarkAll_Click() {
         state::EditorSelStart = 0;
         state::EditorSelLength = length;
     });
-    tryStep([this] { rtfText->setFocus(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 void frmMain::cmdCopyAllToClipboard_Click() {
@@ -501,7 +511,7 @@ void frmMain::cmdCopyAllToClipboard_Click() {
         data->setText(rtfText->Text());
         cb->setMimeData(data);
     });
-    tryStep([this] { rtfText->setFocus(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 // ---------------------------------------------------------------------------

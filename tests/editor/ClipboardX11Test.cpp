@@ -149,6 +149,8 @@ TEST_F(X11Clipboard, CopyOffersRichTextAndPlainTextToOtherPrograms) {
     const QByteArray targets = read("TARGETS");
     EXPECT_TRUE(targets.contains("text/rtf")) << targets.constData();
     EXPECT_TRUE(targets.contains("UTF8_STRING")) << targets.constData();
+    EXPECT_TRUE(targets.contains("text/html")) << targets.constData();
+    EXPECT_TRUE(read("text/html").contains("font-weight")) << read("text/html").constData();
     const QByteArray rtf = read("text/rtf");
     EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.constData();
     EXPECT_TRUE(rtf.contains("\\b Fett") || rtf.contains("\\b\\")) << rtf.constData();
@@ -188,6 +190,33 @@ TEST_F(X11Clipboard, PasteTakesPlainTextFromAnotherProgram) {
     const Offer offer(QStringLiteral("UTF8_STRING"), QStringLiteral("Zeile äöü\nZweite").toUtf8());
     w->cmdPaste->click();
     EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Zeile äöü\r\nZweite"));
+}
+
+TEST_F(X11Clipboard, PastedHtmlIsCutDownAtOnceToTheEditorsFormats) {
+    {
+        const Offer offer(
+            QStringLiteral("text/html"),
+            "<html><body><p style='text-align:center'><b>Fett</b> <span style='color:#ff0000;"
+            "font-size:20pt;letter-spacing:3px;background:yellow'>rot</span><br>zwei "
+            "<img src='bild.png'><a href='http://x'>Link</a></p>"
+            "<table><tr><td>A</td><td>B</td></tr></table></body></html>");
+        w->mnuPaste->trigger();
+    }
+    RichBox *r = w->rtfText;
+    EXPECT_EQ(r->Text(), QStringLiteral("Fett rot\r\nzwei Link\r\nA\r\nB\r\n"));
+    r->select(0, 4);
+    EXPECT_EQ(r->SelBold().value_or(false), true);
+    EXPECT_EQ(r->SelAlignment().value_or(0), int(RichBox::alignCenter));
+    r->select(5, 3);
+    EXPECT_EQ(r->SelColor().value_or(0), 255);
+    EXPECT_EQ(r->SelFontSize().value_or(0), 20);
+    // What is shown is what a save keeps: writing and reading it again
+    // changes nothing.
+    const QByteArray saved = r->TextRTFBytes();
+    const QString shown = r->Text();
+    r->setTextRTF(saved);
+    EXPECT_EQ(r->TextRTFBytes(), saved);
+    EXPECT_EQ(r->Text(), shown);
 }
 
 } // namespace
