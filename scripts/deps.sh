@@ -9,7 +9,7 @@ PKGS=(
   libhunspell-dev hunspell-de-de
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils xclip imagemagick
   poppler-utils unrtf cups cups-bsd cups-client printer-driver-cups-pdf
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev

@@ -5,7 +5,6 @@ target_sources(brivex_ui PRIVATE
   src/mainwindow/frmMain_launch.cpp
   src/mainwindow/frmMain_widgets.cpp
   src/mainwindow/frmSysInfo.cpp
-  src/mainwindow/frmMain_document_stub.cpp
   src/mainwindow/frmMain_calc.cpp
   src/mainwindow/CalcSide.cpp
   src/mainwindow/frmMain_lifecycle.cpp)

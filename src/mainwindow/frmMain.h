@@ -344,6 +344,30 @@ public:
     // --- document side
     // Connects the document side's handlers (called by the constructor).
     void wireDocument();
+    // Documents (editor/frmMain_document.cpp). LoadNow asks about unsaved
+    // changes and opens a chosen document; SaveNow saves the editor as RTF
+    // under a chosen name; NewDoc asks and empties the editor (false when
+    // the user cancelled, so nothing changed).
+    void LoadNow();
+    void SaveNow();
+    bool NewDoc();
+    void cmdNew_Click();
+    void cmdOpen_Click();
+    void cmdSave_Click();
+    void mnuSave_Click();
+    void mnuLastFile_Click();
+    // Font dialog (fromButton: cmdFontMenu, else mnuFontmenu), find, and
+    // the clipboard and editing commands of the editor.
+    void FontDialog(bool fromButton);
+    void mnuFind_Click();
+    void mnuFindAgain_Click();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditDelete();
+    void mnuMarkAll_Click();
+    void cmdCopyAllToClipboard_Click();
+    class DocumentSide *m_documentSide = nullptr;
 
     // --- container commands (editor/frmMain_container.cpp)
     // Connects "Text in Container", "Container einsehen" and "Container

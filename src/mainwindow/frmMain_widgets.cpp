@@ -6,6 +6,9 @@
 #include "platform/Units.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -162,21 +165,61 @@ void ShapeBox::paintEvent(QPaintEvent *) {
 
 namespace {
 std::vector<int> g_printerCalls;
+std::vector<CommonDialog::FileDialogCall> g_fileCalls;
+
+// The chosen file's folder becomes the process's current folder.
+void enterFolderOf(const QString &file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    if (QFileInfo(folder).isDir()) QDir::setCurrent(folder);
+}
 } // namespace
 
 CommonDialog::CommonDialog(QWidget *owner) : QObject(owner), m_owner(owner) {}
 
 std::vector<int> &CommonDialog::printerDialogCalls() { return g_printerCalls; }
+std::vector<CommonDialog::FileDialogCall> &CommonDialog::fileDialogCalls() { return g_fileCalls; }
+
+QString CommonDialog::runFileDialog(bool save) {
+    g_fileCalls.push_back({save, InitDir, Filter, FileName, Flags});
+    if (dlg::testMode())
+        return save ? dlg::GetSaveFileName(m_owner, DialogTitle, InitDir, Filter, DefaultExt, CancelError)
+                    : dlg::GetOpenFileName(m_owner, DialogTitle, InitDir, Filter, CancelError);
+    QFileDialog d(m_owner, DialogTitle, InitDir, dlg::qtFilter(Filter));
+    if (save) {
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        d.setOption(QFileDialog::DontConfirmOverwrite, true);
+        QString ext = DefaultExt;
+        if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+        if (!ext.isEmpty()) d.setDefaultSuffix(ext);
+    } else {
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(QFileDialog::ExistingFile);
+    }
+    // The name of the last use is offered again (in its folder when it has one).
+    if (!FileName.isEmpty()) {
+        const QFileInfo last(FileName);
+        if (last.isAbsolute() && last.dir().exists()) d.setDirectory(last.dir());
+        d.selectFile(last.fileName());
+    }
+    QString chosen;
+    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) chosen = d.selectedFiles().first();
+    if (chosen.isEmpty() && CancelError) throw AppError(err::DialogCancelled);
+    return chosen;
+}
 
 void CommonDialog::ShowOpen() {
-    const QString name = dlg::GetOpenFileName(m_owner, DialogTitle, InitDir, Filter, CancelError);
-    if (!name.isEmpty()) FileName = name;
+    const QString name = runFileDialog(false);
+    if (name.isEmpty()) return;
+    FileName = name;
+    enterFolderOf(name);
 }
 
 void CommonDialog::ShowSave() {
-    const QString name =
-        dlg::GetSaveFileName(m_owner, DialogTitle, InitDir, Filter, DefaultExt, CancelError);
-    if (!name.isEmpty()) FileName = name;
+    const QString name = runFileDialog(true);
+    if (name.isEmpty()) return;
+    FileName = name;
+    enterFolderOf(name);
 }
 
 void CommonDialog::ShowPrinter() {

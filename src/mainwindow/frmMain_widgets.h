@@ -116,14 +116,26 @@ public:
     int Flags = 0;
     bool CancelError = false;
 
+    // Open and save: Qt's own file dialog in the folder InitDir with FileName
+    // offered; the chosen name becomes FileName and its folder the current
+    // folder. The save dialog asks nothing before replacing a file: the
+    // caller asks on the name it actually writes.
     void ShowOpen();
     void ShowSave();
     void ShowPrinter();
 
     // Test seam: the flags of every ShowPrinter call.
     static std::vector<int> &printerDialogCalls();
+    // Test seam: what every open and save dialog was shown with.
+    struct FileDialogCall {
+        bool save = false;
+        QString initDir, filter, fileName;
+        int flags = 0;
+    };
+    static std::vector<FileDialogCall> &fileDialogCalls();
 
 private:
+    QString runFileDialog(bool save);
     QWidget *m_owner;
 };
 

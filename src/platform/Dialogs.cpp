@@ -104,6 +104,23 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
     return ok ? s : QString("");
 }
 
+std::optional<QString> InputBoxOrCancel(const QString &prompt, const QString &title,
+                                        const QString &defaultText) {
+    if (g_test) {
+        g_shown.push_back({prompt, -1, title});
+        if (g_inputs.empty()) return defaultText;
+        QString s = g_inputs.front();
+        g_inputs.pop_front();
+        if (s.isNull()) return std::nullopt;
+        return s;
+    }
+    bool ok = false;
+    QString s = QInputDialog::getText(QApplication::activeWindow(), title, displayText(prompt),
+                                      QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return s.isNull() ? QString("") : s;
+}
+
 void Beep() {
     ++g_beeps;
     if (!g_test) QApplication::beep();
@@ -117,6 +134,11 @@ QString qtFilter(const QString &classic) {
         QString name = parts[i];
         QString pat = parts[i + 1];
         pat.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "*.*" means every file, also names without a dot.
+        QStringList pats = pat.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString &p : pats)
+            if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+        pat = pats.join(QLatin1Char(' '));
         if (!name.contains(QLatin1Char('('))) name += QStringLiteral(" (") + pat + QLatin1Char(')');
         else name = name.left(name.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + pat + QLatin1Char(')');
         out << name;

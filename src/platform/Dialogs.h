@@ -4,6 +4,7 @@
 // scripted answers are returned.
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -24,6 +25,10 @@ int MsgBox(const QString &prompt, int style = OkOnly, const QString &title = QSt
 // Returns the typed text, or the empty text when cancelled.
 QString InputBox(const QString &prompt, const QString &title = QString(),
                  const QString &defaultText = QString());
+
+// The same, telling Cancel (no value) from an emptied field.
+std::optional<QString> InputBoxOrCancel(const QString &prompt, const QString &title = QString(),
+                                        const QString &defaultText = QString());
 
 void Beep();
 

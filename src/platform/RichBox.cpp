@@ -734,6 +734,46 @@ bool RichBox::CanUndo() const { return document()->isUndoAvailable(); }
 void RichBox::Undo() { undo(); }
 void RichBox::EmptyUndoBuffer() { document()->clearUndoRedoStacks(); }
 
+namespace {
+
+// HTML from another program, read by Qt and written again as our RTF, so
+// that only what the box keeps arrives: font, size, bold, italic, underline,
+// strikeout, colour and alignment. Line breaks become paragraphs; pictures
+// and other objects are left out; sizes in pixels are taken as points at 96
+// pixels per inch.
+QByteArray htmlAsRtf(const QString &html, const QFont &def)
+{
+    QTextDocument doc;
+    doc.setDefaultFont(def);
+    doc.setHtml(html);
+    for (const QChar mark : {QChar(QChar::LineSeparator), QChar(QChar::ObjectReplacementCharacter)}) {
+        QTextCursor c(&doc);
+        while (!(c = doc.find(QString(mark), c)).isNull()) {
+            c.removeSelectedText();
+            if (mark == QChar(QChar::LineSeparator))
+                c.insertBlock();
+        }
+    }
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const QTextCharFormat f = fr.charFormat();
+            if (!f.hasProperty(QTextFormat::FontPixelSize) || f.hasProperty(QTextFormat::FontPointSize))
+                continue;
+            QTextCursor c(&doc);
+            c.setPosition(fr.position());
+            c.setPosition(fr.position() + fr.length(), QTextCursor::KeepAnchor);
+            QTextCharFormat points;
+            points.setFontPointSize(f.intProperty(QTextFormat::FontPixelSize) * 72.0 / 96.0);
+            c.mergeCharFormat(points);
+        }
+    }
+    const QString raw = doc.toRawText();
+    return rtfdoc::writeRtfRange(doc, raw, 0, int(raw.size()));
+}
+
+} // namespace
+
 QMimeData *RichBox::createMimeDataFromSelection() const
 {
     auto *m = new QMimeData;
@@ -741,6 +781,7 @@ QMimeData *RichBox::createMimeDataFromSelection() const
     const QByteArray rtfData = writeRange(c.selectionStart(), c.selectionEnd());
     m->setData(QString::fromLatin1(kRtfMime), rtfData);
     m->setData(QString::fromLatin1(kRtfMime2), rtfData);
+    m->setHtml(QTextDocumentFragment(c).toHtml());
     m->setText(SelText());
     return m;
 }
@@ -763,10 +804,10 @@ void RichBox::insertFromMimeData(const QMimeData *source)
             return;
         }
     }
-    if (source->hasText()) {
+    if (source->hasHtml()) {
+        insertRtfAtCursor(htmlAsRtf(source->html(), document()->defaultFont()));
+    } else if (source->hasText()) {
         insertPlainAtCursor(source->text());
-    } else if (source->hasHtml()) {
-        insertPlainAtCursor(QTextDocumentFragment::fromHtml(source->html()).toPlainText());
     }
     ensureCursorVisible();
 }

@@ -159,9 +159,9 @@ public:
     void SetFocus();
 
     // --- edit commands (what the edit-control messages did) --------------
-    void Cut();       // selection to the clipboard (RTF + plain text), deleted
-    void Copy();      // selection to the clipboard (RTF + plain text)
-    void Paste();     // RTF first, then plain text, at the selection
+    void Cut();       // selection to the clipboard (RTF, HTML, plain text), deleted
+    void Copy();      // selection to the clipboard (RTF, HTML, plain text)
+    void Paste();     // RTF, else HTML, else plain text, at the selection
     void Clear();     // deletes the selection, clipboard untouched
     bool CanUndo() const;
     void Undo();

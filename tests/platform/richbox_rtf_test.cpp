@@ -325,7 +325,7 @@ TEST_F(RichBoxRtf, CopyOffersRtfAndPlainTextPastePrefersRtf)
     b.Paste();
     EXPECT_EQ(b.Text(), u("fett undeins\r\nzwei"));
 
-    // HTML only: cut down to its text
+    // HTML only: its text in the formats the box keeps
     auto *html = new QMimeData;
     html->setHtml(u("<b>fremd</b>"));
     QApplication::clipboard()->setMimeData(html);
@@ -333,7 +333,7 @@ TEST_F(RichBoxRtf, CopyOffersRtfAndPlainTextPastePrefersRtf)
     b.Paste();
     EXPECT_EQ(b.Text(), u("fremd"));
     b.select(0, 5);
-    EXPECT_EQ(b.SelBold(), std::optional<bool>(false));
+    EXPECT_EQ(b.SelBold(), std::optional<bool>(true));
 
     // cut and clear
     b.select(0, 2);

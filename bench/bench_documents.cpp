@@ -1,0 +1,175 @@
+// Open and save of a formatted 1 MB RTF document through the main window's
+// commands (question, dialog, checks, caption, status bar, price) against
+// the rich-text box's own reader and writer in the same run.
+//   ./build/bench_documents --benchmark_repetitions=5
+// The counter "ratio" of each command run is its time over the box's own.
+#include "mainwindow/AppState.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/Rtf.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace brivex;
+
+namespace {
+
+QTemporaryDir &folder() {
+    static QTemporaryDir d;
+    return d;
+}
+QString file(const char *name) { return folder().filePath(QString::fromLatin1(name)); }
+
+// A letter of paragraphs in several fonts, sizes, colours and styles.
+QByteArray formattedDocument(qsizetype bytes) {
+    rtf::Document doc;
+    const QStringList words = {QStringLiteral("Beschriftung"),  QStringLiteral("Fahrzeug"),
+                               QStringLiteral("Schaufenster"),  QStringLiteral("Größe"),
+                               QStringLiteral("120 mm"),        QStringLiteral("Folie"),
+                               QStringLiteral("Preis 12,50 €"), QStringLiteral("Montage")};
+    const QStringList fonts = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
+                               QStringLiteral("Courier New")};
+    int n = 0;
+    QByteArray out;
+    while (true) {
+        for (int p = 0; p < 200; ++p) {
+            rtf::Paragraph para;
+            para.align = p % 3;
+            for (int r = 0; r < 12; ++r, ++n) {
+                rtf::Run run;
+                run.text = words[n % words.size()] + QLatin1Char(' ');
+                run.fmt.font = fonts[n % fonts.size()];
+                run.fmt.size = 8 + (n % 5) * 2;
+                run.fmt.bold = n % 2;
+                run.fmt.italic = n % 3 == 0;
+                run.fmt.underline = n % 7 == 0;
+                run.fmt.color = (n % 4 == 0) ? 255 : -1;
+                para.runs << run;
+            }
+            doc.paragraphs << para;
+        }
+        out = rtf::write(doc, QStringLiteral("Arial"), 8);
+        if (out.size() >= bytes)
+            return out;
+    }
+}
+
+const QString &documentPath() {
+    static QString path;
+    if (path.isEmpty()) {
+        path = file("brief.rtf");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(formattedDocument(1024 * 1024));
+    }
+    return path;
+}
+
+frmMain &window() {
+    static std::unique_ptr<frmMain> w;
+    if (!w) {
+        state::VersionText = QStringLiteral("1.4");
+        w = std::make_unique<frmMain>();
+        w->show();
+        QApplication::processEvents();
+    }
+    return *w;
+}
+
+double g_readerSeconds = 0, g_writerSeconds = 0;
+
+void BM_OpenBoxReader(benchmark::State &state) {
+    RichBox box;
+    const QString path = documentPath();
+    QElapsedTimer t;
+    qint64 ns = 0;
+    for (auto _ : state) {
+        t.start();
+        box.LoadFile(path);
+        ns += t.nsecsElapsed();
+    }
+    g_readerSeconds = double(ns) / 1e9 / double(state.iterations());
+    state.counters["chars"] = box.textLength();
+}
+
+void BM_OpenCommand(benchmark::State &state) {
+    frmMain &w = window();
+    const QString path = documentPath();
+    QElapsedTimer t;
+    qint64 ns = 0;
+    for (auto _ : state) {
+        dlg::resetSeams();
+        state::DocumentSaved = 1;
+        dlg::scriptFileName(path);
+        t.start();
+        w.mnuOpen->trigger();
+        ns += t.nsecsElapsed();
+    }
+    const double s = double(ns) / 1e9 / double(state.iterations());
+    if (g_readerSeconds > 0)
+        state.counters["ratio"] = s / g_readerSeconds;
+    state.counters["chars"] = w.rtfText->textLength();
+}
+
+void BM_SaveBoxWriter(benchmark::State &state) {
+    frmMain &w = window();
+    const QString path = file("writer.rtf");
+    QElapsedTimer t;
+    qint64 ns = 0;
+    for (auto _ : state) {
+        t.start();
+        w.rtfText->SaveFile(path, true);
+        ns += t.nsecsElapsed();
+    }
+    g_writerSeconds = double(ns) / 1e9 / double(state.iterations());
+}
+
+void BM_SaveCommand(benchmark::State &state) {
+    frmMain &w = window();
+    const QString path = file("command.rtf");
+    QElapsedTimer t;
+    qint64 ns = 0;
+    for (auto _ : state) {
+        dlg::resetSeams();
+        dlg::scriptFileName(path);
+        dlg::scriptAnswer(dlg::Yes); // replace the file of the previous round
+        t.start();
+        w.mnuSave->trigger();
+        ns += t.nsecsElapsed();
+    }
+    const double s = double(ns) / 1e9 / double(state.iterations());
+    if (g_writerSeconds > 0)
+        state.counters["ratio"] = s / g_writerSeconds;
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenBoxReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBoxWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCommand)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir home, config;
+    qputenv("BRIVEX_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brivex"));
+    dlg::setTestMode(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

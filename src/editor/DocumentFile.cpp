@@ -1,0 +1,99 @@
+#include "editor/DocumentFile.h"
+
+#include "platform/AppError.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringConverter>
+
+namespace brivex::document {
+
+namespace {
+
+constexpr int BadFileFormat = 321;
+
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+AppError notADocument(const QString &path, const QString &why) {
+    return AppError(
+        BadFileFormat,
+        QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(shown(path), why));
+}
+
+// Control characters that no text file holds (tab, line feed, form feed and
+// carriage return are text; so is the end-of-file mark 26 of old DOS files).
+bool isBinaryControl(unsigned char c) {
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != 0x1A && c != 0x0B;
+}
+
+} // namespace
+
+QString writtenPath(const QString &chosenName) {
+    if (chosenName.right(4) == QLatin1String(".rtf"))
+        return chosenName;
+    return chosenName + QStringLiteral(".rtf");
+}
+
+bool isRtf(const QByteArray &bytes) { return textcodec::isRtf(bytes); }
+
+QString decodePlainText(const QByteArray &bytes) { return textcodec::decodePlain(bytes); }
+
+Content checkBytes(const QString &path, const QByteArray &bytes) {
+    Content c;
+    if (bytes.size() > MaxDocumentBytes)
+        throw notADocument(
+            path, QStringLiteral("Sie ist größer als %1.").arg(QLatin1String(MaxDocumentSizeText)));
+    if (isRtf(bytes)) {
+        // RTF may carry binary pictures (\bin); the reader skips them.
+        c.rtf = true;
+        c.rtfBytes = bytes;
+        return c;
+    }
+    // Text in UTF-16 or UTF-32 is told by its byte-order mark and holds NUL
+    // bytes by nature; any other file with NUL or other control bytes is no
+    // text.
+    const auto bom = QStringConverter::encodingForData(bytes);
+    const bool wide = bom && *bom != QStringConverter::Utf8;
+    if (!wide) {
+        for (char ch : bytes)
+            if (isBinaryControl((unsigned char)ch))
+                throw notADocument(
+                    path, QStringLiteral("Sie ist kein Textdokument (RTF- oder Textdatei)."));
+    }
+    c.plainText = decodePlainText(bytes);
+    if (wide && c.plainText.contains(QChar(0)))
+        throw notADocument(path,
+                           QStringLiteral("Sie ist kein Textdokument (RTF- oder Textdatei)."));
+    return c;
+}
+
+Content readFile(const QString &path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        throw AppError(err::FileNotFound, AppError::describe(err::FileNotFound) +
+                                              QStringLiteral(": \"") + shown(path) +
+                                              QLatin1Char('"'));
+    if (info.isDir())
+        throw notADocument(path, QStringLiteral("Sie ist ein Ordner."));
+    if (info.size() > MaxDocumentBytes)
+        throw notADocument(
+            path, QStringLiteral("Sie ist größer als %1.").arg(QLatin1String(MaxDocumentSizeText)));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(
+            f.error() == QFileDevice::PermissionsError ? err::PermissionDenied : 75,
+            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                .arg(shown(path), AppError::describe(f.error() == QFileDevice::PermissionsError
+                                                         ? err::PermissionDenied
+                                                         : 75)));
+    // Read one byte past the limit, so a file that grew meanwhile is caught.
+    const QByteArray bytes = f.read(MaxDocumentBytes + 1);
+    if (f.error() != QFileDevice::NoError)
+        throw AppError(75, QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                               .arg(shown(path), AppError::describe(75)));
+    return checkBytes(path, bytes);
+}
+
+} // namespace brivex::document

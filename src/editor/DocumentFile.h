@@ -1,0 +1,46 @@
+#pragma once
+// What a document file of the editor is: the name a save writes, and how a
+// file read for the editor is checked and decoded before anything in the
+// window changes. Qt Core only.
+#include <QByteArray>
+#include <QString>
+
+namespace brivex::document {
+
+// Largest file taken as a document. The editor already warns at 65,000
+// characters; a file far beyond that is no lettering text.
+constexpr qint64 MaxDocumentBytes = 20 * 1024 * 1024;
+// How the limit is named in the message.
+inline constexpr const char *MaxDocumentSizeText = "20 MB";
+
+// The editor warns when a loaded text is longer than this.
+constexpr int LongTextWarningLength = 65000;
+
+// The name a save writes: the chosen name with ".rtf" appended unless it
+// already ends in exactly ".rtf" (so "Brief.RTF" becomes "Brief.RTF.rtf").
+QString writtenPath(const QString &chosenName);
+
+// True when the bytes are RTF (leading white space allowed).
+bool isRtf(const QByteArray &bytes);
+
+// Text of a plain-text file: by its byte-order mark when it has one, else
+// UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+QString decodePlainText(const QByteArray &bytes);
+
+// A document read from disk, checked, not yet shown anywhere.
+struct Content {
+    bool rtf = false;
+    QByteArray rtfBytes; // when rtf
+    QString plainText;   // when not rtf, CR LF / LF / CR breaks as in the file
+};
+
+// Reads and checks a file for the editor. Throws AppError with a German
+// description naming the file: 53 when it is missing, 75 when it cannot be
+// read, 321 when it is a folder, too large or no text (NUL bytes or other
+// binary content outside RTF).
+Content readFile(const QString &path);
+
+// The same checks on bytes already read (path only names the file).
+Content checkBytes(const QString &path, const QByteArray &bytes);
+
+} // namespace brivex::document

@@ -1,0 +1,556 @@
+// The main window's document side: new, open, save and the last file; the
+// font dialog; find and find again; the clipboard and editing commands.
+// The file rules (the written name, the checks and the decoding of a file
+// read for the editor) are in DocumentFile, widget-free.
+#include "mainwindow/frmMain.h"
+
+#include "editor/DocumentFile.h"
+#include "editor/frmFontDialog.h"
+#include "foundation/ErrorHandling.h"
+#include "foundation/XP_ProgressBar.h"
+#include "foundation/frmWait.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/Settings.h"
+#include "mainwindow/frmMain_widgets.h"
+#include "platform/Dialogs.h"
+#include "platform/SafeWrite.h"
+#include "platform/UserStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMimeData>
+#include <QPalette>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace brivex {
+
+namespace {
+
+const char *const kOpenFilter =
+    "RTF-Dokument (*.rtf)|*.rtf|Textdatei (*.txt)|*.txt|Alle Dateien (*.*)|*.*";
+const char *const kSaveFilter = "RTF-Dokument (*.rtf)|*.rtf";
+constexpr int kFileDialogFlags = 6148;
+
+void hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void pointerNormal() {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+QString captionFor(const QString &path) {
+    return QStringLiteral("Brivex v") + state::VersionText + QStringLiteral(" - ") + path;
+}
+
+// A whole size without decimals, else with the locale's separator.
+QString sizeText(double size) {
+    if (size == std::floor(size))
+        return QString::number(qint64(size));
+    return QLocale().toString(size, 'g', 7);
+}
+
+int programColorOf(const QColor &c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
+
+} // namespace
+
+// State of the document side that lives as long as the window.
+class DocumentSide : public QObject {
+  public:
+    explicit DocumentSide(frmMain *m) : QObject(m), w(m) {}
+
+    frmMain *w;
+    // The font dialog keeps its values between uses.
+    FontValues fontValues;
+    // Where the last match of find began (-1: none).
+    int lastMatch = -1;
+
+    // --- the question before a document is replaced ---------------------
+    // 0 when nothing is to be asked, else the answer (Yes, No, Cancel).
+    int askToSave() const {
+        if (state::TextLength < 1 || state::DocumentSaved != 0)
+            return 0;
+        return dlg::MsgBox(QStringLiteral("Möchten Sie die Änderungen speichern?"),
+                           int(dlg::YesNoCancel) + dlg::Question, QStringLiteral("Brivex"));
+    }
+
+    // --- the base format ------------------------------------------------
+    void giveBaseFormat() {
+        RichBox *r = w->rtfText;
+        r->select(0, r->textLength());
+        r->setSelFontName(QStringLiteral("Arial"));
+        r->setSelFontSize(8);
+        r->setSelBold(false);
+        r->setSelItalic(false);
+        r->setSelUnderline(false);
+        r->setSelStrikeThru(false);
+        r->setSelColor(programColorOf(QApplication::palette().color(QPalette::ButtonText)));
+    }
+
+    // The focus back to the editor with the selection the command left: the
+    // editor puts back the selection it remembers whenever it gets the
+    // focus, so that is the one remembered.
+    void focusEditor() {
+        RichBox *r = w->rtfText;
+        state::EditorSelStart = r->SelStart();
+        state::EditorSelLength = r->SelLength();
+        r->setFocus();
+    }
+
+    void setPanel1(const QString &text) {
+        if (w->StatusBar1 && w->StatusBar1->panelCount() >= 1)
+            w->StatusBar1->setPanelText(1, text);
+    }
+    void showLastFile(const QString &path) {
+        if (!w->mnuLastFile)
+            return;
+        w->mnuLastFile->setText(path);
+        w->mnuLastFile->setVisible(true);
+    }
+
+    void warnIfLong() {
+        if (w->rtfText->Text().size() <= document::LongTextWarningLength)
+            return;
+        dlg::MsgBox(
+            QStringLiteral("Durch die komplexen Berechnungen kann es bei Dateien dieser Größe zu "
+                           "Performanceverlusten kommen! Tip: Text in den Container laden, und "
+                           "benötigte Textstücke über die Zwischenablage kopieren!"),
+            int(dlg::OkOnly) + dlg::Exclamation, QStringLiteral("HINWEIS"));
+    }
+
+    // --- the save step ----------------------------------------------------
+    // Shows the save dialog and writes the editor as RTF under the written
+    // name; returns that name. Replacing an existing file is asked first;
+    // the write is atomic, so a failure leaves the old file whole.
+    QString saveStep() {
+        CommonDialog *d = w->CommonDialog1;
+        d->InitDir = QDir::currentPath();
+        d->Filter = QString::fromLatin1(kSaveFilter);
+        d->Flags = kFileDialogFlags;
+        d->CancelError = true;
+        d->ShowSave();
+        const QString written = document::writtenPath(d->FileName);
+        if (QFileInfo::exists(written)) {
+            const int answer = dlg::MsgBox(
+                QStringLiteral("Die Datei \"%1\" ist bereits vorhanden.\r\n"
+                               "Möchten Sie sie ersetzen?")
+                    .arg(QDir::toNativeSeparators(written)),
+                int(dlg::YesNo) + dlg::Exclamation + dlg::Default2, QStringLiteral("Brivex"));
+            if (answer != dlg::Yes)
+                throw AppError(err::DialogCancelled);
+        }
+        hourglass();
+        QString why;
+        if (!writeFileSafely(written, w->rtfText->TextRTFBytes(), &why))
+            throw AppError(75, why);
+        w->setWindowTitle(captionFor(written));
+        state::DocumentPath = written;
+        pointerNormal();
+        return written;
+    }
+
+    // --- loading ----------------------------------------------------------
+    // Puts a document that has been read and checked into the editor.
+    void show(const document::Content &c, bool baseFormat) {
+        if (baseFormat)
+            giveBaseFormat();
+        if (c.rtf)
+            w->rtfText->setTextRTF(c.rtfBytes);
+        else
+            w->rtfText->setText(c.plainText);
+    }
+
+    // The open step: the dialog, then the file is read and checked before
+    // anything in the window changes.
+    void openStep() {
+        CommonDialog *d = w->CommonDialog1;
+        d->InitDir = QDir::currentPath();
+        d->Filter = QString::fromLatin1(kOpenFilter);
+        d->Flags = kFileDialogFlags;
+        d->CancelError = true;
+        d->ShowOpen();
+        const QString chosen = d->FileName;
+        hourglass();
+        const document::Content content = document::readFile(chosen);
+        state::DocumentPath = chosen;
+        show(content, true);
+        showLastFile(chosen);
+        w->setWindowTitle(captionFor(chosen));
+        pointerNormal();
+        state::DocumentSaved = 1;
+    }
+
+    // --- find ---------------------------------------------------------------
+    void findFrom(int start) {
+        RichBox *r = w->rtfText;
+        const QString what = state::LastSearchText;
+        if (what.isEmpty())
+            return; // nothing to look for
+        const int p = start <= r->textLength()
+                          ? int(r->Text().indexOf(what, start, Qt::CaseInsensitive))
+                          : -1;
+        if (p >= 0) {
+            r->select(p, int(what.size()));
+            lastMatch = p;
+            if (w->mnuFindAgain)
+                w->mnuFindAgain->setEnabled(true);
+        } else {
+            r->select(0, 0);
+            lastMatch = -1;
+            dlg::MsgBox(QStringLiteral("Suchtext \"") + what + QStringLiteral("\" nicht gefunden!"),
+                        dlg::OkOnly, QStringLiteral("Brivex"));
+            if (w->mnuFindAgain)
+                w->mnuFindAgain->setEnabled(false);
+        }
+    }
+
+    // --- font dialog -------------------------------------------------------
+    void fontDialog(bool fromButton) {
+        RichBox *r = w->rtfText;
+        frmWait *wait = frmWait::instance(w);
+        wait->show();
+        if (fromButton)
+            hourglass();
+        if (wait->VBUProgress1) {
+            wait->VBUProgress1->setMin(0);
+            wait->VBUProgress1->setMax(99);
+            wait->VBUProgress1->setValue(99);
+        }
+        // What the selection has throughout; the rest keeps the dialog's
+        // last value and is applied only when the user changes it.
+        FontFields known;
+        const QString name = r->SelFontName();
+        known.name = !name.isEmpty();
+        if (known.name)
+            fontValues.name = name;
+        if (auto v = r->SelUnderline())
+            fontValues.underline = *v;
+        else
+            known.underline = false;
+        if (auto v = r->SelBold())
+            fontValues.bold = *v;
+        else
+            known.bold = false;
+        if (auto v = r->SelItalic())
+            fontValues.italic = *v;
+        else
+            known.italic = false;
+        if (auto v = r->SelFontSize())
+            fontValues.size = *v;
+        else
+            known.size = false;
+        if (auto v = r->SelStrikeThru())
+            fontValues.strike = *v;
+        else
+            known.strike = false;
+        if (auto v = r->SelColor())
+            fontValues.color = *v;
+        else
+            known.color = false;
+        wait->hide();
+        if (fromButton)
+            pointerNormal();
+
+        frmFontDialog dialog(w);
+        dialog.setValues(fontValues, known);
+        if (dialog.run() != QDialog::Accepted)
+            throw AppError(err::DialogCancelled);
+        const FontValues v = dialog.values();
+        const FontFields apply = dialog.fieldsToApply();
+        if (apply.name)
+            fontValues.name = v.name;
+        if (apply.size)
+            fontValues.size = v.size;
+        if (apply.bold)
+            fontValues.bold = v.bold;
+        if (apply.italic)
+            fontValues.italic = v.italic;
+        if (apply.underline)
+            fontValues.underline = v.underline;
+        if (apply.strike)
+            fontValues.strike = v.strike;
+        if (apply.color)
+            fontValues.color = v.color;
+
+        if (apply.name)
+            r->setSelFontName(v.name);
+        if (apply.size)
+            r->setSelFontSize(v.size);
+        if (apply.color)
+            r->setSelColor(v.color);
+        if (apply.bold)
+            r->setSelBold(v.bold);
+        if (apply.italic)
+            r->setSelItalic(v.italic);
+        if (apply.underline)
+            r->setSelUnderline(v.underline);
+        if (apply.strike)
+            r->setSelStrikeThru(v.strike);
+
+        if (w->lblFontAtt) {
+            const auto size = r->SelFontSize();
+            w->lblFontAtt->setText(
+                QStringLiteral("Font: ") + r->SelFontName() + QStringLiteral("  /  Größe: ") +
+                (size ? sizeText(*size) : QString()) + QStringLiteral(" (S/S/S)"));
+        }
+        focusEditor();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Documents
+
+void frmMain::LoadNow() {
+    DocumentSide *s = m_documentSide;
+    trapErrors(QStringLiteral("MAIN-LoadNow"), [&] {
+        const int answer = s->askToSave();
+        if (answer == dlg::Cancel)
+            return;
+        if (answer == dlg::Yes) {
+            s->saveStep();
+            // The document is on disk now, whatever the open dialog brings.
+            state::DocumentSaved = 1;
+            CommonDialog1->FileName.clear();
+        }
+        s->openStep();
+        s->setPanel1(state::DocumentPath);
+        ClearUndo();
+    });
+}
+
+void frmMain::SaveNow() {
+    DocumentSide *s = m_documentSide;
+    trapErrors(QStringLiteral("MAIN-SaveNow"), [&] {
+        s->saveStep();
+        s->showLastFile(state::DocumentPath);
+        UserStore::SaveSetting(settings::appTitle(), QString::fromLatin1(settings::StoreSection),
+                               QStringLiteral("LastFile"), state::DocumentPath);
+        state::DocumentSaved = 1;
+        s->setPanel1(state::DocumentPath);
+        ClearUndo();
+    });
+}
+
+bool frmMain::NewDoc() {
+    DocumentSide *s = m_documentSide;
+    bool done = false;
+    trapErrors(QStringLiteral("MAIN-NewDoc"), [&] {
+        const int answer = s->askToSave();
+        if (answer == dlg::Cancel)
+            return;
+        if (answer == dlg::Yes) {
+            s->saveStep();
+            s->showLastFile(state::DocumentPath);
+            state::DocumentSaved = 1;
+        }
+        rtfText->setTextRTF(QString());
+        ClearUndo();
+        s->setPanel1(QString());
+        s->giveBaseFormat();
+        done = true;
+    });
+    return done;
+}
+
+void frmMain::cmdNew_Click() {
+    // A cancelled New (the question or the save dialog) changes nothing.
+    if (NewDoc()) {
+        for (QLineEdit *box : {txtProzentDM, txtProzent, txtRabattDM, txtRabatt})
+            if (box)
+                tryStep([box] { box->setText(QStringLiteral("0.00")); });
+        if (txtStück)
+            tryStep([this] { txtStück->setText(QStringLiteral("1")); });
+        if (mnuUndo)
+            mnuUndo->setEnabled(false);
+        // The labels, the commands and the next question see the empty editor.
+        tryStep([this] { Calc(); });
+    }
+    tryStep([this] { m_documentSide->focusEditor(); });
+}
+
+void frmMain::cmdOpen_Click() {
+    tryStep([this] { LoadNow(); });
+    tryStep([this] { m_documentSide->warnIfLong(); });
+    tryStep([this] { Calc(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
+}
+
+void frmMain::cmdSave_Click() {
+    SaveNow();
+    tryStep([this] { m_documentSide->focusEditor(); });
+}
+
+void frmMain::mnuSave_Click() { SaveNow(); }
+
+void frmMain::mnuLastFile_Click() {
+    DocumentSide *s = m_documentSide;
+    trapErrors(QStringLiteral("MAIN-mnuLastFile"), [&] {
+        // The file the command opens: the document path as it stands now
+        // (a save on the way renames the current document, not this one).
+        const QString last = state::DocumentPath;
+        const int answer = s->askToSave();
+        if (answer == dlg::Cancel) {
+            Calc();
+            s->focusEditor();
+            return;
+        }
+        if (answer == dlg::Yes)
+            s->saveStep();
+        hourglass();
+        const document::Content content = document::readFile(last);
+        s->show(content, false);
+        state::DocumentPath = last;
+        if (answer == dlg::Yes)
+            setWindowTitle(captionFor(last));
+        s->setPanel1(last);
+        pointerNormal();
+        s->warnIfLong();
+        // A document just read from disk has no unsaved changes, and the
+        // snapshots of the one before it are of no use any more.
+        ClearUndo();
+        state::DocumentSaved = 1;
+        Calc();
+        s->focusEditor();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Font dialog
+
+void frmMain::FontDialog(bool fromButton) {
+    DocumentSide *s = m_documentSide;
+    trapErrors(fromButton ? QStringLiteral("MAIN-cmdFontMenu_Click")
+                          : QStringLiteral("MAIN-mnuFontmenu"),
+               [&] { s->fontDialog(fromButton); });
+}
+
+// ---------------------------------------------------------------------------
+// Find
+
+void frmMain::mnuFind_Click() {
+    DocumentSide *s = m_documentSide;
+    tryStep([&] {
+        const std::optional<QString> answer = dlg::InputBoxOrCancel(
+            QStringLiteral(
+                "Bitte geben Sie den gesuchten Text ein. Wenn Sie den Text weiter nach gleichen "
+                "Wörtern durchsuchen wollen, rufen Sie die Funktion 'Weitersuchen' auf."),
+            QStringLiteral("Suchen"), state::LastSearchText);
+        // Cancel is no search: nothing moves and find again stays as it was.
+        if (!answer)
+            return;
+        state::LastSearchText = *answer;
+        // A new search starts at the caret itself.
+        s->findFrom(rtfText->SelStart());
+    });
+    tryStep([this] { m_documentSide->focusEditor(); });
+}
+
+void frmMain::mnuFindAgain_Click() {
+    DocumentSide *s = m_documentSide;
+    tryStep([&] {
+        // One character after the last match while it is still selected,
+        // else from the caret.
+        const int start = rtfText->SelStart();
+        const bool onMatch = s->lastMatch >= 0 && start == s->lastMatch && rtfText->SelLength() > 0;
+        s->findFrom(onMatch ? start + 1 : start);
+    });
+    tryStep([this] { m_documentSide->focusEditor(); });
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard and editing
+
+void frmMain::EditCut() {
+    tryStep([this] { rtfText->Cut(); });
+    tryStep([this] { Backup(); });
+    tryStep([this] { Calc(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
+}
+
+void frmMain::EditCopy() {
+    tryStep([this] { rtfText->Copy(); });
+    tryStep([this] { Calc(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
+}
+
+void frmMain::EditPaste() {
+    tryStep([this] { rtfText->Paste(); });
+    tryStep([this] { Backup(); });
+    tryStep([this] { Calc(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
+}
+
+void frmMain::EditDelete() {
+    tryStep([this] { rtfText->Clear(); });
+    tryStep([this] { Backup(); });
+    tryStep([this] { Calc(); });
+    tryStep([this] { m_documentSide->focusEditor(); });
+}
+
+void frmMain::mnuMarkAll_Click() {
+    tryStep([this] {
+        const int length = rtfText->textLength();
+        rtfText->select(0, length);
+        state::EditorSelStart = 0;
+        state::EditorSelLength = length;
+    });
+    tryStep([this] { m_documentSide->focusEditor(); });
+}
+
+void frmMain::cmdCopyAllToClipboard_Click() {
+    tryStep([this] {
+        QClipboard *cb = QApplication::clipboard();
+        cb->clear();
+        auto *data = new QMimeData;
+        data->setText(rtfText->Text());
+        cb->setMimeData(data);
+    });
+    tryStep([this] { m_documentSide->focusEditor(); });
+}
+
+// ---------------------------------------------------------------------------
+// Wiring
+
+void frmMain::wireDocument() {
+    if (m_documentSide)
+        return;
+    m_documentSide = new DocumentSide(this);
+    auto on = [this](QAction *a, auto f) {
+        if (a)
+            connect(a, &QAction::triggered, this, f);
+    };
+    auto onClick = [this](QPushButton *b, auto f) {
+        if (b)
+            connect(b, &QPushButton::clicked, this, f);
+    };
+    onClick(cmdNew, [this] { cmdNew_Click(); });
+    on(mnuNeu, [this] { cmdNew_Click(); });
+    onClick(cmdOpen, [this] { cmdOpen_Click(); });
+    on(mnuOpen, [this] { cmdOpen_Click(); });
+    onClick(cmdSave, [this] { cmdSave_Click(); });
+    on(mnuSave, [this] { mnuSave_Click(); });
+    on(mnuLastFile, [this] { mnuLastFile_Click(); });
+
+    onClick(cmdFontMenu, [this] { FontDialog(true); });
+    on(mnuFontmenu, [this] { FontDialog(false); });
+    on(mnuFind, [this] { mnuFind_Click(); });
+    on(mnuFindAgain, [this] { mnuFindAgain_Click(); });
+
+    onClick(cmdCut, [this] { EditCut(); });
+    on(mnuCut, [this] { EditCut(); });
+    onClick(cmdCopy, [this] { EditCopy(); });
+    on(mnuCopy, [this] { EditCopy(); });
+    onClick(cmdPaste, [this] { EditPaste(); });
+    on(mnuPaste, [this] { EditPaste(); });
+    on(mnuDelete, [this] { EditDelete(); });
+    on(mnuMarkAll, [this] { mnuMarkAll_Click(); });
+    onClick(cmdCopyAllToClipboard, [this] { cmdCopyAllToClipboard_Click(); });
+}
+
+} // namespace brivex

@@ -1,0 +1,245 @@
+// The editor's clipboard commands against the desktop's clipboard: an X
+// server of the test's own (Xvfb) and xclip as the other program that reads
+// what the editor copies and offers what it pastes. Skipped when Xvfb or
+// xclip is not installed.
+#include "TestEnv.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace brivex;
+
+namespace {
+
+bool g_display = false;
+pid_t g_xvfb = -1;
+
+// Starts Xvfb on a display number it picks itself; true when it answers.
+bool startXvfb(const QByteArray &xvfb) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    g_xvfb = fork();
+    if (g_xvfb < 0)
+        return false;
+    if (g_xvfb == 0) {
+        close(fds[0]);
+        const QByteArray fd = QByteArray::number(fds[1]);
+        execl(xvfb.constData(), "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1024x768x24",
+              "-nolisten", "tcp", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    QByteArray number;
+    char ch;
+    while (read(fds[0], &ch, 1) == 1 && ch != '\n')
+        number += ch;
+    close(fds[0]);
+    if (number.isEmpty())
+        return false;
+    qputenv("DISPLAY", ":" + number);
+    return true;
+}
+
+void stopXvfb() {
+    if (g_xvfb <= 0)
+        return;
+    kill(g_xvfb, SIGTERM);
+    waitpid(g_xvfb, nullptr, 0);
+    g_xvfb = -1;
+}
+
+// Runs a short-lived command while the event loop keeps serving the
+// clipboard; returns its standard output.
+QByteArray run(const QStringList &args, const QByteArray &input = QByteArray()) {
+    QProcess p;
+    p.start(QStringLiteral("xclip"), args);
+    if (!p.waitForStarted(5000))
+        return "<not started>";
+    if (!input.isNull()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        p.waitForFinished(5);
+    }
+    return p.readAllStandardOutput();
+}
+
+// Another program offers data on the clipboard and keeps serving it until
+// the test ends (xclip in the foreground, ended by the test).
+class Offer {
+  public:
+    Offer(const QString &target, const QByteArray &data) {
+        m_p.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                            QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                            target, QStringLiteral("-i")});
+        m_p.waitForStarted(5000);
+        m_p.write(data);
+        m_p.closeWriteChannel();
+        // Owned as soon as another client sees the target.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000) {
+            if (run({QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                     QStringLiteral("-o"), QStringLiteral("-t"), QStringLiteral("TARGETS")})
+                    .contains(target.toUtf8()))
+                break;
+            QThread::msleep(20);
+        }
+    }
+    ~Offer() {
+        m_p.kill();
+        m_p.waitForFinished(2000);
+    }
+
+  private:
+    QProcess m_p;
+};
+
+class X11Clipboard : public test::BrivexTest {
+  protected:
+    void SetUp() override {
+        if (!g_display)
+            GTEST_SKIP() << "needs Xvfb and xclip";
+        state::CountBlanks = 1;
+        w = std::make_unique<frmMain>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void TearDown() override { w.reset(); }
+
+    QByteArray read(const char *target) {
+        return run({QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
+                    QStringLiteral("-t"), QString::fromLatin1(target)});
+    }
+
+    std::unique_ptr<frmMain> w;
+};
+
+TEST_F(X11Clipboard, CopyOffersRichTextAndPlainTextToOtherPrograms) {
+    w->rtfText->setText(QStringLiteral("Fett und grün\r\nZweite Zeile"));
+    w->rtfText->select(0, 4);
+    w->rtfText->setSelBold(true);
+    w->Calc();
+    w->mnuMarkAll->trigger();
+    w->mnuCopy->trigger();
+
+    const QByteArray targets = read("TARGETS");
+    EXPECT_TRUE(targets.contains("text/rtf")) << targets.constData();
+    EXPECT_TRUE(targets.contains("UTF8_STRING")) << targets.constData();
+    EXPECT_TRUE(targets.contains("text/html")) << targets.constData();
+    EXPECT_TRUE(read("text/html").contains("font-weight")) << read("text/html").constData();
+    const QByteArray rtf = read("text/rtf");
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\b Fett") || rtf.contains("\\b\\")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("gr\\'fcn")) << rtf.constData();
+    EXPECT_EQ(QString::fromUtf8(read("UTF8_STRING"))
+                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+              QStringLiteral("Fett und grün\nZweite Zeile"));
+
+    // Copy all: plain text only.
+    w->cmdCopyAllToClipboard->click();
+    EXPECT_FALSE(read("TARGETS").contains("text/rtf"));
+    EXPECT_EQ(QString::fromUtf8(read("UTF8_STRING")),
+              QStringLiteral("Fett und grün\r\nZweite Zeile"));
+}
+
+TEST_F(X11Clipboard, PasteTakesRichTextFromAnotherProgramInTheEditorsFormats) {
+    w->rtfText->setText(QStringLiteral("[]"));
+    w->rtfText->setSelStart(1);
+    {
+        const Offer offer(
+            QStringLiteral("text/rtf"),
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+            "\\f0\\fs24 Gro\\'df {\\b fett}{\\cf1 rot}\\par zwei}");
+        w->mnuPaste->trigger();
+    }
+    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("[Groß fettrot\r\nzwei]"));
+    const int bold = int(w->rtfText->Text().indexOf(QStringLiteral("fett")));
+    w->rtfText->select(bold, 4);
+    EXPECT_EQ(w->rtfText->SelBold().value_or(false), true);
+    w->rtfText->select(bold + 4, 3);
+    EXPECT_EQ(w->rtfText->SelColor().value_or(0), 255);
+    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(state::TextLength, w->rtfText->Text().size() - 2);
+}
+
+TEST_F(X11Clipboard, PasteTakesPlainTextFromAnotherProgram) {
+    const Offer offer(QStringLiteral("UTF8_STRING"), QStringLiteral("Zeile äöü\nZweite").toUtf8());
+    w->cmdPaste->click();
+    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Zeile äöü\r\nZweite"));
+}
+
+TEST_F(X11Clipboard, PastedHtmlIsCutDownAtOnceToTheEditorsFormats) {
+    {
+        const Offer offer(
+            QStringLiteral("text/html"),
+            "<html><body><p style='text-align:center'><b>Fett</b> <span style='color:#ff0000;"
+            "font-size:20pt;letter-spacing:3px;background:yellow'>rot</span><br>zwei "
+            "<img src='bild.png'><a href='http://x'>Link</a></p>"
+            "<table><tr><td>A</td><td>B</td></tr></table></body></html>");
+        w->mnuPaste->trigger();
+    }
+    RichBox *r = w->rtfText;
+    EXPECT_EQ(r->Text(), QStringLiteral("Fett rot\r\nzwei Link\r\nA\r\nB\r\n"));
+    r->select(0, 4);
+    EXPECT_EQ(r->SelBold().value_or(false), true);
+    EXPECT_EQ(r->SelAlignment().value_or(0), int(RichBox::alignCenter));
+    r->select(5, 3);
+    EXPECT_EQ(r->SelColor().value_or(0), 255);
+    EXPECT_EQ(r->SelFontSize().value_or(0), 20);
+    // What is shown is what a save keeps: writing and reading it again
+    // changes nothing.
+    const QByteArray saved = r->TextRTFBytes();
+    const QString shown = r->Text();
+    r->setTextRTF(saved);
+    EXPECT_EQ(r->TextRTFBytes(), saved);
+    EXPECT_EQ(r->Text(), shown);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--gtest_list_tests"))
+            listing = true;
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+    if (!listing && !xvfb.isEmpty() && !xclip.isEmpty())
+        g_display = startXvfb(xvfb.toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", g_display ? "xcb" : "offscreen");
+    int code = 0;
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Brivex"));
+        dlg::setTestMode(true);
+        ::testing::InitGoogleTest(&argc, argv);
+        code = RUN_ALL_TESTS();
+    }
+    stopXvfb();
+    return code;
+}

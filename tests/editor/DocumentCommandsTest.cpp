@@ -1,0 +1,674 @@
+// The document commands of the main window through its menu items: save and
+// the written name, the save question of New, Open and the last file, the
+// long-text warning, failed saves and opens, find, the editing commands and
+// the font dialog.
+#include "TestEnv.h"
+#include "editor/DocumentFile.h"
+#include "editor/frmFontDialog.h"
+#include "foundation/ErrorHandling.h"
+#include "foundation/frmWait.h"
+#include "mainwindow/AppState.h"
+#include "mainwindow/Settings.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
+#include "platform/Dialogs.h"
+#include "platform/UserStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace brivex;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+const char *const kFixtures = RTF_FIXTURES;
+
+class Documents : public test::BrivexTest {
+  protected:
+    void SetUp() override {
+        state::VersionText = QStringLiteral("1.4");
+        state::CountBlanks = 1;
+        w = std::make_unique<frmMain>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        CommonDialog::fileDialogCalls().clear();
+        oldCwd = QDir::currentPath();
+        dir = env.home() + QStringLiteral("/Dokumente");
+        QDir().mkpath(dir);
+        QDir::setCurrent(dir);
+    }
+    void TearDown() override {
+        frmFontDialog::execHook() = nullptr;
+        QDir::setCurrent(oldCwd);
+        w->hide();
+        w.reset();
+    }
+
+    QString path(const QString &name) const { return dir + QLatin1Char('/') + name; }
+    // The user types: the text changes (unsaved) and the price follows.
+    void edit(const QString &text) {
+        w->rtfText->setText(text);
+        w->Calc();
+    }
+    QString text() const { return w->rtfText->Text(); }
+    QString panel1() const { return w->StatusBar1->panelText(1); }
+    QString lastFileStored() const {
+        return UserStore::GetSetting(settings::appTitle(),
+                                     QString::fromLatin1(settings::StoreSection),
+                                     QStringLiteral("LastFile"));
+    }
+    std::vector<QString> titles() const {
+        std::vector<QString> t;
+        for (const auto &b : dlg::shownBoxes())
+            t.push_back(b.title);
+        return t;
+    }
+    bool shown(const QString &title) const {
+        for (const auto &b : dlg::shownBoxes())
+            if (b.title == title)
+                return true;
+        return false;
+    }
+    QString boxText(const QString &title) const {
+        for (const auto &b : dlg::shownBoxes())
+            if (b.title == title)
+                return b.prompt;
+        return {};
+    }
+    void writeRtf(const QString &name, const QString &plain) {
+        RichBox box;
+        box.setText(plain);
+        test::writeBytes(path(name), box.TextRTFBytes());
+    }
+    QString fileText(const QString &name) {
+        RichBox box;
+        box.LoadFile(path(name));
+        return box.Text();
+    }
+
+    std::unique_ptr<frmMain> w;
+    QString oldCwd, dir;
+};
+
+// ---------------------------------------------------------------------------
+// Save
+
+TEST_F(Documents, SaveWritesTheChosenNameWithRtfAppendedAndNamesItEverywhere) {
+    const struct {
+        const char *chosen, *written;
+    } cases[] = {{"Brief", "Brief.rtf"},
+                 {"Brief.rtf", "Brief.rtf"},
+                 {"Brief.RTF", "Brief.RTF.rtf"},
+                 {"Brief.txt", "Brief.txt.rtf"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        edit(QStringLiteral("Hallo Welt"));
+        dlg::scriptFileName(path(QString::fromUtf8(c.chosen)));
+        w->mnuSave->trigger();
+        const QString written = path(QString::fromUtf8(c.written));
+        EXPECT_TRUE(QFileInfo::exists(written));
+        EXPECT_EQ(fileText(QString::fromUtf8(c.written)), QStringLiteral("Hallo Welt"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Brivex v1.4 - ") + written);
+        EXPECT_EQ(panel1(), written);
+        EXPECT_TRUE(w->mnuLastFile->isVisible());
+        EXPECT_EQ(w->mnuLastFile->text(), written);
+        EXPECT_EQ(state::DocumentPath, written);
+        EXPECT_EQ(lastFileStored(), written);
+        EXPECT_EQ(state::DocumentSaved, 1);
+        EXPECT_TRUE(dlg::shownBoxes().empty());
+    }
+    const auto &call = CommonDialog::fileDialogCalls().back();
+    EXPECT_TRUE(call.save);
+    EXPECT_EQ(call.filter, QStringLiteral("RTF-Dokument (*.rtf)|*.rtf"));
+    EXPECT_EQ(call.flags, 6148);
+    // The dialog offers the name of its last use.
+    EXPECT_EQ(call.fileName, path(QStringLiteral("Brief.RTF")));
+}
+
+TEST_F(Documents, SaveAsksBeforeReplacingTheFileItWritesNotTheOneChosen) {
+    test::writeBytes(path(QStringLiteral("Brief.txt")), "Textdatei");
+    writeRtf(QStringLiteral("Brief.txt.rtf"), QStringLiteral("alt"));
+    edit(QStringLiteral("neu"));
+
+    dlg::scriptFileName(path(QStringLiteral("Brief.txt")));
+    dlg::scriptAnswer(dlg::No);
+    w->mnuSave->trigger();
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt,
+              QStringLiteral("Die Datei \"") + path(QStringLiteral("Brief.txt.rtf")) +
+                  QStringLiteral("\" ist bereits vorhanden.\r\nMöchten Sie sie ersetzen?"));
+    EXPECT_EQ(fileText(QStringLiteral("Brief.txt.rtf")), QStringLiteral("alt"));
+    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_TRUE(state::DocumentPath.isEmpty());
+
+    dlg::scriptFileName(path(QStringLiteral("Brief.txt")));
+    dlg::scriptAnswer(dlg::Yes);
+    w->mnuSave->trigger();
+    EXPECT_EQ(fileText(QStringLiteral("Brief.txt.rtf")), QStringLiteral("neu"));
+    EXPECT_EQ(test::readBytes(path(QStringLiteral("Brief.txt"))), QByteArray("Textdatei"));
+    EXPECT_EQ(state::DocumentSaved, 1);
+}
+
+TEST_F(Documents, AFailedSaveKeepsTheOldFileAndTheDocumentAndSaysSo) {
+    // The temporary file beside it would get a name longer than the file
+    // system takes, so the write fails after the question.
+    const QString name = QString(251, QLatin1Char('b')) + QStringLiteral(".rtf");
+    writeRtf(name, QStringLiteral("alt"));
+    const QByteArray before = test::readBytes(path(name));
+    edit(QStringLiteral("neu"));
+    const QString caption = w->windowTitle();
+
+    dlg::scriptFileName(path(name));
+    dlg::scriptAnswer(dlg::Yes);
+    w->mnuSave->trigger();
+    EXPECT_EQ(test::readBytes(path(name)), before);
+    ASSERT_TRUE(shown(QStringLiteral("Fehler")));
+    EXPECT_TRUE(boxText(QStringLiteral("Fehler"))
+                    .contains(QStringLiteral("konnte nicht gespeichert werden")));
+    EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-SaveNow"));
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_TRUE(state::DocumentPath.isEmpty());
+    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(text(), QStringLiteral("neu"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1) << "no temporary file left";
+}
+
+// ---------------------------------------------------------------------------
+// The question of New, Open and the last file
+
+enum class Cmd { New, Open, Last };
+struct QuestionCase {
+    const char *what;
+    Cmd cmd;
+    int answer;        // 0: no question (nothing unsaved)
+    bool saveDialogOk; // after Yes
+    bool openDialogOk; // Open
+    const char *textAfter;
+    int savedAfter;
+    bool written; // "Gesichert.rtf" holds the unsaved text
+    const char *pathAfter;
+};
+
+void PrintTo(const QuestionCase &c, std::ostream *os) { *os << c.what; }
+
+class DocumentQuestion : public Documents, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(DocumentQuestion, EveryAnswerDoesWhatItSays) {
+    const QuestionCase &c = GetParam();
+    writeRtf(QStringLiteral("alt.rtf"), QStringLiteral("Altes Dokument"));
+    writeRtf(QStringLiteral("neu.rtf"), QStringLiteral("Neues Dokument"));
+    state::DocumentPath = path(QStringLiteral("alt.rtf"));
+    edit(QStringLiteral("Ungespeichert"));
+    if (c.answer == 0)
+        state::DocumentSaved = 1;
+    w->txtProzentDM->setText(QStringLiteral("5.00"));
+    w->txtStück->setText(QStringLiteral("3"));
+    w->StatusBar1->setPanelText(1, QStringLiteral("vorher"));
+    if (c.answer)
+        dlg::scriptAnswer(c.answer);
+    if (c.answer == dlg::Yes)
+        dlg::scriptFileName(c.saveDialogOk ? path(QStringLiteral("Gesichert")) : QString());
+    if (c.cmd == Cmd::Open)
+        dlg::scriptFileName(c.openDialogOk ? path(QStringLiteral("neu.rtf")) : QString());
+
+    switch (c.cmd) {
+    case Cmd::New:
+        w->mnuNeu->trigger();
+        break;
+    case Cmd::Open:
+        w->mnuOpen->trigger();
+        break;
+    case Cmd::Last:
+        w->mnuLastFile->trigger();
+        break;
+    }
+
+    const bool asked =
+        !dlg::shownBoxes().empty() &&
+        dlg::shownBoxes()[0].prompt == QStringLiteral("Möchten Sie die Änderungen speichern?");
+    EXPECT_EQ(asked, c.answer != 0);
+    if (asked) {
+        EXPECT_EQ(dlg::shownBoxes()[0].style, int(dlg::YesNoCancel) + dlg::Question);
+        EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Brivex"));
+    }
+    EXPECT_FALSE(shown(QStringLiteral("Fehler")));
+    EXPECT_EQ(text(), QString::fromUtf8(c.textAfter));
+    EXPECT_EQ(state::DocumentSaved, c.savedAfter);
+    EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("Gesichert.rtf"))), c.written);
+    if (c.written) {
+        EXPECT_EQ(fileText(QStringLiteral("Gesichert.rtf")), QStringLiteral("Ungespeichert"));
+    }
+    EXPECT_EQ(state::DocumentPath, path(QString::fromUtf8(c.pathAfter)));
+
+    const bool changed = text() != QStringLiteral("Ungespeichert");
+    // Whatever was done, the price follows what the editor shows.
+    EXPECT_EQ(state::TextLength, text().size());
+    if (c.cmd == Cmd::New) {
+        // A New that did not go through changes nothing at all.
+        EXPECT_EQ(w->txtProzentDM->text(),
+                  changed ? QStringLiteral("0.00") : QStringLiteral("5.00"));
+        EXPECT_EQ(w->txtStück->text(), changed ? QStringLiteral("1") : QStringLiteral("3"));
+        EXPECT_EQ(panel1(), changed ? QString() : QStringLiteral("vorher"));
+    } else if (changed) {
+        EXPECT_EQ(panel1(), state::DocumentPath);
+    } else {
+        EXPECT_EQ(panel1(), QStringLiteral("vorher"));
+    }
+    if (c.cmd == Cmd::Open && c.answer == dlg::Yes && c.saveDialogOk) {
+        // The open dialog after a save starts without a name.
+        ASSERT_EQ(CommonDialog::fileDialogCalls().size(), 2u);
+        EXPECT_TRUE(CommonDialog::fileDialogCalls()[1].fileName.isEmpty());
+        EXPECT_EQ(CommonDialog::fileDialogCalls()[1].filter,
+                  QStringLiteral(
+                      "RTF-Dokument (*.rtf)|*.rtf|Textdatei (*.txt)|*.txt|Alle Dateien (*.*)|*.*"));
+    }
+}
+
+constexpr int Yes = dlg::Yes, No = dlg::No, Cancel = dlg::Cancel;
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DocumentQuestion,
+    ::testing::Values(
+        QuestionCase{"NewUnasked", Cmd::New, 0, false, false, "", 0, false, "alt.rtf"},
+        QuestionCase{"NewYes", Cmd::New, Yes, true, false, "", 0, true, "Gesichert.rtf"},
+        QuestionCase{"NewYesDialogCancelled", Cmd::New, Yes, false, false, "Ungespeichert", 0,
+                     false, "alt.rtf"},
+        QuestionCase{"NewNo", Cmd::New, No, false, false, "", 0, false, "alt.rtf"},
+        QuestionCase{"NewCancel", Cmd::New, Cancel, false, false, "Ungespeichert", 0, false,
+                     "alt.rtf"},
+        QuestionCase{"OpenUnasked", Cmd::Open, 0, false, true, "Neues Dokument", 1, false,
+                     "neu.rtf"},
+        QuestionCase{"OpenYes", Cmd::Open, Yes, true, true, "Neues Dokument", 1, true, "neu.rtf"},
+        QuestionCase{"OpenYesOpenCancelled", Cmd::Open, Yes, true, false, "Ungespeichert", 1, true,
+                     "Gesichert.rtf"},
+        QuestionCase{"OpenYesSaveCancelled", Cmd::Open, Yes, false, true, "Ungespeichert", 0, false,
+                     "alt.rtf"},
+        QuestionCase{"OpenNo", Cmd::Open, No, false, true, "Neues Dokument", 1, false, "neu.rtf"},
+        QuestionCase{"OpenNoOpenCancelled", Cmd::Open, No, false, false, "Ungespeichert", 0, false,
+                     "alt.rtf"},
+        QuestionCase{"OpenCancel", Cmd::Open, Cancel, false, true, "Ungespeichert", 0, false,
+                     "alt.rtf"},
+        QuestionCase{"LastUnasked", Cmd::Last, 0, false, false, "Altes Dokument", 1, false,
+                     "alt.rtf"},
+        QuestionCase{"LastYes", Cmd::Last, Yes, true, false, "Altes Dokument", 1, true, "alt.rtf"},
+        QuestionCase{"LastYesDialogCancelled", Cmd::Last, Yes, false, false, "Ungespeichert", 0,
+                     false, "alt.rtf"},
+        QuestionCase{"LastNo", Cmd::Last, No, false, false, "Altes Dokument", 1, false, "alt.rtf"},
+        QuestionCase{"LastCancel", Cmd::Last, Cancel, false, false, "Ungespeichert", 0, false,
+                     "alt.rtf"}),
+    [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(Documents, NewAfterTheSavedDocumentAsksNothingAndEmptiesTheLabels) {
+    edit(QStringLiteral("Text"));
+    w->mnuNeu->trigger();
+    EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+    dlg::resetSeams();
+    dlg::scriptAnswer(dlg::No);
+    w->mnuNeu->trigger();
+    EXPECT_TRUE(text().isEmpty());
+    EXPECT_EQ(state::TextLength, 0);
+    EXPECT_FALSE(w->mnuSave->isEnabled());
+    // The next command sees the empty editor: no question.
+    dlg::resetSeams();
+    writeRtf(QStringLiteral("neu.rtf"), QStringLiteral("Neu"));
+    dlg::scriptFileName(path(QStringLiteral("neu.rtf")));
+    w->cmdOpen->click();
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    EXPECT_EQ(text(), QStringLiteral("Neu"));
+}
+
+// ---------------------------------------------------------------------------
+// Long texts
+
+TEST_F(Documents, OpenAndLastFileWarnAboveSixtyFiveThousandCharacters) {
+    const struct {
+        int letters;
+        bool warned;
+    } cases[] = {{64998, false}, {64999, true}, {65001, true}, {10, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.letters);
+        // A line break counts two characters: 64998 + 2 = 65000.
+        test::writeBytes(path(QStringLiteral("lang.txt")), QByteArray(c.letters, 'a') + "\r\n");
+        for (bool viaLastFile : {false, true}) {
+            dlg::resetSeams();
+            state::DocumentSaved = 1;
+            if (viaLastFile) {
+                state::DocumentPath = path(QStringLiteral("lang.txt"));
+                w->mnuLastFile->trigger();
+            } else {
+                dlg::scriptFileName(path(QStringLiteral("lang.txt")));
+                w->mnuOpen->trigger();
+            }
+            EXPECT_EQ(text().size(), c.letters + 2);
+            EXPECT_EQ(shown(QStringLiteral("HINWEIS")), c.warned) << viaLastFile;
+            if (c.warned) {
+                EXPECT_EQ(dlg::shownBoxes().back().style, int(dlg::Exclamation));
+                EXPECT_TRUE(boxText(QStringLiteral("HINWEIS"))
+                                .startsWith(QStringLiteral("Durch die komplexen Berechnungen")));
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Round trips and failed opens
+
+TEST_F(Documents, DocumentsOfOtherProgramsSurviveOpenSaveReopen) {
+    QFile::copy(QString::fromUtf8(kFixtures) + QStringLiteral("/wordpad.rtf"),
+                path(QStringLiteral("wordpad.rtf")));
+    QFile::copy(QString::fromUtf8(kFixtures) + QStringLiteral("/word.rtf"),
+                path(QStringLiteral("word.rtf")));
+    test::writeBytes(path(QStringLiteral("notiz.txt")),
+                     "Gr\xFC\xDF\x65 f\xFCr 5 \x80\r\nZweite Zeile");
+    for (const char *name : {"wordpad.rtf", "word.rtf", "notiz.txt"}) {
+        SCOPED_TRACE(name);
+        dlg::resetSeams();
+        state::DocumentSaved = 1;
+        dlg::scriptFileName(path(QString::fromUtf8(name)));
+        w->mnuOpen->trigger();
+        ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes()[0].prompt.toStdString();
+        const QString firstText = text();
+        const QByteArray firstRtf = w->rtfText->TextRTFBytes();
+        ASSERT_FALSE(firstText.isEmpty());
+
+        dlg::scriptFileName(path(QStringLiteral("kopie.rtf")));
+        dlg::scriptAnswer(dlg::Yes); // replace the copy of the previous round
+        w->mnuSave->trigger();
+        dlg::scriptFileName(path(QStringLiteral("kopie.rtf")));
+        w->mnuOpen->trigger();
+        EXPECT_EQ(text(), firstText);
+        EXPECT_EQ(w->rtfText->TextRTFBytes(), firstRtf);
+    }
+    // The plain text: Windows-1252 decoded, in the base format.
+    EXPECT_EQ(text(), QStringLiteral("Grüße für 5 €\r\nZweite Zeile"));
+    w->rtfText->select(0, 5);
+    EXPECT_EQ(w->rtfText->SelFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(w->rtfText->SelFontSize().value_or(0), 8);
+    EXPECT_EQ(w->rtfText->SelBold().value_or(true), false);
+}
+
+TEST_F(Documents, WordPadFormatsArriveInTheEditor) {
+    state::DocumentSaved = 1;
+    dlg::scriptFileName(QString::fromUtf8(kFixtures) + QStringLiteral("/wordpad.rtf"));
+    w->mnuOpen->trigger();
+    const int at = int(text().indexOf(QStringLiteral("Schilder")));
+    ASSERT_GE(at, 0);
+    w->rtfText->select(at, 8);
+    EXPECT_EQ(w->rtfText->SelBold().value_or(false), true);
+    const int red = int(text().indexOf(QStringLiteral("Mitte rot")));
+    w->rtfText->select(red, 9);
+    EXPECT_EQ(w->rtfText->SelColor().value_or(0), 255);
+    EXPECT_EQ(w->rtfText->SelUnderline().value_or(false), true);
+    EXPECT_EQ(w->rtfText->SelAlignment().value_or(0), int(RichBox::alignCenter));
+}
+
+TEST_F(Documents, AFailedOpenChangesNothing) {
+    test::writeBytes(path(QStringLiteral("bild.txt")),
+                     QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    {
+        QFile big(path(QStringLiteral("riesig.rtf")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write("{\\rtf1 ");
+        ASSERT_TRUE(big.resize(document::MaxDocumentBytes + 10));
+    }
+    const struct {
+        const char *name, *says;
+    } cases[] = {{"fehlt.rtf", "Datei nicht gefunden"},
+                 {"bild.txt", "kein Textdokument"},
+                 {"riesig.rtf", "größer als 20 MB"}};
+    writeRtf(QStringLiteral("alt.rtf"), QStringLiteral("x"));
+    dlg::scriptFileName(path(QStringLiteral("alt.rtf")));
+    w->mnuOpen->trigger();
+    edit(QStringLiteral("Fetter Text"));
+    w->rtfText->select(0, 6);
+    w->rtfText->setSelBold(true);
+    const QByteArray rtf = w->rtfText->TextRTFBytes();
+    const QString caption = w->windowTitle();
+    for (bool viaLastFile : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            dlg::resetSeams();
+            dlg::scriptAnswer(dlg::No);
+            if (viaLastFile) {
+                state::DocumentPath = path(QString::fromUtf8(c.name));
+                w->mnuLastFile->trigger();
+            } else {
+                dlg::scriptFileName(path(QString::fromUtf8(c.name)));
+                w->mnuOpen->trigger();
+            }
+            ASSERT_TRUE(shown(QStringLiteral("Fehler")));
+            EXPECT_TRUE(boxText(QStringLiteral("Fehler")).contains(QString::fromUtf8(c.says)))
+                << boxText(QStringLiteral("Fehler")).toStdString();
+            EXPECT_EQ(ErrorLabel, viaLastFile ? QStringLiteral("MAIN-mnuLastFile")
+                                              : QStringLiteral("MAIN-LoadNow"));
+            EXPECT_EQ(w->rtfText->TextRTFBytes(), rtf);
+            EXPECT_EQ(w->windowTitle(), caption);
+            EXPECT_EQ(panel1(), path(QStringLiteral("alt.rtf")));
+            EXPECT_EQ(w->mnuLastFile->text(), path(QStringLiteral("alt.rtf")));
+            EXPECT_EQ(state::DocumentSaved, 0);
+            if (!viaLastFile) {
+                EXPECT_EQ(state::DocumentPath, path(QStringLiteral("alt.rtf")));
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Find
+
+TEST_F(Documents, FindStartsAtTheCaretAndFindAgainOneAfterTheMatch) {
+    struct Step {
+        bool again;
+        const char *input; // nullptr: Cancel (only for find)
+        int selStart, selLength;
+        bool notFound;
+    };
+    const struct {
+        const char *text;
+        int caret;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"aaaa",
+         0,
+         {{false, "aa", 0, 2, false},
+          {true, "", 1, 2, false},
+          {true, "", 2, 2, false},
+          {true, "", 0, 0, true}}},
+        {"Abc abc", 0, {{false, "abc", 0, 3, false}, {true, "", 4, 3, false}}},
+        {"Abc abc", 1, {{false, "ABC", 4, 3, false}}},
+        {"Suchtest", 3, {{false, "x", 0, 0, true}}},
+        {"aaaa",
+         2,
+         {{false, "aa", 2, 2, false}, {false, nullptr, 2, 2, false}, {true, "", 3, 0, true}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        edit(QString::fromUtf8(c.text));
+        w->rtfText->setSelStart(c.caret);
+        w->mnuFindAgain->setEnabled(false);
+        int stepNo = 0;
+        for (const Step &s : c.steps) {
+            SCOPED_TRACE(stepNo++);
+            dlg::resetSeams();
+            const QString before = state::LastSearchText;
+            if (s.again) {
+                ASSERT_TRUE(w->mnuFindAgain->isEnabled());
+                w->mnuFindAgain->trigger();
+            } else {
+                dlg::scriptInput(s.input ? QString::fromUtf8(s.input) : QString());
+                const bool againBefore = w->mnuFindAgain->isEnabled();
+                w->mnuFind->trigger();
+                ASSERT_FALSE(dlg::shownBoxes().empty());
+                EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Suchen"));
+                if (!s.input) {
+                    EXPECT_EQ(state::LastSearchText, before);
+                    EXPECT_EQ(w->mnuFindAgain->isEnabled(), againBefore);
+                }
+            }
+            if (s.notFound) {
+                ASSERT_EQ(dlg::shownBoxes().size(), s.again ? 1u : 2u);
+                EXPECT_EQ(dlg::shownBoxes().back().prompt,
+                          QStringLiteral("Suchtext \"") + state::LastSearchText +
+                              QStringLiteral("\" nicht gefunden!"));
+                EXPECT_EQ(dlg::shownBoxes().back().style, int(dlg::OkOnly));
+                EXPECT_FALSE(w->mnuFindAgain->isEnabled());
+            } else if (s.input || s.again) {
+                EXPECT_TRUE(w->mnuFindAgain->isEnabled());
+            }
+            EXPECT_EQ(w->rtfText->SelStart(), s.notFound ? 0 : s.selStart);
+            EXPECT_EQ(w->rtfText->SelLength(), s.notFound ? 0 : s.selLength);
+        }
+    }
+}
+
+TEST_F(Documents, FindProposesTheSharedSearchText) {
+    edit(QStringLiteral("eins zwei eins"));
+    state::LastSearchText = QStringLiteral("zwei"); // as the container left it
+    w->mnuFind->trigger();                          // OK on the proposal
+    EXPECT_EQ(w->rtfText->SelStart(), 5);
+    EXPECT_EQ(w->rtfText->SelLength(), 4);
+}
+
+// ---------------------------------------------------------------------------
+// Editing commands
+
+TEST_F(Documents, EditingCommandsChangeRecountAndMarkTheDocument) {
+    edit(QStringLiteral("Hallo Welt"));
+    state::DocumentSaved = 1;
+    w->rtfText->select(0, 6);
+    w->mnuCut->trigger();
+    EXPECT_EQ(text(), QStringLiteral("Welt"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hallo "));
+    EXPECT_EQ(state::TextLength, 4);
+    EXPECT_EQ(state::DocumentSaved, 0);
+
+    w->rtfText->setSelStart(4);
+    w->cmdPaste->click();
+    EXPECT_EQ(text(), QStringLiteral("WeltHallo "));
+    EXPECT_EQ(state::TextLength, 10);
+
+    // Delete with nothing selected changes nothing.
+    w->rtfText->setSelStart(2);
+    w->mnuDelete->trigger();
+    EXPECT_EQ(text(), QStringLiteral("WeltHallo "));
+    w->rtfText->select(0, 4);
+    w->mnuDelete->trigger();
+    EXPECT_EQ(text(), QStringLiteral("Hallo "));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hallo "));
+    EXPECT_EQ(state::TextLength, 6);
+
+    w->mnuMarkAll->trigger();
+    EXPECT_EQ(w->rtfText->SelLength(), 6);
+    EXPECT_EQ(state::EditorSelStart, 0);
+    EXPECT_EQ(state::EditorSelLength, 6);
+}
+
+TEST_F(Documents, CopyAllPutsThePlainTextOnly) {
+    edit(QStringLiteral("Zeile 1\r\nZeile 2"));
+    w->rtfText->select(0, 5);
+    w->rtfText->setSelBold(true);
+    w->rtfText->setSelStart(3);
+    w->cmdCopyAllToClipboard->click();
+    const QMimeData *m = QApplication::clipboard()->mimeData();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->text(), QStringLiteral("Zeile 1\r\nZeile 2"));
+    EXPECT_FALSE(m->hasHtml());
+    for (const QString &f : m->formats())
+        EXPECT_FALSE(f.contains(QStringLiteral("rtf"))) << f.toStdString();
+    EXPECT_EQ(w->rtfText->SelStart(), 3);
+}
+
+// ---------------------------------------------------------------------------
+// Font dialog
+
+TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
+    const QStringList families = QFontDatabase::families();
+    ASSERT_TRUE(families.contains(QStringLiteral("Liberation Serif")));
+    edit(QStringLiteral("Eins Zwei"));
+    w->rtfText->select(0, 4);
+    w->rtfText->setSelFontName(QStringLiteral("Arial"));
+    w->rtfText->select(5, 4);
+    w->rtfText->setSelFontName(QStringLiteral("Liberation Serif"));
+    w->rtfText->setSelBold(true);
+    w->rtfText->select(0, 9);
+    state::DocumentSaved = 1;
+
+    bool waitHidden = false;
+    frmFontDialog::execHook() = [&](frmFontDialog *d) {
+        waitHidden = !frmWait::instance()->isVisible();
+        EXPECT_TRUE(d->txtFont->text().isEmpty()) << "a mixed font is not preset";
+        d->lstSize->setCurrentItem(
+            d->lstSize->findItems(QStringLiteral("14"), Qt::MatchExactly).first());
+        d->chkUnderline->setChecked(true);
+        d->cboColor->setCurrentIndex(9); // Rot
+        d->cmdOK->click();
+        return d->result();
+    };
+    w->cmdFontMenu->click();
+    EXPECT_TRUE(waitHidden);
+    RichBox *r = w->rtfText;
+    EXPECT_EQ(r->SelFontSize().value_or(0), 14);
+    EXPECT_EQ(r->SelUnderline().value_or(false), true);
+    EXPECT_EQ(r->SelColor().value_or(0), 255);
+    EXPECT_FALSE(r->SelBold().has_value()) << "the mixed bold stays mixed";
+    EXPECT_TRUE(r->SelFontName().isEmpty()) << "the two fonts stay";
+    r->select(0, 4);
+    EXPECT_EQ(r->SelFontName(), QStringLiteral("Arial"));
+    r->select(5, 4);
+    EXPECT_EQ(r->SelFontName(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(w->lblFontAtt->text(), QStringLiteral("Font:   /  Größe: 14 (S/S/S)"));
+    EXPECT_EQ(state::DocumentSaved, 1);
+
+    // A uniform selection: the chosen font and style go onto all of it; the
+    // dialog offers the values of its last use.
+    r->select(0, 9);
+    frmFontDialog::execHook() = [&](frmFontDialog *d) {
+        EXPECT_TRUE(d->chkUnderline->isChecked());
+        d->lstFont->setCurrentItem(
+            d->lstFont->findItems(QStringLiteral("Liberation Serif"), Qt::MatchExactly).first());
+        d->lstStyle->setCurrentRow(1); // Kursiv
+        d->txtSize->setText(QStringLiteral("10,5"));
+        d->cmdOK->click();
+        return d->result();
+    };
+    w->mnuFontmenu->trigger();
+    EXPECT_EQ(r->SelFontName(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(r->SelItalic().value_or(false), true);
+    EXPECT_EQ(r->SelBold().value_or(true), false);
+    EXPECT_EQ(r->SelFontSize().value_or(0), 10.5);
+    EXPECT_EQ(w->lblFontAtt->text(),
+              QStringLiteral("Font: Liberation Serif  /  Größe: 10,5 (S/S/S)"));
+
+    // Cancel leaves document and label alone.
+    const QByteArray before = r->TextRTFBytes();
+    frmFontDialog::execHook() = [](frmFontDialog *d) {
+        d->chkStrikethru->setChecked(true);
+        d->cmdCancel->click();
+        return d->result();
+    };
+    w->cmdFontMenu->click();
+    EXPECT_EQ(r->TextRTFBytes(), before);
+    EXPECT_FALSE(shown(QStringLiteral("Fehler")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace

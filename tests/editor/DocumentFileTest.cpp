@@ -1,0 +1,101 @@
+// The rules of document files: the written name, the decoding of plain text
+// and the checks that keep non-documents out of the editor.
+#include "editor/DocumentFile.h"
+#include "TestEnv.h"
+#include "platform/AppError.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace brivex;
+using namespace brivex::document;
+
+TEST(DocumentFile, WrittenNameGetsRtfUnlessItEndsInExactlyRtf) {
+    const struct {
+        const char *chosen, *written;
+    } cases[] = {
+        {"/d/Brief", "/d/Brief.rtf"},         {"/d/Brief.rtf", "/d/Brief.rtf"},
+        {"/d/Brief.RTF", "/d/Brief.RTF.rtf"}, {"/d/Brief.txt", "/d/Brief.txt.rtf"},
+        {"/d/Brief.Rtf", "/d/Brief.Rtf.rtf"}, {"/d/a.rtf.txt", "/d/a.rtf.txt.rtf"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(writtenPath(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.written))
+            << c.chosen;
+}
+
+TEST(DocumentFile, PlainTextByMarkThenUtf8ThenWindows1252) {
+    const QString text = QStringLiteral("Grüße – 5 €\r\nZeile 2");
+    QByteArray utf16le("\xFF\xFE", 2);
+    for (QChar ch : text) {
+        utf16le.append(char(ch.unicode() & 0xFF));
+        utf16le.append(char(ch.unicode() >> 8));
+    }
+    const struct {
+        QByteArray bytes;
+        const char *what;
+    } cases[] = {
+        {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), "UTF-8 with mark"},
+        {text.toUtf8(), "UTF-8 without mark"},
+        {QByteArray("Gr\xFC\xDF\x65 \x96 5 \x80\r\nZeile 2"), "Windows-1252"},
+        {utf16le, "UTF-16 with mark"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodePlainText(c.bytes), text) << c.what;
+}
+
+TEST(DocumentFile, ChecksKeepNonDocumentsOut) {
+    // RTF may hold binary picture data; plain text may not.
+    QByteArray rtfWithBinary("{\\rtf1 Text {\\pict\\bin4 ");
+    rtfWithBinary.append(QByteArray("\0\1\2\3", 4));
+    rtfWithBinary.append("} mehr}");
+    EXPECT_TRUE(checkBytes(QStringLiteral("a.rtf"), rtfWithBinary).rtf);
+    EXPECT_FALSE(checkBytes(QStringLiteral("a.txt"), QByteArray("Text\tmit Tab\r\n\x0c")).rtf);
+
+    for (const QByteArray &bad : {QByteArray("PK\x03\x04\0\0zip", 9), QByteArray("Text\0Text", 9),
+                                  QByteArray("\x7f"
+                                             "ELF\x02\x01",
+                                             6)}) {
+        try {
+            checkBytes(QStringLiteral("/d/Bild.txt"), bad);
+            ADD_FAILURE() << "accepted " << bad.toHex().constData();
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.number, 321);
+            EXPECT_TRUE(e.description.contains(QStringLiteral("\"/d/Bild.txt\"")))
+                << e.description.toStdString();
+            EXPECT_TRUE(e.description.contains(QStringLiteral("kein Textdokument")));
+        }
+    }
+}
+
+class DocumentFileOnDisk : public test::BrivexTest {};
+
+TEST_F(DocumentFileOnDisk, MissingFolderAndOversizedFilesAreRefusedWithTheirName) {
+    auto numberOf = [](const QString &path, QString *text = nullptr) {
+        try {
+            readFile(path);
+        } catch (const AppError &e) {
+            if (text)
+                *text = e.description;
+            return e.number;
+        }
+        return 0;
+    };
+    EXPECT_EQ(numberOf(env.file(QStringLiteral("fehlt.rtf"))), 53);
+    EXPECT_EQ(numberOf(env.home()), 321);
+
+    const QString big = env.file(QStringLiteral("gross.txt"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(MaxDocumentBytes + 1));
+    }
+    QString text;
+    EXPECT_EQ(numberOf(big, &text), 321);
+    EXPECT_TRUE(text.contains(QStringLiteral("größer als 20 MB"))) << text.toStdString();
+
+    const QString ok = env.file(QStringLiteral("ok.txt"));
+    test::writeBytes(ok, "Hallo\r\nWelt");
+    const Content c = readFile(ok);
+    EXPECT_FALSE(c.rtf);
+    EXPECT_EQ(c.plainText, QStringLiteral("Hallo\r\nWelt"));
+}
