@@ -15,4 +15,7 @@ cd build-asan
 # offscreen platform) keep caches to the end of the process.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600
+# The X11 clipboard tests start an X server of their own and talk to another
+# client; they run in the ordinary pass and are left out here, where the
+# sanitized X client libraries make them too slow.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600 -E X11Clipboard
