@@ -16,10 +16,12 @@ int main(int argc, char **argv) {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     // The program speaks German, and so do Qt's own dialogs and buttons.
     QTranslator qtGerman;
-    if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtGerman.load(QStringLiteral("qtbase_de"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
 
     brivex::frmMain w;
-    if (!w.StartUp()) return 0; // the start ended early (screen too small, a prompt answered No, ...)
+    if (!w.StartUp())
+        return 0; // the start ended early (screen too small, a prompt answered No, ...)
     return app.exec();
 }

@@ -36,8 +36,7 @@ RichBox &bigBox() {
     return *box;
 }
 
-void BM_Text(benchmark::State &state)
-{
+void BM_Text(benchmark::State &state) {
     RichBox &box = bigBox();
     benchmark::DoNotOptimize(box.Text());
     for (auto _ : state)
@@ -45,15 +44,13 @@ void BM_Text(benchmark::State &state)
     state.counters["chars"] = box.textLength();
 }
 
-void BM_SelStart(benchmark::State &state)
-{
+void BM_SelStart(benchmark::State &state) {
     RichBox &box = bigBox();
     for (auto _ : state)
         benchmark::DoNotOptimize(box.SelStart());
 }
 
-void BM_CaretLine(benchmark::State &state)
-{
+void BM_CaretLine(benchmark::State &state) {
     RichBox &box = bigBox();
     benchmark::DoNotOptimize(box.caretLine());
     for (auto _ : state)
@@ -61,8 +58,7 @@ void BM_CaretLine(benchmark::State &state)
     state.counters["line"] = box.caretLine();
 }
 
-void BM_SelFontName(benchmark::State &state)
-{
+void BM_SelFontName(benchmark::State &state) {
     RichBox &box = bigBox();
     box.select(0, box.textLength()); // select all: mixed formats
     benchmark::DoNotOptimize(box.SelFontName());
@@ -71,8 +67,7 @@ void BM_SelFontName(benchmark::State &state)
     box.setSelStart(box.textLength() / 2);
 }
 
-void BM_SelTextAllSelected(benchmark::State &state)
-{
+void BM_SelTextAllSelected(benchmark::State &state) {
     RichBox &box = bigBox();
     box.select(0, box.textLength());
     benchmark::DoNotOptimize(box.SelText());
@@ -84,8 +79,7 @@ void BM_SelTextAllSelected(benchmark::State &state)
 // One typed character in the middle of the document, then what the price
 // calculation reads: the first call after an edit. Argument: 0 all three,
 // 1 Text only, 2 SelStart only, 3 caret line only, 4 nothing (the edit alone).
-void BM_TypeThenReadAll(benchmark::State &state)
-{
+void BM_TypeThenReadAll(benchmark::State &state) {
     RichBox &box = bigBox();
     const int pos = box.textLength() / 2;
     for (auto _ : state) {
@@ -106,8 +100,7 @@ void BM_TypeThenReadAll(benchmark::State &state)
 }
 
 // The same edit in a plain QTextEdit: what Qt itself costs.
-void BM_TypeInPlainQTextEdit(benchmark::State &state)
-{
+void BM_TypeInPlainQTextEdit(benchmark::State &state) {
     static std::unique_ptr<QTextEdit> edit;
     if (!edit) {
         edit = std::make_unique<QTextEdit>();
@@ -139,8 +132,7 @@ BENCHMARK(BM_SelFontName)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelTextAllSelected)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeThenReadAll)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -23,10 +23,9 @@ namespace {
 // A formatted document of about `chars` characters: paragraphs of ordinary
 // sign-maker text with bold, italic, underlined, coloured and other-font
 // runs, umlauts, euro signs, tabs and some centred and right-aligned lines.
-rtf::Document makeDocument(int chars)
-{
-    static const char *words[] = {"Schild", "Folie", "Beschriftung", "Größe", "Preis",
-                                  "Außenwerbung", "Fahrzeug", "Buchstaben", "€", "Maß"};
+rtf::Document makeDocument(int chars) {
+    static const char *words[] = {"Schild",       "Folie",    "Beschriftung", "Größe", "Preis",
+                                  "Außenwerbung", "Fahrzeug", "Buchstaben",   "€",     "Maß"};
     rtf::Document d;
     int n = 0, w = 0;
     while (n < chars) {
@@ -35,7 +34,8 @@ rtf::Document makeDocument(int chars)
         int len = 0;
         while (len < 70 && n + len < chars) {
             rtf::Run r;
-            r.text = QString::fromUtf8(words[w % 10]) + (w % 13 == 0 ? QStringLiteral("\t") : QStringLiteral(" "));
+            r.text = QString::fromUtf8(words[w % 10]) +
+                     (w % 13 == 0 ? QStringLiteral("\t") : QStringLiteral(" "));
             r.fmt.bold = w % 5 == 0;
             r.fmt.italic = w % 7 == 0;
             r.fmt.underline = w % 9 == 0;
@@ -57,8 +57,7 @@ struct Fixture {
     std::map<int, std::unique_ptr<RichBox>> boxes;
     std::map<int, QString> files;
 
-    RichBox &box(int chars)
-    {
+    RichBox &box(int chars) {
         auto &b = boxes[chars];
         if (!b) {
             b = std::make_unique<RichBox>();
@@ -67,8 +66,7 @@ struct Fixture {
         }
         return *b;
     }
-    QString file(int chars)
-    {
+    QString file(int chars) {
         auto it = files.find(chars);
         if (it != files.end())
             return it->second;
@@ -79,14 +77,12 @@ struct Fixture {
     }
 };
 
-Fixture &fx()
-{
+Fixture &fx() {
     static Fixture f;
     return f;
 }
 
-void BM_SaveFile(benchmark::State &state)
-{
+void BM_SaveFile(benchmark::State &state) {
     RichBox &box = fx().box(int(state.range(0)));
     const QString path = fx().dir.filePath(QStringLiteral("snapshot.rtf"));
     qint64 bytes = 0;
@@ -99,24 +95,21 @@ void BM_SaveFile(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-void BM_WriterTextRTF(benchmark::State &state)
-{
+void BM_WriterTextRTF(benchmark::State &state) {
     RichBox &box = fx().box(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(box.TextRTFBytes());
     state.counters["chars"] = box.textLength();
 }
 
-void BM_QtToHtml(benchmark::State &state)
-{
+void BM_QtToHtml(benchmark::State &state) {
     RichBox &box = fx().box(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(box.document()->toHtml());
     state.counters["chars"] = box.textLength();
 }
 
-void BM_LoadFile(benchmark::State &state)
-{
+void BM_LoadFile(benchmark::State &state) {
     const QString path = fx().file(int(state.range(0)));
     RichBox box;
     for (auto _ : state)
@@ -125,8 +118,7 @@ void BM_LoadFile(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
-void BM_ReaderOnly(benchmark::State &state)
-{
+void BM_ReaderOnly(benchmark::State &state) {
     QFile f(fx().file(int(state.range(0))));
     f.open(QIODevice::ReadOnly);
     const QByteArray data = f.readAll();
@@ -137,8 +129,7 @@ void BM_ReaderOnly(benchmark::State &state)
 }
 
 // The 1 MB file: the document whose RTF is closest to 1,000,000 bytes.
-QString oneMegabyteFile()
-{
+QString oneMegabyteFile() {
     static QString path;
     if (path.isEmpty()) {
         int chars = 500000;
@@ -153,8 +144,7 @@ QString oneMegabyteFile()
     return path;
 }
 
-void BM_Reader1MB(benchmark::State &state)
-{
+void BM_Reader1MB(benchmark::State &state) {
     QFile f(oneMegabyteFile());
     f.open(QIODevice::ReadOnly);
     const QByteArray data = f.readAll();
@@ -166,16 +156,14 @@ void BM_Reader1MB(benchmark::State &state)
     state.counters["file_bytes"] = double(data.size());
 }
 
-void BM_LoadFile1MB(benchmark::State &state)
-{
+void BM_LoadFile1MB(benchmark::State &state) {
     RichBox box;
     for (auto _ : state)
         box.LoadFile(oneMegabyteFile());
     state.counters["file_bytes"] = double(QFileInfo(oneMegabyteFile()).size());
 }
 
-void BM_UnrtfText1MB(benchmark::State &state)
-{
+void BM_UnrtfText1MB(benchmark::State &state) {
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
     if (unrtf.isEmpty()) {
         state.SkipWithError("unrtf not installed");
@@ -202,8 +190,7 @@ BENCHMARK(BM_Reader1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFile1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnrtfText1MB)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -19,9 +19,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
-#include <unistd.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
@@ -51,12 +51,14 @@ double launch(const char *exe, const QTemporaryDir *home = g_home) {
     env.push_back("XDG_CONFIG_HOME=" + g_config->path().toStdString());
     env.push_back("XDG_RUNTIME_DIR=" + g_runtime->path().toStdString());
     std::vector<char *> envp;
-    for (auto &s : env) envp.push_back(s.data());
+    for (auto &s : env)
+        envp.push_back(s.data());
     envp.push_back(nullptr);
     char *argv[] = {const_cast<char *>(exe), nullptr};
 
     int fds[2];
-    if (pipe(fds) != 0) return -1;
+    if (pipe(fds) != 0)
+        return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
@@ -84,14 +86,16 @@ double launch(const char *exe, const QTemporaryDir *home = g_home) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
     return shownAt;
 }
 
 void BM_StartBrivex(benchmark::State &st) {
     for (auto _ : st) {
         const double s = launch(BRIVEX_EXE);
-        if (s < 0) st.SkipWithError("brivex did not start and end cleanly");
+        if (s < 0)
+            st.SkipWithError("brivex did not start and end cleanly");
         st.SetIterationTime(s);
     }
 }
@@ -136,7 +140,8 @@ void makeLargeHome() {
 void BM_StartBareWindow(benchmark::State &st) {
     for (auto _ : st) {
         const double s = launch(BARE_WINDOW_EXE);
-        if (s < 0) st.SkipWithError("the bare window did not start and end cleanly");
+        if (s < 0)
+            st.SkipWithError("the bare window did not start and end cleanly");
         st.SetIterationTime(s);
     }
 }
@@ -151,7 +156,8 @@ double median(std::vector<double> v) {
 
 int main(int argc, char **argv) {
     QTemporaryDir home, largeHome, config, runtime;
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     g_home = &home;
     g_largeHome = &largeHome;
     g_config = &config;
@@ -171,8 +177,8 @@ int main(int argc, char **argv) {
         large.push_back(launch(BRIVEX_EXE, g_largeHome));
     }
     const double a = median(app), b = median(bare), l = median(large);
-    std::printf("start-up median: brivex %.1f ms, bare window %.1f ms, ratio %.2f\n", a * 1000, b * 1000,
-                b > 0 ? a / b : 0.0);
+    std::printf("start-up median: brivex %.1f ms, bare window %.1f ms, ratio %.2f\n", a * 1000,
+                b * 1000, b > 0 ? a / b : 0.0);
     // The start-up waits on purpose for its 100 ms one-shot timer between
     // the two stages; the second figure leaves that wait out.
     const double work = std::max(0.0, a - 0.100);

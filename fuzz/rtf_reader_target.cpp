@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    const QByteArray in = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                  qsizetype(size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray in =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const brivex::rtf::Document doc = brivex::rtf::read(in);
     if (doc.paragraphs.isEmpty())
         std::abort();
@@ -52,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const auto &y = *fb[k];
             if (x.bold != y.bold || x.italic != y.italic || x.underline != y.underline ||
                 x.strike != y.strike || x.color != y.color || x.size != y.size) {
-                std::fprintf(stderr, "format of character %d in paragraph %d differs\n%s\n",
-                             int(k), int(i), out.constData());
+                std::fprintf(stderr, "format of character %d in paragraph %d differs\n%s\n", int(k),
+                             int(i), out.constData());
                 std::abort();
             }
         }

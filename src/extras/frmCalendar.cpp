@@ -1,6 +1,7 @@
 #include "extras/frmCalendar.h"
 
 #include "foundation/ErrorHandling.h"
+#include "platform/Clock.h"
 #include "platform/Units.h"
 
 #include <QEvent>
@@ -157,7 +158,7 @@ YearView::YearView(QWidget *parent) : QWidget(parent) {
     refresh();
 }
 
-QDate YearView::today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
+QDate YearView::today() const { return m_today.isValid() ? m_today : clock::today(); }
 
 void YearView::setValue(QDate date) {
     if (!date.isValid()) return;
@@ -298,7 +299,7 @@ frmCalendar::frmCalendar(QWidget *parent)
 
 QString frmCalendar::clockText(QTime time) { return time.toString(QStringLiteral("HH:mm:ss")); }
 
-void frmCalendar::Form_Load() { MonthView1->setValue(QDate::currentDate()); }
+void frmCalendar::Form_Load() { MonthView1->setValue(clock::today()); }
 
 void frmCalendar::Timer1_Timer() {
     tryStep([&] {

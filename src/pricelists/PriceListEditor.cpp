@@ -4,6 +4,7 @@
 #include "foundation/PrintRichText.h"
 #include "foundation/XP_ProgressBar.h"
 #include "mainwindow/AppState.h"
+#include "platform/DateFormat.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceListText.h"
 
@@ -672,7 +673,7 @@ void PriceListEditor::Command5_Click() {
         }
         buildText(m_design.printWithProgress);
         const QString header =
-            m_design.printHeader + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+            m_design.printHeader + formatDate(clock::today());
         PrintRichText(*rtfMem, 1440, header, QStringLiteral("Brivex 1.4"), m_design.printFont);
     });
 }
