@@ -11,7 +11,7 @@
 //
 // Ratios: Calc / ReadFloor and EditCalc / EditFloor; time per character
 // across the sizes shows whether the calculation stays linear.
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 

@@ -1,4 +1,5 @@
 #include "extras/frmCalendar.h"
+#include "platform/Clock.h"
 
 #include "foundation/ErrorHandling.h"
 #include "platform/Units.h"
@@ -157,7 +158,7 @@ YearView::YearView(QWidget *parent) : QWidget(parent) {
     refresh();
 }
 
-QDate YearView::today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
+QDate YearView::today() const { return m_today.isValid() ? m_today : brivex::clock::today(); }
 
 void YearView::setValue(QDate date) {
     if (!date.isValid()) return;
@@ -298,11 +299,11 @@ frmCalendar::frmCalendar(QWidget *parent)
 
 QString frmCalendar::clockText(QTime time) { return time.toString(QStringLiteral("HH:mm:ss")); }
 
-void frmCalendar::Form_Load() { MonthView1->setValue(QDate::currentDate()); }
+void frmCalendar::Form_Load() { MonthView1->setValue(brivex::clock::today()); }
 
 void frmCalendar::Timer1_Timer() {
     tryStep([&] {
-        const QString now = clockText(QTime::currentTime());
+        const QString now = clockText(brivex::clock::time());
         lblUhr->setText(now);
         lblUhr2->setText(now);
     });
