@@ -1,5 +1,6 @@
 // Brivex: creates the application and starts the main window.
 #include "mainwindow/frmMain.h"
+#include "platform/DesktopUi.h"
 
 #include <QApplication>
 #include <QFont>
@@ -10,6 +11,7 @@
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivex"));
+    brivex::installDesktopUi();
     // Numbers follow the user's regional settings.
     QLocale::setDefault(QLocale::system());
     // The windows ask for "MS Sans Serif"; Liberation Sans has its metrics.

@@ -17,7 +17,7 @@
 // Ratios: Calc / ReadFloor, EditCalc / EditFloor and EditCalc / CopyFloor;
 // time per character across the sizes shows whether the calculation stays
 // linear.
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 

@@ -3,7 +3,7 @@
 // the rich-text box's own reader and writer in the same run.
 //   ./build/bench_documents --benchmark_repetitions=5
 // The counter "ratio" of each command run is its time over the box's own.
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Rtf.h"

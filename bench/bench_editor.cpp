@@ -4,7 +4,7 @@
 // QTextEdit holding the same document. The counter "snapshot_bytes_per_1000"
 // is what the snapshot files of 1,000 keys take.
 #include "editor/EditorSide.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 

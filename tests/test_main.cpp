@@ -1,4 +1,5 @@
 // Test entry point: offscreen platform, German locale, dialogs in test mode.
+#include "platform/DesktopUi.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char **argv) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivex"));
+    brivex::installDesktopUi();
     brivex::dlg::setTestMode(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -3,5 +3,6 @@ target_sources(brivex_core PRIVATE src/extras/Backup.cpp)
 target_sources(brivex_ui PRIVATE src/extras/frmBackup.cpp)
 
 if(BRIVEX_TESTS)
-  brivex_test(backup_test tests/extras/backup_core_test.cpp tests/extras/backup_window_test.cpp)
+  brivex_core_test(backup_core_test tests/extras/backup_core_test.cpp)
+  brivex_test(backup_window_test tests/extras/backup_window_test.cpp)
 endif()

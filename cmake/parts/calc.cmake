@@ -3,7 +3,7 @@ target_sources(brivex_core PRIVATE src/mainwindow/Calc.cpp src/mainwindow/Number
 target_sources(brivex_ui PRIVATE src/mainwindow/NumberFieldValidator.cpp)
 target_sources(brivex_ui PRIVATE src/mainwindow/frmAuswahlAR.cpp)
 if(BRIVEX_TESTS)
-  brivex_test(test_calc_pure tests/calc/CalcPureTest.cpp tests/calc/PriceListTest.cpp)
+  brivex_core_test(test_calc_pure tests/calc/CalcPureTest.cpp tests/calc/PriceListTest.cpp)
   brivex_test(test_calc_window tests/calc/CalcWindowTest.cpp)
 endif()
 if(BRIVEX_BENCH)

@@ -6,7 +6,7 @@ target_sources(brivex_core PRIVATE
   src/editor/ContainerNews.h src/editor/ContainerNews.cpp)
 target_sources(brivex_ui PRIVATE src/editor/frmMain_container.cpp)
 if(BRIVEX_TESTS)
-  brivex_test(test_container_records tests/editor/container_records_test.cpp)
+  brivex_core_test(test_container_records tests/editor/container_records_test.cpp)
   brivex_test(test_container_window tests/editor/container_window_test.cpp
     tests/editor/container_commands_test.cpp tests/printing/PdfTools.cpp tests/printing/CupsQueue.cpp)
 endif()

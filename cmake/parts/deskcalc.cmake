@@ -2,7 +2,7 @@
 # The pocket calculator: its widget-free machine and its window.
 target_sources(brivex_core PRIVATE src/extras/CalcEngine.cpp)
 if(BRIVEX_TESTS)
-  brivex_test(test_desk_calc_engine tests/extras/calc_engine_test.cpp)
+  brivex_core_test(test_desk_calc_engine tests/extras/calc_engine_test.cpp)
 endif()
 target_sources(brivex_ui PRIVATE src/extras/frmCalc.cpp)
 if(BRIVEX_TESTS)

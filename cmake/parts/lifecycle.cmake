@@ -5,7 +5,7 @@ target_sources(brivex_ui PRIVATE
   src/mainwindow/frmLoading.h src/mainwindow/frmLoading.cpp
   src/editor/frmContainer.h src/editor/frmContainer.cpp)
 if(BRIVEX_TESTS)
-  brivex_test(test_lifecycle_settings tests/lifecycle/SettingsTest.cpp)
+  brivex_core_test(test_lifecycle_settings tests/lifecycle/SettingsTest.cpp)
   brivex_test(test_lifecycle tests/lifecycle/LifecycleTest.cpp)
 endif()
 if(BRIVEX_BENCH)

@@ -1,6 +1,6 @@
 # sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
 if(BRIVEX_TESTS)
-  brivex_test(test_basics tests/foundation_basics_test.cpp)
+  brivex_core_test(test_basics tests/foundation_basics_test.cpp)
 endif()
 if(BRIVEX_TESTS)
   brivex_test(test_safe_write tests/platform/safe_write_test.cpp)

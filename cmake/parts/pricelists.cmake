@@ -7,7 +7,7 @@ target_sources(brivex_core PRIVATE
   src/pricelists/AdjustmentRows.cpp)
 
 if(BRIVEX_TESTS)
-  brivex_test(pricelists_core_test
+  brivex_core_test(pricelists_core_test
     tests/pricelists/RollGoodsTest.cpp
     tests/pricelists/PriceListTextTest.cpp
     tests/pricelists/PriceListRowsTest.cpp

@@ -1,17 +1,19 @@
 # The rich-text box and its RTF reader and writer.
-target_sources(brivex_platform PRIVATE
-  src/platform/RichBox.h src/platform/RichBox.cpp
-  src/platform/RtfDocument.h src/platform/RtfDocument.cpp
+# The RTF reader and writer and the text codec are widget-free.
+target_sources(brivex_core PRIVATE
   src/platform/TextCodec.h src/platform/TextCodec.cpp
   src/platform/Rtf.h src/platform/RtfCodepage.h
   src/platform/RtfReader.cpp src/platform/RtfWriter.cpp)
+target_sources(brivex_platform PRIVATE
+  src/platform/RichBox.h src/platform/RichBox.cpp
+  src/platform/RtfDocument.h src/platform/RtfDocument.cpp)
 
 if(BRIVEX_TESTS)
   brivex_test(test_richbox tests/platform/richbox_test.cpp)
   brivex_test(test_richbox_rtf tests/platform/richbox_rtf_test.cpp)
   target_compile_definitions(test_richbox_rtf PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf"
     RTF_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader")
-  brivex_test(test_rtf tests/platform/rtf_reader_test.cpp)
+  brivex_core_test(test_rtf tests/platform/rtf_reader_test.cpp)
   target_compile_definitions(test_rtf PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf")
 endif()
 
@@ -20,7 +22,7 @@ endif()
 # and UndefinedBehaviorSanitizer and a short fuzz run as a test.
 if(BRIVEX_TESTS)
   add_executable(rtf_corpus_replay fuzz/rtf_replay_main.cpp fuzz/rtf_reader_target.cpp)
-  target_link_libraries(rtf_corpus_replay PRIVATE brivex_platform)
+  target_link_libraries(rtf_corpus_replay PRIVATE brivex_core)
   add_test(NAME rtf_corpus_replay COMMAND rtf_corpus_replay
     ${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader ${CMAKE_SOURCE_DIR}/tests/fixtures/rtf)
 endif()

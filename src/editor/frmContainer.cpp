@@ -6,7 +6,7 @@
 #include "editor/OfferPrintout.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmMain.h"
@@ -317,7 +317,7 @@ bool frmContainer::saveSteps() {
         const int answer = dlg::MsgBox(
             QStringLiteral("Die Datei \"") + QDir::toNativeSeparators(target) +
                 QStringLiteral("\" existiert bereits.\rMöchten Sie sie ersetzen?"),
-            int(dlg::YesNo) + dlg::Exclamation + dlg::Default2, QStringLiteral("Speichern"));
+            dlg::YesNo + dlg::Exclamation + dlg::Default2, QStringLiteral("Speichern"));
         if (answer != dlg::Yes)
             return false;
     }
@@ -336,7 +336,7 @@ void frmContainer::LoadNow() {
     trapErrors(QStringLiteral("CONTAINER-LoadNow"), [&] {
         const int answer =
             dlg::MsgBox(QStringLiteral("Möchten Sie die Änderungen speichern?"),
-                        int(dlg::YesNoCancel) + dlg::Question, QStringLiteral("Brivex"));
+                        dlg::YesNoCancel + dlg::Question, QStringLiteral("Brivex"));
         if (answer == dlg::Cancel)
             return;
         if (answer == dlg::Yes) {
@@ -363,7 +363,7 @@ void frmContainer::LoadNow() {
         QString why;
         if (!IsDocumentContent(data, &why)) {
             dlg::MsgBox(why + QStringLiteral("\r\r") + QDir::toNativeSeparators(path),
-                        int(dlg::OkOnly) + dlg::Exclamation, QStringLiteral("Öffnen"));
+                        dlg::OkOnly + dlg::Exclamation, QStringLiteral("Öffnen"));
             return;
         }
         BusyPointer busy;
@@ -394,7 +394,7 @@ void frmContainer::PrintNow() {
         QTextCursor all(rtfMem1->document());
         all.select(QTextCursor::Document);
         all.setCharFormat(plainFormat(9.75));
-        PrintRichText(*rtfMem1, 1440, ContainerPrintoutHeader(currentDateText(), currentTimeText()),
+        PrintRichText(*rtfMem1->document(), 1440, ContainerPrintoutHeader(currentDateText(), currentTimeText()),
                       settings::appTitle(), font());
     });
 }

@@ -9,7 +9,7 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"

@@ -8,7 +8,7 @@
 #include "foundation/Currency.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/ctlAutoCompleteCombo.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 

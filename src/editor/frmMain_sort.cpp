@@ -9,7 +9,7 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/EscLatch.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/SystemReport.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -252,7 +252,7 @@ void frmPrint::cmdCancel_Click() { unloadDialog(); }
 void frmPrint::cmdPrinterSetup_Click() {
     trapErrors(QStringLiteral("Print-mnuPrinterSetup"), [&] {
         CommonDialog dialog(this);
-        dialog.Flags = 64;
+        dialog.Flags = CommonDialog::PrintSetup;
         dialog.ShowPrinter();
         showDefaultPrinter();
     });
@@ -314,13 +314,13 @@ void frmPrint::cmdPrint_Click() {
         auto footer = [&] {
             return DocumentFooter(title, m_main->StatusBar1->panelText(1), state::DocumentPath);
         };
-        PrintRichText(*rtfPrint, 1440, QString(), footer(), font());
+        PrintRichText(*rtfPrint->document(), 1440, QString(), footer(), font());
         if (chkCPrint->isChecked()) {
-            PrintRichText(*frmContainer::get()->rtfTextC(), 1440,
+            PrintRichText(*frmContainer::get()->rtfTextC()->document(), 1440,
                           ContainerPrintoutHeader(currentDateText(), currentTimeText()), title, font());
         }
         if (chkOrig->isChecked()) {
-            PrintRichText(*editor, 1440, FormattedTextHeader(editor->SelFontName()), footer(), font());
+            PrintRichText(*editor->document(), 1440, FormattedTextHeader(editor->SelFontName()), footer(), font());
         }
 
         SaveSetting(title, Section, QStringLiteral("Kunde"), txtKunde->text());

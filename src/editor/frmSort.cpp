@@ -3,7 +3,7 @@
 #include "editor/LineSorter.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "platform/EscLatch.h"
 #include "platform/Units.h"
 

@@ -303,7 +303,7 @@ void frmCalendar::Form_Load() { MonthView1->setValue(clock::today()); }
 
 void frmCalendar::Timer1_Timer() {
     tryStep([&] {
-        const QString now = clockText(QTime::currentTime());
+        const QString now = clockText(brivex::clock::time());
         lblUhr->setText(now);
         lblUhr2->setText(now);
     });

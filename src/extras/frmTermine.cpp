@@ -1,11 +1,12 @@
 #include "extras/frmTermine.h"
+#include "platform/Clock.h"
 
 #include "extras/frmCalendar.h"
 #include "extras/frmMsgBox.h"
 #include "extras/frmPrintTermine.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/SystemReport.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
@@ -457,7 +458,7 @@ void frmTermine::Alte_Einträge_löschen() {
         const QString &row = m_rows.current[i];
         signalReminder(chime);
         dlg::MsgBox(QStringLiteral("Sie haben einen Termin versäumt:\r") + descriptionOf(row),
-                    int(dlg::OkOnly) + dlg::Information,
+                    dlg::OkOnly + dlg::Information,
                     QStringLiteral("Termin am ") + datePart(row) + QStringLiteral(" um ") +
                         timePart(row) + QStringLiteral(" Uhr"));
     }
@@ -470,7 +471,7 @@ void frmTermine::Alte_Einträge_löschen() {
             QStringLiteral("Diese Einträge in Termine.ini sind kein gültiger Termin. Sie bleiben "
                            "gespeichert, werden aber nicht erinnert:\r") +
                 rows.join(QLatin1Char('\r')),
-            int(dlg::OkOnly) + dlg::Exclamation, storeTitle());
+            dlg::OkOnly + dlg::Exclamation, storeTitle());
     }
     // Move the missed rows, from the last so the earlier indexes stay valid.
     QStringList moved;
@@ -501,7 +502,7 @@ bool frmTermine::discardTypedText() {
     const int answer =
         dlg::MsgBox(QStringLiteral("Sie haben den Termin \"") + TerminText->text() +
                         QStringLiteral("\" nicht hinzugefügt, möchten Sie ihn verwerfen?"),
-                    int(dlg::YesNo) + dlg::Question, QStringLiteral("Termin speichern"));
+                    dlg::YesNo + dlg::Question, QStringLiteral("Termin speichern"));
     if (answer != dlg::Yes)
         return false;
     // An entry taken out for a change is not lost with its edited text.

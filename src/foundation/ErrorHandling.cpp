@@ -3,12 +3,17 @@
 #include "foundation/ErrorLog.h"
 #include "platform/Dialogs.h"
 
-#include <QApplication>
 #include <new>
 
 namespace brivex {
 
 QString ErrorLabel;
+
+namespace {
+std::function<void()> g_pointerReset;
+} // namespace
+
+void setPointerReset(std::function<void()> reset) { g_pointerReset = std::move(reset); }
 
 AppError toAppError(std::exception_ptr p) {
     try {
@@ -25,8 +30,7 @@ AppError toAppError(std::exception_ptr p) {
 }
 
 void handleError(const AppError &e, const QString &label) {
-    if (qApp)
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (g_pointerReset) g_pointerReset();
     if (e.number == 0 || e.number == err::DialogCancelled) return;
     dlg::MsgBox(e.description, dlg::Critical, QStringLiteral("Fehler"));
     ErrorLabel = label;

@@ -9,12 +9,17 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace brivex {
 
 // Label of the procedure that failed last ("MAIN-Calc").
 extern QString ErrorLabel;
+
+// What puts the mouse pointer back to normal when a handler fails; the user
+// interface installs it at start (platform/DesktopUi.h).
+void setPointerReset(std::function<void()> reset);
 
 // Applies the convention to an error caught by a handler.
 void handleError(const AppError &e, const QString &label);

@@ -3,7 +3,7 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/SystemReport.h"
 #include "foundation/modGlobal.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "platform/DateFormat.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"

@@ -1,13 +1,11 @@
 #pragma once
-// Small helpers shared by several windows: line breaks, temporary files, NUL
-// cutting and the drop-down width of a combo box. The file-existence test is
-// FileExists (modGlobal.h); the scroll hook is in ScrollHook.h; the printer
-// and sound-device queries (ReadDefaultPrinter, SoundCardPresent) are in
-// SystemReport.h.
+// Small helpers shared by several windows: line breaks, temporary files and
+// NUL cutting. The drop-down width of a combo box is in HelpersWidgets.h; the
+// file-existence test is FileExists (modGlobal.h); the scroll hook is in
+// ScrollHook.h; the printer and sound-device queries (ReadDefaultPrinter,
+// SoundCardPresent) are in SystemReport.h.
 #include <QString>
 #include <cstdint>
-
-class QComboBox;
 
 namespace brivex {
 
@@ -26,10 +24,5 @@ bool CreateTempFileName(QString &name);
 
 // The text up to its first NUL (the whole text when it holds none).
 QString CutAtNul(const QString &text);
-
-// Makes the drop-down list of the combo box at least width pixels wide,
-// whatever its items. Errors follow the convention
-// ("modGlobal-AutoSizeComboBox").
-void AutoSizeComboBox(QComboBox *combo, int16_t width);
 
 } // namespace brivex

@@ -1,5 +1,5 @@
 #include "foundation/ErrorHandling.h"
-#include "foundation/Helpers.h"
+#include "foundation/HelpersWidgets.h"
 #include "platform/AppError.h"
 
 #include <QAbstractItemView>

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextFrame>
 #include <QTextFrameFormat>
 #include <cmath>
@@ -116,11 +115,6 @@ void report(const AppError &e) {
 }
 
 } // namespace
-
-void PrintRichText(QTextEdit &box, int margin, const QString &header, const QString &footer,
-                   const QFont &font) {
-    PrintRichText(*box.document(), margin, header, footer, font);
-}
 
 void PrintRichText(const QTextDocument &document, int margin, const QString &header,
                    const QString &footer, const QFont &fontArg) {

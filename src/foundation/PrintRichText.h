@@ -22,15 +22,12 @@
 #include <functional>
 
 class QTextDocument;
-class QTextEdit;
 
 namespace brivex {
 
-// Prints a copy of the box's whole document; the box itself is not changed
-// or laid out again. margin: twips on all four sides (callers pass 1440).
-void PrintRichText(QTextEdit &box, int margin, const QString &header, const QString &footer,
-                   const QFont &font);
-// The same for a document that is not shown in a box.
+// Prints a copy of the whole document (a box's document() or one that is not
+// shown); the document itself is not changed or laid out again. margin: twips
+// on all four sides (callers pass 1440).
 void PrintRichText(const QTextDocument &document, int margin, const QString &header,
                    const QString &footer, const QFont &font);
 

@@ -3,17 +3,10 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/modGlobal.h"
 #include "platform/AppError.h"
-#include "platform/Printer.h"
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLibraryInfo>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QPrinterInfo>
-#include <QScreen>
 #include <QSysInfo>
 #include <QThread>
 #include <cmath>
@@ -22,7 +15,7 @@ namespace brivex {
 
 namespace {
 
-bool haveGui() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
+DesktopProbes g_probes;
 
 QByteArray readProcFile(const char *path) {
     QFile f(QString::fromLatin1(path));
@@ -156,13 +149,7 @@ QString processorName() {
 
 int processorCount() { return QThread::idealThreadCount(); }
 
-QString screenResolutionText() {
-    if (!haveGui()) return QString();
-    const QScreen *s = QGuiApplication::primaryScreen();
-    if (!s) return QString();
-    const QRect g = s->geometry();
-    return QString::number(g.width()) + QLatin1Char('x') + QString::number(g.height());
-}
+QString screenResolutionText() { return g_probes.screenResolution ? g_probes.screenResolution() : QString(); }
 
 QString colourCountText(int bitsPerPixel) {
     if (bitsPerPixel < 0) bitsPerPixel = 0;
@@ -170,18 +157,13 @@ QString colourCountText(int bitsPerPixel) {
     return QString::number(std::ldexp(1.0, bitsPerPixel), 'f', 0);
 }
 
-int screenBitsPerPixel() {
-    if (!haveGui()) return 0;
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->depth() : 0;
-}
+int screenBitsPerPixel() { return g_probes.screenBitsPerPixel ? g_probes.screenBitsPerPixel() : 0; }
 
-int installedFontCount() { return haveGui() ? int(QFontDatabase::families().size()) : 0; }
+int installedFontCount() { return g_probes.installedFontCount ? g_probes.installedFontCount() : 0; }
 
 bool SoundCardPresent() {
     try {
-        if (!QCoreApplication::instance()) return false;
-        return !QMediaDevices::audioOutputs().isEmpty();
+        return g_probes.soundCardPresent && g_probes.soundCardPresent();
     } catch (...) {
         return false;
     }
@@ -204,33 +186,15 @@ void splitPrinterEntry(const QString &entry, QString &name, QString &driver, QSt
     port = entry.mid(second + 1);
 }
 
-QString defaultPrinterEntry() {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull() || info.printerName().isEmpty()) return QString();
-    QString name = info.printerName();
-    QString driver = info.makeAndModel();
-    if (driver.isEmpty()) driver = QStringLiteral("CUPS");
-    QString port = info.location();
-    if (port.isEmpty()) port = QStringLiteral("CUPS");
-    name.replace(u',', u';');
-    driver.replace(u',', u';');
-    return name + QLatin1Char(',') + driver + QLatin1Char(',') + port;
-}
+QString defaultPrinterEntry() { return g_probes.defaultPrinterEntry ? g_probes.defaultPrinterEntry() : QString(); }
 
 void ReadDefaultPrinter(QString &name, QString &driver, QString &port) {
     // The printer the program prints on: the one chosen in its printer set-up,
     // else the system default. Same entry form as defaultPrinterEntry().
-    const PrinterEntry current = Printer::currentEntry();
-    if (current.name.isEmpty()) {
-        splitPrinterEntry(QString(), name, driver, port);
-        return;
-    }
-    QString n = current.name, d = current.driver, p = current.port;
-    if (d.isEmpty()) d = QStringLiteral("CUPS");
-    if (p.isEmpty()) p = QStringLiteral("CUPS");
-    n.replace(u',', u';');
-    d.replace(u',', u';');
-    splitPrinterEntry(n + QLatin1Char(',') + d + QLatin1Char(',') + p, name, driver, port);
+    const QString current = g_probes.currentPrinterEntry ? g_probes.currentPrinterEntry() : QString();
+    splitPrinterEntry(current, name, driver, port);
 }
+
+void setDesktopProbes(const DesktopProbes &probes) { g_probes = probes; }
 
 } // namespace brivex

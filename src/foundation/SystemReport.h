@@ -4,8 +4,22 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace brivex {
+
+// What the report asks of the desktop: screen, fonts, sound and printers.
+// The user interface installs the real queries at start
+// (platform/DesktopUi.h); without them the answers are empty.
+struct DesktopProbes {
+    std::function<QString()> screenResolution; // "1280x1024", "" without a screen
+    std::function<int()> screenBitsPerPixel;
+    std::function<int()> installedFontCount;
+    std::function<bool()> soundCardPresent;
+    std::function<QString()> defaultPrinterEntry; // name "," driver "," port
+    std::function<QString()> currentPrinterEntry; // the printer the program prints on
+};
+void setDesktopProbes(const DesktopProbes &probes);
 
 // The address users send "Error.log" to ("Bitte per eMail an").
 QString supportAddress();

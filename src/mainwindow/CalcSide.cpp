@@ -4,7 +4,7 @@
 
 #include "editor/LetteringRecord.h"
 #include "foundation/ErrorHandling.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain_widgets.h"

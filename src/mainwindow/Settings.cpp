@@ -330,7 +330,7 @@ bool RecreateSettingsFile(const QString &settingsFile, const QString &windowsFol
     run(g_hooks.cursorNormal);
     const int answer = dlg::MsgBox(QStringLiteral("Einstellungs-Initialisierungsdatei nicht vorhanden oder defekt!\r"
                                                   "            Soll eine neue Tandrel.ini erstell werden?"),
-                                   int(dlg::YesNo) + dlg::Exclamation, QStringLiteral("Fehler"));
+                                   dlg::YesNo + dlg::Exclamation, QStringLiteral("Fehler"));
     if (answer != dlg::Yes) return false;
     moveFolderAside(settingsFile);
     setFileDefaults(windowsFolder);
@@ -346,7 +346,7 @@ bool RecreateAdjustmentsFile(const QString &adjustmentsFile) {
     run(g_hooks.cursorNormal);
     const int answer = dlg::MsgBox(QStringLiteral("Rabatte Initialisierungsdatei nicht vorhanden oder defekt!\r"
                                                   "            Soll eine neue Brivex.ini erstell werden?"),
-                                   int(dlg::YesNo) + dlg::Exclamation, QStringLiteral("Fehler"));
+                                   dlg::YesNo + dlg::Exclamation, QStringLiteral("Fehler"));
     if (answer != dlg::Yes) return false;
     moveFolderAside(adjustmentsFile);
     state::LegacyIndexP1 = 1;

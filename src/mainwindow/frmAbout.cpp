@@ -1,7 +1,7 @@
 #include "mainwindow/frmAbout.h"
 
 #include "foundation/ErrorHandling.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
 

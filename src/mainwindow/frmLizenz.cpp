@@ -2,7 +2,7 @@
 
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "platform/RichBox.h"
 #include "platform/Units.h"
 
@@ -98,7 +98,7 @@ void frmLizenz::showAgreementIfChanged() {
 void frmLizenz::cmdPrint_Click() {
     trapErrors(QStringLiteral("LIZENZ-cmdPrint"), [&] {
         showAgreementIfChanged(); // what prints is the agreement
-        PrintRichText(*rtfLizenz, 1440, printHeader(), QStringLiteral("Brivex 1.4"), font());
+        PrintRichText(*rtfLizenz->document(), 1440, printHeader(), QStringLiteral("Brivex 1.4"), font());
     });
 }
 

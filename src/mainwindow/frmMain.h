@@ -228,8 +228,7 @@ public:
 
     // --- launchers (frmMain_launch.cpp)
     // One function per window; the handlers of the buttons and menu items
-    // call these. The windows not built yet (frmCalc, frmCalendar, frmBackup,
-    // frmPrint) only beep.
+    // call these.
     void LaunchAbout();
     void LaunchCalculator();
     enum class PlannerFrom { Button, Menu, Icon };

@@ -6,7 +6,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "foundation/ErrorHandling.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/CalcSide.h"
 #include "mainwindow/NumberFieldValidator.h"

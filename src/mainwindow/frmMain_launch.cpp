@@ -1,5 +1,6 @@
 // The main window's launchers: the other windows, the help document, the
 // maker's web page, the system information and the two exit commands.
+#include "platform/Clock.h"
 #include "editor/frmContainer.h"
 #include "editor/frmPrint.h"
 #include "extras/frmBackup.h"
@@ -65,9 +66,6 @@ bool hasDefaultViewer(const QString &path) {
     if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit) return true;
     return !p.readAllStandardOutput().trimmed().isEmpty();
 }
-
-// A launcher whose window is not part of the program yet.
-void notAvailable() { dlg::Beep(); }
 
 // Puts the shipped copy of a document into the program folder when the
 // folder lacks it. Returns the path in the program folder.
@@ -235,7 +233,7 @@ void frmMain::LaunchPrint() {
 
 void frmMain::LaunchPrinterConfig() {
     trapErrors(QStringLiteral("MAIN-mnuPrinterConfig"), [&] {
-        CommonDialog1->Flags = 64;
+        CommonDialog1->Flags = CommonDialog::PrintSetup;
         CommonDialog1->ShowPrinter();
         rtfText->setFocus();
     });

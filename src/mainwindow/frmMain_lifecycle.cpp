@@ -10,12 +10,13 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/Helpers.h"
+#include "foundation/HelpersWidgets.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
 #include "foundation/modGlobal.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmLoading.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -196,7 +197,7 @@ bool frmMain::Form_Load() {
         if (CommonDialog1) {
             CommonDialog1->InitDir = programFolder();
             CommonDialog1->CancelError = true;
-            CommonDialog1->Flags = 6148;
+            CommonDialog1->Flags = CommonDialog::OpenExistingFile;
             CommonDialog1->DefaultExt = QStringLiteral(".rtf");
             CommonDialog1->FileName.clear();
         }
@@ -351,7 +352,7 @@ void frmMain::Form_Load_Error(int number, const QString &description) {
         const int answer =
             dlg::MsgBox(QStringLiteral("Fehler in der Windows Registrierdatenbank - Start der Applikation nicht möglich!\r"
                                        "Soll Brivex die Fehler für Sie beheben?"),
-                        int(dlg::YesNo) + dlg::Critical, QStringLiteral("Windows Registrierdatenbank beschädigt"));
+                        dlg::YesNo + dlg::Critical, QStringLiteral("Windows Registrierdatenbank beschädigt"));
         if (answer == dlg::Yes) {
             RepairSettingsStore();
             // The damaged value may sit in one of the two files rather than in
@@ -595,7 +596,7 @@ void frmMain::Form_Unload(int &Cancel) {
         }
         asked = true;
         const int answer = dlg::MsgBox(QStringLiteral("Möchten Sie die Änderungen speichern?"),
-                                       int(dlg::YesNoCancel) + dlg::Question, QStringLiteral("Brivex"));
+                                       dlg::YesNoCancel + dlg::Question, QStringLiteral("Brivex"));
         if (answer == dlg::Cancel) {
             Cancel = 1;
             RestoreParkedContainerText();

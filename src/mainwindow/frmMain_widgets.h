@@ -113,7 +113,16 @@ public:
     QString DefaultExt;  // ".rtf"
     QString Filter;      // classic "Name|*.ext|..." form
     QString DialogTitle;
-    int Flags = 0;
+    int Flags = 0; // the classic flag bits below, combined by addition
+
+    // Flags of the file dialogs: hide the read-only box, the folder and the
+    // file must exist.
+    static constexpr int HideReadOnly = 0x4;
+    static constexpr int PathMustExist = 0x800;
+    static constexpr int FileMustExist = 0x1000;
+    static constexpr int OpenExistingFile = HideReadOnly + PathMustExist + FileMustExist; // 6148
+    // Flag of the printer dialog: the set-up dialog instead of the print dialog.
+    static constexpr int PrintSetup = 0x40; // 64
     bool CancelError = false;
 
     // Open and save: Qt's own file dialog in the folder InitDir with FileName

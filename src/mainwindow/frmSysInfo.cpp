@@ -2,7 +2,7 @@
 
 #include "foundation/ErrorHandling.h"
 #include "foundation/SystemReport.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>

@@ -2,11 +2,6 @@
 
 #include "platform/AppError.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPushButton>
 #include <deque>
 
 namespace brivex::dlg {
@@ -18,6 +13,7 @@ std::deque<QString> g_inputs;
 std::deque<QString> g_files;
 std::vector<ShownBox> g_shown;
 int g_beeps = 0;
+Presenter g_presenter;
 
 int firstButton(int buttons) {
     switch (buttons) {
@@ -30,11 +26,6 @@ int firstButton(int buttons) {
     }
 }
 
-QString displayText(QString s) {
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
-}
 
 QString nextFile(bool cancelError) {
     QString f = g_files.empty() ? QString() : g_files.front();
@@ -53,41 +44,7 @@ int MsgBox(const QString &prompt, int style, const QString &title) {
         g_answers.pop_front();
         return a;
     }
-    QMessageBox box(QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.setText(displayText(prompt));
-    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Brivex") : title);
-    switch (style & 0x70) {
-    case Critical: box.setIcon(QMessageBox::Critical); break;
-    case Question: box.setIcon(QMessageBox::Question); break;
-    case Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Information: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
-    struct B { QMessageBox::StandardButton sb; int answer; const char *text; };
-    std::vector<B> list;
-    switch (buttons) {
-    case OkCancel: list = {{QMessageBox::Ok, Ok, "OK"}, {QMessageBox::Cancel, Cancel, "Abbrechen"}}; break;
-    case AbortRetryIgnore: list = {{QMessageBox::Abort, Abort, "Abbrechen"}, {QMessageBox::Retry, Retry, "Wiederholen"}, {QMessageBox::Ignore, Ignore, "Ignorieren"}}; break;
-    case YesNoCancel: list = {{QMessageBox::Yes, Yes, "&Ja"}, {QMessageBox::No, No, "&Nein"}, {QMessageBox::Cancel, Cancel, "Abbrechen"}}; break;
-    case YesNo: list = {{QMessageBox::Yes, Yes, "&Ja"}, {QMessageBox::No, No, "&Nein"}}; break;
-    case RetryCancel: list = {{QMessageBox::Retry, Retry, "Wiederholen"}, {QMessageBox::Cancel, Cancel, "Abbrechen"}}; break;
-    default: list = {{QMessageBox::Ok, Ok, "OK"}}; break;
-    }
-    int defIndex = (style & Default3) ? 2 : (style & Default2) ? 1 : 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        QPushButton *b = box.addButton(list[i].sb);
-        b->setText(QString::fromUtf8(list[i].text));
-        if (int(i) == defIndex) box.setDefaultButton(b);
-    }
-    box.exec();
-    auto clicked = box.standardButton(box.clickedButton());
-    for (auto &b : list)
-        if (b.sb == clicked) return b.answer;
-    // Closed with Escape or the title bar.
-    for (auto &b : list)
-        if (b.answer == Cancel) return Cancel;
-    return list.front().answer;
+    return g_presenter.msgBox ? g_presenter.msgBox(prompt, style, title) : firstButton(buttons);
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) {
@@ -98,10 +55,8 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
         g_inputs.pop_front();
         return s.isNull() ? QString("") : s;
     }
-    bool ok = false;
-    QString s = QInputDialog::getText(QApplication::activeWindow(), title, displayText(prompt),
-                                      QLineEdit::Normal, defaultText, &ok);
-    return ok ? s : QString("");
+    if (!g_presenter.inputBox) return QString("");
+    return g_presenter.inputBox(prompt, title, defaultText).value_or(QString(""));
 }
 
 std::optional<QString> InputBoxOrCancel(const QString &prompt, const QString &title,
@@ -114,16 +69,13 @@ std::optional<QString> InputBoxOrCancel(const QString &prompt, const QString &ti
         if (s.isNull()) return std::nullopt;
         return s;
     }
-    bool ok = false;
-    QString s = QInputDialog::getText(QApplication::activeWindow(), title, displayText(prompt),
-                                      QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return s.isNull() ? QString("") : s;
+    if (!g_presenter.inputBox) return std::nullopt;
+    return g_presenter.inputBox(prompt, title, defaultText);
 }
 
 void Beep() {
     ++g_beeps;
-    if (!g_test) QApplication::beep();
+    if (!g_test && g_presenter.beep) g_presenter.beep();
 }
 
 QString qtFilter(const QString &classic) {
@@ -149,7 +101,7 @@ QString qtFilter(const QString &classic) {
 QString GetOpenFileName(QWidget *parent, const QString &title, const QString &initDir,
                         const QString &filter, bool cancelError) {
     if (g_test) return nextFile(cancelError);
-    QString f = QFileDialog::getOpenFileName(parent, title, initDir, qtFilter(filter));
+    const QString f = g_presenter.openFile ? g_presenter.openFile(parent, title, initDir, filter) : QString();
     if (f.isEmpty() && cancelError) throw AppError(err::DialogCancelled);
     return f;
 }
@@ -157,23 +109,20 @@ QString GetOpenFileName(QWidget *parent, const QString &title, const QString &in
 QString GetSaveFileName(QWidget *parent, const QString &title, const QString &initDir,
                         const QString &filter, const QString &defaultExt, bool cancelError) {
     if (g_test) return nextFile(cancelError);
-    QFileDialog d(parent, title, initDir, qtFilter(filter));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    QString ext = defaultExt;
-    if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
-    if (!ext.isEmpty()) d.setDefaultSuffix(ext);
-    QString f;
-    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) f = d.selectedFiles().first();
+    const QString f =
+        g_presenter.saveFile ? g_presenter.saveFile(parent, title, initDir, filter, defaultExt) : QString();
     if (f.isEmpty() && cancelError) throw AppError(err::DialogCancelled);
     return f;
 }
 
 QString GetFolder(QWidget *parent, const QString &title, const QString &initDir, bool cancelError) {
     if (g_test) return nextFile(cancelError);
-    QString f = QFileDialog::getExistingDirectory(parent, title, initDir);
+    const QString f = g_presenter.folder ? g_presenter.folder(parent, title, initDir) : QString();
     if (f.isEmpty() && cancelError) throw AppError(err::DialogCancelled);
     return f;
 }
+
+void setPresenter(const Presenter &p) { g_presenter = p; }
 
 void setTestMode(bool on) { g_test = on; }
 bool testMode() { return g_test; }

@@ -1,10 +1,14 @@
 #pragma once
 // Message box, input box, beep and file dialogs, each with a test seam:
 // in test mode nothing is shown, what would have been shown is recorded and
-// scripted answers are returned.
+// scripted answers are returned. Outside test mode they are shown by the
+// presenter the user interface installs (platform/DialogsWidgets.h); the
+// widget-free parts of the program ask through these functions only.
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <functional>
+#include <type_traits>
 #include <vector>
 
 class QWidget;
@@ -17,6 +21,18 @@ enum Buttons { OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, 
 enum Icon { Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
 enum DefaultButton { Default2 = 256, Default3 = 512 };
 enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// A box's style: buttons, icon and default button added together
+// (dlg::YesNo + dlg::Question). Reads as its classic number.
+struct Style {
+    int bits = 0;
+    constexpr operator int() const { return bits; }
+};
+template <class E>
+concept StylePart = std::is_same_v<E, Buttons> || std::is_same_v<E, Icon> || std::is_same_v<E, DefaultButton> ||
+                    std::is_same_v<E, Style>;
+template <StylePart A, StylePart B> constexpr Style operator+(A a, B b) { return Style{int(a) + int(b)}; }
+template <StylePart A, StylePart B> constexpr Style operator|(A a, B b) { return Style{int(a) | int(b)}; }
 
 // Shows a modal box (plain text; CR LF or a lone CR break the line) and returns
 // the answer. Escape gives Cancel where the box has one.
@@ -41,6 +57,24 @@ QString GetSaveFileName(QWidget *parent, const QString &title, const QString &in
                         bool cancelError = true);
 QString GetFolder(QWidget *parent, const QString &title, const QString &initDir,
                   bool cancelError = true);
+
+// --- the user interface's side ---------------------------------------
+// What shows the boxes and dialogs; without one a box answers with its first
+// button, an input box and a file dialog as cancelled, and a beep is silent.
+struct Presenter {
+    std::function<int(const QString &prompt, int style, const QString &title)> msgBox;
+    // Cancel is no value, an emptied field an empty string.
+    std::function<std::optional<QString>(const QString &prompt, const QString &title, const QString &defaultText)>
+        inputBox;
+    std::function<void()> beep;
+    std::function<QString(QWidget *parent, const QString &title, const QString &initDir, const QString &filter)>
+        openFile;
+    std::function<QString(QWidget *parent, const QString &title, const QString &initDir, const QString &filter,
+                          const QString &defaultExt)>
+        saveFile;
+    std::function<QString(QWidget *parent, const QString &title, const QString &initDir)> folder;
+};
+void setPresenter(const Presenter &presenter);
 
 // --- test seam ---------------------------------------------------------
 struct ShownBox {

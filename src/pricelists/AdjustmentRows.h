@@ -2,7 +2,7 @@
 // The rules of the fixed surcharge and discount tables as the settings
 // dialog edits them: value texts, row texts, and the table operations that
 // keep user rows in slots 1..count-1 without gaps.
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 
 #include <QString>
 

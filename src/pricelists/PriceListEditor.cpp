@@ -1,9 +1,10 @@
 #include "pricelists/PriceListEditor.h"
+#include "platform/Clock.h"
 
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/XP_ProgressBar.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "platform/DateFormat.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceListText.h"
@@ -595,7 +596,7 @@ void PriceListEditor::Command2_Click() {
                     QStringLiteral(
                         "Beim Speichern werden diese Zeilen aus der Preisliste entfernt. "
                         "Trotzdem speichern?"),
-                int(dlg::YesNo) + dlg::Exclamation + dlg::Default2, QStringLiteral("Preisliste"));
+                dlg::YesNo + dlg::Exclamation + dlg::Default2, QStringLiteral("Preisliste"));
             if (answer != dlg::Yes)
                 return;
         }
@@ -674,7 +675,7 @@ void PriceListEditor::Command5_Click() {
         buildText(m_design.printWithProgress);
         const QString header =
             m_design.printHeader + formatDate(clock::today());
-        PrintRichText(*rtfMem, 1440, header, QStringLiteral("Brivex 1.4"), m_design.printFont);
+        PrintRichText(*rtfMem->document(), 1440, header, QStringLiteral("Brivex 1.4"), m_design.printFont);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Currency.h"
 #include "foundation/ErrorHandling.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "platform/Dialogs.h"
 #include "pricelists/AdjustmentTableEditor.h"
 #include "pricelists/PriceListEditor.h" // twipsToPixels

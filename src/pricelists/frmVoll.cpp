@@ -2,7 +2,7 @@
 
 #include "editor/frmContainer.h"
 #include "foundation/ErrorHandling.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceListEditor.h"

@@ -4,7 +4,7 @@
 // calculator list, the piece count and the letter-height list.
 #include "TestEnv.h"
 #include "foundation/ErrorHandling.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain.h"

@@ -6,7 +6,7 @@
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 

@@ -3,7 +3,7 @@
 // what the editor copies and offers what it pastes. Skipped when Xvfb or
 // xclip is not installed.
 #include "TestEnv.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 

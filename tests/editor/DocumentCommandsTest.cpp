@@ -7,7 +7,7 @@
 #include "editor/frmFontDialog.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/frmWait.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"

@@ -4,7 +4,7 @@
 #include "TestEnv.h"
 #include "editor/EditorSide.h"
 #include "editor/frmContainer.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 

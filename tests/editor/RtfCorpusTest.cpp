@@ -3,7 +3,7 @@
 // through the document open command without an error and with their text.
 // Skipped when the folder is not there.
 #include "TestEnv.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 

@@ -5,7 +5,7 @@
 #include "editor/frmContainer.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/frmWait.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/RichBox.h"

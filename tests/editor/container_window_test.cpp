@@ -3,7 +3,7 @@
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
 #include "foundation/ErrorHandling.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Clock.h"
@@ -117,7 +117,7 @@ TEST_F(ContainerWindow, SaveAndReopenGiveTheSameDocument) {
     EXPECT_EQ(box->TextRTF(), rtfBefore);
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Möchten Sie die Änderungen speichern?"));
-    EXPECT_EQ(dlg::shownBoxes()[0].style, int(dlg::YesNoCancel) + dlg::Question);
+    EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::YesNoCancel + dlg::Question);
 }
 
 TEST_F(ContainerWindow, SaveNamesAndAskingBeforeReplacingTheFileWritten) {
@@ -379,7 +379,7 @@ TEST_F(ContainerWindow, PrintsThroughTheCupsQueue) {
     box->setText(QStringLiteral("Kopf\r\n") + token + QStringLiteral(" 41,46 EUR\r\nRest"));
     reshow();
     box->select(6, int(token.size()) + 10);
-    const QDateTime since = QDateTime::currentDateTime().addSecs(-2);
+    const QDateTime since = brivex::clock::now().addSecs(-2);
     c->Command2->click();
     ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
     int unreadable = 0;

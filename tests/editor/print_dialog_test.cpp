@@ -7,7 +7,7 @@
 #include "editor/frmPrint.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/SystemReport.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"

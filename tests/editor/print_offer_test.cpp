@@ -82,8 +82,8 @@ TEST(OfferPrintout, OptionalBlocks) {
         OfferInput in = workedExample();
         c.change(in);
         const QString text = OfferPrintoutText(in);
-        if (!c.mustContain.isEmpty()) EXPECT_TRUE(text.contains(c.mustContain)) << c.name << "\n" << text.toStdString();
-        if (!c.mustNotContain.isEmpty()) EXPECT_FALSE(text.contains(c.mustNotContain)) << c.name;
+        if (!c.mustContain.isEmpty()) { EXPECT_TRUE(text.contains(c.mustContain)) << c.name << "\n" << text.toStdString(); }
+        if (!c.mustNotContain.isEmpty()) { EXPECT_FALSE(text.contains(c.mustNotContain)) << c.name; }
     }
 }
 

@@ -4,7 +4,7 @@
 #include "TestEnv.h"
 #include "editor/SpellSession.h"
 #include "editor/frmSpell.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/HunspellEngine.h"

@@ -6,7 +6,7 @@
 #include "extras/frmMsgBox.h"
 #include "extras/frmTermine.h"
 #include "foundation/SystemReport.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
@@ -172,7 +172,7 @@ TEST_F(PlannerTest, LoadAnnouncesMissedRowsKeepsMalformedOnesAndRewrites) {
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0].title, "Termin am 15.12.2026 um 08:00 Uhr");
     EXPECT_EQ(shown[0].prompt, "Sie haben einen Termin versäumt:\rnach Lücke");
-    EXPECT_EQ(shown[0].style, int(dlg::OkOnly) + dlg::Information);
+    EXPECT_EQ(shown[0].style, dlg::OkOnly + dlg::Information);
     EXPECT_EQ(shown[1].prompt, "Sie haben einen Termin versäumt:\reins");
     EXPECT_EQ(
         shown[2].prompt,

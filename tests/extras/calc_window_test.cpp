@@ -5,7 +5,7 @@
 #include "extras/frmCalc.h"
 #include "extras/frmTermine.h"
 #include "foundation/ErrorHandling.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"

@@ -1,5 +1,6 @@
 // The year calendar: today marked, the clock, closing, the year overview and
 // the main window's launcher.
+#include "platform/Clock.h"
 #include "TestEnv.h"
 #include "extras/frmCalendar.h"
 #include "extras/frmTermine.h"
@@ -38,7 +39,7 @@ TEST_F(CalendarTest, OpensOnTodayWithAnEmptyClockThatTicksEverySecond) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kalender - Jahresübersicht"));
     EXPECT_EQ(w.size(), QSize(694, 479));
     EXPECT_EQ(w.MonthView1->geometry(), QRect(0, 0, 694, 440));
-    const QDate today = QDate::currentDate();
+    const QDate today = brivex::clock::today();
     EXPECT_EQ(w.MonthView1->value(), today);
     EXPECT_EQ(w.MonthView1->shownYear(), today.year());
     EXPECT_EQ(w.MonthView1->month(today.month())->selectedDate(), today);
@@ -54,7 +55,7 @@ TEST_F(CalendarTest, OpensOnTodayWithAnEmptyClockThatTicksEverySecond) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(w.lblUhr->text()).hasMatch());
     const QTime shown = QTime::fromString(w.lblUhr->text(), QStringLiteral("HH:mm:ss"));
     ASSERT_TRUE(shown.isValid());
-    EXPECT_LE(qAbs(shown.secsTo(QTime::currentTime())), 2);
+    EXPECT_LE(qAbs(shown.secsTo(brivex::clock::time())), 2);
     const QString first = w.lblUhr->text();
     QTRY_VERIFY_WITH_TIMEOUT(w.lblUhr->text() != first, 2500);
 }
@@ -77,7 +78,7 @@ TEST_F(CalendarTest, ClickingADayMarksItAndEnterThenCloses) {
     MonthPage *march = w.MonthView1->month(3);
     clickCell(march, 3, 2); // the fourth week always lies in the month
     const QDate marked = w.MonthView1->value();
-    EXPECT_EQ(marked.year(), QDate::currentDate().year());
+    EXPECT_EQ(marked.year(), brivex::clock::today().year());
     EXPECT_EQ(marked.month(), 3);
     EXPECT_EQ(marked.dayOfWeek(), 3); // Wednesday: the week starts on Monday
     EXPECT_EQ(march->selectedDate(), marked);
@@ -195,7 +196,7 @@ TEST_F(CalendarLaunchTest, MenuItemShowsTheCalendarModallyOnToday) {
         ++opened;
         EXPECT_EQ(cal->parentWidget(), w.get());
         EXPECT_TRUE(cal->isModal());
-        EXPECT_EQ(cal->MonthView1->value(), QDate::currentDate());
+        EXPECT_EQ(cal->MonthView1->value(), brivex::clock::today());
         // Whatever was marked before, each opening starts on today.
         cal->MonthView1->setValue(QDate(2000, 1, 1));
     };

@@ -1,4 +1,5 @@
 #include "foundation/ErrorHandling.h"
+#include "platform/Clock.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/SystemReport.h"
 #include "foundation/modGlobal.h"
@@ -46,7 +47,7 @@ TEST_F(ErrorLogTest, WritesEverySectionAndKeyInOrderAsWindows1252CrLf) {
     EXPECT_EQ(doc.keyNames(S("Hardware-Info")), hw);
     EXPECT_EQ(doc.keyNames(S("Fonts")), QStringList{S("Installierte Schriftarten")});
 
-    EXPECT_EQ(doc.value(S("Fehlermeldung"), S("Datum")), QDate::currentDate().toString(S("dd.MM.yyyy")));
+    EXPECT_EQ(doc.value(S("Fehlermeldung"), S("Datum")), brivex::clock::today().toString(S("dd.MM.yyyy")));
     EXPECT_EQ(doc.value(S("Fehlermeldung"), S("Fehlernummer")), S("13"));
     EXPECT_EQ(doc.value(S("ProgInfo"), S("Version")), S("1.4"));
     EXPECT_EQ(doc.value(S("ProgInfo"), S("App-Path")), env.home());

@@ -1,4 +1,5 @@
 #include "foundation/Helpers.h"
+#include "foundation/HelpersWidgets.h"
 #include "foundation/ScrollHook.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"

@@ -2,7 +2,7 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/SystemReport.h"
 #include "foundation/modGlobal.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "TestEnv.h"

@@ -1,12 +1,13 @@
 // Start-up in two stages and the shut-down of the main window, driven through
 // its controls and the dialog seams.
+#include "platform/Clock.h"
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "pricelists/PriceList.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmLoading.h"
@@ -252,7 +253,7 @@ TEST_F(LifecycleTest, DamagedValueGivesTheRepairPromptOnceAndThenStarts) {
     ASSERT_EQ(dlg::shownBoxes().size(), 2u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Fehler in der Windows Registrierdatenbank - Start der Applikation nicht möglich!\r"
                                            "Soll Brivex die Fehler für Sie beheben?");
-    EXPECT_EQ(dlg::shownBoxes()[0].style, int(dlg::YesNo) + dlg::Critical);
+    EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::YesNo + dlg::Critical);
     EXPECT_EQ(dlg::shownBoxes()[0].title, "Windows Registrierdatenbank beschädigt");
     EXPECT_EQ(dlg::shownBoxes()[1].prompt, "Registrierdatenbank erneuert - Starten Sie Brivex neu!");
     EXPECT_EQ(dlg::shownBoxes()[1].style, dlg::Exclamation);
@@ -396,7 +397,7 @@ TEST_F(LifecycleTest, ExitWithoutChangesAsksNothingAndUnloadsThePlanner) {
     ASSERT_TRUE(start());
     frmTermine *planner = frmTermine::get();
     planner->Check_Beep()->setChecked(false);
-    const QString future = QDateTime::currentDateTime().addDays(3).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+    const QString future = brivex::clock::now().addDays(3).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
                            QStringLiteral("       Zahnarzt");
     frmTermine::AddSorted(planner->Liste(), future);
     ASSERT_TRUE(exitProgram());
@@ -418,7 +419,7 @@ TEST_F(LifecycleTest, ExitWithUnsavedTextAsksAndCancelKeepsRunning) {
     EXPECT_FALSE(exitProgram());
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Möchten Sie die Änderungen speichern?");
-    EXPECT_EQ(dlg::shownBoxes()[0].style, int(dlg::YesNoCancel) + dlg::Question);
+    EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::YesNoCancel + dlg::Question);
     EXPECT_EQ(dlg::shownBoxes()[0].title, "Brivex");
     EXPECT_EQ(g_ended, 0);
     EXPECT_TRUE(main->isVisible());
@@ -449,7 +450,7 @@ TEST_F(LifecycleTest, ExitNoEndsWithoutSavingButKeepsTheAppointments) {
     ASSERT_TRUE(start());
     unsavedText(QStringLiteral("Entwurf"));
     frmTermine *planner = frmTermine::get();
-    const QString future = QDateTime::currentDateTime().addDays(1).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+    const QString future = brivex::clock::now().addDays(1).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
                            QStringLiteral("       Montage");
     frmTermine::AddSorted(planner->Liste(), future);
     dlg::scriptAnswer(dlg::No);
@@ -520,9 +521,9 @@ TEST_F(LifecycleTest, CloseAfterTheProgramEndedWritesNothing) {
 }
 
 TEST_F(LifecycleTest, PlannerWithCurrentAppointmentsStartsTheReminderTimer) {
-    const QString future = QDateTime::currentDateTime().addDays(2).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+    const QString future = brivex::clock::now().addDays(2).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
                            QStringLiteral("       Lieferung");
-    const QString past = QDateTime::currentDateTime().addDays(-2).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+    const QString past = brivex::clock::now().addDays(-2).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
                          QStringLiteral("       Verpasst");
     ini::writeString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("0"), future);
     ini::writeString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("1"), past);

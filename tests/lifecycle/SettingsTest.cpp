@@ -2,7 +2,7 @@
 // conversion errors and the repair.
 #include "TestEnv.h"
 #include "foundation/modGlobal.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
@@ -200,7 +200,7 @@ TEST_F(SettingsTest, MissingSettingsFileAskedForAndNoWritesNothing) {
     const dlg::ShownBox &box = dlg::shownBoxes()[0];
     EXPECT_EQ(box.prompt, "Einstellungs-Initialisierungsdatei nicht vorhanden oder defekt!\r"
                           "            Soll eine neue Tandrel.ini erstell werden?");
-    EXPECT_EQ(box.style, int(dlg::YesNo) + dlg::Exclamation);
+    EXPECT_EQ(box.style, dlg::YesNo + dlg::Exclamation);
     EXPECT_EQ(box.title, "Fehler");
     EXPECT_FALSE(QFile::exists(sf()));
     EXPECT_EQ(readBytes(af()), adjustments);

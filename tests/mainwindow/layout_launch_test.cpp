@@ -1,8 +1,9 @@
 // The main window's launchers: planner, other windows, help, exit.
+#include "platform/Clock.h"
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "mainwindow/frmSysInfo.h"
@@ -76,7 +77,7 @@ TEST_F(LaunchTest, PlannerFromMenuAndIconStopsTheReminderButNotFromTheButton) {
             month = text("Monate");
             year = text("Jahre");
         };
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = brivex::clock::now();
         c.launch(*w);
         EXPECT_EQ(frmMain::shownWindows().last(), QStringLiteral("frmTermine"));
         EXPECT_EQ(timerDuringShow, c.timerRunsAfter);

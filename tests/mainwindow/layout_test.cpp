@@ -172,8 +172,8 @@ TEST_F(LayoutTest, EveryControlSitsAtItsDesignPlace) {
         EXPECT_EQ(c->parentWidget()->objectName(), QString::fromUtf8(p.parent));
         EXPECT_EQ(c->x(), px(p.left));
         EXPECT_EQ(c->y(), px(p.top));
-        if (p.width > 0) EXPECT_EQ(c->width(), px(p.width));
-        if (p.height > 0) EXPECT_EQ(c->height(), px(p.height));
+        if (p.width > 0) { EXPECT_EQ(c->width(), px(p.width)); }
+        if (p.height > 0) { EXPECT_EQ(c->height(), px(p.height)); }
         if (QString::fromLatin1(p.parent) == QLatin1String("fraInfo") && p.width == 0) {
             // Captions reach to their value label and show their whole text.
             auto *l = qobject_cast<QLabel *>(c);
@@ -340,8 +340,8 @@ TEST_F(LayoutTest, CaptionsAndTooltips) {
         SCOPED_TRACE(t.name);
         QWidget *c = ctl(QString::fromUtf8(t.name));
         ASSERT_NE(c, nullptr);
-        if (t.text) EXPECT_EQ(textOf(c), QString::fromUtf8(t.text));
-        if (t.tooltip) EXPECT_EQ(c->toolTip(), QString::fromUtf8(t.tooltip));
+        if (t.text) { EXPECT_EQ(textOf(c), QString::fromUtf8(t.text)); }
+        if (t.tooltip) { EXPECT_EQ(c->toolTip(), QString::fromUtf8(t.tooltip)); }
     }
     // Limits and alignment of the number boxes.
     EXPECT_EQ(w->txtStück->maxLength(), 8);
@@ -470,7 +470,7 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
         else
             EXPECT_EQ(a->text(), QString::fromUtf8(m.caption));
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(m.shortcut)));
-        if (a != w->mnuLastFile) EXPECT_EQ(a->isEnabled(), m.enabled); // hidden: not enabled
+        if (a != w->mnuLastFile) { EXPECT_EQ(a->isEnabled(), m.enabled); } // hidden: not enabled
         order[QString::fromLatin1(m.menu)] << QString::fromUtf8(m.name);
     }
     // Every menu holds exactly these items, in this order.
@@ -622,9 +622,11 @@ TEST_F(LayoutTest, MinimiseAndRestoreKeepEveryControl) {
     QCoreApplication::processEvents();
     w->Form_Resize();
 
-    for (QWidget *c : w->findChildren<QWidget *>())
-        if (c->property("brivexKind").isValid())
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        if (c->property("brivexKind").isValid()) {
             EXPECT_EQ(c->geometry(), before.value(c->objectName())) << c->objectName().toStdString();
+        }
+    }
     EXPECT_EQ(w->LastScaleWidth, 13500);
 }
 

@@ -4,7 +4,7 @@
 #include "TestEnv.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/modGlobal.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "pricelists/PriceList.h"
 #include "mainwindow/Settings.h"
 #include "platform/AppError.h"

@@ -2,7 +2,7 @@
 // calculation and the files written at exit; the price-list editor's rows
 // reach the letter-height list.
 #include "TestEnv.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"

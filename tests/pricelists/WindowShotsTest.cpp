@@ -5,7 +5,7 @@
 #include "pricelists/frmVoll.h"
 
 #include "TestEnv.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "pricelists/PriceList.h"
 #include "pricelists/PriceListEditor.h"
 

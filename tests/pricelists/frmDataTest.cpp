@@ -1,11 +1,12 @@
 // The letter-height editor through its named controls, with the file it
 // writes checked byte for byte.
+#include "platform/Clock.h"
 #include "pricelists/frmData.h"
 
 #include "TestEnv.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "pricelists/PriceList.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -254,7 +255,7 @@ TEST_F(FrmDataTest, APartlyReadListIsSavedOnlyWithConsent) {
     EXPECT_TRUE(asked.prompt.contains(QStringLiteral("Zeile 1: \"b\" = \"12345678901234.00 EUR\"")))
         << asked.prompt.toStdString();
     EXPECT_TRUE(asked.prompt.endsWith(QStringLiteral("Trotzdem speichern?")));
-    EXPECT_EQ(asked.style, int(dlg::YesNo) + dlg::Exclamation + dlg::Default2);
+    EXPECT_EQ(asked.style, dlg::YesNo + dlg::Exclamation + dlg::Default2);
     EXPECT_NE(win->result(), QDialog::Accepted);
     EXPECT_EQ(readBytes(path), before);
 
@@ -392,7 +393,7 @@ TEST_F(FrmDataTest, PrintoutAsPdfTextHasAlignedColumns) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(QStringLiteral("Preisliste - Stand: ") + QDate::currentDate().toString("dd.MM.yyyy")))
+    EXPECT_TRUE(text.contains(QStringLiteral("Preisliste - Stand: ") + brivex::clock::today().toString("dd.MM.yyyy")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Brivex 1.4")));
     // Each price ends in the same column.

@@ -3,7 +3,7 @@
 
 #include "TestEnv.h"
 #include "foundation/XP_ProgressBar.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "platform/Dialogs.h"
 #include "pricelists/AdjustmentTableEditor.h"
 

@@ -1,9 +1,10 @@
 // The roll-goods window: the foil editor and the calculator with its record.
+#include "platform/Clock.h"
 #include "pricelists/frmVoll.h"
 
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "pricelists/PriceList.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -285,7 +286,7 @@ TEST_F(FrmVollTest, FoilPrintoutAsPdfTextHasAlignedColumns) {
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("Preisliste Folien - Stand: ") +
-                              QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
+                              brivex::clock::today().toString(QStringLiteral("dd.MM.yyyy"))))
         << text.toStdString();
     QList<int> ends;
     for (const QString &line : text.split(QLatin1Char('\n')))

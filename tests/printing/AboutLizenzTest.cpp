@@ -2,7 +2,7 @@
 #include "PdfTools.h"
 #include "TestEnv.h"
 #include "foundation/PrintRichText.h"
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmLizenz.h"
 #include "platform/Dialogs.h"

@@ -39,7 +39,7 @@ protected:
         Printer::reset();
         printtest::setPageHook({});
     }
-    void print(QTextEdit &box, int margin = 1440) { PrintRichText(box, margin, kHeader, kFooter, font); }
+    void print(QTextEdit &box, int margin = 1440) { PrintRichText(*box.document(), margin, kHeader, kFooter, font); }
 
     // A box with the lines "Zeile 1" .. "Zeile n".
     static void fillLines(QTextEdit &box, int n, double pointSize = 10) {

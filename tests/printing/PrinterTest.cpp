@@ -1,4 +1,5 @@
 // The printer service, and one printout through a real CUPS queue.
+#include "platform/Clock.h"
 #include "CupsQueue.h"
 #include "PdfTools.h"
 #include "TestEnv.h"
@@ -149,8 +150,8 @@ TEST_F(PrinterTest, PrintsThreePagesThroughTheCupsPdfQueue) {
     const QString token = QStringLiteral("Probe%1").arg(QDateTime::currentMSecsSinceEpoch());
     const QString header = QStringLiteral("Brivex Kopfzeile ") + token;
     const QString footer = QStringLiteral("Brivex 1.4");
-    const QDateTime since = QDateTime::currentDateTime().addSecs(-2);
-    PrintRichText(box, 1440, header, footer, font);
+    const QDateTime since = brivex::clock::now().addSecs(-2);
+    PrintRichText(*box.document(), 1440, header, footer, font);
     ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
 
     const QStringList dirs = cupsPdfFolders(queue);

@@ -1,4 +1,4 @@
-#include "mainwindow/AppState.h"
+#include "foundation/AppState.h"
 
 namespace brivex::state {
 
