@@ -10,14 +10,14 @@ namespace brivex::test {
 // Sets BRIVEX_HOME and XDG_CONFIG_HOME to fresh temporary folders, resets the
 // module values and the dialog seams; undone when destroyed.
 class TempHome {
-public:
+  public:
     TempHome();
     ~TempHome();
     QString home() const { return m_home.path(); }
     QString config() const { return m_config.path(); }
     QString file(const QString &name) const { return m_home.path() + QLatin1Char('/') + name; }
 
-private:
+  private:
     QTemporaryDir m_home;
     QTemporaryDir m_config;
     QByteArray m_oldHome, m_oldConfig;
@@ -25,7 +25,7 @@ private:
 
 // Fixture base with a TempHome.
 class BrivexTest : public ::testing::Test {
-protected:
+  protected:
     TempHome env;
 };
 

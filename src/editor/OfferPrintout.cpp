@@ -11,7 +11,8 @@ QString tabs(int n) { return QString(n, QLatin1Char('\t')); }
 void block(QString &out, const QString &text, int emptyAfter) {
     out += text;
     out += CRLF;
-    for (int i = 0; i < emptyAfter; ++i) out += CRLF;
+    for (int i = 0; i < emptyAfter; ++i)
+        out += CRLF;
 }
 } // namespace
 
@@ -22,7 +23,8 @@ QString withCrLf(const QString &text) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\r')) {
             out += CRLF;
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
         } else if (c == QLatin1Char('\n')) {
             out += CRLF;
         } else {
@@ -71,14 +73,16 @@ QString OfferPrintoutText(const OfferInput &in) {
             QStringLiteral("Mwst. Anteil: ") + tabs(4) + p.vatShare,
             QStringLiteral("Bruttopreis Gesamt: ") + tabs(3) + p.grossTotal,
         };
-        for (const QString &l : lines) block(out, l, 0);
+        for (const QString &l : lines)
+            block(out, l, 0);
         out += CRLF;
     }
     return out;
 }
 
 QString DocumentFooter(const QString &title, const QString &panel1, const QString &documentPath) {
-    if (panel1.isEmpty()) return title;
+    if (panel1.isEmpty())
+        return title;
     return title + QStringLiteral("  -  Datei: ") + documentPath;
 }
 

@@ -52,7 +52,6 @@ QString ContainerPrintoutHeader(const QString &date, const QString &time);
 // Header of the formatted-text printout.
 QString FormattedTextHeader(const QString &fontName);
 
-
 // Bare LF or CR line breaks become CR LF; CR LF stays.
 QString withCrLf(const QString &text);
 

@@ -4,9 +4,9 @@
 #include "editor/ContainerRules.h"
 #include "editor/LetteringRecord.h"
 #include "editor/OfferPrintout.h"
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
-#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmMain.h"
@@ -314,10 +314,10 @@ bool frmContainer::saveSteps() {
     const QString target = ContainerSaveName(chosen);
     // A name the dialog did not see (".rtf" appended) is confirmed here.
     if (target != chosen && QFileInfo::exists(target)) {
-        const int answer = dlg::MsgBox(
-            QStringLiteral("Die Datei \"") + QDir::toNativeSeparators(target) +
-                QStringLiteral("\" existiert bereits.\rMöchten Sie sie ersetzen?"),
-            dlg::YesNo + dlg::Exclamation + dlg::Default2, QStringLiteral("Speichern"));
+        const int answer =
+            dlg::MsgBox(QStringLiteral("Die Datei \"") + QDir::toNativeSeparators(target) +
+                            QStringLiteral("\" existiert bereits.\rMöchten Sie sie ersetzen?"),
+                        dlg::YesNo + dlg::Exclamation + dlg::Default2, QStringLiteral("Speichern"));
         if (answer != dlg::Yes)
             return false;
     }
@@ -334,9 +334,8 @@ void frmContainer::SaveNow() {
 
 void frmContainer::LoadNow() {
     trapErrors(QStringLiteral("CONTAINER-LoadNow"), [&] {
-        const int answer =
-            dlg::MsgBox(QStringLiteral("Möchten Sie die Änderungen speichern?"),
-                        dlg::YesNoCancel + dlg::Question, QStringLiteral("Brivex"));
+        const int answer = dlg::MsgBox(QStringLiteral("Möchten Sie die Änderungen speichern?"),
+                                       dlg::YesNoCancel + dlg::Question, QStringLiteral("Brivex"));
         if (answer == dlg::Cancel)
             return;
         if (answer == dlg::Yes) {
@@ -394,7 +393,8 @@ void frmContainer::PrintNow() {
         QTextCursor all(rtfMem1->document());
         all.select(QTextCursor::Document);
         all.setCharFormat(plainFormat(9.75));
-        PrintRichText(*rtfMem1->document(), 1440, ContainerPrintoutHeader(currentDateText(), currentTimeText()),
+        PrintRichText(*rtfMem1->document(), 1440,
+                      ContainerPrintoutHeader(currentDateText(), currentTimeText()),
                       settings::appTitle(), font());
     });
 }

@@ -6,10 +6,10 @@
 
 #include "editor/DocumentFile.h"
 #include "editor/frmFontDialog.h"
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
-#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"

@@ -5,10 +5,10 @@
 // picker and size box act on the selection.
 #include "editor/EditorSide.h"
 #include "editor/frmPics.h"
+#include "foundation/AppState.h"
 #include "foundation/Currency.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/ctlAutoCompleteCombo.h"
-#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 

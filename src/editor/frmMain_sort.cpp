@@ -6,10 +6,10 @@
 // was; so does every error.
 #include "editor/LineSorter.h"
 #include "editor/frmSort.h"
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
-#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/EscLatch.h"
 

@@ -2,11 +2,11 @@
 
 #include "editor/OfferPrintout.h"
 #include "editor/frmContainer.h"
+#include "foundation/AppState.h"
 #include "foundation/Currency.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/SystemReport.h"
-#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -47,16 +47,20 @@ QPointer<frmPrint> g_leftLoaded;
 Qt::CheckState storedState(const QString &key) {
     bool ok = false;
     const int v = GetSetting(settings::appTitle(), Section, key).trimmed().toInt(&ok);
-    if (!ok) throw AppError(err::TypeMismatch);
+    if (!ok)
+        throw AppError(err::TypeMismatch);
     return v != 0 ? Qt::Checked : Qt::Unchecked;
 }
 
-QString stateText(const QCheckBox *c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
+QString stateText(const QCheckBox *c) {
+    return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 // The copy count: the leading number rounded half to even, as a 16-bit integer.
 int copyCount(const QString &text) {
     const double v = std::nearbyint(LeadingNumber(text));
-    if (!(v >= -32768.0 && v <= 32767.0)) throw AppError(err::Overflow);
+    if (!(v >= -32768.0 && v <= 32767.0))
+        throw AppError(err::Overflow);
     return int(v);
 }
 } // namespace
@@ -68,7 +72,8 @@ frmPrint *frmPrint::takeLeftLoaded() {
 }
 
 void frmPrint::leaveLoaded(frmPrint *w) {
-    if (g_leftLoaded && g_leftLoaded != w) delete g_leftLoaded.data();
+    if (g_leftLoaded && g_leftLoaded != w)
+        delete g_leftLoaded.data();
     g_leftLoaded = w;
 }
 
@@ -112,7 +117,8 @@ void frmPrint::buildLayout() {
     chkKPrint = check(fraPrint, "chkKPrint", QStringLiteral("&Kommentar"), 2);
     chkTD = check(fraPrint, "chkTD", QStringLiteral("Datum  / &Uhrzeit"), 3);
     chkTD->setChecked(true);
-    chkCalcPrint = check(fraPrint, "chkCalcPrint", QStringLiteral("&Zusätzliche Information (Preise, etc.)"), 4);
+    chkCalcPrint = check(fraPrint, "chkCalcPrint",
+                         QStringLiteral("&Zusätzliche Information (Preise, etc.)"), 4);
     chkCalcPrint->setChecked(true);
 
     fraZusatz = new QGroupBox(QStringLiteral("Erweiterte Optionen"), this);
@@ -121,7 +127,8 @@ void frmPrint::buildLayout() {
     fraZusatz->setGeometry(tw(240, 1920, 3375, 855));
     chkMark = check(fraZusatz, "chkMark", QStringLiteral("Nur &markierten Text drucken"), 0);
     chkMark->setEnabled(false);
-    chkOrig = check(fraZusatz, "chkOrig", QStringLiteral("&Text zusätzlich formatiert drucken (1:1)"), 1);
+    chkOrig =
+        check(fraZusatz, "chkOrig", QStringLiteral("&Text zusätzlich formatiert drucken (1:1)"), 1);
 
     cmdPrinterSetup = new QPushButton(QStringLiteral("Drucker &Einrichten"), this);
     named(cmdPrinterSetup, "cmdPrinterSetup");
@@ -156,7 +163,8 @@ void frmPrint::buildLayout() {
     named(lblComment, "lblComment");
     lblComment->setGeometry(tw(240, 2880, 855, 255));
     // Wide enough for its text in the fonts found here.
-    lblComment->resize(std::max(lblComment->width(), lblComment->sizeHint().width()), lblComment->height());
+    lblComment->resize(std::max(lblComment->width(), lblComment->sizeHint().width()),
+                       lblComment->height());
 
     txtComment = new QPlainTextEdit(this);
     named(txtComment, "txtComment");
@@ -208,7 +216,8 @@ void frmPrint::buildLayout() {
 
 void frmPrint::loadStep() {
     chkKPrint_Click();
-    chkCPrint->setEnabled(m_main->cmdContainerLook->isEnabled() && m_main->mnuContainerClear->isEnabled());
+    chkCPrint->setEnabled(m_main->cmdContainerLook->isEnabled() &&
+                          m_main->mnuContainerClear->isEnabled());
     const bool hasAddress = !state::CompanyAddress.isEmpty();
     chkFPrint->setEnabled(hasAddress);
     chkFPrint->setChecked(hasAddress);
@@ -221,10 +230,12 @@ void frmPrint::loadStep() {
     const QString title = settings::appTitle();
     txtKunde->setText(GetSetting(title, Section, QStringLiteral("Kunde")));
     txtComment->setPlainText(GetSetting(title, Section, QStringLiteral("Kommentar")));
-    QCheckBox *const boxes[] = {chkCPrint, chkFPrint, chkKPrint, chkTD, chkCalcPrint, chkMark, chkOrig};
+    QCheckBox *const boxes[] = {chkCPrint,    chkFPrint, chkKPrint, chkTD,
+                                chkCalcPrint, chkMark,   chkOrig};
     for (int i = 0; i < 7; ++i) {
         boxes[i]->setCheckState(storedState(QStringLiteral("S") + QString::number(i + 1)));
-        if (boxes[i] == chkKPrint) chkKPrint_Click();
+        if (boxes[i] == chkKPrint)
+            chkKPrint_Click();
     }
     showDefaultPrinter();
 }
@@ -244,7 +255,8 @@ void frmPrint::chkKPrint_Click() {
 void frmPrint::unloadDialog() {
     m_loaded = false;
     hide();
-    if (g_leftLoaded == this) g_leftLoaded = nullptr;
+    if (g_leftLoaded == this)
+        g_leftLoaded = nullptr;
 }
 
 void frmPrint::cmdCancel_Click() { unloadDialog(); }
@@ -264,7 +276,8 @@ void frmPrint::cmdPrint_Click() {
         rtfPrint->clear();
         hide();
         Printer::setCopies(copyCount(txtCopies->text()));
-        if (!Printer::available()) throw AppError(err::PrinterError);
+        if (!Printer::available())
+            throw AppError(err::PrinterError);
 
         OfferInput in;
         in.withCompany = chkFPrint->isChecked();
@@ -317,17 +330,21 @@ void frmPrint::cmdPrint_Click() {
         PrintRichText(*rtfPrint->document(), 1440, QString(), footer(), font());
         if (chkCPrint->isChecked()) {
             PrintRichText(*frmContainer::get()->rtfTextC()->document(), 1440,
-                          ContainerPrintoutHeader(currentDateText(), currentTimeText()), title, font());
+                          ContainerPrintoutHeader(currentDateText(), currentTimeText()), title,
+                          font());
         }
         if (chkOrig->isChecked()) {
-            PrintRichText(*editor->document(), 1440, FormattedTextHeader(editor->SelFontName()), footer(), font());
+            PrintRichText(*editor->document(), 1440, FormattedTextHeader(editor->SelFontName()),
+                          footer(), font());
         }
 
         SaveSetting(title, Section, QStringLiteral("Kunde"), txtKunde->text());
         SaveSetting(title, Section, QStringLiteral("Kommentar"), txtComment->toPlainText());
-        QCheckBox *const boxes[] = {chkCPrint, chkFPrint, chkKPrint, chkTD, chkCalcPrint, chkMark, chkOrig};
+        QCheckBox *const boxes[] = {chkCPrint,    chkFPrint, chkKPrint, chkTD,
+                                    chkCalcPrint, chkMark,   chkOrig};
         for (int i = 0; i < 7; ++i)
-            SaveSetting(title, Section, QStringLiteral("S") + QString::number(i + 1), stateText(boxes[i]));
+            SaveSetting(title, Section, QStringLiteral("S") + QString::number(i + 1),
+                        stateText(boxes[i]));
         unloadDialog();
     } catch (const AppError &e) {
         if (e.number == err::PrinterError) {
@@ -346,7 +363,8 @@ bool frmPrint::eventFilter(QObject *o, QEvent *e) {
         switch (e->type()) {
         case QEvent::FocusIn:
             txtCopies->setReadOnly(false);
-            QMetaObject::invokeMethod(txtCopies, [this] { txtCopies->selectAll(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                txtCopies, [this] { txtCopies->selectAll(); }, Qt::QueuedConnection);
             txtCopies->selectAll();
             break;
         case QEvent::MouseMove:
@@ -367,16 +385,20 @@ bool frmPrint::eventFilter(QObject *o, QEvent *e) {
             default:
                 break;
             }
-            if (t.isEmpty()) return false; // navigation keys, modifiers
-            if (t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')) return false;
+            if (t.isEmpty())
+                return false; // navigation keys, modifiers
+            if (t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9'))
+                return false;
             return true; // swallowed
         }
         default:
             break;
         }
     } else if (o == txtKunde || o == txtComment) {
-        if (e->type() == QEvent::FocusIn) cmdCancel->setDefault(false);
-        else if (e->type() == QEvent::FocusOut) cmdCancel->setDefault(true);
+        if (e->type() == QEvent::FocusIn)
+            cmdCancel->setDefault(false);
+        else if (e->type() == QEvent::FocusOut)
+            cmdCancel->setDefault(true);
     }
     return QDialog::eventFilter(o, e);
 }

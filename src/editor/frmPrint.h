@@ -18,7 +18,7 @@ class frmMain;
 
 class frmPrint : public QDialog {
     Q_OBJECT
-public:
+  public:
     // main: the window whose editor, fields and result labels are printed.
     explicit frmPrint(frmMain *main, QWidget *parent = nullptr);
 
@@ -56,12 +56,12 @@ public:
     void cmdPrinterSetup_Click();
     void cmdCancel_Click();
 
-protected:
+  protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
-private:
+  private:
     void buildLayout();
     void loadStep();
     void chkKPrint_Click();

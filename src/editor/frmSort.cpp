@@ -1,9 +1,9 @@
 #include "editor/frmSort.h"
 
 #include "editor/LineSorter.h"
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
-#include "foundation/AppState.h"
 #include "platform/EscLatch.h"
 #include "platform/Units.h"
 

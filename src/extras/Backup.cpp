@@ -50,12 +50,14 @@ QStringList presentLabels(const QString &folder) {
 
 QString labelList(const QStringList &labels) {
     QString text;
-    for (const QString &l : labels) text += l + QStringLiteral("\r\n");
+    for (const QString &l : labels)
+        text += l + QStringLiteral("\r\n");
     return text;
 }
 
 QString shortenedPath(const QString &path) {
-    if (path.size() <= 48) return path;
+    if (path.size() <= 48)
+        return path;
     return path.left(48) + QStringLiteral(" ...");
 }
 
@@ -92,9 +94,11 @@ AppError writeError(const QString &path, int e) {
 // The whole content of a source file.
 QByteArray readSource(const QString &from) {
     const QFileInfo source(from);
-    if (!source.isFile()) throw AppError(err::FileNotFound);
+    if (!source.isFile())
+        throw AppError(err::FileNotFound);
     QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) throw AppError(err::PermissionDenied);
+    if (!in.open(QIODevice::ReadOnly))
+        throw AppError(err::PermissionDenied);
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError || bytes.size() != in.size())
         throw AppError(err::PermissionDenied);
@@ -171,7 +175,8 @@ CopyResult copySet(const QString &fromFolder, const QString &toFolder,
     // Every source first: what is missing is left out, the rest is read.
     std::vector<std::pair<QString, QByteArray>> contents;
     for (const BackupFile &f : copyOrder()) {
-        if (!selected.count(f.id)) continue;
+        if (!selected.count(f.id))
+            continue;
         const QString name = QString::fromLatin1(f.name);
         const QString source = fullName(fromFolder, name);
         if (!QFileInfo(source).isFile()) {
@@ -223,10 +228,14 @@ int makeFolder(const QString &parent, const QString &name, QString *description)
     }
     const QString path = fullName(parent, name);
     const QFileInfo info(path);
-    if (info.exists()) return fail(FileExistsAlready);
-    if (!info.absoluteDir().exists()) return fail(err::PathNotFound);
-    if (!QDir().mkdir(path)) return fail(err::PermissionDenied);
-    if (description) description->clear();
+    if (info.exists())
+        return fail(FileExistsAlready);
+    if (!info.absoluteDir().exists())
+        return fail(err::PathNotFound);
+    if (!QDir().mkdir(path))
+        return fail(err::PermissionDenied);
+    if (description)
+        description->clear();
     return 0;
 }
 

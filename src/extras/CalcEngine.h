@@ -22,7 +22,7 @@ struct CalcOperand {
 };
 
 class CalcEngine {
-public:
+  public:
     static constexpr double EuroRate = 1.95583; // DM per euro
 
     // sep: the decimal separator of the readout (the user locale's).
@@ -30,14 +30,14 @@ public:
 
     // Keys. Failures (a readout that is no number, overflow) throw AppError;
     // the step that failed and everything after it do not run.
-    void load();                 // state reset, readout "0" + separator, label cleared
-    void digit(int d);           // 0..9
+    void load();       // state reset, readout "0" + separator, label cleared
+    void digit(int d); // 0..9
     void decimalPoint();
-    void operatorKey(QChar o);   // '/', '+', 'X', '-', '='
+    void operatorKey(QChar o); // '/', '+', 'X', '-', '='
     void percent();
-    void clearAll();             // C: reset, then both currency keys enabled
-    void deleteReset();          // Delete: as C, but the currency keys keep their state
-    void clearEntry();           // CE
+    void clearAll();    // C: reset, then both currency keys enabled
+    void deleteReset(); // Delete: as C, but the currency keys keep their state
+    void clearEntry();  // CE
     void toDM();
     void toEuro();
 
@@ -73,7 +73,7 @@ public:
     // Called by the load step (the window applies the stay-on-top setting).
     std::function<void()> onLoad;
 
-private:
+  private:
     QString zeroReadout() const { return QStringLiteral("0") + m_sep; }
     double checked(double v) const;
     QChar m_sep;

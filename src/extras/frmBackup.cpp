@@ -57,7 +57,8 @@ QString driveOf(const QString &path) {
 // The dialog's classic 8-point sans serif face.
 QFont dialogFont() {
     if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
+                                  QStringLiteral("Liberation Sans"));
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(8.25);
     f.setStyleHint(QFont::SansSerif);
@@ -67,7 +68,8 @@ QFont dialogFont() {
 QStringList systemDrives() {
     QStringList drives;
     for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady()) drives.append(QDir::toNativeSeparators(v.rootPath()));
+        if (v.isValid() && v.isReady())
+            drives.append(QDir::toNativeSeparators(v.rootPath()));
     drives.append(QDir::toNativeSeparators(QDir::rootPath()));
     drives.removeDuplicates();
     drives.sort();
@@ -153,8 +155,10 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent) {
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
     connect(Dir1, &QLineEdit::editingFinished, this, [this] {
         const QString typed = Dir1->text();
-        if (typed != m_dirPath) Dir1_Change(typed);
-        else tryStep([&] { ProofFiles(); });
+        if (typed != m_dirPath)
+            Dir1_Change(typed);
+        else
+            tryStep([&] { ProofFiles(); });
     });
     connect(cmdDir1, &QPushButton::clicked, this, [this] { cmdDir1_Click(); });
     connect(cmdMakeDir, &QPushButton::clicked, this, [this] { md(); });
@@ -174,11 +178,13 @@ void frmBackup::Form_Load() {
     tryStep([&] {
         const QString drive = storeGet("BackupDrive");
         const int i = Drive1->findText(drive);
-        if (!drive.isEmpty() && i >= 0) Drive1->setCurrentIndex(i);
+        if (!drive.isEmpty() && i >= 0)
+            Drive1->setCurrentIndex(i);
     });
     tryStep([&] {
         const QString path = storeGet("BackupPath");
-        if (!path.isEmpty() && QFileInfo(path).isDir()) setDirPath(path);
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            setDirPath(path);
     });
     // Right after opening the label shows the whole path.
     lblPath->setText(m_dirPath);
@@ -186,7 +192,8 @@ void frmBackup::Form_Load() {
 }
 
 void frmBackup::storeValues() {
-    if (m_stored) return;
+    if (m_stored)
+        return;
     m_stored = true;
     tryStep([&] { storeSet("BackupDrive", drive()); });
     tryStep([&] { storeSet("BackupPath", m_dirPath); });
@@ -212,7 +219,8 @@ void frmBackup::setDirPath(const QString &path) {
 }
 
 bool frmBackup::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Drive1 && event->type() == QEvent::FocusOut) tryStep([&] { ProofFiles(); });
+    if (watched == Drive1 && event->type() == QEvent::FocusOut)
+        tryStep([&] { ProofFiles(); });
     if (watched == Dir1 && event->type() == QEvent::KeyPress) {
         // Enter in the path field takes the typed folder; it does not press "Abbrechen".
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -230,10 +238,14 @@ bool frmBackup::eventFilter(QObject *watched, QEvent *event) {
 
 QCheckBox *frmBackup::boxOf(int fileIndex) const {
     switch (backup::copyOrder()[fileIndex].id) {
-    case backup::FileId::Termine: return chkTermine;
-    case backup::FileId::Einstellungen: return chkOptions;
-    case backup::FileId::Rabatte: return chkRabatt;
-    case backup::FileId::Preise: return chkPrices;
+    case backup::FileId::Termine:
+        return chkTermine;
+    case backup::FileId::Einstellungen:
+        return chkOptions;
+    case backup::FileId::Rabatte:
+        return chkRabatt;
+    case backup::FileId::Preise:
+        return chkPrices;
     }
     return nullptr;
 }
@@ -276,14 +288,16 @@ void frmBackup::Drive1_Change() {
         setDirPath(m_dirPath); // the drive list goes back
         return;
     }
-    if (driveOf(m_dirPath) != d) setDirPath(d);
+    if (driveOf(m_dirPath) != d)
+        setDirPath(d);
     tryStep([&] { ProofFiles(); });
 }
 
 void frmBackup::cmdDir1_Click() {
     const QString chosen = dlg::GetFolder(this, QStringLiteral("Verzeichnis wählen"), m_dirPath,
                                           /*cancelError=*/false);
-    if (!chosen.isEmpty()) Dir1_Change(chosen);
+    if (!chosen.isEmpty())
+        Dir1_Change(chosen);
 }
 
 void frmBackup::optBackup_Click() {
@@ -302,7 +316,8 @@ void frmBackup::optRestore_Click() {
 void frmBackup::md() {
     const QString name = dlg::InputBox(QStringLiteral("Name des Verzeichnisses"),
                                        QStringLiteral("Verzeichnis anlegen"));
-    if (name.isEmpty()) return;
+    if (name.isEmpty())
+        return;
     QString description;
     const int number = backup::makeFolder(m_dirPath, name, &description);
     switch (number) {
@@ -315,7 +330,8 @@ void frmBackup::md() {
                     QStringLiteral("Ordner existiert"));
         break;
     case 76:
-        dlg::MsgBox(QStringLiteral("Pfad nicht gefunden"), dlg::Exclamation, QStringLiteral("Fehler"));
+        dlg::MsgBox(QStringLiteral("Pfad nicht gefunden"), dlg::Exclamation,
+                    QStringLiteral("Fehler"));
         break;
     case 52:
         dlg::MsgBox(
@@ -337,30 +353,37 @@ void frmBackup::cmdBackup_Click() {
         const bool anyChecked = chkRabatt->isChecked() || chkPrices->isChecked() ||
                                 chkTermine->isChecked() || chkOptions->isChecked();
         std::set<backup::FileId> selected;
-        if (chkTermine->isChecked()) selected.insert(backup::FileId::Termine);
-        if (chkOptions->isChecked()) selected.insert(backup::FileId::Einstellungen);
-        if (chkRabatt->isChecked()) selected.insert(backup::FileId::Rabatte);
-        if (chkPrices->isChecked()) selected.insert(backup::FileId::Preise);
+        if (chkTermine->isChecked())
+            selected.insert(backup::FileId::Termine);
+        if (chkOptions->isChecked())
+            selected.insert(backup::FileId::Einstellungen);
+        if (chkRabatt->isChecked())
+            selected.insert(backup::FileId::Rabatte);
+        if (chkPrices->isChecked())
+            selected.insert(backup::FileId::Preise);
 
         if (cmdBackup->text() == BackupCaption) {
             if (!anyChecked) {
-                dlg::MsgBox(QStringLiteral("Sie müssen Daten auswählen die gesichert werden sollen"),
-                            dlg::OkOnly, QStringLiteral("Fehler"));
+                dlg::MsgBox(
+                    QStringLiteral("Sie müssen Daten auswählen die gesichert werden sollen"),
+                    dlg::OkOnly, QStringLiteral("Fehler"));
                 return;
             }
             // The same folder however its path is written (letter case on a
             // file system that ignores it, "..", a link).
             if (m_dirPath == program || backup::sameLocation(m_dirPath, program)) {
-                dlg::MsgBox(QStringLiteral("ACHTUNG! Sie können nicht in das Programmverzeichnis sichern") +
-                                crlf +
-                                QStringLiteral("Wählen Sie ein gültiges Verzeichnis aus! Der Vorgang wird abgebrochen"),
-                            dlg::Critical + dlg::OkOnly, QStringLiteral("FEHLER"));
+                dlg::MsgBox(
+                    QStringLiteral("ACHTUNG! Sie können nicht in das Programmverzeichnis sichern") +
+                        crlf +
+                        QStringLiteral("Wählen Sie ein gültiges Verzeichnis aus! Der Vorgang wird "
+                                       "abgebrochen"),
+                    dlg::Critical + dlg::OkOnly, QStringLiteral("FEHLER"));
                 return;
             }
             const QStringList present = backup::presentLabels(m_dirPath);
             if (!present.isEmpty() &&
-                dlg::MsgBox(QStringLiteral("Folgende Dateien sind am Speicherort vorhanden: ") + crlf +
-                                crlf + backup::labelList(present) + crlf + crlf +
+                dlg::MsgBox(QStringLiteral("Folgende Dateien sind am Speicherort vorhanden: ") +
+                                crlf + crlf + backup::labelList(present) + crlf + crlf +
                                 QStringLiteral("Trotzdem sichern?"),
                             dlg::YesNo + dlg::Question, QStringLiteral("Daten sichern")) == dlg::No)
                 return;
@@ -369,23 +392,29 @@ void frmBackup::cmdBackup_Click() {
             result = backup::copySet(program, m_dirPath, selected);
         } else {
             if (m_dirPath == program || backup::sameLocation(m_dirPath, program)) {
-                dlg::MsgBox(QStringLiteral("ACHTUNG! Sie können nicht vom Programmverzeichnis aus wiederherstellen") +
-                                crlf +
-                                QStringLiteral("Wählen Sie ein gültiges Verzeichnis aus! Der Vorgang wird abgebrochen"),
-                            dlg::Critical + dlg::OkOnly, QStringLiteral("FEHLER"));
+                dlg::MsgBox(
+                    QStringLiteral(
+                        "ACHTUNG! Sie können nicht vom Programmverzeichnis aus wiederherstellen") +
+                        crlf +
+                        QStringLiteral("Wählen Sie ein gültiges Verzeichnis aus! Der Vorgang wird "
+                                       "abgebrochen"),
+                    dlg::Critical + dlg::OkOnly, QStringLiteral("FEHLER"));
                 return;
             }
             if (!anyChecked) {
-                dlg::MsgBox(QStringLiteral("Sie müssen die Daten auswählen die Sie wiederherstellen möchten"),
+                dlg::MsgBox(QStringLiteral(
+                                "Sie müssen die Daten auswählen die Sie wiederherstellen möchten"),
                             dlg::Information + dlg::OkOnly, QStringLiteral("Fehlerhafte Auswahl"));
                 return;
             }
             const QStringList present = backup::presentLabels(program);
             if (!present.isEmpty() &&
-                dlg::MsgBox(QStringLiteral("Folgende Dateien sind am Wiederherstellungsort vorhanden: ") +
-                                crlf + crlf + backup::labelList(present) + crlf + crlf +
-                                QStringLiteral("Trotzdem wiederherstellen?"),
-                            dlg::YesNo + dlg::Question, QStringLiteral("Daten wiederherstellen")) == dlg::No)
+                dlg::MsgBox(
+                    QStringLiteral("Folgende Dateien sind am Wiederherstellungsort vorhanden: ") +
+                        crlf + crlf + backup::labelList(present) + crlf + crlf +
+                        QStringLiteral("Trotzdem wiederherstellen?"),
+                    dlg::YesNo + dlg::Question,
+                    QStringLiteral("Daten wiederherstellen")) == dlg::No)
                 return;
             result = backup::copySet(m_dirPath, program, selected);
             if (afterRestore)

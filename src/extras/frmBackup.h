@@ -17,7 +17,7 @@ namespace brivex {
 
 class frmBackup : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmBackup(QWidget *parent = nullptr);
     ~frmBackup() override;
 
@@ -56,7 +56,7 @@ public:
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void Form_Load();
     void storeValues();
     void optBackup_Click();

@@ -1,7 +1,7 @@
 #include "extras/frmCalc.h"
 
-#include "foundation/ErrorHandling.h"
 #include "foundation/AppState.h"
+#include "foundation/ErrorHandling.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
 
@@ -52,7 +52,8 @@ frmCalc::frmCalc(QWidget *parent)
                     dlg::OkOnly | dlg::Exclamation, QStringLiteral("Rechner"));
     };
     loadStep();
-    if (!g_calc) g_calc = this;
+    if (!g_calc)
+        g_calc = this;
 }
 
 frmCalc::~frmCalc() = default;
@@ -64,7 +65,8 @@ frmCalc *frmCalc::open(QWidget *parent) {
     if (!w) {
         // A window of its own (not kept above the opener), gone with the opener.
         w = new frmCalc(nullptr);
-        if (parent) QObject::connect(parent, &QObject::destroyed, w, [w] { delete w; });
+        if (parent)
+            QObject::connect(parent, &QObject::destroyed, w, [w] { delete w; });
     }
     w->show();
     w->raise();
@@ -108,19 +110,27 @@ void frmCalc::build() {
         Number[d]->setProperty("Index", d);
         connect(Number[d], &QPushButton::clicked, this, [this, d] { Number_Click(d); });
     }
-    struct OpPlace { int l, t, w; double pt; };
-    const OpPlace ops[] = {{2760, 1320, 480, 12}, {2160, 1920, 480, 12}, {2160, 1320, 480, 8.25},
-                           {2760, 1920, 480, 12}, {2160, 2520, 1680, 12}};
+    struct OpPlace {
+        int l, t, w;
+        double pt;
+    };
+    const OpPlace ops[] = {{2760, 1320, 480, 12},
+                           {2160, 1920, 480, 12},
+                           {2160, 1320, 480, 8.25},
+                           {2760, 1920, 480, 12},
+                           {2160, 2520, 1680, 12}};
     for (int i = 0; i < 5; ++i) {
-        Operator[i] = button(QStringLiteral("Operator(%1)").arg(i),
-                             QString(QLatin1Char(OperatorCaptions[i])), ops[i].l, ops[i].t,
-                             ops[i].w, 480, ops[i].pt);
+        Operator[i] =
+            button(QStringLiteral("Operator(%1)").arg(i), QString(QLatin1Char(OperatorCaptions[i])),
+                   ops[i].l, ops[i].t, ops[i].w, 480, ops[i].pt);
         Operator[i]->setProperty("Index", i);
         connect(Operator[i], &QPushButton::clicked, this, [this, i] { Operator_Click(i); });
     }
     Cancel = button(QStringLiteral("Cancel"), QStringLiteral("&C"), 2160, 720, 465, 480, 8.25);
-    CancelEntry = button(QStringLiteral("CancelEntry"), QStringLiteral("CE"), 2760, 720, 1080, 480, 8.25);
-    cmdEURO = button(QStringLiteral("cmdEURO"), QStringLiteral("EUR €"), 3360, 1320, 495, 495, 8.25);
+    CancelEntry =
+        button(QStringLiteral("CancelEntry"), QStringLiteral("CE"), 2760, 720, 1080, 480, 8.25);
+    cmdEURO =
+        button(QStringLiteral("cmdEURO"), QStringLiteral("EUR €"), 3360, 1320, 495, 495, 8.25);
     cmdDM = button(QStringLiteral("cmdDM"), QStringLiteral("DM"), 3360, 1920, 495, 495, 8.25);
     Decimal = button(QStringLiteral("Decimal"), QStringLiteral(","), 840, 2520, 480, 480, 12);
     Percent = button(QStringLiteral("Percent"), QStringLiteral("%"), 1440, 2520, 480, 480, 12);
@@ -132,21 +142,26 @@ void frmCalc::build() {
     connect(Percent, &QPushButton::clicked, this, [this] { Percent_Click(); });
 
     // Tab order: 0..9, C, CE, +, -, X, /, =, %, ",", EUR, readout, DM.
-    QWidget *order[] = {Number[0], Number[1], Number[2], Number[3], Number[4], Number[5],
-                        Number[6], Number[7], Number[8], Number[9], Cancel, CancelEntry,
-                        Operator[1], Operator[3], Operator[2], Operator[0], Operator[4],
-                        Percent, Decimal, cmdEURO, Readout, cmdDM};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-    for (QWidget *w : order) w->installEventFilter(this);
+    QWidget *order[] = {Number[0],   Number[1],   Number[2],   Number[3],   Number[4],
+                        Number[5],   Number[6],   Number[7],   Number[8],   Number[9],
+                        Cancel,      CancelEntry, Operator[1], Operator[3], Operator[2],
+                        Operator[0], Operator[4], Percent,     Decimal,     cmdEURO,
+                        Readout,     cmdDM};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    for (QWidget *w : order)
+        w->installEventFilter(this);
     Number[0]->setFocus();
 }
 
 void frmCalc::applyOnTop() {
     // Once on top, the window stays there while it exists.
-    if (state::CalculatorOnTop != 1 || windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+    if (state::CalculatorOnTop != 1 || windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return;
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (visible) show();
+    if (visible)
+        show();
 }
 
 void frmCalc::loadStep() {
@@ -223,7 +238,8 @@ void frmCalc::Tasten(int &code) {
         const QChar ch(code);
         // A typed currency key acts only while its button can be pressed.
         auto press = [](QPushButton *b) {
-            if (b->isEnabled()) b->click();
+            if (b->isEnabled())
+                b->click();
         };
         if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
             press(Number[ch.digitValue()]);
@@ -249,7 +265,8 @@ void frmCalc::Tasten(int &code) {
             m_engine.decimalPoint();
             refresh();
         } else {
-            if (code == 27) close();
+            if (code == 27)
+                close();
             code = 0;
         }
     });
@@ -262,19 +279,23 @@ QString frmCalc::controlName(QObject *o) const {
 }
 
 bool frmCalc::eventFilter(QObject *watched, QEvent *e) {
-    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
+    if (e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, e);
     auto *k = static_cast<QKeyEvent *>(e);
     if (k->key() == Qt::Key_Delete) {
-        const QString label = QStringLiteral("CALC-%1-%2").arg(
-            controlName(watched),
-            watched == Cancel ? QStringLiteral("Keydown") : QStringLiteral("KeyDown"));
+        const QString label =
+            QStringLiteral("CALC-%1-%2")
+                .arg(controlName(watched),
+                     watched == Cancel ? QStringLiteral("Keydown") : QStringLiteral("KeyDown"));
         run(label, [&] { m_engine.deleteReset(); });
         return true;
     }
     // Keys with Ctrl or Alt (copy from the readout, access keys) go their own way.
-    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
     const QString text = k->text();
-    if (text.isEmpty()) return false; // arrows, Tab, function keys
+    if (text.isEmpty())
+        return false; // arrows, Tab, function keys
     int code = text.at(0).unicode();
     tryStep([&] { Tasten(code); });
     return true;

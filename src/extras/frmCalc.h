@@ -15,7 +15,7 @@ namespace brivex {
 
 class frmCalc : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit frmCalc(QWidget *parent = nullptr);
     ~frmCalc() override;
 
@@ -40,11 +40,11 @@ public:
     QPushButton *Cancel = nullptr, *CancelEntry = nullptr, *cmdEURO = nullptr, *cmdDM = nullptr,
                 *Decimal = nullptr, *Percent = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
-private:
+  private:
     void build();
     void loadStep();
     void applyOnTop();

@@ -71,14 +71,16 @@ MonthPage::MonthPage(YearView *owner, QWidget *parent) : QCalendarWidget(parent)
 void MonthPage::showMonth(int year, int month) {
     const QDate first(year, month, 1);
     QDate last = first.addMonths(1).addDays(-1);
-    if (!last.isValid()) last = QDate(year, 12, 31);
+    if (!last.isValid())
+        last = QDate(year, 12, 31);
     setDateRange(first, last);
     setCurrentPage(year, month);
 }
 
 void MonthPage::paintCell(QPainter *painter, const QRect &rect, QDate date) const {
     // Only the days of this month are shown.
-    if (date.year() != yearShown() || date.month() != monthShown()) return;
+    if (date.year() != yearShown() || date.month() != monthShown())
+        return;
     painter->save();
     const QPalette &pal = palette();
     const bool marked = date == m_owner->value();
@@ -146,11 +148,13 @@ YearView::YearView(QWidget *parent) : QWidget(parent) {
         auto *page = new MonthPage(this, this);
         page->setObjectName(QStringLiteral("Monat%1").arg(m));
         connect(page, &QCalendarWidget::clicked, this, [this](QDate d) {
-            if (!d.isValid()) return;
+            if (!d.isValid())
+                return;
             setValue(d);
             emit dateClick(m_value);
         });
-        connect(page, &QCalendarWidget::selectionChanged, this, [this, page] { pageSelected(page); });
+        connect(page, &QCalendarWidget::selectionChanged, this,
+                [this, page] { pageSelected(page); });
         m_months[m - 1] = page;
     }
     m_value = today();
@@ -161,27 +165,32 @@ YearView::YearView(QWidget *parent) : QWidget(parent) {
 QDate YearView::today() const { return m_today.isValid() ? m_today : clock::today(); }
 
 void YearView::setValue(QDate date) {
-    if (!date.isValid()) return;
+    if (!date.isValid())
+        return;
     date = qBound(minimumDate(), date, maximumDate());
     const bool changed = date != m_value;
     m_value = date;
     m_year = date.year();
     refresh();
-    if (changed) emit valueChanged(m_value);
+    if (changed)
+        emit valueChanged(m_value);
 }
 
 void YearView::setShownYear(int year) {
     year = qBound(minimumDate().year(), year, maximumDate().year());
-    if (year == m_year) return;
+    if (year == m_year)
+        return;
     m_year = year;
     refresh();
 }
 
 void YearView::pageSelected(MonthPage *page) {
     // Keyboard moves inside a month mark the day the cursor is on.
-    if (m_refreshing) return;
+    if (m_refreshing)
+        return;
     const QDate d = page->selectedDate();
-    if (!d.isValid() || d == m_value) return;
+    if (!d.isValid() || d == m_value)
+        return;
     m_value = d;
     refresh();
     emit valueChanged(m_value);
@@ -195,13 +204,15 @@ void YearView::refresh() {
         const bool holdsValue = m_value.year() == m_year && m_value.month() == m;
         page->setSelectedDate(holdsValue ? m_value : QDate(m_year, m, 1));
         page->update();
-        if (auto *view = page->findChild<QTableView *>()) view->viewport()->update();
+        if (auto *view = page->findChild<QTableView *>())
+            view->viewport()->update();
     }
     m_refreshing = false;
     m_yearLabel->setText(QString::number(m_year));
     m_prev->setEnabled(m_year > minimumDate().year());
     m_next->setEnabled(m_year < maximumDate().year());
-    m_todayLabel->setText(QStringLiteral("Heute: ") + today().toString(QStringLiteral("dd.MM.yyyy")));
+    m_todayLabel->setText(QStringLiteral("Heute: ") +
+                          today().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 void YearView::resizeEvent(QResizeEvent *e) {
@@ -234,11 +245,13 @@ void YearView::paintEvent(QPaintEvent *e) {
     p.setFont(font());
     for (MonthPage *page : m_months) {
         auto *view = page->findChild<QTableView *>();
-        if (!view) continue;
+        if (!view)
+            continue;
         const int rowTop = page->y() - dayRowHeight;
         p.setPen(palette().color(QPalette::Text));
         for (int c = 0; c < 7; ++c) {
-            const QPoint at = view->viewport()->mapTo(this, QPoint(view->columnViewportPosition(c), 0));
+            const QPoint at =
+                view->viewport()->mapTo(this, QPoint(view->columnViewportPosition(c), 0));
             const QRect cell(at.x(), rowTop, view->columnWidth(c), dayRowHeight - 2);
             p.drawText(cell, Qt::AlignCenter, QString::fromLatin1(weekdayNames[c]));
         }
@@ -264,7 +277,8 @@ frmCalendar::frmCalendar(QWidget *parent)
     setWindowTitle(QStringLiteral("Kalender - Jahresübersicht"));
     setModal(true);
     setFont(msSansSerif(8.25));
-    if (!QGuiApplication::windowIcon().isNull()) setWindowIcon(QGuiApplication::windowIcon());
+    if (!QGuiApplication::windowIcon().isNull())
+        setWindowIcon(QGuiApplication::windowIcon());
     setFixedSize(twipsToPixels(10410), twipsToPixels(7185));
 
     MonthView1 = new YearView(this);

@@ -21,14 +21,14 @@ class YearView;
 // date highlighted, today framed in red.
 class MonthPage : public QCalendarWidget {
     Q_OBJECT
-public:
+  public:
     MonthPage(YearView *owner, QWidget *parent);
     void showMonth(int year, int month);
 
-protected:
+  protected:
     void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
 
-private:
+  private:
     YearView *m_owner;
 };
 
@@ -38,7 +38,7 @@ private:
 // 31 December 9999.
 class YearView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit YearView(QWidget *parent = nullptr);
 
     static QDate minimumDate() { return QDate(1753, 1, 1); }
@@ -52,7 +52,10 @@ public:
     void setShownYear(int year);
     // Today as the view sees it (a test may fix it).
     QDate today() const;
-    void setToday(QDate date) { m_today = date; update(); }
+    void setToday(QDate date) {
+        m_today = date;
+        update();
+    }
 
     MonthPage *month(int month) const { return m_months[month - 1]; }
     QToolButton *previousYearButton() const { return m_prev; }
@@ -64,17 +67,17 @@ public:
     static constexpr int columns = 4;
     static constexpr int rows = 3;
 
-signals:
+  signals:
     // A day was clicked (the marked date is already that day).
     void dateClick(QDate date);
     void valueChanged(QDate date);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
-private:
+  private:
     void layoutMonths();
     void refresh();
     void pageSelected(MonthPage *page);
@@ -91,7 +94,7 @@ private:
 
 class frmCalendar : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmCalendar(QWidget *parent = nullptr);
 
     YearView *MonthView1 = nullptr;
@@ -107,10 +110,10 @@ public:
     // OK and the close box both end here; the clock stops with the window.
     void done(int result) override;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *e) override;
 
-private:
+  private:
     void Form_Load();
 };
 

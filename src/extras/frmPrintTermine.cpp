@@ -218,7 +218,8 @@ void frmPrintTermine::cmdPrint_Click() {
             f.setForeground(Qt::black);
             cur.setCharFormat(f);
         }
-        PrintRichText(*rtfTextP->document(), 1440, printoutHeader(c == PrintChoice::Old, clock::now()),
+        PrintRichText(*rtfTextP->document(), 1440,
+                      printoutHeader(c == PrintChoice::Old, clock::now()),
                       QStringLiteral("Brivex 1.4"), font());
         accept();
     } catch (const AppError &e) {

@@ -50,7 +50,7 @@ extern int DocumentSaved;
 // Editor state kept by the document side; reset by the start-up.
 extern int EditorSelStart;
 extern int EditorSelLength;
-extern QString BoldState;      // "S" until the toolbar timer has looked
+extern QString BoldState; // "S" until the toolbar timer has looked
 extern QString ItalicState;
 extern QString UnderlineState;
 extern bool SortStarted;

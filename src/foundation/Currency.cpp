@@ -19,7 +19,8 @@ QString fixed2(int64_t raw, QChar sep) {
     uint64_t hundredths = mag / 100 + ((mag % 100) >= 50 ? 1 : 0);
     QString s = QString::number(hundredths / 100) + sep +
                 QStringLiteral("%1").arg(uint(hundredths % 100), 2, 10, QLatin1Char('0'));
-    if (neg && hundredths != 0) s.prepend(QLatin1Char('-'));
+    if (neg && hundredths != 0)
+        s.prepend(QLatin1Char('-'));
     return s;
 }
 
@@ -30,53 +31,64 @@ QChar localeSep() {
 } // namespace
 
 Currency Currency::fromDouble(double v) {
-    if (!std::isfinite(v)) overflow();
+    if (!std::isfinite(v))
+        overflow();
     const double scaled = v * 10000.0;
-    if (scaled >= 9223372036854775807.0 || scaled < -9223372036854775808.0) overflow();
+    if (scaled >= 9223372036854775807.0 || scaled < -9223372036854775808.0)
+        overflow();
     double r = std::nearbyint(scaled); // default rounding mode: half to even
-    if (r >= 9223372036854775807.0 || r < -9223372036854775808.0) overflow();
+    if (r >= 9223372036854775807.0 || r < -9223372036854775808.0)
+        overflow();
     return fromRaw(int64_t(r));
 }
 
 Currency Currency::fromInt(int64_t whole) {
     int64_t r;
-    if (__builtin_mul_overflow(whole, int64_t(10000), &r)) overflow();
+    if (__builtin_mul_overflow(whole, int64_t(10000), &r))
+        overflow();
     return fromRaw(r);
 }
 
 Currency Currency::operator+(Currency o) const {
     int64_t r;
-    if (__builtin_add_overflow(m_raw, o.m_raw, &r)) overflow();
+    if (__builtin_add_overflow(m_raw, o.m_raw, &r))
+        overflow();
     return fromRaw(r);
 }
 Currency Currency::operator-(Currency o) const {
     int64_t r;
-    if (__builtin_sub_overflow(m_raw, o.m_raw, &r)) overflow();
+    if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
+        overflow();
     return fromRaw(r);
 }
 Currency Currency::operator-() const {
-    if (m_raw == std::numeric_limits<int64_t>::min()) overflow();
+    if (m_raw == std::numeric_limits<int64_t>::min())
+        overflow();
     return fromRaw(-m_raw);
 }
 Currency Currency::operator*(int64_t n) const {
     int64_t r;
-    if (__builtin_mul_overflow(m_raw, n, &r)) overflow();
+    if (__builtin_mul_overflow(m_raw, n, &r))
+        overflow();
     return fromRaw(r);
 }
 
 QString Currency::format(const QString &unit) const {
     QString s = fixed2(m_raw, localeSep());
-    if (!unit.isEmpty()) s += QLatin1Char(' ') + unit;
+    if (!unit.isEmpty())
+        s += QLatin1Char(' ') + unit;
     return s;
 }
 QString Currency::formatDot(const QString &unit) const {
     QString s = fixed2(m_raw, QLatin1Char('.'));
-    if (!unit.isEmpty()) s += QLatin1Char(' ') + unit;
+    if (!unit.isEmpty())
+        s += QLatin1Char(' ') + unit;
     return s;
 }
 
 static QString fixed2Double(double v, QChar sep) {
-    if (!std::isfinite(v)) return QStringLiteral("0") + sep + QStringLiteral("00");
+    if (!std::isfinite(v))
+        return QStringLiteral("0") + sep + QStringLiteral("00");
     // Round half away from zero at two decimals on the value's 15 significant
     // decimal digits, so binary noise (1.005 stored as 1.00499...) does not
     // decide the last digit and large values gain nothing.
@@ -85,13 +97,14 @@ static QString fixed2Double(double v, QChar sep) {
     const int ePos = e.indexOf(QLatin1Char('e'));
     const int exp = e.mid(ePos + 1).toInt();
     QString digits = e.left(1) + e.mid(2, ePos - 2); // 15 digits, value = 0.digits * 10^(exp+1)
-    int intLen = exp + 1;                              // digits before the decimal point
+    int intLen = exp + 1;                            // digits before the decimal point
     if (intLen < 0) {
         digits.prepend(QString(-intLen, QLatin1Char('0')));
         intLen = 0;
     }
     const int keep = intLen + 2;
-    if (digits.size() < keep + 1) digits += QString(keep + 1 - digits.size(), QLatin1Char('0'));
+    if (digits.size() < keep + 1)
+        digits += QString(keep + 1 - digits.size(), QLatin1Char('0'));
     const bool up = digits.at(keep) >= QLatin1Char('5');
     QString kept = digits.left(keep);
     if (up) {
@@ -105,15 +118,19 @@ static QString fixed2Double(double v, QChar sep) {
                 break;
             }
         }
-        if (i < 0) kept.prepend(QLatin1Char('1'));
+        if (i < 0)
+            kept.prepend(QLatin1Char('1'));
     }
-    while (kept.size() < 3) kept.prepend(QLatin1Char('0'));
+    while (kept.size() < 3)
+        kept.prepend(QLatin1Char('0'));
     QString intPart = kept.left(kept.size() - 2);
-    while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0'))) intPart.remove(0, 1);
+    while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0')))
+        intPart.remove(0, 1);
     const QString frac = kept.right(2);
     QString s = intPart + sep + frac;
     const bool zero = intPart == QLatin1String("0") && frac == QLatin1String("00");
-    if (v < 0 && !zero) s.prepend(QLatin1Char('-'));
+    if (v < 0 && !zero)
+        s.prepend(QLatin1Char('-'));
     return s;
 }
 
@@ -123,9 +140,11 @@ QString formatFixed2Dot(double v) { return fixed2Double(v, QLatin1Char('.')); }
 static double parseLeading(const QString &text, bool commaToo) {
     int i = 0;
     const int n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
     QString num;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) num += text[i++];
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        num += text[i++];
     bool digits = false, dot = false;
     while (i < n) {
         QChar c = text[i];
@@ -140,18 +159,21 @@ static double parseLeading(const QString &text, bool commaToo) {
         }
         ++i;
     }
-    if (!digits) return 0.0;
+    if (!digits)
+        return 0.0;
     // Optional exponent, as the classic parse accepts it ("1E3").
     if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
         int j = i + 1;
         QString ex = QStringLiteral("e");
-        if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+'))) ex += text[j++];
+        if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
+            ex += text[j++];
         bool exDigits = false;
         while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
             ex += text[j++];
             exDigits = true;
         }
-        if (exDigits) num += ex;
+        if (exDigits)
+            num += ex;
     }
     bool ok = false;
     double v = num.toDouble(&ok);
@@ -176,10 +198,12 @@ std::optional<double> ParseTypedNumber(const QString &text) {
             return std::nullopt;
         }
     }
-    if (!digits) return std::nullopt;
+    if (!digits)
+        return std::nullopt;
     bool ok = false;
     const double v = norm.toDouble(&ok);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return v;
 }
 

@@ -8,7 +8,7 @@
 namespace brivex {
 
 class Currency {
-public:
+  public:
     constexpr Currency() = default;
     static constexpr Currency fromRaw(int64_t tenThousandths) {
         Currency c;
@@ -37,7 +37,7 @@ public:
     // The stored form: dot as separator ("12.50 EUR" for unit "EUR").
     QString formatDot(const QString &unit = QString()) const;
 
-private:
+  private:
     int64_t m_raw = 0;
 };
 

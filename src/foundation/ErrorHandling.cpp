@@ -30,8 +30,10 @@ AppError toAppError(std::exception_ptr p) {
 }
 
 void handleError(const AppError &e, const QString &label) {
-    if (g_pointerReset) g_pointerReset();
-    if (e.number == 0 || e.number == err::DialogCancelled) return;
+    if (g_pointerReset)
+        g_pointerReset();
+    if (e.number == 0 || e.number == err::DialogCancelled)
+        return;
     dlg::MsgBox(e.description, dlg::Critical, QStringLiteral("Fehler"));
     ErrorLabel = label;
     WriteErrorLog(e.number, e.description, label);

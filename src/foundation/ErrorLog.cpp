@@ -1,9 +1,9 @@
 #include "foundation/ErrorLog.h"
 
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/SystemReport.h"
 #include "foundation/modGlobal.h"
-#include "foundation/AppState.h"
 #include "platform/DateFormat.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -38,28 +38,38 @@ bool ErrorLogBusy() { return g_busy; }
 // call made while the log is being written (a failing write reporting itself)
 // returns at once.
 void WriteErrorLog(int number, const QString &description, const QString &label) {
-    if (g_busy) return;
+    if (g_busy)
+        return;
     BusyGuard guard;
 
     QString file;
     QString blaster;
     tryStep([&] { file = errorLogPath(); });
-    if (file.isEmpty()) return;
+    if (file.isEmpty())
+        return;
     // The whole report is one replacement of the log file; a log that cannot
     // be written is passed over.
     ini::WriteBatch batch;
     tryStep([&] {
         blaster = qEnvironmentVariable("blaster");
-        if (blaster.isEmpty()) blaster = qEnvironmentVariable("BLASTER");
+        if (blaster.isEmpty())
+            blaster = qEnvironmentVariable("BLASTER");
     });
     auto put = [&](const char *section, const char *key, auto &&value) {
-        tryStep([&] { INISetValue(file, QString::fromUtf8(section), QString::fromUtf8(key), value()); });
+        tryStep([&] {
+            INISetValue(file, QString::fromUtf8(section), QString::fromUtf8(key), value());
+        });
     };
 
-    const QString header = QStringLiteral("Brivex %1 Fehler-Log-Datei").arg(
-        QString::number(VersionMajor) + QLatin1Char('.') + QString::number(VersionMinor));
-    tryStep([&] { INISetValue(file, header, QStringLiteral("Datei"), QStringLiteral("Fehlerprotokoll mit Systembericht")); });
-    tryStep([&] { INISetValue(file, header, QStringLiteral("Bitte per eMail an"), supportAddress()); });
+    const QString header =
+        QStringLiteral("Brivex %1 Fehler-Log-Datei")
+            .arg(QString::number(VersionMajor) + QLatin1Char('.') + QString::number(VersionMinor));
+    tryStep([&] {
+        INISetValue(file, header, QStringLiteral("Datei"),
+                    QStringLiteral("Fehlerprotokoll mit Systembericht"));
+    });
+    tryStep(
+        [&] { INISetValue(file, header, QStringLiteral("Bitte per eMail an"), supportAddress()); });
 
     put("Fehlermeldung", "Datum", [] { return currentDateText(); });
     put("Fehlermeldung", "Zeit", [] { return currentTimeText(); });
@@ -92,13 +102,16 @@ void WriteErrorLog(int number, const QString &description, const QString &label)
     put("Hardware-Info", "Prozessoren", [] { return QString::number(processorCount()); });
     put("Hardware-Info", "Prozessor", [] { return processorName(); });
     put("Hardware-Info", "Bildschirmauflösung", [] { return screenResolutionText(); });
-    put("Hardware-Info", "Darstellbare Farben", [] { return colourCountText(screenBitsPerPixel()); });
+    put("Hardware-Info", "Darstellbare Farben",
+        [] { return colourCountText(screenBitsPerPixel()); });
 
     bool sound = false;
     tryStep([&] { sound = SoundCardPresent(); });
-    put("Hardware-Info", "Soundkarte Status",
-        [&] { return sound ? QStringLiteral("Betriebsbereit") : QStringLiteral("nicht vorhanden"); });
-    if (sound) put("Hardware-Info", "Soundkarte Einstellungen", [&] { return blaster; });
+    put("Hardware-Info", "Soundkarte Status", [&] {
+        return sound ? QStringLiteral("Betriebsbereit") : QStringLiteral("nicht vorhanden");
+    });
+    if (sound)
+        put("Hardware-Info", "Soundkarte Einstellungen", [&] { return blaster; });
 
     put("Fonts", "Installierte Schriftarten", [] { return QString::number(installedFontCount()); });
 }

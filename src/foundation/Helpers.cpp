@@ -20,7 +20,8 @@ QString InsertNewLineChars(const QString &text) {
         out.reserve(text.size() + text.count(u'\r'));
         for (QChar c : text) {
             out += c;
-            if (c == u'\r') out += u'\n';
+            if (c == u'\r')
+                out += u'\n';
         }
         result = out;
     });
@@ -35,30 +36,36 @@ QString rawTempPath() { return QDir::toNativeSeparators(QDir::tempPath()); }
 
 QString GetTempFolder() {
     QString t = rawTempPath();
-    if (t.endsWith(QDir::separator())) t.chop(1);
+    if (t.endsWith(QDir::separator()))
+        t.chop(1);
     return t;
 }
 
 bool CreateTempFileName(QString &name) {
     name.clear();
     const QString raw = rawTempPath();
-    if (raw.isEmpty()) return false;
+    if (raw.isEmpty())
+        return false;
     const QString folder = raw.endsWith(QDir::separator()) ? raw : raw + QDir::separator();
     // A unique number from the clock; the next ones when a name is taken.
     const unsigned start = unsigned(QDateTime::currentMSecsSinceEpoch() ^ ::getpid()) & 0xFFFFu;
     for (unsigned k = 0; k < 0x10000u; ++k) {
         const unsigned unique = (start + k) & 0xFFFFu;
-        if (unique == 0) continue;
+        if (unique == 0)
+            continue;
         const QString path = folder + QStringLiteral("bb") +
-                             QString::number(unique, 16).toUpper().rightJustified(4, u'0') + QStringLiteral(".tmp");
+                             QString::number(unique, 16).toUpper().rightJustified(4, u'0') +
+                             QStringLiteral(".tmp");
         const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        const int fd =
+            ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd >= 0) {
             ::close(fd);
             name = path;
             return true;
         }
-        if (errno != EEXIST) return false;
+        if (errno != EEXIST)
+            return false;
     }
     return false;
 }

@@ -1,5 +1,5 @@
-#include "foundation/ErrorHandling.h"
 #include "foundation/HelpersWidgets.h"
+#include "foundation/ErrorHandling.h"
 #include "platform/AppError.h"
 
 #include <QAbstractItemView>
@@ -9,7 +9,9 @@ namespace brivex {
 
 void AutoSizeComboBox(QComboBox *combo, int16_t width) {
     trapErrors(QStringLiteral("modGlobal-AutoSizeComboBox"), [&] {
-        if (!combo) throw AppError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+        if (!combo)
+            throw AppError(
+                91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
         combo->view()->setMinimumWidth(width < 0 ? 0 : width);
     });
 }

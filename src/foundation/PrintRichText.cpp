@@ -30,14 +30,15 @@ const QString kTitle = QStringLiteral("Brivex Print Control");
 // The font as the printer draws it: point sizes, so it scales to the device.
 QFont printerFont(const QFont &f) {
     QFont out(f);
-    if (out.pointSizeF() <= 0 && out.pixelSize() > 0) out.setPointSizeF(out.pixelSize() * 72.0 / 96.0);
+    if (out.pointSizeF() <= 0 && out.pixelSize() > 0)
+        out.setPointSizeF(out.pixelSize() * 72.0 / 96.0);
     return out;
 }
 
 // One page's frame around the body, everything in printer pixels.
 struct Frame {
-    double twip = 1;   // printer pixels per twip
-    double m = 0;      // margin
+    double twip = 1; // printer pixels per twip
+    double m = 0;    // margin
     double W = 0, H = 0;
     double headerBase = 0; // baseline of the header text
     double headerRule = 0;
@@ -68,7 +69,8 @@ Frame computeFrame(QPrinter &printer, int margin, const QFont &font) {
     f.ascent = fm.ascent();
     f.headerBase = f.m + fm.ascent();
     f.headerRule = (m + lineT) * f.twip;
-    f.body = QRectF(QPointF(f.m, bodyTop * f.twip), QPointF((Wt - m) * f.twip, bodyBottom * f.twip));
+    f.body =
+        QRectF(QPointF(f.m, bodyTop * f.twip), QPointF((Wt - m) * f.twip, bodyBottom * f.twip));
     f.footerRule = yF * f.twip;
     f.footerTop = yP * f.twip;
     return f;
@@ -109,8 +111,9 @@ void drawBody(QPainter &p, QTextDocument &doc, const QRectF &body, int pageIndex
 
 void report(const AppError &e) {
     const QString text = e.number == err::PrinterError
-        ? QStringLiteral("Fehler: Kein Drucker installiert!")
-        : QStringLiteral("Fehler: ") + QString::number(e.number) + QStringLiteral(". ") + e.description;
+                             ? QStringLiteral("Fehler: Kein Drucker installiert!")
+                             : QStringLiteral("Fehler: ") + QString::number(e.number) +
+                                   QStringLiteral(". ") + e.description;
     dlg::MsgBox(text, dlg::OkOnly, kTitle);
 }
 
@@ -123,14 +126,18 @@ void PrintRichText(const QTextDocument &document, int margin, const QString &hea
     QString pdfFile;
     g_lastPages = 0;
     try {
-        if (margin > 32767 || margin < -32768) throw AppError(err::Overflow);
-        if (margin < 0) throw AppError(err::InvalidArgument);
+        if (margin > 32767 || margin < -32768)
+            throw AppError(err::Overflow);
+        if (margin < 0)
+            throw AppError(err::InvalidArgument);
         printer = Printer::open(header.isEmpty() ? QStringLiteral("Brivex") : header);
-        if (printer->outputFormat() == QPrinter::PdfFormat) pdfFile = printer->outputFileName();
+        if (printer->outputFormat() == QPrinter::PdfFormat)
+            pdfFile = printer->outputFileName();
         const QFont font = printerFont(fontArg);
         const Frame frame = computeFrame(*printer, margin, font);
         // No room for the body between the rules: nothing could ever be printed.
-        if (frame.body.height() < 1 || frame.body.width() < 1) throw AppError(err::InvalidArgument);
+        if (frame.body.height() < 1 || frame.body.width() < 1)
+            throw AppError(err::InvalidArgument);
 
         // Lay out a copy of the document for the printer, page by page; the
         // box on screen keeps its own layout.
@@ -142,20 +149,24 @@ void PrintRichText(const QTextDocument &document, int margin, const QString &hea
         // (clipped), so the page count is always finite.
         const int pages = std::max(1, doc->pageCount());
 
-        const int copies = printer->supportsMultipleCopies() ? 1 : std::max(1, printer->copyCount());
+        const int copies =
+            printer->supportsMultipleCopies() ? 1 : std::max(1, printer->copyCount());
         if (!painter.begin(printer.get()))
             throw AppError(pdfFile.isEmpty() ? err::PrinterError : kPathError);
         bool first = true;
         for (int c = 0; c < copies; ++c) {
             for (int i = 0; i < pages; ++i) {
-                if (!first && !printer->newPage()) throw AppError(kDeviceError);
+                if (!first && !printer->newPage())
+                    throw AppError(kDeviceError);
                 first = false;
-                if (g_pageHook) g_pageHook(i + 1);
+                if (g_pageHook)
+                    g_pageHook(i + 1);
                 drawFrame(painter, frame, font, header, footer, i + 1);
                 drawBody(painter, *doc, frame.body, i);
             }
         }
-        if (!painter.end() || printer->printerState() == QPrinter::Error) throw AppError(kDeviceError);
+        if (!painter.end() || printer->printerState() == QPrinter::Error)
+            throw AppError(kDeviceError);
         g_lastPages = pages * copies;
     } catch (...) {
         const AppError e = toAppError(std::current_exception());
@@ -164,7 +175,8 @@ void PrintRichText(const QTextDocument &document, int margin, const QString &hea
             printer->abort();
             painter.end();
         }
-        if (!pdfFile.isEmpty()) QFile::remove(pdfFile);
+        if (!pdfFile.isEmpty())
+            QFile::remove(pdfFile);
         report(e);
     }
 }

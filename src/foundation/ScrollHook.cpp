@@ -30,7 +30,8 @@ QString keyOf(const QWidget *w) { return QString::number(scrollHandle(w)); }
 // Calls Control_Scroll on the window that holds the control.
 void notify(QAbstractScrollArea *control) {
     QWidget *window = control->window();
-    if (!window || window == control) return;
+    if (!window || window == control)
+        return;
     qintptr handle = scrollHandle(control);
     if (auto *client = dynamic_cast<ScrollHookClient *>(window)) {
         client->Control_Scroll(handle);
@@ -49,7 +50,8 @@ void notify(QAbstractScrollArea *control) {
 
 void drop(const QString &key) {
     auto it = hooks().find(key);
-    if (it == hooks().end()) return;
+    if (it == hooks().end())
+        return;
     QObject::disconnect(it->action);
     QObject::disconnect(it->destroyed);
     hooks().erase(it);
@@ -57,25 +59,32 @@ void drop(const QString &key) {
 
 } // namespace
 
-qintptr scrollHandle(const QWidget *control) { return qintptr(reinterpret_cast<quintptr>(control)); }
+qintptr scrollHandle(const QWidget *control) {
+    return qintptr(reinterpret_cast<quintptr>(control));
+}
 
 void HookScroll(QAbstractScrollArea *control) {
-    if (!control) throw AppError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+    if (!control)
+        throw AppError(91,
+                       QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
     const QString key = keyOf(control);
-    if (hooks().contains(key)) throw AppError(err::DuplicateKey);
+    if (hooks().contains(key))
+        throw AppError(err::DuplicateKey);
     Hook h;
     h.control = control;
     // actionTriggered comes before the scroll bar's value (and so the list)
     // changes: the partner can follow in the same step.
-    h.action = QObject::connect(control->verticalScrollBar(), &QAbstractSlider::actionTriggered, control,
-                                [control](int) { tryStep([control] { notify(control); }); });
+    h.action =
+        QObject::connect(control->verticalScrollBar(), &QAbstractSlider::actionTriggered, control,
+                         [control](int) { tryStep([control] { notify(control); }); });
     h.destroyed = QObject::connect(control, &QObject::destroyed, [key] { drop(key); });
     hooks().insert(key, h);
 }
 
 void UnhookScroll(QAbstractScrollArea *control) {
     tryStep([control] {
-        if (control) drop(keyOf(control));
+        if (control)
+            drop(keyOf(control));
     });
 }
 

@@ -17,7 +17,7 @@ class QWidget;
 namespace brivex {
 
 class ScrollHookClient {
-public:
+  public:
     virtual ~ScrollHookClient() = default;
     virtual void Control_Scroll(qintptr &handle) = 0;
 };

@@ -89,7 +89,8 @@ void XP_ProgressBar::setShowText(bool bShowText) {
 
 int XP_ProgressBar::Value() const {
     int v = roundEven(m_storedPercent / 100.0 * m_max);
-    if (m_min > 0) v = roundEven(double(v) / m_min);
+    if (m_min > 0)
+        v = roundEven(double(v) / m_min);
     return v;
 }
 
@@ -97,10 +98,11 @@ void XP_ProgressBar::setValue(int cValue) {
     // Percent = value x 100 / Max + Min. An overflowing product or a Max of 0
     // leaves the stored percentage as it was; the bar is redrawn in any case.
     const qint64 product = qint64(cValue) * 100;
-    if (product >= std::numeric_limits<qint32>::min() && product <= std::numeric_limits<qint32>::max() &&
-        m_max != 0) {
+    if (product >= std::numeric_limits<qint32>::min() &&
+        product <= std::numeric_limits<qint32>::max() && m_max != 0) {
         const double p = double(product) / m_max + m_min;
-        if (std::isfinite(p) && p >= std::numeric_limits<qint32>::min() && p <= std::numeric_limits<qint32>::max())
+        if (std::isfinite(p) && p >= std::numeric_limits<qint32>::min() &&
+            p <= std::numeric_limits<qint32>::max())
             m_storedPercent = roundEven(p);
     }
     DrawProgressBar();
@@ -114,8 +116,10 @@ void XP_ProgressBar::readProperties(const PropertyBag &bag) {
         clearFont();
     } else {
         QFont f;
-        if (it->canConvert<QFont>() && it->userType() == QMetaType::QFont) f = it->value<QFont>();
-        else f.fromString(it->toString());
+        if (it->canConvert<QFont>() && it->userType() == QMetaType::QFont)
+            f = it->value<QFont>();
+        else
+            f.fromString(it->toString());
         setFont(f);
     }
     setBrushStyle(bag.value(QStringLiteral("BrushStyle"), 4).toInt());
@@ -130,21 +134,33 @@ void XP_ProgressBar::readProperties(const PropertyBag &bag) {
 }
 
 void XP_ProgressBar::writeProperties(PropertyBag &bag) const {
-    if (m_font) bag.insert(QStringLiteral("Font"), m_font->toString());
-    if (m_brushStyle != 4) bag.insert(QStringLiteral("BrushStyle"), m_brushStyle);
-    if (m_color != SystemHighlight) bag.insert(QStringLiteral("Color"), m_color);
-    if (!m_image.isNull()) bag.insert(QStringLiteral("Image"), m_image);
-    if (m_max != 100) bag.insert(QStringLiteral("Max"), m_max);
-    if (m_min != 0) bag.insert(QStringLiteral("Min"), m_min);
-    if (m_orientation != 0) bag.insert(QStringLiteral("Orientation"), m_orientation);
-    if (m_scrolling != 0) bag.insert(QStringLiteral("Scrolling"), m_scrolling);
-    if (m_showText) bag.insert(QStringLiteral("ShowText"), true);
-    if (m_storedPercent != 0) bag.insert(QStringLiteral("Value"), m_storedPercent);
+    if (m_font)
+        bag.insert(QStringLiteral("Font"), m_font->toString());
+    if (m_brushStyle != 4)
+        bag.insert(QStringLiteral("BrushStyle"), m_brushStyle);
+    if (m_color != SystemHighlight)
+        bag.insert(QStringLiteral("Color"), m_color);
+    if (!m_image.isNull())
+        bag.insert(QStringLiteral("Image"), m_image);
+    if (m_max != 100)
+        bag.insert(QStringLiteral("Max"), m_max);
+    if (m_min != 0)
+        bag.insert(QStringLiteral("Min"), m_min);
+    if (m_orientation != 0)
+        bag.insert(QStringLiteral("Orientation"), m_orientation);
+    if (m_scrolling != 0)
+        bag.insert(QStringLiteral("Scrolling"), m_scrolling);
+    if (m_showText)
+        bag.insert(QStringLiteral("ShowText"), true);
+    if (m_storedPercent != 0)
+        bag.insert(QStringLiteral("Value"), m_storedPercent);
 }
 
 QImage XP_ProgressBar::picture() const {
-    if (m_buffer.isNull()) return QImage();
-    return m_buffer.copy(0, 0, std::min(width(), m_bufferWidth), std::min(height(), m_bufferHeight));
+    if (m_buffer.isNull())
+        return QImage();
+    return m_buffer.copy(0, 0, std::min(width(), m_bufferWidth),
+                         std::min(height(), m_bufferHeight));
 }
 
 // -------------------------------------------------------------- life cycle
@@ -165,7 +181,8 @@ void XP_ProgressBar::resizeEvent(QResizeEvent *event) {
 
 void XP_ProgressBar::ensureBuffer(int w, int h) {
     if (m_bufferWidth > 0 && m_bufferHeight > 0) {
-        if (m_bufferHeight < h || m_bufferWidth < w) createBuffer(w, h);
+        if (m_bufferHeight < h || m_bufferWidth < w)
+            createBuffer(w, h);
     } else if (w > 0 && h > 0) {
         createBuffer(w, h);
     }
@@ -196,9 +213,12 @@ void XP_ProgressBar::releaseBuffer() {
 
 void XP_ProgressBar::pDraw(QPaintDevice *hdc, int xSrc, int ySrc, int WidthSrc, int HeightSrc,
                            int xDst, int yDst) {
-    if (!hdc || m_buffer.isNull()) return;
-    if (WidthSrc <= 0) WidthSrc = m_bufferWidth;
-    if (HeightSrc <= 0) HeightSrc = m_bufferHeight;
+    if (!hdc || m_buffer.isNull())
+        return;
+    if (WidthSrc <= 0)
+        WidthSrc = m_bufferWidth;
+    if (HeightSrc <= 0)
+        HeightSrc = m_bufferHeight;
     QPainter p(hdc);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(xDst, yDst), m_buffer, QRect(xSrc, ySrc, WidthSrc, HeightSrc));
@@ -225,40 +245,60 @@ void XP_ProgressBar::DrawGradient(qint32 &lEndColor, qint32 &lStartcolor, int X,
         return std::clamp(roundEven(float(base) + step * float(i)), 0, 255);
     };
     for (int i = 0; i <= n; ++i) {
-        const qint32 c = Rgb(ch(Red(lEndColor), sr, i), ch(Green(lEndColor), sg, i),
-                             ch(Blue(lEndColor), sb, i));
-        if (bH) DrawLine(X + i, Y, X + i, Y2, hdc, c);
-        else DrawLine(X, Y + i, X2, Y + i, hdc, c);
+        const qint32 c =
+            Rgb(ch(Red(lEndColor), sr, i), ch(Green(lEndColor), sg, i), ch(Blue(lEndColor), sb, i));
+        if (bH)
+            DrawLine(X + i, Y, X + i, Y2, hdc, c);
+        else
+            DrawLine(X, Y + i, X2, Y + i, hdc, c);
     }
 }
 
 void XP_ProgressBar::DrawProgressBar() {
-    if (m_storedPercent > 100) m_storedPercent = 100;
+    if (m_storedPercent > 100)
+        m_storedPercent = 100;
     // A hidden control gets its resize event only when shown: size the buffer here too.
-    if (width() > m_bufferWidth || height() > m_bufferHeight) setHDC(this);
+    if (width() > m_bufferWidth || height() > m_bufferHeight)
+        setHDC(this);
     QWidget *w = m_hWnd ? m_hWnd : this;
     m_client = {0, 0, w->width(), w->height()};
     QImage *dc = m_drawDC;
     fillRect(dc, m_client.left, m_client.top, m_client.right, m_client.bottom,
              m_scrolling == 6 ? Black : White);
     switch (m_scrolling) {
-    case 3: drawStyle3(); break;
-    case 4: drawStyle4(); break;
-    case 5: drawStyle5(); break;
-    case 6: drawStyle6(); break;
-    case 7: drawStyle7(); break;
-    case 8: drawStyle8(); break;
-    case 9: drawStyle9(); break;
+    case 3:
+        drawStyle3();
+        break;
+    case 4:
+        drawStyle4();
+        break;
+    case 5:
+        drawStyle5();
+        break;
+    case 6:
+        drawStyle6();
+        break;
+    case 7:
+        drawStyle7();
+        break;
+    case 8:
+        drawStyle8();
+        break;
+    case 9:
+        drawStyle9();
+        break;
     default:
         layoutBlocks();
         drawBody();
-        if (m_scrolling == 0) drawBlockGaps();
+        if (m_scrolling == 0)
+            drawBlockGaps();
         drawFrame();
         break;
     }
     drawPercentText();
     // The finished picture goes to the window at once.
-    if (m_buffered && !m_inPaint && isVisible()) repaint();
+    if (m_buffered && !m_inPaint && isVisible())
+        repaint();
 }
 
 void XP_ProgressBar::layoutBlocks() {
@@ -270,7 +310,8 @@ void XP_ProgressBar::layoutBlocks() {
     const int W = m_client.right, H = m_client.bottom;
     m_fill = m_client;
     m_fillFraction = m_storedPercent / 98.0;
-    if (m_fillFraction < 0) m_fillFraction = 0;
+    if (m_fillFraction < 0)
+        m_fillFraction = 0;
     if (m_orientation == 0) {
         int x = roundEven(m_fillFraction * (W - L) + L);
         x -= (x - m_fill.left) % period;
@@ -288,7 +329,8 @@ void XP_ProgressBar::drawBody() {
     const int W = m_client.right, H = m_client.bottom;
     const int p = m_storedPercent;
     if (m_orientation == 0) {
-        if (m_fill.right <= 14) m_fill.right = 12;
+        if (m_fill.right <= 14)
+            m_fill.right = 12;
         const int R = m_fill.right + 4 > W ? m_fill.right - 4 : m_fill.right;
         if (m_scrolling != 2) {
             qint32 light = LightenColor(m_color, 150), c = m_color;
@@ -297,8 +339,10 @@ void XP_ProgressBar::drawBody() {
             DrawGradient(c, light, 4, H - 10, R, 6, dc, false);
         } else {
             for (int k = 0; k < 3; ++k) {
-                const int x = roundEven(m_fill.right + (m_gapWidth + 10) * k - (100 - p) / 100.0 * 45);
-                qint32 c1 = LightenColor(m_color, 220 - 40 * k), c2 = LightenColor(m_color, 200 - 40 * k);
+                const int x =
+                    roundEven(m_fill.right + (m_gapWidth + 10) * k - (100 - p) / 100.0 * 45);
+                qint32 c1 = LightenColor(m_color, 220 - 40 * k),
+                       c2 = LightenColor(m_color, 200 - 40 * k);
                 DrawGradient(c1, c2, x, 3, 9, H - 2, dc, true);
             }
         }
@@ -311,7 +355,8 @@ void XP_ProgressBar::drawBody() {
         } else {
             for (int k = 0; k < 3; ++k) {
                 const int t = m_fill.top + (m_gapWidth + 10) * k;
-                qint32 c1 = LightenColor(m_color, 220 - 40 * k), c2 = LightenColor(m_color, 200 - 40 * k);
+                qint32 c1 = LightenColor(m_color, 220 - 40 * k),
+                       c2 = LightenColor(m_color, 200 - 40 * k);
                 DrawGradient(c1, c2, W - 2, t, 2, 9, dc, false);
             }
         }
@@ -349,17 +394,22 @@ void XP_ProgressBar::drawFrame() {
     DrawLine(2, 2, W - 2, 2, dc, g239);
     DrawLine(W - 2, 2, W - 2, H - 2, dc, g239);
     frameRect(dc, m_client.left, m_client.top, m_client.right, m_client.bottom, Rgb(104, 104, 104));
-    struct Px { int x, y; qint32 c; };
+    struct Px {
+        int x, y;
+        qint32 c;
+    };
     const qint32 a = Rgb(255, 255, 255), b = Rgb(172, 171, 166), c = Rgb(127, 126, 125),
                  d = Rgb(172, 171, 167), e = Rgb(119, 119, 119), f = g190, g = Rgb(104, 104, 104);
     const Px px[] = {
-        {0, 0, a}, {0, 1, b}, {0, 2, c}, {1, 0, d}, {1, 1, e}, {2, 0, c}, {2, 2, f},
-        {0, H - 1, a}, {1, H - 1, b}, {2, H - 1, c}, {0, H - 3, c}, {0, H - 2, d}, {1, H - 2, e},
-        {W - 1, 0, a}, {W - 1, 1, f}, {W - 1, 2, c}, {W - 2, 2, f}, {W - 2, 1, g},
-        {W - 1, H - 1, a}, {W - 1, H - 2, f}, {W - 1, H - 3, c}, {W - 2, H - 2, e},
-        {W - 2, H - 1, f}, {W - 3, H - 1, c},
+        {0, 0, a},         {0, 1, b},         {0, 2, c},         {1, 0, d},
+        {1, 1, e},         {2, 0, c},         {2, 2, f},         {0, H - 1, a},
+        {1, H - 1, b},     {2, H - 1, c},     {0, H - 3, c},     {0, H - 2, d},
+        {1, H - 2, e},     {W - 1, 0, a},     {W - 1, 1, f},     {W - 1, 2, c},
+        {W - 2, 2, f},     {W - 2, 1, g},     {W - 1, H - 1, a}, {W - 1, H - 2, f},
+        {W - 1, H - 3, c}, {W - 2, H - 2, e}, {W - 2, H - 1, f}, {W - 3, H - 1, c},
     };
-    for (const Px &p : px) setPixel(dc, p.x, p.y, ResolveColor(p.c));
+    for (const Px &p : px)
+        setPixel(dc, p.x, p.y, ResolveColor(p.c));
 }
 
 QFont XP_ProgressBar::textFont() const { return m_font.value_or(QWidget::font()); }
@@ -378,7 +428,8 @@ void XP_ProgressBar::centreTextRect(const QString &text, const QFont &font) {
 namespace {
 void drawTextIn(QImage *dc, const XP_ProgressBar::Rc &r, const QString &text, const QFont &font,
                 qint32 colour) {
-    if (!dc || r.right <= r.left || r.bottom <= r.top) return;
+    if (!dc || r.right <= r.left || r.bottom <= r.top)
+        return;
     QPainter p(dc);
     p.setFont(font);
     p.setPen(QColor(toQRgb(colour)));
@@ -391,21 +442,26 @@ void drawTextIn(QImage *dc, const XP_ProgressBar::Rc &r, const QString &text, co
 void XP_ProgressBar::drawPercentText() {
     const bool over = m_scrolling == 6 || m_scrolling == 9;
     QString text = m_scrolling == 2 ? WaitText : PercentComplete() + QStringLiteral(" %");
-    if (!m_showText) return;
+    if (!m_showText)
+        return;
     // Without a font object the text cannot be selected: "Wait ..." in the device's font.
-    if (!m_font) text = WaitText;
+    if (!m_font)
+        text = WaitText;
     const QFont font = textFont();
     const qint32 colour = m_scrolling == 6 ? Silver : Black;
     centreTextRect(text, font);
     const double fillEnd = m_storedPercent / 100.0 * m_client.right;
-    if (!(over && fillEnd > m_text.right)) drawTextIn(m_drawDC, m_text, text, font, colour);
-    if (over) drawTextOverFill(text);
+    if (!(over && fillEnd > m_text.right))
+        drawTextIn(m_drawDC, m_text, text, font, colour);
+    if (over)
+        drawTextOverFill(text);
 }
 
 void XP_ProgressBar::drawTextOverFill(const QString &text) {
     const int W = m_client.right;
     const double f = m_storedPercent / 100.0 * W;
-    if (f < m_text.left) return;
+    if (f < m_text.left)
+        return;
     const qint32 colour = m_scrolling == 6 ? LightenColor(m_color, 80) : White;
     m_text.left = roundEven(W / 2.0 - (m_text.right - m_text.left) / 2.0);
     m_text.right = roundEven(f);
@@ -417,7 +473,8 @@ void XP_ProgressBar::drawTextOverFill(const QString &text) {
 void XP_ProgressBar::drawStyle3() {
     QImage *dc = m_drawDC;
     const int W = m_client.right, H = m_client.bottom;
-    frameRect(dc, m_client.left, m_client.top, m_client.right, m_client.bottom, LightenColor(m_color, 100));
+    frameRect(dc, m_client.left, m_client.top, m_client.right, m_client.bottom,
+              LightenColor(m_color, 100));
     m_fill = {1, 1, roundEven(m_storedPercent / 100.0 * W), H - 1};
     fillRect(dc, m_fill.left, m_fill.top, m_fill.right, m_fill.bottom, LightenColor(m_color, 180));
 }
@@ -434,7 +491,8 @@ void XP_ProgressBar::drawStyle4() {
 void XP_ProgressBar::drawStyle5() {
     QImage *dc = m_drawDC;
     const int W = m_client.right, H = m_client.bottom;
-    frameRect(dc, m_client.left, m_client.top, m_client.right, m_client.bottom, LightenColor(m_color, 10));
+    frameRect(dc, m_client.left, m_client.top, m_client.right, m_client.bottom,
+              LightenColor(m_color, 10));
     const int x = roundEven(m_storedPercent / 101.0 * W);
     qint32 c = m_color, l100 = LightenColor(m_color, 100), l250 = LightenColor(m_color, 250);
     DrawGradient(c, l100, 2, 2, W - 2, H - 5, dc, false);
@@ -446,7 +504,8 @@ void XP_ProgressBar::drawStyle5() {
 void XP_ProgressBar::drawStyle6() {
     QImage *dc = m_drawDC;
     const int W = m_client.right, H = m_client.bottom;
-    frameRect(dc, m_client.left, m_client.top, m_client.right, m_client.bottom, BlendColors(m_color, Black, 200));
+    frameRect(dc, m_client.left, m_client.top, m_client.right, m_client.bottom,
+              BlendColors(m_color, Black, 200));
     qint32 c = LightenColor(ResolveColor(BlendColors(m_color, Black, 100)), 10);
     const int n = roundEven(m_storedPercent / 100.0 * (W - 5));
     qint32 black = Black;
@@ -468,13 +527,15 @@ void XP_ProgressBar::drawStyle8() {
     QImage *dc = m_drawDC;
     const int W = m_client.right, H = m_client.bottom;
     drawEdge(dc, m_client.left, m_client.top, m_client.right, m_client.bottom, SunkenOuter);
-    if (m_image.isNull()) return;
+    if (m_image.isNull())
+        return;
     const QImage pat = m_image.convertToFormat(QImage::Format_RGB32);
     const int x = roundEven(m_storedPercent / 101.0 * W);
     // The pattern is aligned to the device origin, as a brush is.
     for (int yy = 2; yy < 2 + H - 4; ++yy)
         for (int xx = 2; xx < 2 + x; ++xx)
-            setPixel(dc, xx, yy, fromQColor(QColor(pat.pixel(xx % pat.width(), yy % pat.height()))));
+            setPixel(dc, xx, yy,
+                     fromQColor(QColor(pat.pixel(xx % pat.width(), yy % pat.height()))));
 }
 
 void XP_ProgressBar::drawStyle9() {

@@ -22,7 +22,7 @@ using PropertyBag = QVariantMap;
 
 class XP_ProgressBar : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The system highlight colour, the designed default of Color.
     static constexpr qint32 SystemHighlight = qint32(0x8000000D);
 
@@ -74,8 +74,8 @@ public:
     bool ShowText() const { return m_showText; }
     void setShowText(bool bShowText); // redraws
 
-    int Value() const;             // round(percent / 100 x Max), / Min when Min > 0
-    void setValue(int cValue);     // percent = round(cValue x 100 / Max + Min); redraws
+    int Value() const;               // round(percent / 100 x Max), / Min when Min > 0
+    void setValue(int cValue);       // percent = round(cValue x 100 / Max + Min); redraws
     QString PercentComplete() const; // the stored percentage as digits
 
     // Stored properties: read in the order Font, BrushStyle, Color, Image, Max,
@@ -84,7 +84,9 @@ public:
     void writeProperties(PropertyBag &bag) const;
 
     // Rectangle with exclusive right and bottom, as the drawing uses it.
-    struct Rc { int left = 0, top = 0, right = 0, bottom = 0; };
+    struct Rc {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
 
     // State for inspection.
     int storedPercent() const { return m_storedPercent; }
@@ -96,11 +98,11 @@ public:
     // The visible picture (buffer cut to the control's size).
     QImage picture() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
+  private:
     void ensureBuffer(int w, int h);
     void createBuffer(int w, int h);
     void releaseBuffer();

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace brivex::xpdraw {
@@ -17,28 +17,65 @@ qint32 SysColor(int index) {
     QPalette::ColorGroup g = QPalette::Active;
     QPalette::ColorRole r;
     switch (index) {
-    case 1: r = QPalette::Window; break;                    // desktop
-    case 2: case 13: r = QPalette::Highlight; break;        // active caption, highlight
-    case 5: r = QPalette::Base; break;                      // window
-    case 6: case 21: r = QPalette::Shadow; break;           // frame, dark shadow
-    case 8: r = QPalette::Text; break;                      // window text
-    case 9: case 14: r = QPalette::HighlightedText; break;  // caption text, highlight text
-    case 16: r = QPalette::Dark; break;                     // button shadow
-    case 17: g = QPalette::Disabled; r = QPalette::Text; break; // grey text
-    case 18: r = QPalette::ButtonText; break;
-    case 20: r = QPalette::Light; break;                    // button highlight
-    case 22: r = QPalette::Midlight; break;                 // 3-D light
-    case 23: r = QPalette::ToolTipText; break;
-    case 24: r = QPalette::ToolTipBase; break;
-    case 7: r = QPalette::WindowText; break;                // menu text
-    case 4: r = QPalette::Window; break;                    // menu
-    default: r = QPalette::Button; break;                   // button face and the rest
+    case 1:
+        r = QPalette::Window;
+        break; // desktop
+    case 2:
+    case 13:
+        r = QPalette::Highlight;
+        break; // active caption, highlight
+    case 5:
+        r = QPalette::Base;
+        break; // window
+    case 6:
+    case 21:
+        r = QPalette::Shadow;
+        break; // frame, dark shadow
+    case 8:
+        r = QPalette::Text;
+        break; // window text
+    case 9:
+    case 14:
+        r = QPalette::HighlightedText;
+        break; // caption text, highlight text
+    case 16:
+        r = QPalette::Dark;
+        break; // button shadow
+    case 17:
+        g = QPalette::Disabled;
+        r = QPalette::Text;
+        break; // grey text
+    case 18:
+        r = QPalette::ButtonText;
+        break;
+    case 20:
+        r = QPalette::Light;
+        break; // button highlight
+    case 22:
+        r = QPalette::Midlight;
+        break; // 3-D light
+    case 23:
+        r = QPalette::ToolTipText;
+        break;
+    case 24:
+        r = QPalette::ToolTipBase;
+        break;
+    case 7:
+        r = QPalette::WindowText;
+        break; // menu text
+    case 4:
+        r = QPalette::Window;
+        break; // menu
+    default:
+        r = QPalette::Button;
+        break; // button face and the rest
     }
     return fromQColor(pal.color(g, r));
 }
 
 qint32 ResolveColor(qint32 c) {
-    if (c < 0) return SysColor(int(quint32(c) & 0x7FFFFFFFu));
+    if (c < 0)
+        return SysColor(int(quint32(c) & 0x7FFFFFFFu));
     return c;
 }
 
@@ -59,20 +96,24 @@ qint32 BlendColors(qint32 c1, qint32 c2, int alpha) {
 }
 
 void setPixel(QImage *dc, int x, int y, qint32 colour) {
-    if (!dc || x < 0 || y < 0 || x >= dc->width() || y >= dc->height()) return;
+    if (!dc || x < 0 || y < 0 || x >= dc->width() || y >= dc->height())
+        return;
     reinterpret_cast<QRgb *>(dc->scanLine(y))[x] = toQRgb(colour);
 }
 
 qint32 pixel(const QImage &img, int x, int y) {
-    if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return -1;
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height())
+        return -1;
     return fromQColor(QColor(img.pixel(x, y)));
 }
 
 void line(QImage *dc, int x1, int y1, int x2, int y2, qint32 colour) {
-    if (!dc || dc->isNull()) return;
+    if (!dc || dc->isNull())
+        return;
     // Straight lines (all the bar draws) go in one run; the end point is left out.
     if (y1 == y2) {
-        if (x1 == x2) return;
+        if (x1 == x2)
+            return;
         const int from = x1 < x2 ? x1 : x2 + 1, to = x1 < x2 ? x2 - 1 : x1;
         fillRect(dc, from, y1, to + 1, y1 + 1, colour);
         return;
@@ -90,18 +131,26 @@ void line(QImage *dc, int x1, int y1, int x2, int y2, qint32 colour) {
     while (x != x2 || y != y2) {
         setPixel(dc, x, y, colour);
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
     }
 }
 
 void fillRect(QImage *dc, int left, int top, int right, int bottom, qint32 colour) {
-    if (!dc) return;
+    if (!dc)
+        return;
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, dc->width());
     bottom = std::min(bottom, dc->height());
-    if (left >= right || top >= bottom) return;
+    if (left >= right || top >= bottom)
+        return;
     const QRgb v = toQRgb(colour);
     uchar *bits = dc->bits();
     const qsizetype stride = dc->bytesPerLine();
@@ -112,7 +161,8 @@ void fillRect(QImage *dc, int left, int top, int right, int bottom, qint32 colou
 }
 
 void frameRect(QImage *dc, int left, int top, int right, int bottom, qint32 colour) {
-    if (right <= left || bottom <= top) return;
+    if (right <= left || bottom <= top)
+        return;
     fillRect(dc, left, top, right, top + 1, colour);
     fillRect(dc, left, bottom - 1, right, bottom, colour);
     fillRect(dc, left, top, left + 1, bottom, colour);
@@ -124,7 +174,8 @@ enum { Light3D = 22, DarkShadow = 21, Shadow = 16, Highlight = 20 };
 
 // Top-left and bottom-right colours of one ring.
 void ring(QImage *dc, int l, int t, int r, int b, int ltIndex, int rbIndex) {
-    if (r <= l || b <= t) return;
+    if (r <= l || b <= t)
+        return;
     const qint32 lt = SysColor(ltIndex), rb = SysColor(rbIndex);
     line(dc, l, t, r, t, lt);         // top
     line(dc, l, t, l, b, lt);         // left
@@ -134,10 +185,14 @@ void ring(QImage *dc, int l, int t, int r, int b, int ltIndex, int rbIndex) {
 } // namespace
 
 void drawEdge(QImage *dc, int left, int top, int right, int bottom, int edge) {
-    if (edge & RaisedOuter) ring(dc, left, top, right, bottom, Light3D, DarkShadow);
-    else if (edge & SunkenOuter) ring(dc, left, top, right, bottom, Shadow, Highlight);
-    if (edge & RaisedInner) ring(dc, left + 1, top + 1, right - 1, bottom - 1, Highlight, Shadow);
-    else if (edge & SunkenInner) ring(dc, left + 1, top + 1, right - 1, bottom - 1, DarkShadow, Light3D);
+    if (edge & RaisedOuter)
+        ring(dc, left, top, right, bottom, Light3D, DarkShadow);
+    else if (edge & SunkenOuter)
+        ring(dc, left, top, right, bottom, Shadow, Highlight);
+    if (edge & RaisedInner)
+        ring(dc, left + 1, top + 1, right - 1, bottom - 1, Highlight, Shadow);
+    else if (edge & SunkenInner)
+        ring(dc, left + 1, top + 1, right - 1, bottom - 1, DarkShadow, Light3D);
 }
 
 bool hatchBit(int style, int x, int y) {
@@ -149,7 +204,8 @@ bool hatchBit(int style, int x, int y) {
         {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0xff, 0x08}, // cross
         {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, // diagonal cross
     };
-    if (style < 0 || style > 5) style = 0;
+    if (style < 0 || style > 5)
+        style = 0;
     return (rows[style][((y % 8) + 8) % 8] >> (7 - ((x % 8) + 8) % 8)) & 1;
 }
 

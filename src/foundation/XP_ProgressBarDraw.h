@@ -39,8 +39,14 @@ void fillRect(QImage *dc, int left, int top, int right, int bottom, qint32 colou
 void frameRect(QImage *dc, int left, int top, int right, int bottom, qint32 colour);
 
 // 3-D edges round a rectangle (all four sides).
-enum Edge { RaisedOuter = 1, SunkenOuter = 2, RaisedInner = 4, SunkenInner = 8,
-            Etched = SunkenOuter | RaisedInner, Bump = RaisedOuter | SunkenInner };
+enum Edge {
+    RaisedOuter = 1,
+    SunkenOuter = 2,
+    RaisedInner = 4,
+    SunkenInner = 8,
+    Etched = SunkenOuter | RaisedInner,
+    Bump = RaisedOuter | SunkenInner
+};
 void drawEdge(QImage *dc, int left, int top, int right, int bottom, int edge);
 
 // Hatch pattern bit for style 0..5 at (x, y) of the device (8 x 8 cells).

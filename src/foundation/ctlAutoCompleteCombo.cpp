@@ -30,31 +30,35 @@ int twipsHeight(const QWidget *w, int twips) { return qRound(twips * w->logicalD
 // of more than one character only as much is kept as fits into 150 characters.
 // Single typed characters are left to the key handling.
 class AutoCompleteLimit : public QValidator {
-public:
+  public:
     explicit AutoCompleteLimit(ctlAutoCompleteCombo *owner) : QValidator(owner), m_owner(owner) {}
     State validate(QString &input, int &pos) const override {
         const QString &before = m_owner->m_lastText;
         const int limit = ctlAutoCompleteCombo::MaxTypedLength;
-        if (input.size() <= limit || input == before) return Acceptable;
+        if (input.size() <= limit || input == before)
+            return Acceptable;
         // The changed stretch: common head and tail of before and after.
         int head = 0;
-        while (head < before.size() && head < input.size() && before[head] == input[head]) ++head;
+        while (head < before.size() && head < input.size() && before[head] == input[head])
+            ++head;
         int tail = 0;
         while (tail < before.size() - head && tail < input.size() - head &&
                before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
             ++tail;
         const int inserted = input.size() - head - tail;
         const int removed = before.size() - head - tail;
-        if (inserted == 1 && before.size() - removed <= limit) return Acceptable; // one typed character
+        if (inserted == 1 && before.size() - removed <= limit)
+            return Acceptable; // one typed character
         const int room = std::max(0, limit - (int(before.size()) - removed));
-        if (inserted <= room) return Acceptable;
+        if (inserted <= room)
+            return Acceptable;
         input = input.left(head) + input.mid(head, room) + input.right(tail);
         pos = head + room;
         dlg::Beep();
         return Acceptable;
     }
 
-private:
+  private:
     ctlAutoCompleteCombo *m_owner;
 };
 
@@ -138,8 +142,10 @@ int ctlAutoCompleteCombo::SelLength() const { return int(edit()->selectedText().
 void ctlAutoCompleteCombo::setSelLength(int NewValue) {
     const int s = SelStart();
     const int n = std::clamp(NewValue, 0, int(edit()->text().size()) - s);
-    if (n > 0) edit()->setSelection(s, n);
-    else edit()->setCursorPosition(s);
+    if (n > 0)
+        edit()->setSelection(s, n);
+    else
+        edit()->setCursorPosition(s);
 }
 
 QString ctlAutoCompleteCombo::SelText() const { return edit()->selectedText(); }
@@ -147,12 +153,14 @@ QString ctlAutoCompleteCombo::SelText() const { return edit()->selectedText(); }
 void ctlAutoCompleteCombo::setSelText(const QString &NewValue) { edit()->insert(NewValue); }
 
 qint32 ctlAutoCompleteCombo::ItemData(int Index) const {
-    if (Index < 0 || Index >= m_combo->count()) throw AppError(381, QStringLiteral("Ungültiger Index für Eigenschaftenfeld"));
+    if (Index < 0 || Index >= m_combo->count())
+        throw AppError(381, QStringLiteral("Ungültiger Index für Eigenschaftenfeld"));
     return m_combo->itemData(Index).toInt();
 }
 
 void ctlAutoCompleteCombo::setItemData(int Index, qint32 NewValue) {
-    if (Index < 0 || Index >= m_combo->count()) throw AppError(381, QStringLiteral("Ungültiger Index für Eigenschaftenfeld"));
+    if (Index < 0 || Index >= m_combo->count())
+        throw AppError(381, QStringLiteral("Ungültiger Index für Eigenschaftenfeld"));
     m_combo->setItemData(Index, NewValue);
 }
 
@@ -163,14 +171,16 @@ int ctlAutoCompleteCombo::ListCount() const { return m_combo->count(); }
 int ctlAutoCompleteCombo::SelectedItem() const {
     const QString t = Text();
     for (int i = 0; i < m_added.size(); ++i)
-        if (sameText(m_added[i], t)) return i;
+        if (sameText(m_added[i], t))
+            return i;
     return -1;
 }
 
 int ctlAutoCompleteCombo::ListIndex() const { return m_combo->currentIndex(); }
 
 void ctlAutoCompleteCombo::setListIndex(int NewValue) {
-    if (NewValue < -1 || NewValue >= m_combo->count()) throw AppError(380);
+    if (NewValue < -1 || NewValue >= m_combo->count())
+        throw AppError(380);
     m_combo->setCurrentIndex(NewValue);
     emit Click();
 }
@@ -191,44 +201,55 @@ int ctlAutoCompleteCombo::findSortedPos(const QString &item) const {
     int lo = 0, hi = m_combo->count();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (coll.compare(m_combo->itemText(mid), item) <= 0) lo = mid + 1;
-        else hi = mid;
+        if (coll.compare(m_combo->itemText(mid), item) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     return lo;
 }
 
 void ctlAutoCompleteCombo::AddItem(const QString &Item) {
-    if (Item.isEmpty()) return;
+    if (Item.isEmpty())
+        return;
     {
         // Adding rows neither selects one nor touches the text.
         const QSignalBlocker block(m_combo);
         const QString text = m_combo->currentText();
         const bool none = m_combo->currentIndex() < 0;
         m_combo->insertItem(findSortedPos(Item), Item);
-        if (m_added.size() == 1 && m_added[0].isEmpty()) m_added[0] = Item;
-        else m_added.append(Item);
+        if (m_added.size() == 1 && m_added[0].isEmpty())
+            m_added[0] = Item;
+        else
+            m_added.append(Item);
         removeDuplicates();
-        if (none) m_combo->setCurrentIndex(-1);
-        if (m_combo->currentText() != text) m_combo->setEditText(text);
+        if (none)
+            m_combo->setCurrentIndex(-1);
+        if (m_combo->currentText() != text)
+            m_combo->setEditText(text);
     }
 }
 
 void ctlAutoCompleteCombo::AddItems(const QStringList &Items) {
-    for (const QString &s : Items) AddItem(s);
+    for (const QString &s : Items)
+        AddItem(s);
 }
 
 void ctlAutoCompleteCombo::removeDuplicates() {
     // Sorted: equal rows are neighbours, so each row is compared with the next only.
     for (int i = 0; i < m_combo->count(); ++i) {
         for (int j = i + 1; j <= m_combo->count() - 1;) {
-            if (sameText(m_combo->itemText(i), m_combo->itemText(j))) m_combo->removeItem(j);
-            else break;
+            if (sameText(m_combo->itemText(i), m_combo->itemText(j)))
+                m_combo->removeItem(j);
+            else
+                break;
         }
     }
 }
 
 void ctlAutoCompleteCombo::RemoveItem(int Index) {
-    if (Index < 0 || Index >= m_combo->count()) throw AppError(err::InvalidArgument);
+    if (Index < 0 || Index >= m_combo->count())
+        throw AppError(err::InvalidArgument);
     const QString text = m_combo->itemText(Index);
     {
         // Removing the chosen row leaves no row chosen; the text stays.
@@ -236,14 +257,18 @@ void ctlAutoCompleteCombo::RemoveItem(int Index) {
         const QString shown = m_combo->currentText();
         const bool wasCurrent = m_combo->currentIndex() == Index;
         m_combo->removeItem(Index);
-        if (wasCurrent) m_combo->setCurrentIndex(-1);
-        if (m_combo->currentText() != shown) m_combo->setEditText(shown);
+        if (wasCurrent)
+            m_combo->setCurrentIndex(-1);
+        if (m_combo->currentText() != shown)
+            m_combo->setEditText(shown);
     }
     // The row stood for every added item of that text (duplicates were merged).
-    m_added.erase(std::remove_if(m_added.begin(), m_added.end(),
-                                 [&](const QString &s) { return !s.isEmpty() && sameText(s, text); }),
-                  m_added.end());
-    if (m_added.isEmpty()) m_added = QStringList{QString()};
+    m_added.erase(
+        std::remove_if(m_added.begin(), m_added.end(),
+                       [&](const QString &s) { return !s.isEmpty() && sameText(s, text); }),
+        m_added.end());
+    if (m_added.isEmpty())
+        m_added = QStringList{QString()};
 }
 
 // ------------------------------------------------------- stored properties
@@ -257,10 +282,12 @@ void ctlAutoCompleteCombo::readProperties(const PropertyBag &bag) {
 
 void ctlAutoCompleteCombo::writeProperties(PropertyBag &bag) const {
     bag.insert(QStringLiteral("BackColor"), m_backColor);
-    if (!Enabled()) bag.insert(QStringLiteral("Enabled"), false);
+    if (!Enabled())
+        bag.insert(QStringLiteral("Enabled"), false);
     bag.insert(QStringLiteral("ForeColor"), m_foreColor);
     bag.insert(QStringLiteral("Text"), Text());
-    if (!m_autoDropDown) bag.insert(QStringLiteral("AutoDropDown"), false);
+    if (!m_autoDropDown)
+        bag.insert(QStringLiteral("AutoDropDown"), false);
 }
 
 // ------------------------------------------------------------------ events
@@ -273,14 +300,16 @@ int ctlAutoCompleteCombo::vbKeyCode(int key, Qt::KeyboardModifiers mods) {
 
 void ctlAutoCompleteCombo::showDropDown() {
     m_combo->repaint();
-    if (m_combo->count() > 0) m_combo->showPopup();
+    if (m_combo->count() > 0)
+        m_combo->showPopup();
     m_combo->repaint();
 }
 
 void ctlAutoCompleteCombo::complete() {
     QLineEdit *e = edit();
     int s = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
-    if (s == 0) s = 1;
+    if (s == 0)
+        s = 1;
     const QString text = e->text();
     const int n = int(text.size());
     for (const QString &item : std::as_const(m_added)) {
@@ -288,8 +317,10 @@ void ctlAutoCompleteCombo::complete() {
             m_combo->setEditText(item);
             const int start = std::min(s, int(item.size()));
             const int len = std::min(255, int(item.size()) - start);
-            if (len > 0) e->setSelection(start, len);
-            else e->setCursorPosition(start);
+            if (len > 0)
+                e->setSelection(start, len);
+            else
+                e->setCursorPosition(start);
             return;
         }
     }
@@ -303,41 +334,50 @@ bool ctlAutoCompleteCombo::eventFilter(QObject *watched, QEvent *event) {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto *ke = static_cast<QKeyEvent *>(event);
             const QString t = ke->text();
-            const bool typing = !t.isEmpty() && (t.at(0).isPrint() || ke->key() == Qt::Key_Backspace);
+            const bool typing =
+                !t.isEmpty() && (t.at(0).isPrint() || ke->key() == Qt::Key_Backspace);
             if (typing) {
-                QKeyEvent copy(ke->type(), ke->key(), ke->modifiers(), t, ke->isAutoRepeat(), ke->count());
+                QKeyEvent copy(ke->type(), ke->key(), ke->modifiers(), t, ke->isAutoRepeat(),
+                               ke->count());
                 QCoreApplication::sendEvent(m_combo, &copy);
                 return true;
             }
         }
         return QWidget::eventFilter(watched, event);
     }
-    if (watched != m_combo && watched != e) return QWidget::eventFilter(watched, event);
+    if (watched != m_combo && watched != e)
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn: {
         auto *fe = static_cast<QFocusEvent *>(event);
         // Coming back from the list itself must not open it again.
-        if (m_autoDropDown && fe->reason() != Qt::PopupFocusReason && watched == m_combo) showDropDown();
+        if (m_autoDropDown && fe->reason() != Qt::PopupFocusReason && watched == m_combo)
+            showDropDown();
         break;
     }
     case QEvent::KeyPress: {
         auto *ke = static_cast<QKeyEvent *>(event);
         int code = vbKeyCode(ke->key(), ke->modifiers()), shift = vbShift(ke->modifiers());
         emit KeyDown(code, shift);
-        if (code == 0) return true;
+        if (code == 0)
+            return true;
         const QString t = ke->text();
-        if (t.isEmpty() || t.at(0).unicode() == 127) break; // no key character
+        if (t.isEmpty() || t.at(0).unicode() == 127)
+            break; // no key character
         // A key character.
         int ascii = ke->key() == Qt::Key_Backspace ? 8 : int(t.at(0).unicode());
         const int original = ascii;
         emit KeyPress(ascii);
         if (e->text().size() > MaxTypedLength) {
             dlg::Beep();
-            if (ascii != 8) return true;
+            if (ascii != 8)
+                return true;
         }
-        if (ascii == 0) return true;
+        if (ascii == 0)
+            return true;
         if (ascii != original) {
-            if (ascii >= 32) e->insert(QString(QChar(ascii)));
+            if (ascii >= 32)
+                e->insert(QString(QChar(ascii)));
             return true;
         }
         break;
@@ -367,9 +407,12 @@ bool ctlAutoCompleteCombo::eventFilter(QObject *watched, QEvent *event) {
                       ((me->buttons() | me->button()) & Qt::MiddleButton ? 4 : 0);
         const double tx = p.x() * 1440.0 / logicalDpiX(), ty = p.y() * 1440.0 / logicalDpiY();
         const int sh = vbShift(me->modifiers());
-        if (event->type() == QEvent::MouseButtonPress) emit MouseDown(b, sh, tx, ty);
-        else if (event->type() == QEvent::MouseButtonRelease) emit MouseUp(b, sh, tx, ty);
-        else if (event->type() == QEvent::MouseMove) emit MouseMove(b, sh, tx, ty);
+        if (event->type() == QEvent::MouseButtonPress)
+            emit MouseDown(b, sh, tx, ty);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            emit MouseUp(b, sh, tx, ty);
+        else if (event->type() == QEvent::MouseMove)
+            emit MouseMove(b, sh, tx, ty);
         break;
     }
     default:

@@ -16,7 +16,7 @@ using PropertyBag = QVariantMap;
 
 class ctlAutoCompleteCombo : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int MaxTypedLength = 150;
     static constexpr qint32 SystemWindow = qint32(0x80000005);
     static constexpr qint32 SystemWindowText = qint32(0x80000008);
@@ -46,7 +46,7 @@ public:
     QString SelText() const;
     void setSelText(const QString &NewValue);
 
-    qint32 ItemData(int Index) const;            // error 381 out of range
+    qint32 ItemData(int Index) const;             // error 381 out of range
     void setItemData(int Index, qint32 NewValue); // error 381 out of range
     QString List(int Index) const;                // "" out of range
 
@@ -83,7 +83,7 @@ public:
     static int vbKeyCode(int qtKey, Qt::KeyboardModifiers mods);
     static int vbShift(Qt::KeyboardModifiers mods);
 
-signals:
+  signals:
     void Change();
     void Click();
     void DblClick();
@@ -95,11 +95,11 @@ signals:
     void MouseMove(int Button, int Shift, double X, double Y);
     void MouseUp(int Button, int Shift, double X, double Y);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
+  private:
     friend class AutoCompleteLimit;
     void showDropDown();
     void complete();

@@ -15,8 +15,8 @@ int px(const QWidget *w, int twips) { return qRound(twips * w->logicalDpiX() / 1
 } // namespace
 
 frmWait::frmWait(QWidget *owner)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowStaysOnTopHint) {
+    : QWidget(owner,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
     // Topmost from the start; a window system that refuses keeps it an ordinary window.
     setObjectName(QStringLiteral("frmWait"));
     setWindowTitle(QStringLiteral("Bitte warten ..."));
@@ -56,8 +56,10 @@ bool frmWait::isLoaded() { return !g_instance.isNull(); }
 void frmWait::unload() { delete g_instance.data(); }
 
 void frmWait::setBusyPointer(bool busy) {
-    if (busy) setCursor(Qt::WaitCursor);
-    else unsetCursor();
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
 }
 
 void frmWait::showEvent(QShowEvent *event) {

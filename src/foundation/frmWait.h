@@ -9,7 +9,7 @@ class XP_ProgressBar;
 
 class frmWait : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit frmWait(QWidget *owner = nullptr);
     ~frmWait() override;
 
@@ -24,7 +24,7 @@ public:
     // Hourglass (true) or the default pointer on this window.
     void setBusyPointer(bool busy);
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 };
 

@@ -19,7 +19,8 @@ namespace brivex {
 
 namespace {
 void showError(const AppError &e, const QString &title) {
-    dlg::MsgBox(QStringLiteral("Error: ") + QString::number(e.number) + QStringLiteral(". ") + e.description,
+    dlg::MsgBox(QStringLiteral("Error: ") + QString::number(e.number) + QStringLiteral(". ") +
+                    e.description,
                 dlg::OkOnly, title);
 }
 
@@ -38,7 +39,8 @@ void describe(const QString &family, const QPaintDevice *hdc, LogFontA &lf, NewT
             style = s;
         }
     }
-    const int qtWeight = style.isEmpty() ? int(QFont::Normal) : QFontDatabase::weight(family, style);
+    const int qtWeight =
+        style.isEmpty() ? int(QFont::Normal) : QFontDatabase::weight(family, style);
     const bool italic = !style.isEmpty() && QFontDatabase::italic(family, style);
     const bool fixed = QFontDatabase::isFixedPitch(family);
     const bool scalable = QFontDatabase::isScalable(family);
@@ -64,7 +66,8 @@ void describe(const QString &family, const QPaintDevice *hdc, LogFontA &lf, NewT
     lf.lfPitchAndFamily = fixed ? 1 : 2;
     QStringEncoder enc("windows-1252");
     QByteArray name = enc.encode(family);
-    if (enc.hasError()) name = family.toLatin1();
+    if (enc.hasError())
+        name = family.toLatin1();
     name.truncate(31);
     std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
     std::memcpy(lf.lfFaceName, name.constData(), size_t(name.size()));
@@ -74,7 +77,8 @@ void describe(const QString &family, const QPaintDevice *hdc, LogFontA &lf, NewT
 int EnumFontFamProc(const LogFontA &lf, const NewTextMetricA &tm, int, FontList &list,
                     const QString &fullName) {
     try {
-        if (list.empty()) throw AppError(err::IndexOutOfRange);
+        if (list.empty())
+            throw AppError(err::IndexOutOfRange);
         FontRecord &r = list.back();
         r.LogicalFont = lf;
         r.TextMetrics = tm;
@@ -99,10 +103,12 @@ void GetFontsOf(const QStringList &families, const QPaintDevice *hdc, FontList &
             NewTextMetricA tm;
             describe(family, hdc, lf, tm);
             const int go = EnumFontFamProc(lf, tm, 4 /* TrueType */, list, family);
-            if (!go) break;
+            if (!go)
+                break;
         }
         // Drop the spare element at the end.
-        if (!list.empty()) list.pop_back();
+        if (!list.empty())
+            list.pop_back();
     } catch (const AppError &e) {
         showError(e, QStringLiteral("GetFonts"));
     }
@@ -115,10 +121,13 @@ QStringList installedFamilies() {
     QSet<QString> seen;
     for (QString name : QFontDatabase::families()) {
         const qsizetype bracket = name.indexOf(QStringLiteral(" ["));
-        if (bracket > 0 && name.endsWith(QLatin1Char(']'))) name.truncate(bracket);
-        if (name.isEmpty() || QFontDatabase::isPrivateFamily(name)) continue;
+        if (bracket > 0 && name.endsWith(QLatin1Char(']')))
+            name.truncate(bracket);
+        if (name.isEmpty() || QFontDatabase::isPrivateFamily(name))
+            continue;
         const QString key = name.toCaseFolded();
-        if (seen.contains(key)) continue;
+        if (seen.contains(key))
+            continue;
         seen.insert(key);
         out << name;
     }
@@ -132,7 +141,8 @@ QStringList installedFamilies() {
 void MeasureFontRecord(FontRecord &record, const QPaintDevice *hdc) {
     QFont f(record.FaceName);
     f.setPointSize(12);
-    const QFontMetrics fm = hdc ? QFontMetrics(f, const_cast<QPaintDevice *>(hdc)) : QFontMetrics(f);
+    const QFontMetrics fm =
+        hdc ? QFontMetrics(f, const_cast<QPaintDevice *>(hdc)) : QFontMetrics(f);
     NewTextMetricA &tm = record.TextMetrics;
     tm.tmHeight = fm.height();
     tm.tmAscent = fm.ascent();

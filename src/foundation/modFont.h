@@ -19,9 +19,9 @@ struct LogFontA {
 
 // The text metrics of the family's enumerated font, in its ANSI form.
 struct NewTextMetricA {
-    int32_t tmHeight = 0, tmAscent = 0, tmDescent = 0, tmInternalLeading = 0,
-            tmExternalLeading = 0, tmAveCharWidth = 0, tmMaxCharWidth = 0, tmWeight = 0,
-            tmOverhang = 0, tmDigitizedAspectX = 0, tmDigitizedAspectY = 0;
+    int32_t tmHeight = 0, tmAscent = 0, tmDescent = 0, tmInternalLeading = 0, tmExternalLeading = 0,
+            tmAveCharWidth = 0, tmMaxCharWidth = 0, tmWeight = 0, tmOverhang = 0,
+            tmDigitizedAspectX = 0, tmDigitizedAspectY = 0;
     uint8_t tmFirstChar = 0, tmLastChar = 0, tmDefaultChar = 0, tmBreakChar = 0;
     uint8_t tmItalic = 0, tmUnderlined = 0, tmStruckOut = 0, tmPitchAndFamily = 0, tmCharSet = 0;
     uint32_t ntmFlags = 0, ntmSizeEM = 0, ntmCellHeight = 0, ntmAvgWidth = 0;

@@ -37,7 +37,8 @@ QString joinPath(const QString &folder, const QString &name);
 // Writes value under key (an empty value writes "key="). Errors follow the convention
 // ("modGlobal-INISetValue"); while the error log itself is being written they are passed over, so
 // the log and this function never call each other without end.
-void INISetValue(const QString &file, const QString &section, const QString &key, const QString &value);
+void INISetValue(const QString &file, const QString &section, const QString &key,
+                 const QString &value);
 // The stored value, at most 31 characters; "" when file, section or key is
 // missing (nothing is created). Errors: convention ("modGlobal-INIGetValue"), "".
 QString INIGetValue(const QString &file, const QString &section, const QString &key);

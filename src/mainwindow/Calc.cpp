@@ -18,13 +18,17 @@ Currency roundToCents(Currency c) {
     const int64_t raw = c.raw();
     const int64_t rest = raw % 100; // sign follows raw
     int64_t cents = raw - rest;
-    if (rest >= 50) cents += 100;
-    else if (rest <= -50) cents -= 100;
+    if (rest >= 50)
+        cents += 100;
+    else if (rest <= -50)
+        cents -= 100;
     return Currency::fromRaw(cents);
 }
 
 QString money(Currency c, const QString &unit) { return c.format(unit); }
-QString money(double v, const QString &unit) { return FormatTwoDecimals(v) + QLatin1Char(' ') + unit; }
+QString money(double v, const QString &unit) {
+    return FormatTwoDecimals(v) + QLatin1Char(' ') + unit;
+}
 
 Currency absolute(Currency c) { return c < Currency() ? -c : c; }
 
@@ -41,11 +45,12 @@ QString FormatTwoDecimals(double value, bool dot) {
 
 QString calcLabelName(CalcLabel label) {
     static const char *const names[CalcLabelCount] = {
-        "lblTextlenBox",   "lblTH",         "lblPreisNetto",         "lblStückp",
-        "lblPNettoAuf",    "lblPreisNettoGesamt", "lblBruttoGesamt", "lblEURO",
-        "lblEURObrutto",   "lblMwstAnteil", "lblMwstG",              "lblMwstSatz",
-        "lblMwstG1",       "lblAufpreisSolo", "lblEinzelpreisZeichen", "lblEinzelBrutto",
-        "lbltexthöhe"};
+        "lblTextlenBox",   "lblTH",           "lblPreisNetto",
+        "lblStückp",       "lblPNettoAuf",    "lblPreisNettoGesamt",
+        "lblBruttoGesamt", "lblEURO",         "lblEURObrutto",
+        "lblMwstAnteil",   "lblMwstG",        "lblMwstSatz",
+        "lblMwstG1",       "lblAufpreisSolo", "lblEinzelpreisZeichen",
+        "lblEinzelBrutto", "lbltexthöhe"};
     return QString::fromUtf8(names[int(label)]);
 }
 
@@ -73,7 +78,8 @@ int32_t CountedLength(const QString &text, bool countBlanks) {
         for (int round = 0; round < 16384 && i + 9 <= n; ++round, i += 8) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 1));
-            accPairs = _mm_sub_epi16(accPairs, _mm_and_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(b, lf)));
+            accPairs = _mm_sub_epi16(accPairs,
+                                     _mm_and_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(b, lf)));
             accBlanks = _mm_sub_epi16(accBlanks, _mm_cmpeq_epi16(a, sp));
         }
         pairs += lanesSum(accPairs);
@@ -81,8 +87,10 @@ int32_t CountedLength(const QString &text, bool countBlanks) {
     }
 #endif
     for (; i < n; ++i) {
-        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++pairs;
-        if (p[i] == u' ') ++blanks;
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++pairs;
+        if (p[i] == u' ')
+            ++blanks;
     }
     return int32_t(n - 2 * pairs - (countBlanks ? 0 : blanks));
 }
@@ -102,7 +110,8 @@ CalcResult ComputeCalc(const CalcInput &in) {
 
     // 1. Counted text.
     r.textLength = in.countedLength ? *in.countedLength
-                                    : CountedLength(in.selLength >= 1 ? in.selText : in.text, in.countBlanks == 1);
+                                    : CountedLength(in.selLength >= 1 ? in.selText : in.text,
+                                                    in.countBlanks == 1);
     const QString len = QString::number(r.textLength);
     set(CalcLabel::lblTextlenBox, len, QStringLiteral("Textlänge in Zeichen: ") + len);
 
@@ -133,7 +142,8 @@ CalcResult ComputeCalc(const CalcInput &in) {
         const QString piece = money(r.piecePrice, kEur);
 
         // 6. Net total T; both percentages are taken of NetPrice.
-        Currency t = r.netPrice + Currency::fromDouble(surchargeEuro) - Currency::fromDouble(discountEuro);
+        Currency t =
+            r.netPrice + Currency::fromDouble(surchargeEuro) - Currency::fromDouble(discountEuro);
         Currency w, u;
         const double netD = r.netPrice.toDouble();
         if (in.fixedDiscount.endsWith(QLatin1Char('%'))) {
@@ -206,13 +216,15 @@ CalcResult ComputeCalc(const CalcInput &in) {
 
     // 15. Price per character, net and gross.
     const QString each = money(price, kEur);
-    set(CalcLabel::lblEinzelpreisZeichen, each, QStringLiteral("Einzelpreis pro Zeichen netto: ") + each);
+    set(CalcLabel::lblEinzelpreisZeichen, each,
+        QStringLiteral("Einzelpreis pro Zeichen netto: ") + each);
     const QString eachGross = money(price + price * double(in.vatPercent) / 100.0, kEur);
     set(CalcLabel::lblEinzelBrutto, eachGross,
         QStringLiteral("Einzelpreis pro Zeichen brutto: ") + eachGross);
 
     // 16. Height label.
-    const QString heightPrefix = QStringLiteral("Texthöhe in ") + in.heightUnit + QStringLiteral(": ");
+    const QString heightPrefix =
+        QStringLiteral("Texthöhe in ") + in.heightUnit + QStringLiteral(": ");
     if (price > 0)
         set(CalcLabel::lbltexthöhe, in.heightName, heightPrefix + in.heightName);
     else
@@ -230,18 +242,22 @@ CalcResult ComputeCalc(const CalcInput &in) {
 }
 
 std::optional<QString> EuroFromPercent(Currency netPrice, const QString &percentText) {
-    if (netPrice == Currency()) return std::nullopt;
+    if (netPrice == Currency())
+        return std::nullopt;
     const double v = netPrice.toDouble() * LeadingNumberTyped(percentText) / 100.0;
-    if (!std::isfinite(v)) return std::nullopt;
+    if (!std::isfinite(v))
+        return std::nullopt;
     return FormatTwoDecimals(v, true);
 }
 
 std::optional<QString> PercentFromEuro(Currency netPrice, const QString &euroText) {
-    if (netPrice == Currency()) return std::nullopt;
+    if (netPrice == Currency())
+        return std::nullopt;
     try {
         const Currency e = roundToCents(Currency::fromDouble(LeadingNumberTyped(euroText)));
         const double pct = ((netPrice + e) * 100).toDouble() / netPrice.toDouble() - 100.0;
-        if (!std::isfinite(pct)) return std::nullopt;
+        if (!std::isfinite(pct))
+            return std::nullopt;
         return FormatTwoDecimals(pct, true);
     } catch (const AppError &) {
         return std::nullopt;

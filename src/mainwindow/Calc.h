@@ -92,12 +92,12 @@ struct CalcResult {
     bool skipped = false;
 
     int32_t textLength = 0;
-    double price = 0;           // price per character
-    Currency netPrice;          // NetPrice
+    double price = 0;  // price per character
+    Currency netPrice; // NetPrice
     Currency piecePrice;
-    Currency total;             // T
-    Currency gross;             // G
-    Currency adjustmentSum;     // AdjustmentSum
+    Currency total;         // T
+    Currency gross;         // G
+    Currency adjustmentSum; // AdjustmentSum
 
     std::array<CalcLabelText, CalcLabelCount> labels;
     const CalcLabelText &label(CalcLabel l) const { return labels[size_t(l)]; }

@@ -3,8 +3,8 @@
 #include "mainwindow/frmMain.h"
 
 #include "editor/LetteringRecord.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/AppState.h"
+#include "foundation/ErrorHandling.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -424,9 +424,8 @@ bool CalcSide::eventFilter(QObject *o, QEvent *e) {
                 tryStep([&] { w->Calc(); });
                 return true;
             }
-            return pieces
-                       ? filterKey(le, ke, QString(), QChar(), QChar())
-                       : filterKey(le, ke, QStringLiteral(",."), QChar(), QChar());
+            return pieces ? filterKey(le, ke, QString(), QChar(), QChar())
+                          : filterKey(le, ke, QStringLiteral(",."), QChar(), QChar());
         }
         default:
             break;

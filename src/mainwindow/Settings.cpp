@@ -57,7 +57,8 @@ const QString kAdjustmentsHeader = QStringLiteral("Brivex 1.4 Rabatte-INI-Datei"
 const QString kHeaderKey = QStringLiteral("Version");
 
 void run(const std::function<void()> &f) {
-    if (f) f();
+    if (f)
+        f();
 }
 
 QString storeGet(const QString &name) {
@@ -72,9 +73,13 @@ QString num(int v) { return QString::number(v); }
 // A whole-line section as slots 1..105.
 using Slots = std::array<QString, AdjustmentTable::Slots + 1>;
 
-void writeLines(const QString &file, const QString &section, Slots &lines) { INISetArray(file, section, lines); }
+void writeLines(const QString &file, const QString &section, Slots &lines) {
+    INISetArray(file, section, lines);
+}
 
-void readLines(const QString &file, const QString &section, Slots &lines) { INIGetArray(file, section, lines); }
+void readLines(const QString &file, const QString &section, Slots &lines) {
+    INIGetArray(file, section, lines);
+}
 
 // The seven keys of section "Einstellungen" of the settings file.
 void writeSettingsKeys(const QString &file) {
@@ -97,10 +102,12 @@ void writeSettingsFile(const QString &file) {
 // re-creation the header entry first.
 void writeAdjustmentsFile(const QString &file, bool headerFirst) {
     using namespace state;
-    if (headerFirst) INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
+    if (headerFirst)
+        INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
     INISetValue(file, kEinstellungen, QStringLiteral("Indexp1"), QStringLiteral("1"));
     INISetValue(file, kEinstellungen, QStringLiteral("Indexp2"), QStringLiteral("1"));
-    if (!headerFirst) INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
+    if (!headerFirst)
+        INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
     writeLines(file, QStringLiteral("Rabatte"), SurchargeTable.values);
     writeLines(file, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
     writeLines(file, QStringLiteral("Rabatte2"), DiscountTable.values);
@@ -130,7 +137,9 @@ void readAdjustmentTables(const QString &file) {
 
 void readSettingsKeys(const QString &file) {
     using namespace state;
-    auto get = [&](const char *key) { return INIGetValue(file, kEinstellungen, QString::fromUtf8(key)); };
+    auto get = [&](const char *key) {
+        return INIGetValue(file, kEinstellungen, QString::fromUtf8(key));
+    };
     VatPercent = TextToInt16(get("Mwst"));
     HeightUnit = get("Maßeinheit");
     SurchargeTable.count = TextToInt16(get("Index1"));
@@ -148,8 +157,10 @@ void readLegacy(const QString &file) {
     LegacyIndexP2 = TextToInt16(INIGetValue(file, kEinstellungen, QStringLiteral("IndexP2")));
     readLines(file, QStringLiteral("Versalienhöhe"), LegacyHeights);
     for (int n = 1; n <= LegacyIndexP2; ++n) {
-        if (n >= static_cast<int>(LegacyPrices.size())) throw AppError(err::IndexOutOfRange);
-        LegacyPrices[n] = INIGetValue(file, kEinstellungen + QString::number(n), QStringLiteral("Preise2"));
+        if (n >= static_cast<int>(LegacyPrices.size()))
+            throw AppError(err::IndexOutOfRange);
+        LegacyPrices[n] =
+            INIGetValue(file, kEinstellungen + QString::number(n), QStringLiteral("Preise2"));
     }
 }
 
@@ -176,7 +187,9 @@ bool convertsToInt16(const QString &text) {
 
 QString appTitle() { return QStringLiteral("Brivex ") + programVersion(); }
 
-QString programVersion() { return QString::number(VersionMajor) + QLatin1Char('.') + QString::number(VersionMinor); }
+QString programVersion() {
+    return QString::number(VersionMajor) + QLatin1Char('.') + QString::number(VersionMinor);
+}
 
 QString settingsFilePath() { return programFile(QStringLiteral("Tandrel.ini")); }
 QString adjustmentsFilePath() { return programFile(QStringLiteral("Brivex.ini")); }
@@ -199,29 +212,36 @@ int16_t TextToInt16(const QString &text) {
         ++i;
     }
     const int digitsFrom = i;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) ++i;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128)
+        ++i;
     int intDigits = i - digitsFrom;
     int fracDigits = 0;
     if (i < t.size() && t[i] == QLatin1Char('.')) {
         ++i;
         const int f = i;
-        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) ++i;
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128)
+            ++i;
         fracDigits = i - f;
     }
-    if (i != t.size() || intDigits + fracDigits == 0) throw AppError(err::TypeMismatch);
+    if (i != t.size() || intDigits + fracDigits == 0)
+        throw AppError(err::TypeMismatch);
     bool ok = false;
     double v = t.toDouble(&ok);
-    if (!ok) throw AppError(err::TypeMismatch);
+    if (!ok)
+        throw AppError(err::TypeMismatch);
     (void)neg;
     v = std::nearbyint(v); // half to even under the default rounding mode
-    if (v < -32768.0 || v > 32767.0) throw AppError(err::Overflow);
+    if (v < -32768.0 || v > 32767.0)
+        throw AppError(err::Overflow);
     return static_cast<int16_t>(v);
 }
 
 bool TextToBool(const QString &text) {
     const QString t = text.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
     throw AppError(err::TypeMismatch);
 }
 
@@ -235,7 +255,8 @@ void FitTableCount(AdjustmentTable &t) {
     // Pack the stored rows to slots 1..n, values and remarks together.
     int n = 0;
     for (int i = 1; i <= AdjustmentTable::Slots; ++i) {
-        if (t.values[i].isEmpty()) continue;
+        if (t.values[i].isEmpty())
+            continue;
         ++n;
         if (n != i) {
             t.values[n] = t.values[i];
@@ -244,7 +265,8 @@ void FitTableCount(AdjustmentTable &t) {
             t.remarks[i].clear();
         }
     }
-    for (int i = n + 1; i <= AdjustmentTable::Slots; ++i) t.remarks[i].clear();
+    for (int i = n + 1; i <= AdjustmentTable::Slots; ++i)
+        t.remarks[i].clear();
     t.count = static_cast<int16_t>(std::min(n + 1, int(AdjustmentTable::MaxCount)));
 }
 
@@ -291,7 +313,8 @@ void WriteDefaultSettings(const QString &settingsFile, const QString &adjustment
     storeSet(QStringLiteral("Kunde"), QString());
     storeSet(QStringLiteral("Kommentar"), QString());
     const char *s[] = {"0", "0", "0", "1", "1", "0", "0"};
-    for (int i = 0; i < 7; ++i) storeSet(QStringLiteral("S%1").arg(i + 1), QString::fromLatin1(s[i]));
+    for (int i = 0; i < 7; ++i)
+        storeSet(QStringLiteral("S%1").arg(i + 1), QString::fromLatin1(s[i]));
     storeSet(QStringLiteral("AlarmAktiv"), QStringLiteral("1"));
     storeSet(QStringLiteral("Beeper"), BoolToText(ReminderSignal));
 
@@ -319,8 +342,10 @@ bool LoadSettings(const QString &settingsFile, const QString &adjustmentsFile,
     DocumentPath = storeGet(QStringLiteral("LastFile"));
     CompanyAddress = storeGet(QStringLiteral("FA"));
 
-    if (!FileExists(settingsFile) && !RecreateSettingsFile(settingsFile, windowsFolder)) return false;
-    if (!FileExists(adjustmentsFile) && !RecreateAdjustmentsFile(adjustmentsFile)) return false;
+    if (!FileExists(settingsFile) && !RecreateSettingsFile(settingsFile, windowsFolder))
+        return false;
+    if (!FileExists(adjustmentsFile) && !RecreateAdjustmentsFile(adjustmentsFile))
+        return false;
 
     readFiles(settingsFile, adjustmentsFile);
     return true;
@@ -328,10 +353,12 @@ bool LoadSettings(const QString &settingsFile, const QString &adjustmentsFile,
 
 bool RecreateSettingsFile(const QString &settingsFile, const QString &windowsFolder) {
     run(g_hooks.cursorNormal);
-    const int answer = dlg::MsgBox(QStringLiteral("Einstellungs-Initialisierungsdatei nicht vorhanden oder defekt!\r"
-                                                  "            Soll eine neue Tandrel.ini erstell werden?"),
-                                   dlg::YesNo + dlg::Exclamation, QStringLiteral("Fehler"));
-    if (answer != dlg::Yes) return false;
+    const int answer = dlg::MsgBox(
+        QStringLiteral("Einstellungs-Initialisierungsdatei nicht vorhanden oder defekt!\r"
+                       "            Soll eine neue Tandrel.ini erstell werden?"),
+        dlg::YesNo + dlg::Exclamation, QStringLiteral("Fehler"));
+    if (answer != dlg::Yes)
+        return false;
     moveFolderAside(settingsFile);
     setFileDefaults(windowsFolder);
     run(g_hooks.editorFontArial);
@@ -344,10 +371,12 @@ bool RecreateSettingsFile(const QString &settingsFile, const QString &windowsFol
 
 bool RecreateAdjustmentsFile(const QString &adjustmentsFile) {
     run(g_hooks.cursorNormal);
-    const int answer = dlg::MsgBox(QStringLiteral("Rabatte Initialisierungsdatei nicht vorhanden oder defekt!\r"
-                                                  "            Soll eine neue Brivex.ini erstell werden?"),
-                                   dlg::YesNo + dlg::Exclamation, QStringLiteral("Fehler"));
-    if (answer != dlg::Yes) return false;
+    const int answer =
+        dlg::MsgBox(QStringLiteral("Rabatte Initialisierungsdatei nicht vorhanden oder defekt!\r"
+                                   "            Soll eine neue Brivex.ini erstell werden?"),
+                    dlg::YesNo + dlg::Exclamation, QStringLiteral("Fehler"));
+    if (answer != dlg::Yes)
+        return false;
     moveFolderAside(adjustmentsFile);
     state::LegacyIndexP1 = 1;
     state::LegacyIndexP2 = 1;
@@ -388,7 +417,8 @@ void RepairSettingsStore() {
     storeSet(QStringLiteral("Kunde"), QString());
     storeSet(QStringLiteral("Kommentar"), QString());
     const char *s[] = {"0", "0", "0", "1", "1", "0", "0"};
-    for (int i = 0; i < 7; ++i) storeSet(QStringLiteral("S%1").arg(i + 1), QString::fromLatin1(s[i]));
+    for (int i = 0; i < 7; ++i)
+        storeSet(QStringLiteral("S%1").arg(i + 1), QString::fromLatin1(s[i]));
     storeSet(QStringLiteral("AlarmAktiv"), QStringLiteral("1"));
     storeSet(QStringLiteral("Beeper"), BoolToText(false));
 }
@@ -400,18 +430,22 @@ void RepairSettingsFiles(const QString &settingsFile, const QString &adjustments
         const char *def;
     };
     const Key keys[] = {
-        {&settingsFile, "Mwst", "16"},    {&settingsFile, "Index1", "1"},   {&settingsFile, "Index2", "1"},
-        {&settingsFile, "TVorn", "0"},    {&settingsFile, "LZ", "1"},       {&adjustmentsFile, "Indexp1", "1"},
+        {&settingsFile, "Mwst", "16"},      {&settingsFile, "Index1", "1"},
+        {&settingsFile, "Index2", "1"},     {&settingsFile, "TVorn", "0"},
+        {&settingsFile, "LZ", "1"},         {&adjustmentsFile, "Indexp1", "1"},
         {&adjustmentsFile, "Indexp2", "1"},
     };
     ini::WriteBatch batch;
     for (const Key &k : keys) {
-        if (!FileExists(*k.file)) continue; // a missing file is offered for re-creation
+        if (!FileExists(*k.file))
+            continue; // a missing file is offered for re-creation
         const QString key = QString::fromUtf8(k.key);
         const QString v = INIGetValue(*k.file, kEinstellungen, key);
         bool good = convertsToInt16(v);
-        if (good && key == QLatin1String("Indexp2") && TextToInt16(v) > 500) good = false;
-        if (!good) INISetValue(*k.file, kEinstellungen, key, QString::fromLatin1(k.def));
+        if (good && key == QLatin1String("Indexp2") && TextToInt16(v) > 500)
+            good = false;
+        if (!good)
+            INISetValue(*k.file, kEinstellungen, key, QString::fromLatin1(k.def));
     }
     batch.commitOrThrow();
 }

@@ -19,15 +19,16 @@ namespace state {
 // Legacy entries of Brivex.ini: read at every start, used by nothing else.
 extern int16_t LegacyIndexP1;
 extern int16_t LegacyIndexP2;
-extern std::array<QString, AdjustmentTable::Slots + 1> LegacyHeights; // "Versalienhöhe", slots 1..105
-extern std::array<QString, 501> LegacyPrices;                         // "Preise2", slots 1..500
+extern std::array<QString, AdjustmentTable::Slots + 1>
+    LegacyHeights;                            // "Versalienhöhe", slots 1..105
+extern std::array<QString, 501> LegacyPrices; // "Preise2", slots 1..500
 void resetLegacy();
 } // namespace state
 
 namespace settings {
 
 // The store's application title and its only section.
-QString appTitle();             // "Brivex 1.4"
+QString appTitle(); // "Brivex 1.4"
 inline constexpr const char *StoreSection = "Prog";
 // The program's version as "major.minor" ("1.4").
 QString programVersion();

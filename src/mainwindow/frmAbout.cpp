@@ -1,7 +1,7 @@
 #include "mainwindow/frmAbout.h"
 
-#include "foundation/ErrorHandling.h"
 #include "foundation/AppState.h"
+#include "foundation/ErrorHandling.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
 
@@ -22,7 +22,8 @@ namespace brivex {
 namespace {
 
 QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
 }
 
 QFont arial(bool bold = false) {
@@ -32,7 +33,8 @@ QFont arial(bool bold = false) {
     return f;
 }
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &place, bool bold = false) {
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &place,
+              bool bold = false) {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
     l->setTextFormat(Qt::PlainText);
@@ -50,12 +52,13 @@ QString frmAbout::makerStreet() { return QStringLiteral("Musterstraße 12"); }
 QString frmAbout::makerTown() { return QStringLiteral("12345 Beispielstadt"); }
 QString frmAbout::makerPhone() { return QStringLiteral("Tel.: 01234 / 56 78 90"); }
 QString frmAbout::makerWebAddress() { return QStringLiteral("https://www.tandrel.example/"); }
-QString frmAbout::directionsAddress() { return QStringLiteral("https://www.tandrel.example/anfahrt.html"); }
+QString frmAbout::directionsAddress() {
+    return QStringLiteral("https://www.tandrel.example/anfahrt.html");
+}
 
 QStringList &frmAbout::openedAddresses() { return g_opened; }
 
-frmAbout::frmAbout(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Über"));
     setModal(true);
@@ -91,7 +94,8 @@ frmAbout::frmAbout(QWidget *parent)
     // Shown without the scheme and the closing slash; the click opens the whole address.
     QString shown = makerWebAddress();
     shown.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
-    if (shown.endsWith(QLatin1Char('/'))) shown.chop(1);
+    if (shown.endsWith(QLatin1Char('/')))
+        shown.chop(1);
     Label9 = label(this, "Label9", shown, twips(285, 2175, 1230, 195));
     QFont link = arial();
     link.setUnderline(true);
@@ -122,12 +126,13 @@ frmAbout::frmAbout(QWidget *parent)
 
 void frmAbout::Form_Load() {
     tryStep([&] {
-        lblVersion->setText(QStringLiteral("Version ") + state::VersionText + QStringLiteral(" Build ") +
-                            state::BuildText);
+        lblVersion->setText(QStringLiteral("Version ") + state::VersionText +
+                            QStringLiteral(" Build ") + state::BuildText);
         lblVersion->adjustSize();
     });
     tryStep([&] {
-        lblBuild->setText(state::VersionText + QLatin1Char('.') + state::BuildText + QStringLiteral(".2008-01-09"));
+        lblBuild->setText(state::VersionText + QLatin1Char('.') + state::BuildText +
+                          QStringLiteral(".2008-01-09"));
     });
 }
 
@@ -135,17 +140,21 @@ void frmAbout::openAddress(const QString &address) {
     // A launcher that fails (no desktop, no browser) ends the click silently.
     tryStep([&] {
         g_opened.append(address);
-        if (dlg::testMode()) return;
+        if (dlg::testMode())
+            return;
         const QUrl url = QUrl::fromUserInput(address);
-        if (url.isValid()) QDesktopServices::openUrl(url);
+        if (url.isValid())
+            QDesktopServices::openUrl(url);
     });
 }
 
 bool frmAbout::eventFilter(QObject *watched, QEvent *e) {
     if (e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-        if (watched == Label9) openAddress(makerWebAddress());
-        else if (watched == Label1) openAddress(directionsAddress());
+        if (watched == Label9)
+            openAddress(makerWebAddress());
+        else if (watched == Label1)
+            openAddress(directionsAddress());
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -153,9 +162,12 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *e) {
 void frmAbout::showEvent(QShowEvent *e) {
     // Centred over the window that opened it (or the screen).
     QRect over;
-    if (QWidget *p = parentWidget()) over = p->window()->frameGeometry();
-    else if (QScreen *s = QGuiApplication::primaryScreen()) over = s->availableGeometry();
-    if (over.isValid()) move(over.center() - rect().center());
+    if (QWidget *p = parentWidget())
+        over = p->window()->frameGeometry();
+    else if (QScreen *s = QGuiApplication::primaryScreen())
+        over = s->availableGeometry();
+    if (over.isValid())
+        move(over.center() - rect().center());
     QDialog::showEvent(e);
 }
 

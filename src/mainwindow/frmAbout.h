@@ -13,7 +13,7 @@ namespace brivex {
 
 class frmAbout : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmAbout(QWidget *parent = nullptr);
 
     QLabel *Image2 = nullptr, *Image3 = nullptr;
@@ -38,12 +38,12 @@ public:
     // launched, only recorded.
     static QStringList &openedAddresses();
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
-private:
+  private:
     void Form_Load();
     void openAddress(const QString &address);
 };

@@ -50,11 +50,13 @@ frmAuswahlAR::frmAuswahlAR(QWidget *owner)
 
 QStringList frmAuswahlAR::PickRows(const AdjustmentTable &t) {
     QStringList rows{QStringLiteral("0.00 EUR -> FEST")};
-    if (t.values[1].isEmpty()) return rows;
+    if (t.values[1].isEmpty())
+        return rows;
     const int last = std::min<int>(t.count, AdjustmentTable::Slots);
     for (int r = 1; r <= last; ++r) {
         const QString &v = t.values[size_t(r)];
-        if (v.isEmpty()) continue;
+        if (v.isEmpty())
+            continue;
         const QString &rem = t.remarks[size_t(r)];
         rows << (rem.isEmpty() ? v : v + QStringLiteral(" -> ") + rem);
     }
@@ -77,13 +79,17 @@ int frmAuswahlAR::Pick(QWidget *owner, const AdjustmentTable &table, const QStri
 frmAuswahlAR *frmAuswahlAR::current() { return g_current; }
 
 int frmAuswahlAR::rowAtPoint(QListWidget *list, const QPoint &pos) {
-    if (!list || list->count() == 0) return -1;
-    if (!list->viewport()->rect().contains(pos)) return -1;
-    if (QListWidgetItem *it = list->itemAt(pos)) return list->row(it);
+    if (!list || list->count() == 0)
+        return -1;
+    if (!list->viewport()->rect().contains(pos))
+        return -1;
+    if (QListWidgetItem *it = list->itemAt(pos))
+        return list->row(it);
     // Below the last row: the nearest row is the last one shown there.
     for (int r = list->count() - 1; r >= 0; --r) {
         const QRect rc = list->visualItemRect(list->item(r));
-        if (rc.isValid() && !list->item(r)->isHidden()) return pos.y() >= rc.top() ? r : -1;
+        if (rc.isValid() && !list->item(r)->isHidden())
+            return pos.y() >= rc.top() ? r : -1;
     }
     return -1;
 }
@@ -97,7 +103,8 @@ bool frmAuswahlAR::showListToolTip(QListWidget *list, QEvent *e) {
     }
     const int r = rowAtPoint(list, he->pos());
     QRect area = list->viewport()->rect();
-    if (r >= 0 && list->itemAt(he->pos())) area = list->visualItemRect(list->item(r));
+    if (r >= 0 && list->itemAt(he->pos()))
+        area = list->visualItemRect(list->item(r));
     QToolTip::showText(he->globalPos(), tip, list->viewport(), area);
     return true;
 }
@@ -114,13 +121,17 @@ bool frmAuswahlAR::eventFilter(QObject *watched, QEvent *e) {
             tryStep([&] { close(); });
             return true;
         }
-        if (e->type() == QEvent::ToolTip) return showListToolTip(lstAuswahl, e);
+        if (e->type() == QEvent::ToolTip)
+            return showListToolTip(lstAuswahl, e);
         if (e->type() == QEvent::MouseMove) {
             tryStep([&] {
-                const int r = rowAtPoint(lstAuswahl, static_cast<QMouseEvent *>(e)->position().toPoint());
-                const QString tip = (r >= 1 && r <= lstAuswahl->count() - 1) ? lstAuswahl->item(r)->text()
-                                                                            : QString();
-                if (lstAuswahl->toolTip() != tip) lstAuswahl->setToolTip(tip);
+                const int r =
+                    rowAtPoint(lstAuswahl, static_cast<QMouseEvent *>(e)->position().toPoint());
+                const QString tip = (r >= 1 && r <= lstAuswahl->count() - 1)
+                                        ? lstAuswahl->item(r)->text()
+                                        : QString();
+                if (lstAuswahl->toolTip() != tip)
+                    lstAuswahl->setToolTip(tip);
             });
         }
     }

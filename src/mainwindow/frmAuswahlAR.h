@@ -18,7 +18,7 @@ extern int PickedIndex;
 
 class frmAuswahlAR : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmAuswahlAR(QWidget *owner = nullptr);
 
     QListWidget *lstAuswahl = nullptr;
@@ -45,7 +45,7 @@ public:
     // stays on that row. Returns true: the event is handled.
     static bool showListToolTip(QListWidget *list, QEvent *toolTipEvent);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 };
 

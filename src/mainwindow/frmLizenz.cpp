@@ -1,8 +1,8 @@
 #include "mainwindow/frmLizenz.h"
 
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
-#include "foundation/AppState.h"
 #include "platform/RichBox.h"
 #include "platform/Units.h"
 
@@ -19,7 +19,8 @@ namespace brivex {
 
 namespace {
 QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
 }
 
 QFont msSansSerif() {
@@ -32,12 +33,14 @@ QFont msSansSerif() {
 QByteArray frmLizenz::agreementRtf() {
     initAgreementResource();
     QFile f(QStringLiteral(":/brivex/Lizenz.rtf"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.readAll();
 }
 
 QString frmLizenz::printHeader() {
-    return QStringLiteral("Brivex ") + state::VersionText + QStringLiteral(" Lizenzvertrag / Endbenutzerlizenz");
+    return QStringLiteral("Brivex ") + state::VersionText +
+           QStringLiteral(" Lizenzvertrag / Endbenutzerlizenz");
 }
 
 frmLizenz::frmLizenz(QWidget *parent)
@@ -49,7 +52,8 @@ frmLizenz::frmLizenz(QWidget *parent)
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(9.75);
     setFont(f);
-    if (!QGuiApplication::windowIcon().isNull()) setWindowIcon(QGuiApplication::windowIcon());
+    if (!QGuiApplication::windowIcon().isNull())
+        setWindowIcon(QGuiApplication::windowIcon());
     setFixedSize(twipsToPixels(9315), twipsToPixels(6270));
 
     rtfLizenz = new RichBox(this);
@@ -66,7 +70,8 @@ frmLizenz::frmLizenz(QWidget *parent)
     // works on a read-only box too), the stored agreement comes back.
     connect(rtfLizenz->document(), &QTextDocument::contentsChanged, this, [this] {
         if (rtfLizenz->revision() != m_shownRevision)
-            QMetaObject::invokeMethod(this, [this] { showAgreementIfChanged(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { showAgreementIfChanged(); }, Qt::QueuedConnection);
     });
 
     cmdPrint = new QPushButton(QStringLiteral("Drucken"), this);
@@ -92,21 +97,26 @@ void frmLizenz::showAgreement() {
 }
 
 void frmLizenz::showAgreementIfChanged() {
-    if (rtfLizenz->revision() != m_shownRevision) showAgreement();
+    if (rtfLizenz->revision() != m_shownRevision)
+        showAgreement();
 }
 
 void frmLizenz::cmdPrint_Click() {
     trapErrors(QStringLiteral("LIZENZ-cmdPrint"), [&] {
         showAgreementIfChanged(); // what prints is the agreement
-        PrintRichText(*rtfLizenz->document(), 1440, printHeader(), QStringLiteral("Brivex 1.4"), font());
+        PrintRichText(*rtfLizenz->document(), 1440, printHeader(), QStringLiteral("Brivex 1.4"),
+                      font());
     });
 }
 
 void frmLizenz::showEvent(QShowEvent *e) {
     QRect over;
-    if (QWidget *p = parentWidget()) over = p->window()->frameGeometry();
-    else if (QScreen *s = QGuiApplication::primaryScreen()) over = s->availableGeometry();
-    if (over.isValid()) move(over.center() - rect().center());
+    if (QWidget *p = parentWidget())
+        over = p->window()->frameGeometry();
+    else if (QScreen *s = QGuiApplication::primaryScreen())
+        over = s->availableGeometry();
+    if (over.isValid())
+        move(over.center() - rect().center());
     QDialog::showEvent(e);
 }
 

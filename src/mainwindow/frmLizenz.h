@@ -11,7 +11,7 @@ class RichBox;
 
 class frmLizenz : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmLizenz(QWidget *parent = nullptr);
 
     RichBox *rtfLizenz = nullptr;
@@ -25,10 +25,10 @@ public:
 
     void cmdPrint_Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
 
-private:
+  private:
     void showAgreement();
     void showAgreementIfChanged();
     quint64 m_shownRevision = 0;

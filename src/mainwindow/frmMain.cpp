@@ -32,11 +32,11 @@ int shiftBits(Qt::KeyboardModifiers m) { return shiftState(m); }
 
 // Heights of these kinds stay when the window is resized.
 bool keepsHeight(const QString &kind) {
-    static const QStringList kinds = {QStringLiteral("textbox"),       QStringLiteral("vscrollbar"),
-                                      QStringLiteral("combobox"),      QStringLiteral("checkbox"),
-                                      QStringLiteral("commandbutton"), QStringLiteral("label"),
-                                      QStringLiteral("xp_progressbar"),
-                                      QStringLiteral("chameleonbutton")};
+    static const QStringList kinds = {
+        QStringLiteral("textbox"),        QStringLiteral("vscrollbar"),
+        QStringLiteral("combobox"),       QStringLiteral("checkbox"),
+        QStringLiteral("commandbutton"),  QStringLiteral("label"),
+        QStringLiteral("xp_progressbar"), QStringLiteral("chameleonbutton")};
     return kinds.contains(kind.toLower());
 }
 } // namespace
@@ -69,7 +69,8 @@ frmMain::~frmMain() {
     m_calcSide = nullptr;
     // The editor side filters the font-size box the same way.
     deleteEditorSide();
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance == this)
+        g_instance = nullptr;
 }
 
 frmMain *frmMain::instance() { return g_instance; }
@@ -84,7 +85,8 @@ double frmMain::ScaleHeight() const {
     if (QMenuBar *mb = qobject_cast<QMenuBar *>(menuWidget())) {
         if (!mb->isHidden() || !isVisible()) {
             menuH = mb->heightForWidth(width());
-            if (menuH <= 0) menuH = mb->sizeHint().height();
+            if (menuH <= 0)
+                menuH = mb->sizeHint().height();
         }
     }
     return double(height() - menuH) * twipsPerPixel();
@@ -97,7 +99,8 @@ void frmMain::ResizeAll(QWidget *FormName) {
     tryStep([&] {
         QWidget *form = FormName ? FormName : this;
         // A minimised window keeps its controls where they are.
-        if (form->isMinimized()) return;
+        if (form->isMinimized())
+            return;
         ResizeAllTo(ScaleWidth(), ScaleHeight());
     });
 }
@@ -110,13 +113,15 @@ void frmMain::ResizeAllTo(double W, double H) {
     }
     // An empty inner area (a minimised window on some platforms) would
     // collapse every control for good: leave them and the base size alone.
-    if (W < 1 || H < 1 || LastScaleHeight == 0) return;
+    if (W < 1 || H < 1 || LastScaleHeight == 0)
+        return;
     const double fx = W / double(LastScaleWidth);
     const double fy = H / double(LastScaleHeight);
     const auto controls = findChildren<QWidget *>();
     for (QWidget *c : controls) {
         const QVariant kindVar = c->property("brivexKind");
-        if (!kindVar.isValid()) continue; // not one of the window's controls
+        if (!kindVar.isValid())
+            continue; // not one of the window's controls
         tryStep([&] {
             const QString kind = kindVar.toString();
             const QRect g = c->geometry();
@@ -136,14 +141,16 @@ void frmMain::ResizeAllTo(double W, double H) {
 // Resize event
 
 void frmMain::Form_Resize() {
-    if (m_inResize) return;
+    if (m_inResize)
+        return;
     m_inResize = true;
     tryStep([&] { ResizeAll(this); });
     if (!isMinimized()) {
         tryStep([&] { PlacePicture1(); });
         // Smallest size: the design size.
         tryStep([&] {
-            if (isMaximized() || isFullScreen()) return;
+            if (isMaximized() || isFullScreen())
+                return;
             const QSize min = minimumSize();
             if (width() < min.width() || height() < min.height())
                 resize(std::max(width(), min.width()), std::max(height(), min.height()));
@@ -153,13 +160,15 @@ void frmMain::Form_Resize() {
 }
 
 void frmMain::PlacePicture1() {
-    if (!Picture1) return;
+    if (!Picture1)
+        return;
     if (isMaximized()) {
         // Centre the work area in the window (outer size, twips).
         const double tpp = twipsPerPixel();
         const QRect outer = frameGeometry();
         QPoint origin(0, 0);
-        if (QScreen *s = screen()) origin = s->availableGeometry().topLeft();
+        if (QScreen *s = screen())
+            origin = s->availableGeometry().topLeft();
         const double ow = outer.width() * tpp;
         const double oh = outer.height() * tpp;
         const double ol = (outer.x() - origin.x()) * tpp;
@@ -196,7 +205,8 @@ void frmMain::resizeEvent(QResizeEvent *e) {
 void frmMain::moveEvent(QMoveEvent *e) {
     QMainWindow::moveEvent(e);
     // The centred work area of a maximised window depends on its position.
-    if (isMaximized() && !m_inResize) tryStep([&] { PlacePicture1(); });
+    if (isMaximized() && !m_inResize)
+        tryStep([&] { PlacePicture1(); });
 }
 
 void frmMain::changeEvent(QEvent *e) {
@@ -214,7 +224,8 @@ void frmMain::changeEvent(QEvent *e) {
 
 void frmMain::showEvent(QShowEvent *e) {
     QMainWindow::showEvent(e);
-    if (!e->spontaneous()) tryStep([&] { Form_Shown(); });
+    if (!e->spontaneous())
+        tryStep([&] { Form_Shown(); });
 }
 
 void frmMain::closeEvent(QCloseEvent *e) {
@@ -235,7 +246,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *e) {
             auto *l = qobject_cast<QLabel *>(o);
             if (l && l->property("autoSize").toBool()) {
                 const QSize hint = l->sizeHint();
-                if (hint != l->size()) l->resize(hint);
+                if (hint != l->size())
+                    l->resize(hint);
             }
         }
     }
@@ -245,9 +257,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *e) {
             auto *ke = static_cast<QKeyEvent *>(e);
             // One key release travels from the focus widget up to its
             // parents: handle it once, at its first receiver.
-            const bool propagated = (e == m_lastKeyUp && m_lastKeyUpReceiver &&
-                                     m_lastKeyUpReceiver != watched &&
-                                     w->isAncestorOf(qobject_cast<QWidget *>(m_lastKeyUpReceiver.data())));
+            const bool propagated =
+                (e == m_lastKeyUp && m_lastKeyUpReceiver && m_lastKeyUpReceiver != watched &&
+                 w->isAncestorOf(qobject_cast<QWidget *>(m_lastKeyUpReceiver.data())));
             if (!propagated && !ke->isAutoRepeat()) {
                 m_lastKeyUp = e;
                 m_lastKeyUpReceiver = watched;

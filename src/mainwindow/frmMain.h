@@ -44,7 +44,7 @@ class CommonDialog;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
@@ -72,7 +72,7 @@ public:
     QPushButton *cmdPaste = nullptr;
     QPushButton *cmdUndo = nullptr;
     QPushButton *cmdFontMenu = nullptr;
-    ImageBox *cmdbold = nullptr;           // image toggles (Tag "Oben"/"Unten")
+    ImageBox *cmdbold = nullptr; // image toggles (Tag "Oben"/"Unten")
     ImageBox *cmdKursiv = nullptr;
     ImageBox *cmdUnterstrichen = nullptr;
     QPushButton *cmdLeft = nullptr;
@@ -91,15 +91,15 @@ public:
     QWidget *Picture1 = nullptr;
 
     QGroupBox *fraBuchstaben = nullptr;
-    QListWidget *cboBuchstabenhöhe = nullptr;  // letter heights (list box)
-    RichBox *rtfText = nullptr;                // the editor
+    QListWidget *cboBuchstabenhöhe = nullptr; // letter heights (list box)
+    RichBox *rtfText = nullptr;               // the editor
     QPushButton *cmdCopyAllToClipboard = nullptr;
     QLabel *lblFontAtt = nullptr;
     QPushButton *cmdNotiz = nullptr;
     QPushButton *cmdContainerLook = nullptr;
 
     QGroupBox *fraCalc = nullptr;
-    QListWidget *cboCalc = nullptr;            // rows with check boxes
+    QListWidget *cboCalc = nullptr; // rows with check boxes
     QPushButton *cmdAdd = nullptr;
     QPushButton *cmdSub = nullptr;
     QPushButton *cmdClear = nullptr;
@@ -131,8 +131,8 @@ public:
     QLabel *lblcboChange1 = nullptr;
     QPushButton *cmdRabatteListe = nullptr;
     QLabel *lblcboChange2 = nullptr;
-    QLineEdit *txtStück = nullptr;             // on Picture1, over fraExtra
-    QComboBox *cboAufpreis = nullptr;          // drop-down lists, no typing
+    QLineEdit *txtStück = nullptr;    // on Picture1, over fraExtra
+    QComboBox *cboAufpreis = nullptr; // drop-down lists, no typing
     QComboBox *cboRabatt = nullptr;
 
     QGroupBox *fraInfo = nullptr;
@@ -157,46 +157,45 @@ public:
     QLabel *lblMwstG = nullptr;
     QLabel *lblBruttoDM = nullptr;
     QLabel *lblBruttoGesamt = nullptr;
-    ImageBox *Image1 = nullptr;                // "Timer aktiv"
+    ImageBox *Image1 = nullptr; // "Timer aktiv"
 
     // Hidden and non-visual controls.
-    QListWidget *List1 = nullptr;              // price cells of the heights
+    QListWidget *List1 = nullptr; // price cells of the heights
     RichBox *rtfText2 = nullptr;
     RichBox *rtfText3 = nullptr;
-    RichBox *rtfText4 = nullptr;               // parked container text at exit
-    QTimer *tmrCalc = nullptr;                 // 1000 ms, formatting toggles
-    QTimer *tmrLoad = nullptr;                 // 100 ms, off at design
+    RichBox *rtfText4 = nullptr; // parked container text at exit
+    QTimer *tmrCalc = nullptr;   // 1000 ms, formatting toggles
+    QTimer *tmrLoad = nullptr;   // 100 ms, off at design
     QWidget *picContainer = nullptr;
     CommonDialog *CommonDialog1 = nullptr;
-    StatusBar *StatusBar1 = nullptr;           // panels 1 "Dateiname", 2 "FEST", 3 "NUM"
+    StatusBar *StatusBar1 = nullptr; // panels 1 "Dateiname", 2 "FEST", 3 "NUM"
 
     // ------------------------------------------------------------------
     // Menus. Top-level menus are QMenus; items and separators QActions.
     QMenu *mnuDatei = nullptr;
     QAction *mnuNeu = nullptr, *mnuOpen = nullptr, *mnuSave = nullptr, *mnuSpace11111 = nullptr,
             *mnuPrint = nullptr, *mnuPrinterConfig = nullptr, *mnuSpace1 = nullptr,
-            *mnuBackup = nullptr, *mnuSpace111 = nullptr, *mnuEnd = nullptr,
-            *mnuLastFile = nullptr;
+            *mnuBackup = nullptr, *mnuSpace111 = nullptr, *mnuEnd = nullptr, *mnuLastFile = nullptr;
     QMenu *mnuBearbeiten = nullptr;
     QAction *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuSpace3 = nullptr, *mnuCut = nullptr,
             *mnuCopy = nullptr, *mnuPaste = nullptr, *mnuDelete = nullptr, *mnuMarkAll = nullptr,
             *mnuSPace10 = nullptr, *mnuNotiz = nullptr, *mnuContainerLook = nullptr,
             *mnuContainerClear = nullptr, *mnuSpace11 = nullptr, *mnuSort = nullptr,
-            *mnuSpace5 = nullptr, *mnuFind = nullptr, *mnuFindAgain = nullptr,
-            *mnuSpace6 = nullptr, *mnuSpelling = nullptr, *mnuFontmenu = nullptr;
+            *mnuSpace5 = nullptr, *mnuFind = nullptr, *mnuFindAgain = nullptr, *mnuSpace6 = nullptr,
+            *mnuSpelling = nullptr, *mnuFontmenu = nullptr;
     QMenu *mnuExtra = nullptr;
     QAction *mnuTerminPlaner = nullptr, *mnuCalendar = nullptr, *mnuCalculator = nullptr,
             *mnuVollCalc = nullptr;
     QMenu *mnuOptions = nullptr;
     QAction *mnuEinstellungen = nullptr, *mnuDatabase = nullptr;
     QMenu *mnuInfo = nullptr;
-    QAction *mnuLizenz = nullptr, *mnuSpace8 = nullptr, *mnuSysInfo = nullptr,
-            *mnuSpace9 = nullptr, *mnuTDHomePage = nullptr, *mnuSPace12 = nullptr,
-            *mnuHelp = nullptr, *mnuSpace13 = nullptr, *mnuAbout = nullptr;
+    QAction *mnuLizenz = nullptr, *mnuSpace8 = nullptr, *mnuSysInfo = nullptr, *mnuSpace9 = nullptr,
+            *mnuTDHomePage = nullptr, *mnuSPace12 = nullptr, *mnuHelp = nullptr,
+            *mnuSpace13 = nullptr, *mnuAbout = nullptr;
     // Hidden popup menus.
-    QMenu *mnuEdit = nullptr;      // "EditData": popup of the letter-height list
+    QMenu *mnuEdit = nullptr; // "EditData": popup of the letter-height list
     QAction *mnuEditDatabase = nullptr;
-    QMenu *mnuEditCalc = nullptr;  // "EditCalc": popup of the calculator list
+    QMenu *mnuEditCalc = nullptr; // "EditCalc": popup of the calculator list
     QAction *mnuCalcAdd = nullptr, *mnuCalcSub = nullptr, *mnuSpace20 = nullptr,
             *mnuOldPrice = nullptr, *mnuCalcAddToPrice = nullptr, *mnuSpace21 = nullptr,
             *mnuCalcClear = nullptr;
@@ -242,11 +241,11 @@ public:
     void LaunchHelp();
     void LaunchHomePage();
     void LaunchSysInfo();
-    void LaunchData();       // frmData modally (the caller reloads the list)
-    void LaunchOptions();    // frmOptions modally (the caller refills)
-    void LaunchContainer();  // frmContainer modally
-    void cmdExit_Click();    // parks the container text, closes the window
-    void mnuEnd_Click();     // closes the window
+    void LaunchData();      // frmData modally (the caller reloads the list)
+    void LaunchOptions();   // frmOptions modally (the caller refills)
+    void LaunchContainer(); // frmContainer modally
+    void cmdExit_Click();   // parks the container text, closes the window
+    void mnuEnd_Click();    // closes the window
     // The maker's web address (configuration value).
     static QString HomePageUrl();
     // Test seam: what the help and web launchers were asked to open.
@@ -395,7 +394,7 @@ public:
     void SpellCheck();
     void wireSpell();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
@@ -403,10 +402,10 @@ protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
-private:
-    void buildLayout();    // frmMain_layout.cpp
-    void buildMenus();     // frmMain_layout.cpp
-    void wireLaunchers();  // frmMain_launch.cpp
+  private:
+    void buildLayout();   // frmMain_layout.cpp
+    void buildMenus();    // frmMain_layout.cpp
+    void wireLaunchers(); // frmMain_launch.cpp
     bool m_inResize = false;
     const QEvent *m_lastKeyUp = nullptr;
     QPointer<QObject> m_lastKeyUpReceiver;

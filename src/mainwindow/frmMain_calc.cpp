@@ -5,15 +5,15 @@
 // (so a mouse movement that changes nothing lays nothing out again).
 #include "mainwindow/frmMain.h"
 
-#include "foundation/ErrorHandling.h"
 #include "foundation/AppState.h"
+#include "foundation/ErrorHandling.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/CalcSide.h"
 #include "mainwindow/NumberFieldValidator.h"
-#include "pricelists/PriceList.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
+#include "pricelists/PriceList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +46,8 @@ int &frmMain::calcRuns() {
 void frmMain::Calc() {
     ++calcRuns();
     trapErrors(QStringLiteral("MAIN-Calc"), [&] {
-        if (!m_calcSide || !rtfText) return;
+        if (!m_calcSide || !rtfText)
+            return;
         CalcInput in;
         in.selLength = rtfText->SelLength();
         if (in.selLength >= 1)
@@ -62,20 +63,28 @@ void frmMain::Calc() {
                 cur && cur->isSelected())
                 in.heightIndex = cboBuchstabenhöhe->currentRow();
         if (in.heightIndex >= 0) {
-            if (QListWidgetItem *it = cboBuchstabenhöhe->item(in.heightIndex)) in.heightName = it->text();
+            if (QListWidgetItem *it = cboBuchstabenhöhe->item(in.heightIndex))
+                in.heightName = it->text();
             if (List1)
-                if (QListWidgetItem *it = List1->item(in.heightIndex)) in.priceCell = it->text();
+                if (QListWidgetItem *it = List1->item(in.heightIndex))
+                    in.priceCell = it->text();
         }
-        if (txtStück) in.pieces = txtStück->text();
-        if (txtProzentDM) in.surchargeEuro = txtProzentDM->text();
-        if (txtRabattDM) in.discountEuro = txtRabattDM->text();
-        if (cboAufpreis) in.fixedSurcharge = cboAufpreis->currentText();
-        if (cboRabatt) in.fixedDiscount = cboRabatt->currentText();
+        if (txtStück)
+            in.pieces = txtStück->text();
+        if (txtProzentDM)
+            in.surchargeEuro = txtProzentDM->text();
+        if (txtRabattDM)
+            in.discountEuro = txtRabattDM->text();
+        if (cboAufpreis)
+            in.fixedSurcharge = cboAufpreis->currentText();
+        if (cboRabatt)
+            in.fixedDiscount = cboRabatt->currentText();
         in.addOnPerPiece = state::AddOnPerPiece;
         in.vatPercent = state::VatPercent;
         in.heightUnit = state::HeightUnit;
         in.countBlanks = state::CountBlanks;
-        if (StatusBar1 && StatusBar1->panelCount() >= 1) in.panel1Text = StatusBar1->panelText(1);
+        if (StatusBar1 && StatusBar1->panelCount() >= 1)
+            in.panel1Text = StatusBar1->panelText(1);
         in.selFontName = rtfText->SelFontName();
         in.caretLine = rtfText->caretLine();
         in.selStart = rtfText->SelStart();
@@ -83,8 +92,10 @@ void frmMain::Calc() {
         // Step 0 and the count come first: a run whose inputs are those of
         // the last run (a mouse movement, a key that changed nothing) has
         // nothing new to write but the enabled states.
-        if (in.selLength >= 1 && in.selText == QStringLiteral("\r\n")) return;
-        in.countedLength = CountedLength(in.selLength >= 1 ? in.selText : in.text, in.countBlanks == 1);
+        if (in.selLength >= 1 && in.selText == QStringLiteral("\r\n"))
+            return;
+        in.countedLength =
+            CountedLength(in.selLength >= 1 ? in.selText : in.text, in.countBlanks == 1);
         in.selText.clear();
         in.text.clear();
         CalcSide &side = *m_calcSide;
@@ -96,47 +107,56 @@ void frmMain::Calc() {
         // Held on its own: writing a control may run Calc again.
         const std::shared_ptr<const CalcResult> result = side.lastResult;
         const CalcResult &r = *result;
-        if (r.skipped) return;
+        if (r.skipped)
+            return;
 
         state::TextLength = r.textLength;
         state::NetPrice = r.netPrice;
         state::AdjustmentSum = r.adjustmentSum;
 
         QLabel *const labels[CalcLabelCount] = {
-            lblTextlenBox, lblTH,     lblPreisNetto, lblStückp,       lblPNettoAuf,    lblPreisNettoGesamt,
-            lblBruttoGesamt, lblEURO, lblEURObrutto, lblMwstAnteil,   lblMwstG,        lblMwstSatz,
-            lblMwstG1,     lblAufpreisSolo, lblEinzelpreisZeichen, lblEinzelBrutto, lbltexthöhe};
+            lblTextlenBox,   lblTH,           lblPreisNetto,
+            lblStückp,       lblPNettoAuf,    lblPreisNettoGesamt,
+            lblBruttoGesamt, lblEURO,         lblEURObrutto,
+            lblMwstAnteil,   lblMwstG,        lblMwstSatz,
+            lblMwstG1,       lblAufpreisSolo, lblEinzelpreisZeichen,
+            lblEinzelBrutto, lbltexthöhe};
         for (int i = 0; i < CalcLabelCount && !same; ++i) {
             const CalcLabelText &t = r.labels[size_t(i)];
             CalcSide::setCaption(labels[i], t.caption);
-            if (t.tooltip) CalcSide::setTip(labels[i], *t.tooltip);
+            if (t.tooltip)
+                CalcSide::setTip(labels[i], *t.tooltip);
         }
         if (!same)
-            for (QLabel *l : {lblPreisNettoGesamt, lblMwstG, lblBruttoGesamt, lblNettoDM, lblMwstG1, lblBruttoDM})
+            for (QLabel *l : {lblPreisNettoGesamt, lblMwstG, lblBruttoGesamt, lblNettoDM, lblMwstG1,
+                              lblBruttoDM})
                 CalcSide::setForeColor(l, r.totalsColour);
 
-        for (QWidget *c : std::initializer_list<QWidget *>{txtProzent, txtRabatt, txtProzentDM, txtRabattDM,
-                                                           cboAufpreis, cboRabatt, cmdAufpreisListe,
-                                                           cmdRabatteListe})
+        for (QWidget *c : std::initializer_list<QWidget *>{txtProzent, txtRabatt, txtProzentDM,
+                                                           txtRabattDM, cboAufpreis, cboRabatt,
+                                                           cmdAufpreisListe, cmdRabatteListe})
             CalcSide::setEnabledIf(c, r.inputsEnabled);
         const bool docs = r.documentCommandsEnabled;
-        for (QAction *a : {mnuSave, mnuMarkAll, mnuCut, mnuCopy, mnuDelete, mnuPrint, mnuUndo, mnuFind,
-                           mnuSort, mnuSpelling, mnuNotiz})
+        for (QAction *a : {mnuSave, mnuMarkAll, mnuCut, mnuCopy, mnuDelete, mnuPrint, mnuUndo,
+                           mnuFind, mnuSort, mnuSpelling, mnuNotiz})
             CalcSide::setEnabledIf(a, docs);
-        for (QWidget *b : std::initializer_list<QWidget *>{cmdSave, cmdCopyAllToClipboard, cmdCut, cmdCopy,
-                                                           cmdPrint, cmdUndo, cmdSpellcheck, cmdNotiz})
+        for (QWidget *b :
+             std::initializer_list<QWidget *>{cmdSave, cmdCopyAllToClipboard, cmdCut, cmdCopy,
+                                              cmdPrint, cmdUndo, cmdSpellcheck, cmdNotiz})
             CalcSide::setEnabledIf(b, docs);
 
         if (!same && StatusBar1 && StatusBar1->panelCount() >= 2) {
-            if (StatusBar1->panelToolTip(1) != r.panel1Tooltip) StatusBar1->setPanelToolTip(1, r.panel1Tooltip);
-            if (StatusBar1->panelText(2) != r.panel2Text) StatusBar1->setPanelText(2, r.panel2Text);
+            if (StatusBar1->panelToolTip(1) != r.panel1Tooltip)
+                StatusBar1->setPanelToolTip(1, r.panel1Tooltip);
+            if (StatusBar1->panelText(2) != r.panel2Text)
+                StatusBar1->setPanelText(2, r.panel2Text);
         }
 
         // An arithmetic error is shown once until the inputs change.
         if (r.error) {
-            const ArithmeticKey key{r.textLength,       in.priceCell,      in.pieces,
-                                    in.surchargeEuro,   in.discountEuro,   in.fixedSurcharge,
-                                    in.fixedDiscount,   in.addOnPerPiece.raw(), in.vatPercent};
+            const ArithmeticKey key{r.textLength,     in.priceCell,           in.pieces,
+                                    in.surchargeEuro, in.discountEuro,        in.fixedSurcharge,
+                                    in.fixedDiscount, in.addOnPerPiece.raw(), in.vatPercent};
             if (m_calcSide->reportedError != key) {
                 m_calcSide->reportedError = key;
                 handleError(*r.error, QStringLiteral("MAIN-Calc"));
@@ -152,7 +172,8 @@ void frmMain::Calc() {
 // Letter heights
 
 bool frmMain::LoadLetterHeights(const QString &errorLabel) {
-    if (!cboBuchstabenhöhe || !List1) return true;
+    if (!cboBuchstabenhöhe || !List1)
+        return true;
     const PriceListReadResult read = ReadPriceList(HeightPriceList);
     {
         const QSignalBlocker b1(List1), b2(cboBuchstabenhöhe);
@@ -162,14 +183,15 @@ bool frmMain::LoadLetterHeights(const QString &errorLabel) {
             cboBuchstabenhöhe->addItem(read.list.names.at(i));
             QString cell = read.list.cells.at(i);
             const qsizetype comma = cell.indexOf(QLatin1Char(','));
-            if (comma >= 0) cell[comma] = QLatin1Char('.');
+            if (comma >= 0)
+                cell[comma] = QLatin1Char('.');
             List1->addItem(cell);
         }
         cboBuchstabenhöhe->setCurrentRow(-1);
     }
     if (!read.complete()) {
-        handleError(AppError(err::InvalidArgument,
-                             AppError::describe(err::InvalidArgument) + QStringLiteral("\r\r") + read.failureText()),
+        handleError(AppError(err::InvalidArgument, AppError::describe(err::InvalidArgument) +
+                                                       QStringLiteral("\r\r") + read.failureText()),
                     errorLabel);
         return false;
     }
@@ -179,7 +201,8 @@ bool frmMain::LoadLetterHeights(const QString &errorLabel) {
 void frmMain::EditDatabase() {
     trapErrors(QStringLiteral("MAIN-EditDatabase"), [&] {
         LoadLetterHeights(QStringLiteral("MAIN-EditDatabase"));
-        if (rtfText) rtfText->setFocus();
+        if (rtfText)
+            rtfText->setFocus();
     });
 }
 
@@ -193,13 +216,15 @@ void frmMain::mnuDatabase_Click() {
 
 void frmMain::FillFixedCombos() {
     auto fill = [](QComboBox *combo, const AdjustmentTable &t) {
-        if (!combo) return;
+        if (!combo)
+            return;
         const QSignalBlocker block(combo);
         combo->clear();
         combo->addItem(QStringLiteral("0.00 EUR"));
         combo->setCurrentIndex(0);
         for (int i = 1; i <= t.count; ++i) {
-            if (i > AdjustmentTable::Slots) throw AppError(err::IndexOutOfRange);
+            if (i > AdjustmentTable::Slots)
+                throw AppError(err::IndexOutOfRange);
             combo->addItem(t.values[size_t(i)]);
         }
     };
@@ -213,7 +238,8 @@ void frmMain::OpenOptions(const QString &errorLabel) {
     trapErrors(errorLabel, [&] {
         LaunchOptions();
         FillFixedCombos();
-        if (rtfText) rtfText->setFocus();
+        if (rtfText)
+            rtfText->setFocus();
     });
 }
 
@@ -223,7 +249,8 @@ void frmMain::OpenOptions(const QString &errorLabel) {
 void frmMain::wireCalc() { ConnectCalcHandlers(); }
 
 void frmMain::ConnectCalcHandlers() {
-    if (m_calcSide) return;
+    if (m_calcSide)
+        return;
     auto *s = new CalcSide(this);
     m_calcSide = s;
 
@@ -238,8 +265,10 @@ void frmMain::ConnectCalcHandlers() {
         connect(cboBuchstabenhöhe, &QListWidget::currentRowChanged, this, [this] { Calc(); });
         connect(cboBuchstabenhöhe, &QListWidget::itemClicked, this, [this] { Calc(); });
     }
-    if (mnuDatabase) connect(mnuDatabase, &QAction::triggered, this, [this] { mnuDatabase_Click(); });
-    if (mnuEditDatabase) connect(mnuEditDatabase, &QAction::triggered, this, [this] { mnuDatabase_Click(); });
+    if (mnuDatabase)
+        connect(mnuDatabase, &QAction::triggered, this, [this] { mnuDatabase_Click(); });
+    if (mnuEditDatabase)
+        connect(mnuEditDatabase, &QAction::triggered, this, [this] { mnuDatabase_Click(); });
 
     // Surcharge and discount fields.
     for (QLineEdit *f : {txtProzent, txtRabatt, txtProzentDM, txtRabattDM})
@@ -251,7 +280,8 @@ void frmMain::ConnectCalcHandlers() {
     // Fixed combos: programmatic selections run the choice handling too; a
     // choice of the item already selected comes only as activated.
     for (QComboBox *c : {cboAufpreis, cboRabatt}) {
-        if (!c) continue;
+        if (!c)
+            continue;
         c->installEventFilter(s);
         connect(c, &QComboBox::currentIndexChanged, this, [s, c] {
             s->comboChanged = true;
@@ -266,10 +296,13 @@ void frmMain::ConnectCalcHandlers() {
             s->comboChoice(c);
         });
     }
-    if (cmdAufpreisListe) connect(cmdAufpreisListe, &QPushButton::clicked, this, [s] { s->pickList(true); });
-    if (cmdRabatteListe) connect(cmdRabatteListe, &QPushButton::clicked, this, [s] { s->pickList(false); });
+    if (cmdAufpreisListe)
+        connect(cmdAufpreisListe, &QPushButton::clicked, this, [s] { s->pickList(true); });
+    if (cmdRabatteListe)
+        connect(cmdRabatteListe, &QPushButton::clicked, this, [s] { s->pickList(false); });
     if (cmdOptions)
-        connect(cmdOptions, &QPushButton::clicked, this, [this] { OpenOptions(QStringLiteral("MAIN-cmdOptions")); });
+        connect(cmdOptions, &QPushButton::clicked, this,
+                [this] { OpenOptions(QStringLiteral("MAIN-cmdOptions")); });
     if (mnuEinstellungen)
         connect(mnuEinstellungen, &QAction::triggered, this,
                 [this] { OpenOptions(QStringLiteral("MAIN-mnuEinstellungen_Click")); });
@@ -287,23 +320,34 @@ void frmMain::ConnectCalcHandlers() {
         lblRCalc->setMouseTracking(true);
         lblRCalc->installEventFilter(s);
     }
-    if (cmdAdd) connect(cmdAdd, &QPushButton::clicked, this, [s] { s->calcAdd(); });
-    if (mnuCalcAdd) connect(mnuCalcAdd, &QAction::triggered, this, [s] { s->calcAdd(); });
-    if (cmdSub) connect(cmdSub, &QPushButton::clicked, this, [s] { s->calcSub(QStringLiteral("MAIN-cmdSub_Click")); });
+    if (cmdAdd)
+        connect(cmdAdd, &QPushButton::clicked, this, [s] { s->calcAdd(); });
+    if (mnuCalcAdd)
+        connect(mnuCalcAdd, &QAction::triggered, this, [s] { s->calcAdd(); });
+    if (cmdSub)
+        connect(cmdSub, &QPushButton::clicked, this,
+                [s] { s->calcSub(QStringLiteral("MAIN-cmdSub_Click")); });
     if (mnuCalcSub)
-        connect(mnuCalcSub, &QAction::triggered, this, [s] { s->calcSub(QStringLiteral("MAIN-mnuCalcSub")); });
+        connect(mnuCalcSub, &QAction::triggered, this,
+                [s] { s->calcSub(QStringLiteral("MAIN-mnuCalcSub")); });
     if (cmdDestroy)
-        connect(cmdDestroy, &QPushButton::clicked, this, [s] { s->calcClear(QStringLiteral("MAIN-cmdDestroy_Click")); });
+        connect(cmdDestroy, &QPushButton::clicked, this,
+                [s] { s->calcClear(QStringLiteral("MAIN-cmdDestroy_Click")); });
     if (mnuCalcClear)
-        connect(mnuCalcClear, &QAction::triggered, this, [s] { s->calcClear(QStringLiteral("MAIN-mnuCalcClear")); });
+        connect(mnuCalcClear, &QAction::triggered, this,
+                [s] { s->calcClear(QStringLiteral("MAIN-mnuCalcClear")); });
     if (cmdClear)
-        connect(cmdClear, &QPushButton::clicked, this, [s] { s->addToPrice(QStringLiteral("MAIN-cmdClear_Click")); });
+        connect(cmdClear, &QPushButton::clicked, this,
+                [s] { s->addToPrice(QStringLiteral("MAIN-cmdClear_Click")); });
     if (mnuCalcAddToPrice)
         connect(mnuCalcAddToPrice, &QAction::triggered, this,
                 [s] { s->addToPrice(QStringLiteral("MAIN-mnuCalcAddToPrice_Click")); });
-    if (cmdLöschen) connect(cmdLöschen, &QPushButton::clicked, this, [s] { s->oldPrice(); });
-    if (mnuOldPrice) connect(mnuOldPrice, &QAction::triggered, this, [s] { s->oldPrice(); });
-    if (cmdAddPerHand) connect(cmdAddPerHand, &QPushButton::clicked, this, [s] { s->addPerHand(); });
+    if (cmdLöschen)
+        connect(cmdLöschen, &QPushButton::clicked, this, [s] { s->oldPrice(); });
+    if (mnuOldPrice)
+        connect(mnuOldPrice, &QAction::triggered, this, [s] { s->oldPrice(); });
+    if (cmdAddPerHand)
+        connect(cmdAddPerHand, &QPushButton::clicked, this, [s] { s->addPerHand(); });
 
     // Piece count and hand amount.
     if (txtStück) {

@@ -1,6 +1,5 @@
 // The main window's launchers: the other windows, the help document, the
 // maker's web page, the system information and the two exit commands.
-#include "platform/Clock.h"
 #include "editor/frmContainer.h"
 #include "editor/frmPrint.h"
 #include "extras/frmBackup.h"
@@ -51,9 +50,10 @@ std::function<void(QWidget *)> g_modalHook;
 // only records what would have been opened. False when nothing could open it.
 bool openDocument(const QString &target) {
     g_openedUrls.append(target);
-    if (dlg::testMode()) return true;
-    const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target)
-                                                           : QUrl::fromLocalFile(target);
+    if (dlg::testMode())
+        return true;
+    const QUrl url =
+        target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
     return QDesktopServices::openUrl(url);
 }
 
@@ -63,7 +63,8 @@ bool hasDefaultViewer(const QString &path) {
     const QString type = QMimeDatabase().mimeTypeForFile(path).name();
     QProcess p;
     p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
-    if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit) return true;
+    if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit)
+        return true;
     return !p.readAllStandardOutput().trimmed().isEmpty();
 }
 
@@ -73,23 +74,25 @@ QString documentInProgramFolder(const QString &name) {
     const QString target = QFileInfo(programFolder() + QDir::separator() + name).absoluteFilePath();
     if (!QFile::exists(target)) {
         const QString shipped = resourceFolder() + QDir::separator() + name;
-        if (QFile::exists(shipped)) QFile::copy(shipped, target);
+        if (QFile::exists(shipped))
+            QFile::copy(shipped, target);
     }
     return target;
 }
 
 // Runs a modal loop for a window that is not a dialog, until it is hidden.
 class HideWatcher : public QObject {
-public:
+  public:
     HideWatcher(QWidget *w, QEventLoop *loop) : m_loop(loop) { w->installEventFilter(this); }
 
-protected:
+  protected:
     bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Hide || e->type() == QEvent::Close) m_loop->quit();
+        if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
+            m_loop->quit();
         return false;
     }
 
-private:
+  private:
     QEventLoop *m_loop;
 };
 } // namespace
@@ -99,10 +102,12 @@ QStringList &frmMain::shownWindows() { return g_shownWindows; }
 std::function<void(QWidget *)> &frmMain::modalHook() { return g_modalHook; }
 
 void frmMain::showModal(QWidget *window) {
-    if (!window) return;
+    if (!window)
+        return;
     g_shownWindows.append(window->objectName());
     if (dlg::testMode()) {
-        if (g_modalHook) g_modalHook(window);
+        if (g_modalHook)
+            g_modalHook(window);
         return;
     }
     if (auto *d = qobject_cast<QDialog *>(window)) {
@@ -111,7 +116,8 @@ void frmMain::showModal(QWidget *window) {
     }
     QPointer<QWidget> guard(window);
     const Qt::WindowModality old = window->windowModality();
-    if (window->isVisible()) window->hide();
+    if (window->isVisible())
+        window->hide();
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     HideWatcher watcher(window, &loop);
@@ -120,7 +126,8 @@ void frmMain::showModal(QWidget *window) {
     window->raise();
     window->activateWindow();
     loop.exec();
-    if (guard) guard->setWindowModality(old);
+    if (guard)
+        guard->setWindowModality(old);
 }
 
 QString frmMain::HomePageUrl() {
@@ -165,12 +172,14 @@ void frmMain::LaunchCalculator() {
 void frmMain::LaunchPlanner(PlannerFrom from) {
     frmTermine *planner = nullptr;
     tryStep([&] { planner = frmTermine::get(); });
-    if (!planner) return;
+    if (!planner)
+        return;
     // Date and time fields: the current time, each from a fresh reading.
     auto preset = [&](const char *name, const char *format) {
         tryStep([&] {
             auto *c = planner->findChild<QComboBox *>(QString::fromLatin1(name));
-            if (c) c->setCurrentText(clock::now().toString(QString::fromLatin1(format)));
+            if (c)
+                c->setCurrentText(clock::now().toString(QString::fromLatin1(format)));
         });
     };
     preset("Stunden", "HH");
@@ -178,9 +187,11 @@ void frmMain::LaunchPlanner(PlannerFrom from) {
     preset("Tage", "dd");
     preset("Monate", "MM");
     preset("Jahre", "yyyy");
-    if (from != PlannerFrom::Button) tryStep([&] { planner->Timer1()->stop(); });
+    if (from != PlannerFrom::Button)
+        tryStep([&] { planner->Timer1()->stop(); });
     tryStep([&] { showModal(planner); });
-    if (from != PlannerFrom::Icon) tryStep([&] { rtfText->setFocus(); });
+    if (from != PlannerFrom::Icon)
+        tryStep([&] { rtfText->setFocus(); });
 }
 
 void frmMain::LaunchCalendar() {
@@ -223,10 +234,13 @@ void frmMain::LaunchPrint() {
     tryStep([&] {
         // A dialog left loaded by a failed print run comes back as it was.
         frmPrint *w = frmPrint::takeLeftLoaded();
-        if (!w) w = new frmPrint(this, this);
+        if (!w)
+            w = new frmPrint(this, this);
         showModal(w);
-        if (w->isLoaded()) frmPrint::leaveLoaded(w);
-        else w->deleteLater();
+        if (w->isLoaded())
+            frmPrint::leaveLoaded(w);
+        else
+            w->deleteLater();
     });
     tryStep([&] { rtfText->setFocus(); });
 }

@@ -28,8 +28,8 @@ namespace {
 int px(int twips) { return twipsToPixels(twips); }
 
 // The program's colours.
-constexpr int kGreen = 0x00C000;  // totals bar
-constexpr int kRed = 0x0000FF;    // discounts, order labels
+constexpr int kGreen = 0x00C000; // totals bar
+constexpr int kRed = 0x0000FF;   // discounts, order labels
 constexpr int kDarkBlue = 0x400000;
 
 QColor col(int c) { return programColor(c); }
@@ -64,8 +64,11 @@ QIcon programIcon() {
         p.drawText(QRectF(0.5 * u, 1.5 * u, 13 * u, 11 * u), Qt::AlignCenter, QStringLiteral("B"));
         p.setPen(QPen(QColor(120, 80, 0), u * 0.6));
         p.setBrush(QColor(255, 210, 60));
-        const QPointF tag[] = {{9 * u, 11 * u}, {15.5 * u, 11 * u}, {15.5 * u, 15.5 * u},
-                               {9 * u, 15.5 * u}, {7.5 * u, 13.25 * u}};
+        const QPointF tag[] = {{9 * u, 11 * u},
+                               {15.5 * u, 11 * u},
+                               {15.5 * u, 15.5 * u},
+                               {9 * u, 15.5 * u},
+                               {7.5 * u, 13.25 * u}};
         p.drawPolygon(tag, 5);
         p.end();
         icon.addPixmap(pm);
@@ -106,12 +109,15 @@ QIcon themeIcon(std::initializer_list<const char *> names, QStyle::StandardPixma
                 const QString &glyph = QString()) {
     for (const char *n : names) {
         const QString name = QString::fromLatin1(n);
-        if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+        if (QIcon::hasThemeIcon(name))
+            return QIcon::fromTheme(name);
         if (QIcon::hasThemeIcon(name + QStringLiteral("-symbolic")))
             return QIcon::fromTheme(name + QStringLiteral("-symbolic"));
     }
-    if (!glyph.isEmpty()) return glyphIcon(glyph);
-    if (fallback != QStyle::SP_CustomBase) return QApplication::style()->standardIcon(fallback);
+    if (!glyph.isEmpty())
+        return glyphIcon(glyph);
+    if (fallback != QStyle::SP_CustomBase)
+        return QApplication::style()->standardIcon(fallback);
     return QIcon();
 }
 
@@ -127,7 +133,8 @@ void frmMain::buildLayout() {
     setFont(baseFont);
 
     setWindowIcon(programIcon());
-    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(windowIcon());
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(windowIcon());
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("frmMainClient"));
@@ -166,8 +173,7 @@ void frmMain::buildLayout() {
               themeIcon({"edit-copy"}, SP::SP_CustomBase, QStringLiteral("C")));
     picButton(cmdPaste, "cmdPaste", 2520, "Einfügen",
               themeIcon({"edit-paste"}, SP::SP_CustomBase, QStringLiteral("V")));
-    picButton(cmdUndo, "cmdUndo", 2880, "Rückgängig",
-              themeIcon({"edit-undo"}, SP::SP_ArrowBack));
+    picButton(cmdUndo, "cmdUndo", 2880, "Rückgängig", themeIcon({"edit-undo"}, SP::SP_ArrowBack));
     picButton(cmdFontMenu, "cmdFontMenu", 3360, "Schriftart ändern",
               themeIcon({"font-select", "preferences-desktop-font"}, SP::SP_CustomBase,
                         QStringLiteral("A")));
@@ -210,16 +216,16 @@ void frmMain::buildLayout() {
     Picture1 = named(new QWidget(client), QStringLiteral("Picture1"), "picturebox");
     place(Picture1, 0, 480, 11535, 6855);
 
-    auto frame = [&](QGroupBox *&member, const char *name, const char *caption, int l, int t,
-                     int w, int h) {
-        member = named(new FrameBox(QString::fromUtf8(caption), Picture1),
-                       QString::fromUtf8(name), "frame");
+    auto frame = [&](QGroupBox *&member, const char *name, const char *caption, int l, int t, int w,
+                     int h) {
+        member = named(new FrameBox(QString::fromUtf8(caption), Picture1), QString::fromUtf8(name),
+                       "frame");
         place(member, l, t, w, h);
     };
-    auto label = [&](QLabel *&member, QWidget *parent, const char *name, const char *caption,
-                     int l, int t, int w = -1, int h = -1) {
-        member = named(new QLabel(QString::fromUtf8(caption), parent), QString::fromUtf8(name),
-                       "label");
+    auto label = [&](QLabel *&member, QWidget *parent, const char *name, const char *caption, int l,
+                     int t, int w = -1, int h = -1) {
+        member =
+            named(new QLabel(QString::fromUtf8(caption), parent), QString::fromUtf8(name), "label");
         member->setTextFormat(Qt::PlainText);
         if (w < 0) {
             // Sizes itself to its text.
@@ -234,15 +240,18 @@ void frmMain::buildLayout() {
                       int l, int t, int w, int h, const char *tip) {
         member = named(new QPushButton(QString::fromUtf8(caption), parent), QString::fromUtf8(name),
                        "commandbutton");
-        if (tip) member->setToolTip(QString::fromUtf8(tip));
+        if (tip)
+            member->setToolTip(QString::fromUtf8(tip));
         place(member, l, t, w, h);
     };
     auto textBox = [&](QLineEdit *&member, QWidget *parent, const char *name, const char *text,
                        int l, int t, int w, int h, const char *tip, int maxLen) {
         member = named(new QLineEdit(QString::fromUtf8(text), parent), QString::fromUtf8(name),
                        "textbox");
-        if (tip) member->setToolTip(QString::fromUtf8(tip));
-        if (maxLen > 0) member->setMaxLength(maxLen);
+        if (tip)
+            member->setToolTip(QString::fromUtf8(tip));
+        if (maxLen > 0)
+            member->setMaxLength(maxLen);
         member->setTextMargins(1, 0, 1, 0);
         place(member, l, t, w, h);
     };
@@ -268,9 +277,8 @@ void frmMain::buildLayout() {
     cmdNotiz->setIconSize(QSize(14, 14));
     button(cmdContainerLook, fraBuchstaben, "cmdContainerLook", "", 6000, 3360, 375, 255,
            "Container einsehen");
-    cmdContainerLook->setIcon(
-        themeIcon({"document-print-preview", "edit-find", "system-search"},
-                  QStyle::SP_FileDialogContentsView));
+    cmdContainerLook->setIcon(themeIcon({"document-print-preview", "edit-find", "system-search"},
+                                        QStyle::SP_FileDialogContentsView));
     cmdContainerLook->setIconSize(QSize(14, 14));
     cmdContainerLook->setEnabled(false);
 
@@ -321,8 +329,8 @@ void frmMain::buildLayout() {
     textBox(txtProzent, fraAufpreiseProzent, "txtProzent", "0.00", 825, 345, 975, 270, nullptr, 0);
     label(lblProz1, fraAufpreiseProzent, "lblProz1", "%", 1920, 360);
     label(lblRabatt, fraAufpreiseProzent, "lblRabatt", "Rabatt:", 2400, 360);
-    textBox(txtRabatt, fraAufpreiseProzent, "txtRabatt", "0.00", 3000, 330, 975, 285,
-            "Rabatt in %", 8);
+    textBox(txtRabatt, fraAufpreiseProzent, "txtRabatt", "0.00", 3000, 330, 975, 285, "Rabatt in %",
+            8);
     setForeColor(txtRabatt, kRed);
     label(lblProz2, fraAufpreiseProzent, "lblProz2", "%", 4080, 360);
     setForeColor(lblProz2, kRed);
@@ -414,13 +422,13 @@ void frmMain::buildLayout() {
             {&lblNettogesP, "lblNettogesP", "Nettopreis Gesamt:", &lblPNettoAuf, "lblPNettoAuf",
              "0.00 EUR"}},
            3225, 4785, 1425);
-    column({{&lblMwstAnt, "lblMwstAnt", "Mwst. Anteil:", &lblMwstAnteil, "lblMwstAnteil",
-             "0.00 EUR"},
-            {&lblMwstDM, "lblMwstDM", "Mwst. in %:", &lblMwstSatz, "lblMwstSatz", "0"},
-            {&lblNPEuro, "lblNPEuro", "Nettopreis in DM:", &lblEURO, "lblEURO", "0.00 DM"},
-            {&lblNPEBrutto, "lblNPEBrutto", "Bruttopreis in DM:", &lblEURObrutto, "lblEURObrutto",
-             "0.00 DM"}},
-           6465, 8025, 1425);
+    column(
+        {{&lblMwstAnt, "lblMwstAnt", "Mwst. Anteil:", &lblMwstAnteil, "lblMwstAnteil", "0.00 EUR"},
+         {&lblMwstDM, "lblMwstDM", "Mwst. in %:", &lblMwstSatz, "lblMwstSatz", "0"},
+         {&lblNPEuro, "lblNPEuro", "Nettopreis in DM:", &lblEURO, "lblEURO", "0.00 DM"},
+         {&lblNPEBrutto, "lblNPEBrutto", "Bruttopreis in DM:", &lblEURObrutto, "lblEURObrutto",
+          "0.00 DM"}},
+        6465, 8025, 1425);
 
     // Totals bar: green texts on dark blue.
     Shape1 = named(new ShapeBox(Picture1), QStringLiteral("Shape1"), "shape");
@@ -515,13 +523,15 @@ void frmMain::buildMenus() {
         member = new QMenu(QString::fromUtf8(caption), this);
         member->setObjectName(QString::fromUtf8(name));
         member->menuAction()->setObjectName(QString::fromUtf8(name) + QStringLiteral("_menu"));
-        if (onBar) bar->addMenu(member);
+        if (onBar)
+            bar->addMenu(member);
     };
     auto item = [&](QAction *&member, QMenu *m, const char *name, const char *caption,
                     const char *shortcut = nullptr, bool enabled = true) {
         member = new QAction(QString::fromUtf8(caption), this);
         member->setObjectName(QString::fromUtf8(name));
-        if (shortcut) member->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        if (shortcut)
+            member->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
         member->setEnabled(enabled);
         m->addAction(member);
     };

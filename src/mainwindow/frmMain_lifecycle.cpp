@@ -7,6 +7,7 @@
 
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/Helpers.h"
@@ -16,7 +17,6 @@
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
 #include "foundation/modGlobal.h"
-#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmLoading.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -51,11 +51,13 @@ int g_testScreenWidth = 0;
 
 void hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 void pointerNormal() {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
 }
 
 int screenWidth() {
-    if (g_testScreenWidth > 0) return g_testScreenWidth;
+    if (g_testScreenWidth > 0)
+        return g_testScreenWidth;
     QScreen *s = QGuiApplication::primaryScreen();
     return s ? s->geometry().width() : 0;
 }
@@ -64,15 +66,18 @@ int screenWidth() {
 // leaves the percentage as it is would redraw the same picture: it is passed
 // over.
 void stepBar(XP_ProgressBar *bar, int value) {
-    if (!bar) return;
+    if (!bar)
+        return;
     if (bar->Max() != 0) {
         const double p = double(value) * 100 / bar->Max() + bar->Min();
-        if (std::isfinite(p) && std::nearbyint(p) == bar->storedPercent()) return;
+        if (std::isfinite(p) && std::nearbyint(p) == bar->storedPercent())
+            return;
     }
     bar->setValue(value);
 }
 
-const char *kFontSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "26", "28", "36", "48", "72"};
+const char *kFontSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
+                            "20", "24", "26", "28", "36", "48", "72"};
 
 } // namespace
 
@@ -89,16 +94,19 @@ QStringList GetFontNames(frmMain *m) {
     GetFonts(m, list);
     QStringList names;
     names.reserve(int(list.size()));
-    for (const FontRecord &r : list) names << r.FaceName;
+    for (const FontRecord &r : list)
+        names << r.FaceName;
     return names;
 }
 
 void AddFontName(frmMain *m, const QString &face) {
-    if (m->cboFontSelect) m->cboFontSelect->AddItem(face);
+    if (m->cboFontSelect)
+        m->cboFontSelect->AddItem(face);
 }
 
 void SetFontPickerText(frmMain *m, const QString &text) {
-    if (m->cboFontSelect) m->cboFontSelect->setText(text);
+    if (m->cboFontSelect)
+        m->cboFontSelect->setText(text);
 }
 
 // The letter-height list and its hidden price list from Brivex.pdb, with
@@ -108,28 +116,34 @@ void LoadLetterHeights(frmMain *m) { m->LoadLetterHeights(QStringLiteral("MAIN-t
 
 // Selecting a row runs the list's click handling.
 void SelectLetterHeight(frmMain *m, int row) {
-    if (m->cboBuchstabenhöhe) m->cboBuchstabenhöhe->setCurrentRow(row);
+    if (m->cboBuchstabenhöhe)
+        m->cboBuchstabenhöhe->setCurrentRow(row);
 }
 
 // Selecting item 0 runs the combo's click handling (surcharge, discount and
 // font-size combos are wired to the index change).
 void SelectFirstItem(frmMain *, QComboBox *combo) {
-    if (!combo || combo->count() == 0) return;
-    if (combo->currentIndex() == 0) combo->setCurrentIndex(-1);
+    if (!combo || combo->count() == 0)
+        return;
+    if (combo->currentIndex() == 0)
+        combo->setCurrentIndex(-1);
     combo->setCurrentIndex(0);
 }
 
 void AutoSizeFontSizeCombo(frmMain *m) {
-    if (m->cboFontSize) AutoSizeComboBox(m->cboFontSize, 70);
+    if (m->cboFontSize)
+        AutoSizeComboBox(m->cboFontSize, 70);
 }
 
 // The counted length of the whole document: line breaks never count,
 // blanks only when blanks are counted.
 int64_t DocumentTextLength(frmMain *m) {
-    if (!m->rtfText) return 0;
+    if (!m->rtfText)
+        return 0;
     QString t = m->rtfText->Text();
     t.remove(QStringLiteral("\r\n"));
-    if (state::CountBlanks == 0) t.remove(QLatin1Char(' '));
+    if (state::CountBlanks == 0)
+        t.remove(QLatin1Char(' '));
     return t.size();
 }
 
@@ -163,8 +177,10 @@ bool frmMain::StartUp() {
 
 void frmMain::EndProgram() {
     ProgramEnded = true;
-    if (tmrLoad) tmrLoad->stop();
-    if (Splash) Splash->hide();
+    if (tmrLoad)
+        tmrLoad->stop();
+    if (Splash)
+        Splash->hide();
     if (g_endHook) {
         g_endHook();
         return;
@@ -180,15 +196,17 @@ bool frmMain::Form_Load() {
     try {
         // 1. Screen test (the width only).
         if (screenWidth() < 700) {
-            dlg::MsgBox(QStringLiteral("Brivex läuft nur ab einer Bildschirmauflösung von mind. 800x600.\r"
-                                       "Bitte stellen Sie ggf. Ihre Grafikkarte auf einen höheren Modus ein!"),
+            dlg::MsgBox(QStringLiteral(
+                            "Brivex läuft nur ab einer Bildschirmauflösung von mind. 800x600.\r"
+                            "Bitte stellen Sie ggf. Ihre Grafikkarte auf einen höheren Modus ein!"),
                         dlg::Critical, QStringLiteral("Fehler"));
             EndProgram();
             return false;
         }
         // 2. Splash and wait window.
         hide();
-        if (!Splash) Splash = new frmLoading;
+        if (!Splash)
+            Splash = new frmLoading;
         Splash->centre();
         Splash->show();
         lifecycle::LoadWaitWindowHidden(this);
@@ -237,7 +255,8 @@ bool frmMain::Form_Load() {
         hooks.cursorNormal = pointerNormal;
         hooks.cursorHourglass = hourglass;
         hooks.editorFontArial = [this] {
-            if (rtfText) rtfText->setSelFontName(QStringLiteral("Arial"));
+            if (rtfText)
+                rtfText->setSelFontName(QStringLiteral("Arial"));
         };
         settings::setHooks(hooks);
         if (settings::IsFirstStart()) {
@@ -278,27 +297,41 @@ bool frmMain::Form_Load() {
         state::SortStarted = false;
 
         // 7. Editor font size.
-        if (rtfText) rtfText->setSelFontSize(8);
+        if (rtfText)
+            rtfText->setSelFontSize(8);
 
         // 8. Fixed first row of the two fixed combos.
-        if (cboAufpreis) cboAufpreis->addItem(QStringLiteral("0.00 EUR"));
-        if (cboRabatt) cboRabatt->addItem(QStringLiteral("0.00 EUR"));
+        if (cboAufpreis)
+            cboAufpreis->addItem(QStringLiteral("0.00 EUR"));
+        if (cboRabatt)
+            cboRabatt->addItem(QStringLiteral("0.00 EUR"));
 
         // 9. Commands that need text, the adjustment boxes, the toggles.
         for (QWidget *w : std::initializer_list<QWidget *>{cmdCopyAllToClipboard})
-            if (w) w->setEnabled(false);
+            if (w)
+                w->setEnabled(false);
         for (QAction *a : {mnuSave, mnuMarkAll, mnuCut, mnuCopy, mnuDelete})
-            if (a) a->setEnabled(false);
-        if (mnuLastFile) mnuLastFile->setVisible(false);
-        if (mnuPrint) mnuPrint->setEnabled(false);
-        for (QWidget *w : std::initializer_list<QWidget *>{cmdSave, cmdCut, cmdCopy, cmdPrint, txtProzent,
-                                                           txtRabatt, txtProzentDM, txtRabattDM})
-            if (w) w->setEnabled(false);
-        if (cmdKursiv) cmdKursiv->Tag = QStringLiteral("Oben");
-        if (cmdUnterstrichen) cmdUnterstrichen->Tag = QStringLiteral("Oben");
-        if (cmdbold) cmdbold->Tag = QStringLiteral("Oben");
-        if (mnuContainerLook) mnuContainerLook->setEnabled(false);
-        if (mnuContainerClear) mnuContainerClear->setEnabled(false);
+            if (a)
+                a->setEnabled(false);
+        if (mnuLastFile)
+            mnuLastFile->setVisible(false);
+        if (mnuPrint)
+            mnuPrint->setEnabled(false);
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{cmdSave, cmdCut, cmdCopy, cmdPrint, txtProzent,
+                                              txtRabatt, txtProzentDM, txtRabattDM})
+            if (w)
+                w->setEnabled(false);
+        if (cmdKursiv)
+            cmdKursiv->Tag = QStringLiteral("Oben");
+        if (cmdUnterstrichen)
+            cmdUnterstrichen->Tag = QStringLiteral("Oben");
+        if (cmdbold)
+            cmdbold->Tag = QStringLiteral("Oben");
+        if (mnuContainerLook)
+            mnuContainerLook->setEnabled(false);
+        if (mnuContainerClear)
+            mnuContainerClear->setEnabled(false);
 
         // 10. Last file.
         if (mnuLastFile && !state::DocumentPath.isEmpty()) {
@@ -309,8 +342,9 @@ bool frmMain::Form_Load() {
         // 11. Font status label.
         if (lblFontAtt && rtfText) {
             const double size = rtfText->SelFontSize().value_or(0);
-            lblFontAtt->setText(QStringLiteral("Font: ") + rtfText->SelFontName() + QStringLiteral(" / Größe: ") +
-                                QString::number(size) + QStringLiteral(" (S/S/S)"));
+            lblFontAtt->setText(QStringLiteral("Font: ") + rtfText->SelFontName() +
+                                QStringLiteral(" / Größe: ") + QString::number(size) +
+                                QStringLiteral(" (S/S/S)"));
         }
 
         // 12. Empty editors.
@@ -318,11 +352,13 @@ bool frmMain::Form_Load() {
             rtfText->setText(QString());
             rtfText->setTextRTF(QString());
         }
-        if (rtfText2) rtfText2->setTextRTF(QString());
+        if (rtfText2)
+            rtfText2->setTextRTF(QString());
 
         // 13. Font sizes.
         if (cboFontSize)
-            for (const char *s : kFontSizes) cboFontSize->addItem(QString::fromLatin1(s));
+            for (const char *s : kFontSizes)
+                cboFontSize->addItem(QString::fromLatin1(s));
 
         // 14., 15. Caption and build.
         setWindowTitle(QStringLiteral("Brivex v") + state::VersionText);
@@ -330,11 +366,14 @@ bool frmMain::Form_Load() {
 
         // 16. The text container, loaded hidden.
         frmContainer::get();
-        if (rtfText) rtfText->setText(QString());
+        if (rtfText)
+            rtfText->setText(QString());
 
         // 17. Stage two in 100 ms.
-        if (tmrLoad) tmrLoad->start(100);
-        if (Image1) Image1->setVisible(false);
+        if (tmrLoad)
+            tmrLoad->start(100);
+        if (Image1)
+            Image1->setVisible(false);
         ResizeAll(this);
     } catch (...) {
         ok = false;
@@ -346,21 +385,23 @@ bool frmMain::Form_Load() {
 
 void frmMain::Form_Load_Error(int number, const QString &description) {
     const AppError e(number, description);
-    if (Splash) Splash->hide();
+    if (Splash)
+        Splash->hide();
     pointerNormal();
     if (e.number == err::TypeMismatch) {
-        const int answer =
-            dlg::MsgBox(QStringLiteral("Fehler in der Windows Registrierdatenbank - Start der Applikation nicht möglich!\r"
-                                       "Soll Brivex die Fehler für Sie beheben?"),
-                        dlg::YesNo + dlg::Critical, QStringLiteral("Windows Registrierdatenbank beschädigt"));
+        const int answer = dlg::MsgBox(
+            QStringLiteral(
+                "Fehler in der Windows Registrierdatenbank - Start der Applikation nicht möglich!\r"
+                "Soll Brivex die Fehler für Sie beheben?"),
+            dlg::YesNo + dlg::Critical, QStringLiteral("Windows Registrierdatenbank beschädigt"));
         if (answer == dlg::Yes) {
             RepairSettingsStore();
             // The damaged value may sit in one of the two files rather than in
             // the store: mend those too, or the prompt would come back at
             // every start.
             RepairSettingsFiles(SettingsFile(), AdjustmentsFile());
-            dlg::MsgBox(QStringLiteral("Registrierdatenbank erneuert - Starten Sie Brivex neu!"), dlg::Exclamation,
-                        QStringLiteral("Registrierung reparieren erfolgreich"));
+            dlg::MsgBox(QStringLiteral("Registrierdatenbank erneuert - Starten Sie Brivex neu!"),
+                        dlg::Exclamation, QStringLiteral("Registrierung reparieren erfolgreich"));
         }
     } else if (e.number != 0 && e.number != err::DialogCancelled) {
         dlg::MsgBox(e.description, dlg::Critical, QStringLiteral("Fehler"));
@@ -380,7 +421,8 @@ void frmMain::tmrLoad_Timer() {
         // 2. A later tick only switches the timer off.
         if (StartupDone) {
             tmrLoad->stop();
-            if (rtfText) rtfText->setFocus();
+            if (rtfText)
+                rtfText->setFocus();
             return;
         }
         // The tick is one-shot: a nested event loop below must not start
@@ -390,14 +432,17 @@ void frmMain::tmrLoad_Timer() {
         // 3. Splash warm-up.
         XP_ProgressBar *bar = Splash ? Splash->ProgressBar1() : nullptr;
         QLabel *status = Splash ? Splash->Label1() : nullptr;
-        if (Splash) Splash->show();
+        if (Splash)
+            Splash->show();
         if (bar) {
             bar->setMax(500);
             bar->setMin(1);
         }
-        if (status) status->setText(QStringLiteral("Initialisiere ..."));
+        if (status)
+            status->setText(QStringLiteral("Initialisiere ..."));
         if (bar)
-            for (int i = 1; i <= 500; ++i) stepBar(bar, i);
+            for (int i = 1; i <= 500; ++i)
+                stepBar(bar, i);
 
         // 4. Fonts.
         const QStringList fonts = lifecycle::GetFontNames(this);
@@ -423,14 +468,18 @@ void frmMain::tmrLoad_Timer() {
             bar->setMin(1);
             bar->setValue(1);
         }
-        if (status) status->setText(QStringLiteral("Lade Datenbank ..."));
+        if (status)
+            status->setText(QStringLiteral("Lade Datenbank ..."));
         auto fill = [&](QComboBox *combo, const AdjustmentTable &t) {
             for (int i = 1; i <= t.count; ++i) {
-                if (i > AdjustmentTable::Slots) throw AppError(err::IndexOutOfRange);
-                if (combo) combo->addItem(t.values[i]);
+                if (i > AdjustmentTable::Slots)
+                    throw AppError(err::IndexOutOfRange);
+                if (combo)
+                    combo->addItem(t.values[i]);
                 stepBar(bar, i);
             }
-            if (bar) bar->setValue(1);
+            if (bar)
+                bar->setValue(1);
         };
         fill(cboAufpreis, state::SurchargeTable);
         fill(cboRabatt, state::DiscountTable);
@@ -440,8 +489,10 @@ void frmMain::tmrLoad_Timer() {
 
         // 7., 8. Letter heights.
         lifecycle::LoadLetterHeights(this);
-        if (status) status->setText(QStringLiteral("Fertig ..."));
-        if (cboBuchstabenhöhe && cboBuchstabenhöhe->count() > 0) lifecycle::SelectLetterHeight(this, 0);
+        if (status)
+            status->setText(QStringLiteral("Fertig ..."));
+        if (cboBuchstabenhöhe && cboBuchstabenhöhe->count() > 0)
+            lifecycle::SelectLetterHeight(this, 0);
 
         // 9.
         pointerNormal();
@@ -452,7 +503,8 @@ void frmMain::tmrLoad_Timer() {
             showMaximized();
         else
             showNormal();
-        if (rtfText) rtfText->setFocus();
+        if (rtfText)
+            rtfText->setFocus();
         if (qEnvironmentVariableIsSet("BRIVEX_QUIT_WHEN_SHOWN")) {
             // Start-up benchmark: say so, and end once the start-up is done.
             std::fputs("shown\n", stdout);
@@ -462,7 +514,8 @@ void frmMain::tmrLoad_Timer() {
 
         // 11. The planner, loaded hidden (announces missed appointments).
         frmTermine::setCurrentAppointmentsHook([](bool any) {
-            if (frmMain *m = frmMain::instance(); m && m->Image1) m->Image1->setVisible(any);
+            if (frmMain *m = frmMain::instance(); m && m->Image1)
+                m->Image1->setVisible(any);
         });
         frmTermine *planner = frmTermine::get();
 
@@ -478,7 +531,8 @@ void frmMain::tmrLoad_Timer() {
         // 14. The splash stays a moment longer (a short pause of its own:
         // no window events run during it).
         volatile long sink = 0;
-        for (long i = 0; i <= 500000; ++i) sink = i;
+        for (long i = 0; i <= 500000; ++i)
+            sink = i;
         (void)sink;
 
         // 15.
@@ -490,7 +544,8 @@ void frmMain::tmrLoad_Timer() {
 
         // 16. Reminder timer when current appointments exist.
         if (planner->Liste()->count() >= 1) {
-            if (Image1) Image1->setVisible(true);
+            if (Image1)
+                Image1->setVisible(true);
             QCoreApplication::processEvents();
             planner->Timer1()->setInterval(5000);
             planner->Timer1()->start();
@@ -502,20 +557,24 @@ void frmMain::tmrLoad_Timer() {
         dlg::Beep();
         pointerNormal();
         if (e.number == err::IndexOutOfRange) {
-            dlg::MsgBox(QStringLiteral("Der Index des Schriftartenverzeichnisses befindet sich außerhalb des gültigen "
-                                       "Bereichs. Bitte beenden Sie alle Anwendungen und starten den Rechner neu. "
-                                       "Sollte der Fehler dann noch immer auftreten, wenden Sie sich bitte an den "
-                                       "Support! Dieser Fehler kann auftreten wenn der Schriftartenbaum von Windows "
-                                       "durcheinandergeraten ist, z.B. nach mehreren Font-Installationen bzw. "
-                                       "Deinstallationen."),
-                        dlg::Critical, QStringLiteral("Fehler: ") + e.description);
+            dlg::MsgBox(
+                QStringLiteral(
+                    "Der Index des Schriftartenverzeichnisses befindet sich außerhalb des gültigen "
+                    "Bereichs. Bitte beenden Sie alle Anwendungen und starten den Rechner neu. "
+                    "Sollte der Fehler dann noch immer auftreten, wenden Sie sich bitte an den "
+                    "Support! Dieser Fehler kann auftreten wenn der Schriftartenbaum von Windows "
+                    "durcheinandergeraten ist, z.B. nach mehreren Font-Installationen bzw. "
+                    "Deinstallationen."),
+                dlg::Critical, QStringLiteral("Fehler: ") + e.description);
         } else if (e.number != 0 && e.number != err::DialogCancelled) {
             dlg::MsgBox(e.description, dlg::Critical, QStringLiteral("Fehler"));
             ErrorLabel = QStringLiteral("MAIN-tmrLoad");
             WriteErrorLog(e.number, e.description, ErrorLabel);
         }
-        if (tmrLoad) tmrLoad->stop();
-        if (Splash) Splash->hide();
+        if (tmrLoad)
+            tmrLoad->stop();
+        if (Splash)
+            Splash->hide();
         EndProgram();
     }
 }
@@ -523,19 +582,25 @@ void frmMain::tmrLoad_Timer() {
 // --- shut-down -------------------------------------------------------------
 
 int frmMain::CurrentWindowState() const {
-    if (isMinimized()) return 1;
-    if (isMaximized()) return 2;
+    if (isMinimized())
+        return 1;
+    if (isMaximized())
+        return 2;
     return 0;
 }
 
 void frmMain::UnloadOtherWindows() {
     // Every other window runs its own unload handling: the planner rewrites
     // its appointments and "AlarmAktiv", the container hides.
-    if (frmTermine::isLoaded()) tryStep([] { frmTermine::get()->Form_Unload(); });
-    if (frmContainer::isLoaded()) tryStep([] { frmContainer::get()->hide(); });
+    if (frmTermine::isLoaded())
+        tryStep([] { frmTermine::get()->Form_Unload(); });
+    if (frmContainer::isLoaded())
+        tryStep([] { frmContainer::get()->hide(); });
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w == this || w == Splash || !w->isVisible()) continue;
-        if (qobject_cast<frmContainer *>(w) || qobject_cast<frmTermine *>(w)) continue;
+        if (w == this || w == Splash || !w->isVisible())
+            continue;
+        if (qobject_cast<frmContainer *>(w) || qobject_cast<frmTermine *>(w))
+            continue;
         tryStep([w] { w->close(); });
     }
 }
@@ -557,13 +622,16 @@ bool frmMain::SaveDocumentAtExit() {
         CommonDialog1->ShowSave();
         chosen = CommonDialog1->FileName;
     } else {
-        chosen = dlg::GetSaveFileName(this, QString(), QDir::currentPath(), QStringLiteral("RTF-Dokument (*.rtf)|*.rtf"),
+        chosen = dlg::GetSaveFileName(this, QString(), QDir::currentPath(),
+                                      QStringLiteral("RTF-Dokument (*.rtf)|*.rtf"),
                                       QStringLiteral(".rtf"), true);
     }
-    if (chosen.isEmpty()) throw AppError(err::DialogCancelled);
+    if (chosen.isEmpty())
+        throw AppError(err::DialogCancelled);
     hourglass();
     QString written = chosen;
-    if (written.right(4) != QLatin1String(".rtf")) written += QStringLiteral(".rtf");
+    if (written.right(4) != QLatin1String(".rtf"))
+        written += QStringLiteral(".rtf");
     rtfText->SaveFile(written, true);
     // The name actually written is the document's path from now on.
     state::DocumentPath = written;
@@ -578,7 +646,8 @@ void frmMain::Form_Unload(int &Cancel) {
     // Once the program has been told to end (a failed start, or an exit that
     // has already run), ending the event loop closes the windows still on
     // screen: that close saves and asks nothing more.
-    if (ProgramEnded) return;
+    if (ProgramEnded)
+        return;
     bool asked = false;
     try {
         // 1., 2. The undo store is emptied only once the program really ends
@@ -602,7 +671,8 @@ void frmMain::Form_Unload(int &Cancel) {
             RestoreParkedContainerText();
             return;
         }
-        if (answer == dlg::Yes) SaveDocumentAtExit();
+        if (answer == dlg::Yes)
+            SaveDocumentAtExit();
         // Yes and No: the appointments and the planner's signal setting are
         // not to be lost, so the other windows still run their unload.
         ClearUndo();

@@ -32,7 +32,8 @@ void FrameBox::paintEvent(QPaintEvent *) {
     p.drawRect(r.adjusted(1, 1, -1, -1));
     p.setPen(pal.color(QPalette::Dark));
     p.drawRect(r.adjusted(0, 0, -2, -2));
-    if (caption.isEmpty()) return;
+    if (caption.isEmpty())
+        return;
     const QRect textRect(6, 0, fm.horizontalAdvance(caption) + 4, fm.height());
     p.fillRect(textRect, pal.color(QPalette::Window));
     p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
@@ -51,8 +52,10 @@ int StatusBar::addPanel(const QString &text, int stretch, int minimumWidthPx) {
     l->setTextFormat(Qt::PlainText);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setMargin(1);
-    if (minimumWidthPx > 0) l->setMinimumWidth(minimumWidthPx);
-    if (stretch > 0) l->setMinimumWidth(std::max(minimumWidthPx, 1));
+    if (minimumWidthPx > 0)
+        l->setMinimumWidth(minimumWidthPx);
+    if (stretch > 0)
+        l->setMinimumWidth(std::max(minimumWidthPx, 1));
     addPermanentWidget(l, stretch);
     m_panels.push_back(l);
     return n;
@@ -113,10 +116,14 @@ void ImageBox::updateLook() {
 
 static int buttonBits(Qt::MouseButton b) {
     switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -132,12 +139,14 @@ void ImageBox::mouseReleaseEvent(QMouseEvent *e) {
     if (e->button() == Qt::LeftButton && m_pressed) {
         m_pressed = false;
         updateLook();
-        if (rect().contains(e->position().toPoint())) emit clicked();
+        if (rect().contains(e->position().toPoint()))
+            emit clicked();
     }
 }
 
 void ImageBox::mouseDoubleClickEvent(QMouseEvent *e) {
-    if (e->button() == Qt::LeftButton) emit doubleClicked();
+    if (e->button() == Qt::LeftButton)
+        emit doubleClicked();
 }
 
 void ImageBox::resizeEvent(QResizeEvent *e) {
@@ -170,7 +179,8 @@ std::vector<CommonDialog::FileDialogCall> g_fileCalls;
 // The chosen file's folder becomes the process's current folder.
 void enterFolderOf(const QString &file) {
     const QString folder = QFileInfo(file).absolutePath();
-    if (QFileInfo(folder).isDir()) QDir::setCurrent(folder);
+    if (QFileInfo(folder).isDir())
+        QDir::setCurrent(folder);
 }
 } // namespace
 
@@ -182,7 +192,8 @@ std::vector<CommonDialog::FileDialogCall> &CommonDialog::fileDialogCalls() { ret
 QString CommonDialog::runFileDialog(bool save) {
     g_fileCalls.push_back({save, InitDir, Filter, FileName, Flags});
     if (dlg::testMode())
-        return save ? dlg::GetSaveFileName(m_owner, DialogTitle, InitDir, Filter, DefaultExt, CancelError)
+        return save ? dlg::GetSaveFileName(m_owner, DialogTitle, InitDir, Filter, DefaultExt,
+                                           CancelError)
                     : dlg::GetOpenFileName(m_owner, DialogTitle, InitDir, Filter, CancelError);
     QFileDialog d(m_owner, DialogTitle, InitDir, dlg::qtFilter(Filter));
     if (save) {
@@ -190,8 +201,10 @@ QString CommonDialog::runFileDialog(bool save) {
         d.setFileMode(QFileDialog::AnyFile);
         d.setOption(QFileDialog::DontConfirmOverwrite, true);
         QString ext = DefaultExt;
-        if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
-        if (!ext.isEmpty()) d.setDefaultSuffix(ext);
+        if (ext.startsWith(QLatin1Char('.')))
+            ext.remove(0, 1);
+        if (!ext.isEmpty())
+            d.setDefaultSuffix(ext);
     } else {
         d.setAcceptMode(QFileDialog::AcceptOpen);
         d.setFileMode(QFileDialog::ExistingFile);
@@ -199,25 +212,30 @@ QString CommonDialog::runFileDialog(bool save) {
     // The name of the last use is offered again (in its folder when it has one).
     if (!FileName.isEmpty()) {
         const QFileInfo last(FileName);
-        if (last.isAbsolute() && last.dir().exists()) d.setDirectory(last.dir());
+        if (last.isAbsolute() && last.dir().exists())
+            d.setDirectory(last.dir());
         d.selectFile(last.fileName());
     }
     QString chosen;
-    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) chosen = d.selectedFiles().first();
-    if (chosen.isEmpty() && CancelError) throw AppError(err::DialogCancelled);
+    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
+        chosen = d.selectedFiles().first();
+    if (chosen.isEmpty() && CancelError)
+        throw AppError(err::DialogCancelled);
     return chosen;
 }
 
 void CommonDialog::ShowOpen() {
     const QString name = runFileDialog(false);
-    if (name.isEmpty()) return;
+    if (name.isEmpty())
+        return;
     FileName = name;
     enterFolderOf(name);
 }
 
 void CommonDialog::ShowSave() {
     const QString name = runFileDialog(true);
-    if (name.isEmpty()) return;
+    if (name.isEmpty())
+        return;
     FileName = name;
     enterFolderOf(name);
 }
@@ -228,7 +246,8 @@ void CommonDialog::ShowPrinter() {
         // The printer chosen there becomes the program's printer.
         Printer::showSetupDialog(m_owner);
     } catch (const AppError &e) {
-        if (e.number == err::DialogCancelled && !CancelError) return;
+        if (e.number == err::DialogCancelled && !CancelError)
+            return;
         throw;
     }
 }

@@ -16,7 +16,7 @@ namespace brivex {
 // "Panel1", "Panel2", ...) with a text and a tooltip.
 class StatusBar : public QStatusBar {
     Q_OBJECT
-public:
+  public:
     explicit StatusBar(QWidget *parent = nullptr);
 
     // Adds a panel; returns its number. stretch > 0 lets it take spare width.
@@ -30,7 +30,7 @@ public:
     void setPanelToolTip(int n, const QString &tip);
     QLabel *panel(int n) const;
 
-private:
+  private:
     std::vector<QLabel *> m_panels;
 };
 
@@ -39,7 +39,7 @@ private:
 // setDown(true) draws it sunken, so it serves as a toggle button.
 class ImageBox : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit ImageBox(QWidget *parent = nullptr);
 
     QString Tag;
@@ -50,19 +50,19 @@ public:
     // Draws a raised/sunken frame around the picture (toggle look) or none.
     void setButtonLook(bool on);
 
-signals:
+  signals:
     void clicked();
     void doubleClicked();
     // button: 1 left, 2 right, 4 middle
     void mousePressed(int button);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
-private:
+  private:
     void updateLook();
     QPixmap m_picture;
     bool m_down = false;
@@ -73,16 +73,16 @@ private:
 // Filled rectangle without border (the shape control).
 class ShapeBox : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit ShapeBox(QWidget *parent = nullptr);
     // Colour in the program's form: red + 256 * green + 65536 * blue.
     void setFillColor(int color);
     int fillColor() const { return m_color; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *e) override;
 
-private:
+  private:
     int m_color = 0;
 };
 
@@ -91,10 +91,10 @@ private:
 // The contents keep their places from the frame's top left corner.
 class FrameBox : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     using QGroupBox::QGroupBox;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *e) override;
 };
 
@@ -105,13 +105,13 @@ protected:
 // 32755; otherwise a cancel returns quietly.
 class CommonDialog : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit CommonDialog(QWidget *owner);
 
     QString InitDir;
     QString FileName;
-    QString DefaultExt;  // ".rtf"
-    QString Filter;      // classic "Name|*.ext|..." form
+    QString DefaultExt; // ".rtf"
+    QString Filter;     // classic "Name|*.ext|..." form
     QString DialogTitle;
     int Flags = 0; // the classic flag bits below, combined by addition
 
@@ -143,7 +143,7 @@ public:
     };
     static std::vector<FileDialogCall> &fileDialogCalls();
 
-private:
+  private:
     QString runFileDialog(bool save);
     QWidget *m_owner;
 };

@@ -1,8 +1,8 @@
 #include "mainwindow/frmSysInfo.h"
 
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/SystemReport.h"
-#include "foundation/AppState.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -36,7 +36,8 @@ QVector<QPair<QString, QString>> frmSysInfo::collect() {
             const QString os = Betriebssystem();
             return os.isEmpty() ? QSysInfo::prettyProductName() : os + QLatin1Char(')');
         }));
-    add("Kernel", safe([] { return QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion(); }));
+    add("Kernel",
+        safe([] { return QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion(); }));
     add("Architektur", safe([] { return QSysInfo::currentCpuArchitecture(); }));
     add("Computername", safe([] { return ReadComputerName(); }));
     add("Prozessor", safe([] { return processorName(); }));
@@ -59,7 +60,8 @@ QVector<QPair<QString, QString>> frmSysInfo::collect() {
             return name.isEmpty() ? QStringLiteral("kein Standarddrucker") : name;
         }));
     add("Soundkarte", safe([] {
-            return SoundCardPresent() ? QStringLiteral("vorhanden") : QStringLiteral("nicht vorhanden");
+            return SoundCardPresent() ? QStringLiteral("vorhanden")
+                                      : QStringLiteral("nicht vorhanden");
         }));
     add("Programmordner", safe([] { return programFolder(); }));
     add("Temporärer Ordner", safe([] { return tempFolder(); }));
@@ -90,9 +92,8 @@ frmSysInfo::frmSysInfo(QWidget *parent) : QDialog(parent) {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdCopy, &QPushButton::clicked, this, [this] {
-        tryStep([&] { QApplication::clipboard()->setText(reportText()); });
-    });
+    connect(cmdCopy, &QPushButton::clicked, this,
+            [this] { tryStep([&] { QApplication::clipboard()->setText(reportText()); }); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdCopy);

@@ -14,7 +14,7 @@ namespace brivex {
 
 class frmSysInfo : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmSysInfo(QWidget *parent = nullptr);
 
     // Rows of (label, value), in display order. A query that fails gives an

@@ -11,8 +11,10 @@ QElapsedTimer g_since;
 } // namespace
 
 QDateTime now() {
-    if (!g_base) return QDateTime::currentDateTime();
-    if (g_frozen) return *g_base;
+    if (!g_base)
+        return QDateTime::currentDateTime();
+    if (g_frozen)
+        return *g_base;
     return g_base->addMSecs(g_since.elapsed());
 }
 
@@ -23,7 +25,8 @@ void setNow(const QDateTime &t, bool frozen) {
 }
 
 void advance(qint64 msecs) {
-    if (!g_base) return;
+    if (!g_base)
+        return;
     *g_base = now().addMSecs(msecs);
     g_since.start();
 }

@@ -24,12 +24,14 @@ inline QString currentTimeText() { return formatTime(clock::time()); }
 // "dd.MM.yyyy" back to a date (also "d.M.yyyy"); invalid when it is none.
 inline QDate parseDate(const QString &text) {
     QDate d = QDate::fromString(text.trimmed(), ShortDateFormat);
-    if (!d.isValid()) d = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
     return d;
 }
 inline QTime parseTime(const QString &text) {
     QTime t = QTime::fromString(text.trimmed(), TimeFormat);
-    if (!t.isValid()) t = QTime::fromString(text.trimmed(), QStringLiteral("H:mm"));
+    if (!t.isValid())
+        t = QTime::fromString(text.trimmed(), QStringLiteral("H:mm"));
     return t;
 }
 

@@ -6,8 +6,8 @@
 // widget-free parts of the program ask through these functions only.
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -17,7 +17,14 @@ namespace brivex::dlg {
 
 // Button sets, icons and answers keep their classic numbers so styles can be
 // combined by addition (YesNoCancel + Question == 35).
-enum Buttons { OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum Buttons {
+    OkOnly = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5
+};
 enum Icon { Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
 enum DefaultButton { Default2 = 256, Default3 = 512 };
 enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
@@ -29,10 +36,14 @@ struct Style {
     constexpr operator int() const { return bits; }
 };
 template <class E>
-concept StylePart = std::is_same_v<E, Buttons> || std::is_same_v<E, Icon> || std::is_same_v<E, DefaultButton> ||
-                    std::is_same_v<E, Style>;
-template <StylePart A, StylePart B> constexpr Style operator+(A a, B b) { return Style{int(a) + int(b)}; }
-template <StylePart A, StylePart B> constexpr Style operator|(A a, B b) { return Style{int(a) | int(b)}; }
+concept StylePart = std::is_same_v<E, Buttons> || std::is_same_v<E, Icon> ||
+    std::is_same_v<E, DefaultButton> || std::is_same_v<E, Style>;
+template <StylePart A, StylePart B> constexpr Style operator+(A a, B b) {
+    return Style{int(a) + int(b)};
+}
+template <StylePart A, StylePart B> constexpr Style operator|(A a, B b) {
+    return Style{int(a) | int(b)};
+}
 
 // Shows a modal box (plain text; CR LF or a lone CR break the line) and returns
 // the answer. Escape gives Cancel where the box has one.
@@ -64,13 +75,15 @@ QString GetFolder(QWidget *parent, const QString &title, const QString &initDir,
 struct Presenter {
     std::function<int(const QString &prompt, int style, const QString &title)> msgBox;
     // Cancel is no value, an emptied field an empty string.
-    std::function<std::optional<QString>(const QString &prompt, const QString &title, const QString &defaultText)>
+    std::function<std::optional<QString>(const QString &prompt, const QString &title,
+                                         const QString &defaultText)>
         inputBox;
     std::function<void()> beep;
-    std::function<QString(QWidget *parent, const QString &title, const QString &initDir, const QString &filter)>
+    std::function<QString(QWidget *parent, const QString &title, const QString &initDir,
+                          const QString &filter)>
         openFile;
-    std::function<QString(QWidget *parent, const QString &title, const QString &initDir, const QString &filter,
-                          const QString &defaultExt)>
+    std::function<QString(QWidget *parent, const QString &title, const QString &initDir,
+                          const QString &filter, const QString &defaultExt)>
         saveFile;
     std::function<QString(QWidget *parent, const QString &title, const QString &initDir)> folder;
 };
@@ -87,7 +100,7 @@ void setTestMode(bool on);
 bool testMode();
 // Answers handed out in order; when none is left a box answers with its first button.
 void scriptAnswer(int answer);
-void scriptInput(const QString &text); // InputBox answers; a null QString means Cancel
+void scriptInput(const QString &text);    // InputBox answers; a null QString means Cancel
 void scriptFileName(const QString &path); // file dialogs; an empty text means Cancel
 std::vector<ShownBox> &shownBoxes();
 int beepCount();

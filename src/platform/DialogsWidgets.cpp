@@ -90,11 +90,13 @@ int showMsgBox(const QString &prompt, int style, const QString &title) {
     return list.front().answer;
 }
 
-std::optional<QString> showInputBox(const QString &prompt, const QString &title, const QString &defaultText) {
+std::optional<QString> showInputBox(const QString &prompt, const QString &title,
+                                    const QString &defaultText) {
     bool ok = false;
     QString s = QInputDialog::getText(QApplication::activeWindow(), title, displayText(prompt),
                                       QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return s.isNull() ? QString("") : s;
 }
 

@@ -11,7 +11,7 @@ EscLatch *g_active = nullptr;
 }
 
 class EscFilter : public QObject {
-public:
+  public:
     explicit EscFilter(EscLatch *latch) : m_latch(latch) {}
     bool eventFilter(QObject *, QEvent *e) override {
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
@@ -20,7 +20,7 @@ public:
         return false;
     }
 
-private:
+  private:
     EscLatch *m_latch;
 };
 
@@ -34,7 +34,8 @@ EscLatch::EscLatch() : m_outer(g_active) {
 
 EscLatch::~EscLatch() {
     if (m_filter) {
-        if (QCoreApplication *app = QCoreApplication::instance()) app->removeEventFilter(m_filter);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(m_filter);
         delete m_filter;
     }
     g_active = m_outer;

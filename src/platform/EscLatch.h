@@ -11,7 +11,7 @@ class QObject;
 namespace brivex {
 
 class EscLatch {
-public:
+  public:
     EscLatch();
     ~EscLatch();
     EscLatch(const EscLatch &) = delete;
@@ -26,7 +26,7 @@ public:
     // The innermost live latch (nullptr when no long loop runs).
     static EscLatch *active();
 
-private:
+  private:
     friend class EscFilter;
     QObject *m_filter = nullptr;
     EscLatch *m_outer = nullptr;

@@ -6,19 +6,19 @@
 #include <QDialogButtonBox>
 #include <QIcon>
 #include <QPageSize>
-#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <deque>
 
 namespace brivex {
 
 namespace {
 struct State {
-    QString chosen;         // printer picked in the set-up dialog
+    QString chosen; // printer picked in the set-up dialog
     int copies = 1;
-    bool pdfSet = false;    // program's own choice overrides BRIVEX_PRINT_PDF
+    bool pdfSet = false; // program's own choice overrides BRIVEX_PRINT_PDF
     QString pdf;
     bool noPrinter = false; // test seam
     std::deque<QString> setupAnswers;
@@ -31,38 +31,46 @@ State &st() {
 } // namespace
 
 QStringList Printer::installed() {
-    if (st().noPrinter) return {};
+    if (st().noPrinter)
+        return {};
     return QPrinterInfo::availablePrinterNames();
 }
 
 bool Printer::available() {
-    if (st().noPrinter) return false;
+    if (st().noPrinter)
+        return false;
     return !outputPdf().isEmpty() || !installed().isEmpty();
 }
 
 QString Printer::systemDefault() {
-    if (st().noPrinter) return {};
+    if (st().noPrinter)
+        return {};
     return QPrinterInfo::defaultPrinterName();
 }
 
 QString Printer::current() {
     const QStringList names = installed();
-    if (names.isEmpty()) return {};
-    if (!st().chosen.isEmpty() && names.contains(st().chosen)) return st().chosen;
+    if (names.isEmpty())
+        return {};
+    if (!st().chosen.isEmpty() && names.contains(st().chosen))
+        return st().chosen;
     const QString def = systemDefault();
-    if (!def.isEmpty() && names.contains(def)) return def;
+    if (!def.isEmpty() && names.contains(def))
+        return def;
     return names.first();
 }
 
 void Printer::setCurrent(const QString &name) {
-    if (name.isEmpty() || !installed().contains(name)) throw AppError(err::PrinterError);
+    if (name.isEmpty() || !installed().contains(name))
+        throw AppError(err::PrinterError);
     st().chosen = name;
 }
 
 PrinterEntry Printer::currentEntry() {
     PrinterEntry e;
     e.name = current();
-    if (e.name.isEmpty()) return e;
+    if (e.name.isEmpty())
+        return e;
     const QPrinterInfo info = QPrinterInfo::printerInfo(e.name);
     e.driver = info.makeAndModel();
     e.port = info.location();
@@ -72,7 +80,8 @@ PrinterEntry Printer::currentEntry() {
 int Printer::copies() { return st().copies; }
 
 void Printer::setCopies(int n) {
-    if (n > 32767 || n < -32768) throw AppError(err::Overflow);
+    if (n > 32767 || n < -32768)
+        throw AppError(err::Overflow);
     st().copies = n < 1 ? 1 : n;
 }
 
@@ -87,12 +96,14 @@ void Printer::clearOutputPdf() {
 }
 
 QString Printer::outputPdf() {
-    if (st().pdfSet) return st().pdf;
+    if (st().pdfSet)
+        return st().pdf;
     return qEnvironmentVariable("BRIVEX_PRINT_PDF");
 }
 
 std::unique_ptr<QPrinter> Printer::open(const QString &documentName) {
-    if (st().noPrinter) throw AppError(err::PrinterError);
+    if (st().noPrinter)
+        throw AppError(err::PrinterError);
     std::unique_ptr<QPrinter> p;
     const QString pdf = outputPdf();
     if (!pdf.isEmpty()) {
@@ -102,11 +113,14 @@ std::unique_ptr<QPrinter> Printer::open(const QString &documentName) {
         p->setPageSize(QPageSize(QPageSize::A4));
     } else {
         const QString name = current();
-        if (name.isEmpty()) throw AppError(err::PrinterError);
+        if (name.isEmpty())
+            throw AppError(err::PrinterError);
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-        if (info.isNull()) throw AppError(err::PrinterError);
+        if (info.isNull())
+            throw AppError(err::PrinterError);
         p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        if (!p->isValid()) throw AppError(err::PrinterError);
+        if (!p->isValid())
+            throw AppError(err::PrinterError);
     }
     p->setDocName(documentName);
     p->setCopyCount(st().copies);
@@ -120,18 +134,22 @@ void Printer::showSetupDialog(QWidget *parent) {
             answer = st().setupAnswers.front();
             st().setupAnswers.pop_front();
         }
-        if (answer.isEmpty()) throw AppError(err::DialogCancelled);
-        if (answer.startsWith(QLatin1String("pdf:"))) setOutputPdf(answer.mid(4));
+        if (answer.isEmpty())
+            throw AppError(err::DialogCancelled);
+        if (answer.startsWith(QLatin1String("pdf:")))
+            setOutputPdf(answer.mid(4));
         else {
             setCurrent(answer);
-            if (st().pdfSet) setOutputPdf(QString());
+            if (st().pdfSet)
+                setOutputPdf(QString());
         }
         return;
     }
     const QString name = current();
-    std::unique_ptr<QPrinter> p = name.isEmpty()
-        ? std::make_unique<QPrinter>(QPrinter::HighResolution)
-        : std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> p =
+        name.isEmpty()
+            ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+            : std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     if (!outputPdf().isEmpty()) {
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(outputPdf());
@@ -148,7 +166,8 @@ void Printer::showSetupDialog(QWidget *parent) {
             ok->setText(QStringLiteral("OK"));
             ok->setIcon(QIcon());
         }
-    if (d.exec() != QDialog::Accepted) throw AppError(err::DialogCancelled);
+    if (d.exec() != QDialog::Accepted)
+        throw AppError(err::DialogCancelled);
     if (p->outputFormat() == QPrinter::PdfFormat && !p->outputFileName().isEmpty()) {
         setOutputPdf(p->outputFileName());
     } else if (!p->printerName().isEmpty()) {

@@ -26,7 +26,7 @@ struct PrinterEntry {
 };
 
 class Printer {
-public:
+  public:
     // Names of the installed printers, in the system's order.
     static QStringList installed();
     // True when there is something to print on: an installed printer or a PDF file.

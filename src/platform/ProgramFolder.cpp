@@ -17,15 +17,18 @@ QString ensure(const QString &path) {
 
 QString programFolder() {
     const QString env = qEnvironmentVariable("BRIVEX_HOME");
-    if (!env.isEmpty()) return ensure(env);
+    if (!env.isEmpty())
+        return ensure(env);
     const QString exeDir = QCoreApplication::applicationDirPath();
-    if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable()) return QDir::cleanPath(exeDir);
+    if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable())
+        return QDir::cleanPath(exeDir);
     return ensure(userDataFolder());
 }
 
 QString userDataFolder() {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(data + QStringLiteral("/Brivex"));
 }
 
@@ -40,25 +43,29 @@ QString programFile(const QString &name) { return programFolder() + QLatin1Char(
 
 QString resourceFolder() {
     const QString env = qEnvironmentVariable("BRIVEX_RESOURCES");
-    if (!env.isEmpty()) return QDir::cleanPath(env);
+    if (!env.isEmpty())
+        return QDir::cleanPath(env);
     const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const QString &c : {exeDir + QStringLiteral("/resources"),
-                             exeDir + QStringLiteral("/../share/brivex"),
-                             QStringLiteral(BRIVEX_SOURCE_DIR "/resources")}) {
-        if (QFileInfo(c).isDir()) return QDir::cleanPath(c);
+    for (const QString &c :
+         {exeDir + QStringLiteral("/resources"), exeDir + QStringLiteral("/../share/brivex"),
+          QStringLiteral(BRIVEX_SOURCE_DIR "/resources")}) {
+        if (QFileInfo(c).isDir())
+            return QDir::cleanPath(c);
     }
     return QDir::cleanPath(exeDir + QStringLiteral("/resources"));
 }
 
 QString userConfigFolder() {
     QString cfg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (cfg.isEmpty()) cfg = QDir::homePath() + QStringLiteral("/.config");
+    if (cfg.isEmpty())
+        cfg = QDir::homePath() + QStringLiteral("/.config");
     return ensure(cfg + QStringLiteral("/Brivex"));
 }
 
 QString tempFolder() {
     QString t = QDir::tempPath();
-    if (!t.endsWith(QLatin1Char('/'))) t += QLatin1Char('/');
+    if (!t.endsWith(QLatin1Char('/')))
+        t += QLatin1Char('/');
     return t;
 }
 

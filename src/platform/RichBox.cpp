@@ -41,8 +41,7 @@ const char *const kRtfMime2 = "application/rtf";
 
 int virtualKey(const QKeyEvent *e) { return windowsKeyCode(e->key(), e->modifiers()); }
 
-int buttonBits(Qt::MouseButtons b)
-{
+int buttonBits(Qt::MouseButtons b) {
     return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
            ((b & Qt::MiddleButton) ? 4 : 0);
 }
@@ -52,10 +51,9 @@ int buttonBits(Qt::MouseButtons b)
 // Holds the Change signal back while the document is rebuilt, then emits it
 // once when the text changed.
 class RichBox::ChangeBatch {
-public:
+  public:
     explicit ChangeBatch(RichBox *b) : m_b(b), m_before(b->m_raw) { ++m_b->m_silent; }
-    ~ChangeBatch()
-    {
+    ~ChangeBatch() {
         if (--m_b->m_silent == 0 && m_b->m_pendingChange) {
             m_b->m_pendingChange = false;
             if (m_b->m_raw != m_before || m_b->document()->blockCount() != m_blocks)
@@ -63,14 +61,13 @@ public:
         }
     }
 
-private:
+  private:
     RichBox *m_b;
     QString m_before; // shared copy: costs nothing until the text changes
     int m_blocks = m_b->document()->blockCount();
 };
 
-RichBox::RichBox(QWidget *parent) : QTextEdit(parent)
-{
+RichBox::RichBox(QWidget *parent) : QTextEdit(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAcceptRichText(true);
     // tab stops every half inch, as the rich-text control had them
@@ -85,16 +82,14 @@ RichBox::~RichBox() = default;
 
 // ---------------------------------------------------------------- mirror ---
 
-void RichBox::rebuildRaw()
-{
+void RichBox::rebuildRaw() {
     m_raw = document()->toRawText();
     const int want = document()->characterCount() - 1;
     if (m_raw.size() > want)
         m_raw.truncate(want);
 }
 
-void RichBox::onContentsChange(int from, int removed, int added)
-{
+void RichBox::onContentsChange(int from, int removed, int added) {
     ++m_revision;
     QTextDocument *doc = document();
     if (!m_lineStarts.empty()) {
@@ -152,8 +147,7 @@ void RichBox::onContentsChange(int from, int removed, int added)
 }
 
 // Text() form of mirror characters: paragraph breaks CR LF, line breaks 0x0B.
-static void appendTextForm(QString &out, QStringView raw)
-{
+static void appendTextForm(QString &out, QStringView raw) {
     const QChar *p = raw.data();
     const qsizetype n = raw.size();
     qsizetype runStart = 0;
@@ -175,8 +169,7 @@ static void appendTextForm(QString &out, QStringView raw)
 // [from, oldEnd) becomes `chunk`. Only the changed range is converted, so a
 // typed key does not rebuild the whole text. Called before the mirror
 // changes; leaves the cache marked stale when it cannot be patched.
-void RichBox::patchTextCache(int from, int oldEnd, const QString &chunk)
-{
+void RichBox::patchTextCache(int from, int oldEnd, const QString &chunk) {
     m_textCachePatched = false;
     if (m_textCacheVersion != m_textVersion)
         return;
@@ -201,15 +194,13 @@ void RichBox::patchTextCache(int from, int oldEnd, const QString &chunk)
 
 // -------------------------------------------------------------- positions ---
 
-int RichBox::toRichPos(int qtPos) const
-{
+int RichBox::toRichPos(int qtPos) const {
     const QTextDocument *doc = document();
     qtPos = std::clamp(qtPos, 0, int(m_raw.size()));
     return qtPos + doc->findBlock(qtPos).blockNumber();
 }
 
-int RichBox::toQtPos(int richPos) const
-{
+int RichBox::toQtPos(int richPos) const {
     const QTextDocument *doc = document();
     richPos = std::clamp(richPos, 0, textLength());
     int lo = 0, hi = doc->blockCount() - 1;
@@ -225,15 +216,11 @@ int RichBox::toQtPos(int richPos) const
     return b.position() + std::min(off, b.length() - 1);
 }
 
-int RichBox::textLength() const
-{
-    return int(m_raw.size()) + document()->blockCount() - 1;
-}
+int RichBox::textLength() const { return int(m_raw.size()) + document()->blockCount() - 1; }
 
 // ------------------------------------------------------------------- text ---
 
-QString RichBox::Text() const
-{
+QString RichBox::Text() const {
     if (m_textCacheVersion != m_textVersion) {
         QString out;
         out.reserve(m_raw.size() + document()->blockCount());
@@ -244,8 +231,7 @@ QString RichBox::Text() const
     return m_textCache;
 }
 
-void RichBox::replaceWithPlain(const QString &text)
-{
+void RichBox::replaceWithPlain(const QString &text) {
     ChangeBatch batch(this);
     QTextDocument *doc = document();
     const QTextCharFormat fmt = m_plainFmt;
@@ -263,8 +249,7 @@ void RichBox::replaceWithPlain(const QString &text)
     setCurrentCharFormat(fmt);
 }
 
-void RichBox::setText(const QString &text)
-{
+void RichBox::setText(const QString &text) {
     // The text takes the format at the caret.
     QTextCharFormat keep = m_plainFmt;
     m_plainFmt = currentCharFormat();
@@ -272,13 +257,9 @@ void RichBox::setText(const QString &text)
     m_plainFmt = keep;
 }
 
-void RichBox::setDefaultCharFormat(const QTextCharFormat &fmt)
-{
-    m_plainFmt = fmt;
-}
+void RichBox::setDefaultCharFormat(const QTextCharFormat &fmt) { m_plainFmt = fmt; }
 
-QString RichBox::SelText() const
-{
+QString RichBox::SelText() const {
     const QTextCursor c = textCursor();
     if (!c.hasSelection())
         return QString();
@@ -297,8 +278,7 @@ QString RichBox::SelText() const
     return s;
 }
 
-void RichBox::insertPlainAtCursor(const QString &text)
-{
+void RichBox::insertPlainAtCursor(const QString &text) {
     QTextCursor c = textCursor();
     QTextCharFormat fmt = currentCharFormat();
     if (c.hasSelection()) {
@@ -312,40 +292,28 @@ void RichBox::insertPlainAtCursor(const QString &text)
     setTextCursor(c);
 }
 
-void RichBox::setSelText(const QString &text)
-{
-    insertPlainAtCursor(text);
-}
+void RichBox::setSelText(const QString &text) { insertPlainAtCursor(text); }
 
 // -------------------------------------------------------------- selection ---
 
-int RichBox::SelStart() const
-{
-    return toRichPos(textCursor().selectionStart());
-}
+int RichBox::SelStart() const { return toRichPos(textCursor().selectionStart()); }
 
-void RichBox::setSelStart(int pos)
-{
+void RichBox::setSelStart(int pos) {
     QTextCursor c = textCursor();
     c.setPosition(toQtPos(std::max(0, pos)));
     setTextCursor(c);
 }
 
-int RichBox::SelLength() const
-{
+int RichBox::SelLength() const {
     const QTextCursor c = textCursor();
     if (!c.hasSelection())
         return 0;
     return toRichPos(c.selectionEnd()) - toRichPos(c.selectionStart());
 }
 
-void RichBox::setSelLength(int len)
-{
-    select(SelStart(), len);
-}
+void RichBox::setSelLength(int len) { select(SelStart(), len); }
 
-void RichBox::select(int start, int length)
-{
+void RichBox::select(int start, int length) {
     start = std::clamp(start, 0, textLength());
     const int end = std::clamp(start + std::max(0, length), start, textLength());
     QTextCursor c = textCursor();
@@ -354,13 +322,9 @@ void RichBox::select(int start, int length)
     setTextCursor(c);
 }
 
-int RichBox::caretLine() const
-{
-    return lineFromChar(-1);
-}
+int RichBox::caretLine() const { return lineFromChar(-1); }
 
-int RichBox::lineFromChar(int pos) const
-{
+int RichBox::lineFromChar(int pos) const {
     QTextDocument *doc = document();
     const int qt = pos < 0 ? textCursor().selectionStart() : toQtPos(pos);
     const QTextBlock block = doc->findBlock(qt);
@@ -370,7 +334,8 @@ int RichBox::lineFromChar(int pos) const
     doc->documentLayout()->blockBoundingRect(block);
     // first line of every block up to this one, kept until an edit before it
     // or a change of the layout width
-    const LineKey key{doc->textWidth(), int(lineWrapMode()), lineWrapColumnOrWidth(), m_fontGeneration};
+    const LineKey key{doc->textWidth(), int(lineWrapMode()), lineWrapColumnOrWidth(),
+                      m_fontGeneration};
     if (!(key == m_lineKey)) {
         m_lineStarts.clear();
         m_lineKey = key;
@@ -404,8 +369,7 @@ int RichBox::lineFromChar(int pos) const
 
 // ------------------------------------------------------------- attributes ---
 
-const RichBox::SelInfo &RichBox::selInfo() const
-{
+const RichBox::SelInfo &RichBox::selInfo() const {
     const QTextCursor c = textCursor();
     const int s = c.selectionStart(), e = c.selectionEnd();
     if (m_sel.revision == m_revision && m_sel.start == s && m_sel.end == e && s != e &&
@@ -495,8 +459,7 @@ std::optional<bool> RichBox::SelStrikeThru() const { return selInfo().strike; }
 std::optional<int> RichBox::SelColor() const { return selInfo().color; }
 std::optional<int> RichBox::SelAlignment() const { return selInfo().align; }
 
-void RichBox::setSelFontName(const QString &name)
-{
+void RichBox::setSelFontName(const QString &name) {
     if (name.isEmpty() || SelFontName() == name)
         return;
     QTextCharFormat f;
@@ -505,8 +468,7 @@ void RichBox::setSelFontName(const QString &name)
     m_sel.revision = 0;
 }
 
-void RichBox::setSelFontSize(double points)
-{
+void RichBox::setSelFontSize(double points) {
     if (!(points > 0))
         return;
     points = std::min(points, 1638.0);
@@ -518,15 +480,14 @@ void RichBox::setSelFontSize(double points)
     m_sel.revision = 0;
 }
 
-#define BRIVEX_BOOL_SETTER(Name, Apply)                                                  \
-    void RichBox::setSel##Name(bool on)                                                  \
-    {                                                                                    \
-        if (auto cur = Sel##Name(); cur && *cur == on)                                   \
-            return;                                                                      \
-        QTextCharFormat f;                                                               \
-        Apply;                                                                           \
-        mergeCurrentCharFormat(f);                                                       \
-        m_sel.revision = 0;                                                              \
+#define BRIVEX_BOOL_SETTER(Name, Apply)                                                            \
+    void RichBox::setSel##Name(bool on) {                                                          \
+        if (auto cur = Sel##Name(); cur && *cur == on)                                             \
+            return;                                                                                \
+        QTextCharFormat f;                                                                         \
+        Apply;                                                                                     \
+        mergeCurrentCharFormat(f);                                                                 \
+        m_sel.revision = 0;                                                                        \
     }
 BRIVEX_BOOL_SETTER(Bold, f.setFontWeight(on ? QFont::Bold : QFont::Normal))
 BRIVEX_BOOL_SETTER(Italic, f.setFontItalic(on))
@@ -534,8 +495,7 @@ BRIVEX_BOOL_SETTER(Underline, f.setFontUnderline(on))
 BRIVEX_BOOL_SETTER(StrikeThru, f.setFontStrikeOut(on))
 #undef BRIVEX_BOOL_SETTER
 
-void RichBox::setSelColor(int color)
-{
+void RichBox::setSelColor(int color) {
     color &= 0xFFFFFF;
     if (auto cur = SelColor(); cur && *cur == color)
         return;
@@ -545,8 +505,7 @@ void RichBox::setSelColor(int color)
     m_sel.revision = 0;
 }
 
-void RichBox::setSelAlignment(int alignment)
-{
+void RichBox::setSelAlignment(int alignment) {
     if (alignment < alignLeft || alignment > alignCenter)
         return;
     if (auto cur = SelAlignment(); cur && *cur == alignment)
@@ -560,8 +519,7 @@ void RichBox::setSelAlignment(int alignment)
 
 // ------------------------------------------------------------------- find ---
 
-int RichBox::Find(const QString &what, int start, int end, int options)
-{
+int RichBox::Find(const QString &what, int start, int end, int options) {
     if (what.isEmpty())
         return -1;
     const QString text = Text();
@@ -593,29 +551,20 @@ int RichBox::Find(const QString &what, int start, int end, int options)
 
 // -------------------------------------------------------------------- RTF ---
 
-QByteArray RichBox::writeRange(int qtFrom, int qtTo) const
-{
+QByteArray RichBox::writeRange(int qtFrom, int qtTo) const {
     return writeRtfRange(*document(), m_raw, qtFrom, qtTo);
 }
 
-QByteArray RichBox::TextRTFBytes() const
-{
-    return writeRange(0, int(m_raw.size()));
-}
+QByteArray RichBox::TextRTFBytes() const { return writeRange(0, int(m_raw.size())); }
 
-QString RichBox::TextRTF() const
-{
-    return QString::fromLatin1(TextRTFBytes());
-}
+QString RichBox::TextRTF() const { return QString::fromLatin1(TextRTFBytes()); }
 
-QString RichBox::SelRTF() const
-{
+QString RichBox::SelRTF() const {
     const QTextCursor c = textCursor();
     return QString::fromLatin1(writeRange(c.selectionStart(), c.selectionEnd()));
 }
 
-void RichBox::replaceDocument(const QByteArray &data)
-{
+void RichBox::replaceDocument(const QByteArray &data) {
     if (!isRtf(data)) {
         replaceWithPlain(decodePlain(data));
         return;
@@ -635,13 +584,9 @@ void RichBox::replaceDocument(const QByteArray &data)
     // the typing format is now the format of the first character
 }
 
-void RichBox::setTextRTF(const QByteArray &rtf)
-{
-    replaceDocument(rtf);
-}
+void RichBox::setTextRTF(const QByteArray &rtf) { replaceDocument(rtf); }
 
-void RichBox::setTextRTF(const QString &rtf)
-{
+void RichBox::setTextRTF(const QString &rtf) {
     // RTF is 7-bit text; characters beyond Latin-1 cannot be RTF syntax.
     if (isRtf(rtf.left(16).toLatin1()))
         replaceDocument(rtf.toLatin1());
@@ -649,8 +594,7 @@ void RichBox::setTextRTF(const QString &rtf)
         replaceWithPlain(rtf);
 }
 
-void RichBox::insertRtfAtCursor(const QByteArray &data)
-{
+void RichBox::insertRtfAtCursor(const QByteArray &data) {
     if (!isRtf(data)) {
         insertPlainAtCursor(decodePlain(data));
         return;
@@ -665,15 +609,11 @@ void RichBox::insertRtfAtCursor(const QByteArray &data)
     setTextCursor(c);
 }
 
-void RichBox::setSelRTF(const QString &rtf)
-{
-    insertRtfAtCursor(rtf.toLatin1());
-}
+void RichBox::setSelRTF(const QString &rtf) { insertRtfAtCursor(rtf.toLatin1()); }
 
 // ------------------------------------------------------------------ files ---
 
-void RichBox::LoadFile(const QString &path)
-{
+void RichBox::LoadFile(const QString &path) {
     QFile f(path);
     if (path.isEmpty() || !f.exists())
         throw AppError(err::FileNotFound);
@@ -685,8 +625,7 @@ void RichBox::LoadFile(const QString &path)
     replaceDocument(data);
 }
 
-void RichBox::SaveFile(const QString &path, bool rtf) const
-{
+void RichBox::SaveFile(const QString &path, bool rtf) const {
     const QByteArray data = rtf ? TextRTFBytes() : encodeCp1252(Text());
     QFile f(path);
     if (path.isEmpty())
@@ -702,25 +641,20 @@ void RichBox::SaveFile(const QString &path, bool rtf) const
     f.close();
 }
 
-void RichBox::SetFocus()
-{
-    setFocus(Qt::OtherFocusReason);
-}
+void RichBox::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
 // ---------------------------------------------------------- edit commands ---
 
 // A read-only box keeps its text against cut, paste and clear, from the keys
 // as from code; copying still works.
-void RichBox::Cut()
-{
+void RichBox::Cut() {
     if (!isReadOnly())
         cut();
 }
 void RichBox::Copy() { copy(); }
 void RichBox::Paste() { paste(); }
 
-void RichBox::Clear()
-{
+void RichBox::Clear() {
     if (isReadOnly())
         return;
     QTextCursor c = textCursor();
@@ -741,12 +675,12 @@ namespace {
 // strikeout, colour and alignment. Line breaks become paragraphs; pictures
 // and other objects are left out; sizes in pixels are taken as points at 96
 // pixels per inch.
-QByteArray htmlAsRtf(const QString &html, const QFont &def)
-{
+QByteArray htmlAsRtf(const QString &html, const QFont &def) {
     QTextDocument doc;
     doc.setDefaultFont(def);
     doc.setHtml(html);
-    for (const QChar mark : {QChar(QChar::LineSeparator), QChar(QChar::ObjectReplacementCharacter)}) {
+    for (const QChar mark :
+         {QChar(QChar::LineSeparator), QChar(QChar::ObjectReplacementCharacter)}) {
         QTextCursor c(&doc);
         while (!(c = doc.find(QString(mark), c)).isNull()) {
             c.removeSelectedText();
@@ -758,7 +692,8 @@ QByteArray htmlAsRtf(const QString &html, const QFont &def)
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
             const QTextCharFormat f = fr.charFormat();
-            if (!f.hasProperty(QTextFormat::FontPixelSize) || f.hasProperty(QTextFormat::FontPointSize))
+            if (!f.hasProperty(QTextFormat::FontPixelSize) ||
+                f.hasProperty(QTextFormat::FontPointSize))
                 continue;
             QTextCursor c(&doc);
             c.setPosition(fr.position());
@@ -774,8 +709,7 @@ QByteArray htmlAsRtf(const QString &html, const QFont &def)
 
 } // namespace
 
-QMimeData *RichBox::createMimeDataFromSelection() const
-{
+QMimeData *RichBox::createMimeDataFromSelection() const {
     auto *m = new QMimeData;
     const QTextCursor c = textCursor();
     const QByteArray rtfData = writeRange(c.selectionStart(), c.selectionEnd());
@@ -786,15 +720,13 @@ QMimeData *RichBox::createMimeDataFromSelection() const
     return m;
 }
 
-bool RichBox::canInsertFromMimeData(const QMimeData *source) const
-{
+bool RichBox::canInsertFromMimeData(const QMimeData *source) const {
     return source->hasFormat(QString::fromLatin1(kRtfMime)) ||
            source->hasFormat(QString::fromLatin1(kRtfMime2)) || source->hasText() ||
            source->hasHtml();
 }
 
-void RichBox::insertFromMimeData(const QMimeData *source)
-{
+void RichBox::insertFromMimeData(const QMimeData *source) {
     if (isReadOnly())
         return;
     for (const char *mime : {kRtfMime, kRtfMime2}) {
@@ -814,8 +746,7 @@ void RichBox::insertFromMimeData(const QMimeData *source)
 
 // ----------------------------------------------------------------- events ---
 
-bool RichBox::event(QEvent *e)
-{
+bool RichBox::event(QEvent *e) {
     if (e->type() == QEvent::FontChange)
         ++m_fontGeneration;
     if (e->type() == QEvent::ShortcutOverride) {
@@ -823,8 +754,9 @@ bool RichBox::event(QEvent *e)
         // window's shortcuts first and reaches the box only when none is bound.
         auto *ke = static_cast<QKeyEvent *>(e);
         const QString t = ke->text();
-        const bool typing = !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-                            !t.isEmpty() && t[0].isPrint();
+        const bool typing =
+            !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            !t.isEmpty() && t[0].isPrint();
         if (typing)
             e->accept();
         else
@@ -834,8 +766,7 @@ bool RichBox::event(QEvent *e)
     return QTextEdit::event(e);
 }
 
-void RichBox::keyPressEvent(QKeyEvent *e)
-{
+void RichBox::keyPressEvent(QKeyEvent *e) {
     int code = virtualKey(e);
     emit KeyDown(code, shiftState(e->modifiers()));
     if (code == 0 && virtualKey(e) != 0) {
@@ -900,8 +831,7 @@ void RichBox::keyPressEvent(QKeyEvent *e)
     QTextEdit::keyPressEvent(e);
 }
 
-void RichBox::keyReleaseEvent(QKeyEvent *e)
-{
+void RichBox::keyReleaseEvent(QKeyEvent *e) {
     if (!e->isAutoRepeat()) {
         int code = virtualKey(e);
         emit KeyUp(code, shiftState(e->modifiers()));
@@ -909,8 +839,7 @@ void RichBox::keyReleaseEvent(QKeyEvent *e)
     QTextEdit::keyReleaseEvent(e);
 }
 
-void RichBox::inputMethodEvent(QInputMethodEvent *e)
-{
+void RichBox::inputMethodEvent(QInputMethodEvent *e) {
     const QString commit = e->commitString();
     if (commit.isEmpty()) {
         QTextEdit::inputMethodEvent(e);
@@ -932,15 +861,13 @@ void RichBox::inputMethodEvent(QInputMethodEvent *e)
     QTextEdit::inputMethodEvent(&ne);
 }
 
-void RichBox::focusInEvent(QFocusEvent *e)
-{
+void RichBox::focusInEvent(QFocusEvent *e) {
     QTextEdit::focusInEvent(e);
     if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
         emit GotFocus();
 }
 
-void RichBox::focusOutEvent(QFocusEvent *e)
-{
+void RichBox::focusOutEvent(QFocusEvent *e) {
     QTextEdit::focusOutEvent(e);
     if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
         emit LostFocus();
@@ -951,24 +878,21 @@ double toTwipsX(const QWidget *w, double px) { return px * 1440.0 / std::max(1, 
 double toTwipsY(const QWidget *w, double px) { return px * 1440.0 / std::max(1, w->logicalDpiY()); }
 } // namespace
 
-void RichBox::mousePressEvent(QMouseEvent *e)
-{
+void RichBox::mousePressEvent(QMouseEvent *e) {
     QTextEdit::mousePressEvent(e);
     const QPointF p = e->position();
     emit MouseDown(buttonBits(e->button()), shiftState(e->modifiers()), toTwipsX(this, p.x()),
                    toTwipsY(this, p.y()));
 }
 
-void RichBox::mouseReleaseEvent(QMouseEvent *e)
-{
+void RichBox::mouseReleaseEvent(QMouseEvent *e) {
     QTextEdit::mouseReleaseEvent(e);
     const QPointF p = e->position();
     emit MouseUp(buttonBits(e->button()), shiftState(e->modifiers()), toTwipsX(this, p.x()),
                  toTwipsY(this, p.y()));
 }
 
-void RichBox::mouseMoveEvent(QMouseEvent *e)
-{
+void RichBox::mouseMoveEvent(QMouseEvent *e) {
     QTextEdit::mouseMoveEvent(e);
     const QPointF p = e->position();
     emit MouseMove(buttonBits(e->buttons()), shiftState(e->modifiers()), toTwipsX(this, p.x()),

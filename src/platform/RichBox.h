@@ -72,7 +72,7 @@ namespace brivex {
 
 class RichBox : public QTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit RichBox(QWidget *parent = nullptr);
     ~RichBox() override;
 
@@ -123,9 +123,9 @@ public:
     int lineFromChar(int pos) const;
 
     // --- character and paragraph attributes of the selection -------------
-    QString SelFontName() const;                   // "" = mixed
+    QString SelFontName() const; // "" = mixed
     void setSelFontName(const QString &name);
-    std::optional<double> SelFontSize() const;     // points
+    std::optional<double> SelFontSize() const; // points
     void setSelFontSize(double points);
     std::optional<bool> SelBold() const;
     void setSelBold(bool on);
@@ -135,9 +135,9 @@ public:
     void setSelUnderline(bool on);
     std::optional<bool> SelStrikeThru() const;
     void setSelStrikeThru(bool on);
-    std::optional<int> SelColor() const;           // r + 256 g + 65536 b
+    std::optional<int> SelColor() const; // r + 256 g + 65536 b
     void setSelColor(int color);
-    std::optional<int> SelAlignment() const;       // paragraphs of the selection
+    std::optional<int> SelAlignment() const; // paragraphs of the selection
     void setSelAlignment(int alignment);
 
     // --- find --------------------------------------------------------
@@ -159,10 +159,10 @@ public:
     void SetFocus();
 
     // --- edit commands (what the edit-control messages did) --------------
-    void Cut();       // selection to the clipboard (RTF, HTML, plain text), deleted
-    void Copy();      // selection to the clipboard (RTF, HTML, plain text)
-    void Paste();     // RTF, else HTML, else plain text, at the selection
-    void Clear();     // deletes the selection, clipboard untouched
+    void Cut();   // selection to the clipboard (RTF, HTML, plain text), deleted
+    void Copy();  // selection to the clipboard (RTF, HTML, plain text)
+    void Paste(); // RTF, else HTML, else plain text, at the selection
+    void Clear(); // deletes the selection, clipboard untouched
     bool CanUndo() const;
     void Undo();
     void EmptyUndoBuffer();
@@ -173,7 +173,7 @@ public:
     // Character format used for text loaded plain or set with setText.
     void setDefaultCharFormat(const QTextCharFormat &fmt);
 
-signals:
+  signals:
     void GotFocus();
     void LostFocus();
     void KeyDown(int &keyCode, int shift);
@@ -184,7 +184,7 @@ signals:
     void MouseUp(int button, int shift, double x, double y);
     void MouseMove(int button, int shift, double x, double y);
 
-protected:
+  protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
@@ -198,7 +198,7 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
-private:
+  private:
     // The selection's attributes, computed in one pass and cached by
     // revision and selection.
     struct SelInfo {
@@ -224,9 +224,9 @@ private:
     void insertRtfAtCursor(const QByteArray &rtf);
     void insertPlainAtCursor(const QString &text);
 
-    QString m_raw;                  // mirror of the document's characters
-    quint64 m_revision = 1;         // any change (text or format)
-    quint64 m_textVersion = 1;      // text changes only
+    QString m_raw;             // mirror of the document's characters
+    quint64 m_revision = 1;    // any change (text or format)
+    quint64 m_textVersion = 1; // text changes only
     mutable quint64 m_textCacheVersion = 0;
     mutable QString m_textCache;
     bool m_textCachePatched = false; // the last mirror edit patched the cache
@@ -234,15 +234,14 @@ private:
     mutable quint64 m_selTextVersion = 0;
     mutable int m_selTextStart = -1, m_selTextEnd = -1;
     mutable SelInfo m_sel;
-    int m_silent = 0;               // Change held back while > 0
+    int m_silent = 0; // Change held back while > 0
     bool m_pendingChange = false;
     QTextCharFormat m_plainFmt;
     // first line number of each block, for caretLine
     struct LineKey {
         qreal width = -2;
         int mode = -1, column = -1, font = -1;
-        bool operator==(const LineKey &o) const
-        {
+        bool operator==(const LineKey &o) const {
             return width == o.width && mode == o.mode && column == o.column && font == o.font;
         }
     };

@@ -9,15 +9,14 @@
 namespace brivex::rtf {
 
 struct CharFormat {
-    QString font;        // font name; empty = the box's default font
-    double size = 0;     // points; 0 = the box's default size
+    QString font;    // font name; empty = the box's default font
+    double size = 0; // points; 0 = the box's default size
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    int color = -1;      // r + 256 g + 65536 b; -1 = automatic
-    bool operator==(const CharFormat &o) const
-    {
+    int color = -1; // r + 256 g + 65536 b; -1 = automatic
+    bool operator==(const CharFormat &o) const {
         return bold == o.bold && italic == o.italic && underline == o.underline &&
                strike == o.strike && color == o.color && size == o.size && font == o.font;
     }
@@ -55,7 +54,7 @@ QByteArray write(const Document &doc, const QString &defaultFont, double default
 // Incremental writer used by the box to stream its own document without an
 // intermediate model.
 class Writer {
-public:
+  public:
     Writer(const QString &defaultFont, double defaultSize);
     void beginParagraph(int align);
     void text(const QString &text, const CharFormat &fmt);
@@ -63,7 +62,7 @@ public:
     void endParagraph(const CharFormat &endFmt, bool last);
     QByteArray finish();
 
-private:
+  private:
     int fontIndex(const QString &name);
     int colorIndex(int color);
     void switchTo(const CharFormat &fmt);

@@ -28,64 +28,260 @@ enum Kw : int {
     kwUnknown = 0,
     // destinations skipped
     kwSkipDest,
-    kwFontTbl, kwColorTbl, kwFldRslt, kwUd, kwUpr,
+    kwFontTbl,
+    kwColorTbl,
+    kwFldRslt,
+    kwUd,
+    kwUpr,
     // character formatting
-    kwPlain, kwF, kwFs, kwB, kwI, kwUl, kwUlNone, kwStrike, kwStrikeD, kwCf, kwV,
+    kwPlain,
+    kwF,
+    kwFs,
+    kwB,
+    kwI,
+    kwUl,
+    kwUlNone,
+    kwStrike,
+    kwStrikeD,
+    kwCf,
+    kwV,
     // paragraph
-    kwPard, kwQl, kwQc, kwQr, kwQj,
+    kwPard,
+    kwQl,
+    kwQc,
+    kwQr,
+    kwQj,
     // breaks and special characters
-    kwPar, kwLine, kwPage, kwSect, kwTab, kwCell, kwRow, kwU, kwUc, kwBin,
-    kwEmdash, kwEndash, kwLquote, kwRquote, kwLdblquote, kwRdblquote, kwBullet,
-    kwEmspace, kwEnspace, kwQmspace, kwZwj, kwZwnj, kwZwbo, kwLtrmark, kwRtlmark,
+    kwPar,
+    kwLine,
+    kwPage,
+    kwSect,
+    kwTab,
+    kwCell,
+    kwRow,
+    kwU,
+    kwUc,
+    kwBin,
+    kwEmdash,
+    kwEndash,
+    kwLquote,
+    kwRquote,
+    kwLdblquote,
+    kwRdblquote,
+    kwBullet,
+    kwEmspace,
+    kwEnspace,
+    kwQmspace,
+    kwZwj,
+    kwZwnj,
+    kwZwbo,
+    kwLtrmark,
+    kwRtlmark,
     // document and font table
-    kwAnsi, kwMac, kwPc, kwPca, kwAnsiCpg, kwDeff, kwFCharset, kwCpg,
-    kwRed, kwGreen, kwBlue,
+    kwAnsi,
+    kwMac,
+    kwPc,
+    kwPca,
+    kwAnsiCpg,
+    kwDeff,
+    kwFCharset,
+    kwCpg,
+    kwRed,
+    kwGreen,
+    kwBlue,
 };
 
-const std::unordered_map<std::string_view, int> &keywords()
-{
+const std::unordered_map<std::string_view, int> &keywords() {
     static const std::unordered_map<std::string_view, int> map = [] {
         std::unordered_map<std::string_view, int> m;
-        for (const char *d :
-             {"info", "stylesheet", "header", "headerl", "headerr", "headerf", "footer",
-              "footerl", "footerr", "footerf", "footnote", "pict", "object", "fldinst",
-              "themedata", "colorschememapping", "datastore", "latentstyles", "listtable",
-              "listoverridetable", "rsidtbl", "xmlnstbl", "generator", "pn", "pnseclvl",
-              "pntxta", "pntxtb", "bkmkstart", "bkmkend", "annotation", "atnid", "atnauthor",
-              "atnref", "atndate", "atrfstart", "atrfend", "txe", "xe", "tc", "tcn", "fldtype",
-              "shpinst", "shptxt", "sp", "sn", "sv", "nonshppict", "shppict", "comment",
-              "author", "operator", "title", "subject", "keywords", "doccomm", "company",
-              "manager", "category", "hlinkbase", "buptim", "creatim", "printim", "revtim",
-              "filetbl", "revtbl", "pgdsctbl", "mmathPr", "objdata", "userprops", "docvar",
-              "wgrffmtfilter", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
-              "private", "blipuid", "template", "panose", "falt", "fontemb", "fontfile",
-              "nonesttables", "nesttableprops", "listpicture", "protusertbl", "passwordhash",
-              "bookmarkstart", "bkmkcolf", "bkmkcoll", "docinfo", "result", "objclass",
-              "objname", "macpict", "wmetafile", "dibitmap", "wbitmap", "pmmetafile",
-              "oldcprops", "oldpprops", "oldtprops", "oldsprops", "fchars", "lchars",
-              "ebcstart", "ebcend", "dptxbxtext", "do"})
+        for (const char *d : {"info",
+                              "stylesheet",
+                              "header",
+                              "headerl",
+                              "headerr",
+                              "headerf",
+                              "footer",
+                              "footerl",
+                              "footerr",
+                              "footerf",
+                              "footnote",
+                              "pict",
+                              "object",
+                              "fldinst",
+                              "themedata",
+                              "colorschememapping",
+                              "datastore",
+                              "latentstyles",
+                              "listtable",
+                              "listoverridetable",
+                              "rsidtbl",
+                              "xmlnstbl",
+                              "generator",
+                              "pn",
+                              "pnseclvl",
+                              "pntxta",
+                              "pntxtb",
+                              "bkmkstart",
+                              "bkmkend",
+                              "annotation",
+                              "atnid",
+                              "atnauthor",
+                              "atnref",
+                              "atndate",
+                              "atrfstart",
+                              "atrfend",
+                              "txe",
+                              "xe",
+                              "tc",
+                              "tcn",
+                              "fldtype",
+                              "shpinst",
+                              "shptxt",
+                              "sp",
+                              "sn",
+                              "sv",
+                              "nonshppict",
+                              "shppict",
+                              "comment",
+                              "author",
+                              "operator",
+                              "title",
+                              "subject",
+                              "keywords",
+                              "doccomm",
+                              "company",
+                              "manager",
+                              "category",
+                              "hlinkbase",
+                              "buptim",
+                              "creatim",
+                              "printim",
+                              "revtim",
+                              "filetbl",
+                              "revtbl",
+                              "pgdsctbl",
+                              "mmathPr",
+                              "objdata",
+                              "userprops",
+                              "docvar",
+                              "wgrffmtfilter",
+                              "ftnsep",
+                              "ftnsepc",
+                              "ftncn",
+                              "aftnsep",
+                              "aftnsepc",
+                              "aftncn",
+                              "private",
+                              "blipuid",
+                              "template",
+                              "panose",
+                              "falt",
+                              "fontemb",
+                              "fontfile",
+                              "nonesttables",
+                              "nesttableprops",
+                              "listpicture",
+                              "protusertbl",
+                              "passwordhash",
+                              "bookmarkstart",
+                              "bkmkcolf",
+                              "bkmkcoll",
+                              "docinfo",
+                              "result",
+                              "objclass",
+                              "objname",
+                              "macpict",
+                              "wmetafile",
+                              "dibitmap",
+                              "wbitmap",
+                              "pmmetafile",
+                              "oldcprops",
+                              "oldpprops",
+                              "oldtprops",
+                              "oldsprops",
+                              "fchars",
+                              "lchars",
+                              "ebcstart",
+                              "ebcend",
+                              "dptxbxtext",
+                              "do"})
             m.emplace(d, kwSkipDest);
-        const std::pair<const char *, int> words[] = {
-            {"fonttbl", kwFontTbl}, {"colortbl", kwColorTbl}, {"fldrslt", kwFldRslt},
-            {"ud", kwUd}, {"upr", kwUpr}, {"plain", kwPlain}, {"f", kwF}, {"fs", kwFs},
-            {"b", kwB}, {"i", kwI}, {"ul", kwUl}, {"uld", kwUl}, {"uldash", kwUl},
-            {"uldashd", kwUl}, {"uldashdd", kwUl}, {"uldb", kwUl}, {"ulhwave", kwUl},
-            {"ulldash", kwUl}, {"ulth", kwUl}, {"ulthd", kwUl}, {"ulthdash", kwUl},
-            {"ulthdashd", kwUl}, {"ulthdashdd", kwUl}, {"ulthldash", kwUl},
-            {"ululdbwave", kwUl}, {"ulw", kwUl}, {"ulwave", kwUl}, {"ulnone", kwUlNone},
-            {"strike", kwStrike}, {"striked", kwStrikeD}, {"cf", kwCf}, {"v", kwV},
-            {"pard", kwPard}, {"ql", kwQl}, {"qc", kwQc}, {"qr", kwQr}, {"qj", kwQj},
-            {"qd", kwQj}, {"par", kwPar}, {"line", kwLine}, {"page", kwPage},
-            {"sect", kwSect}, {"tab", kwTab}, {"cell", kwCell}, {"nestcell", kwCell},
-            {"row", kwRow}, {"nestrow", kwRow}, {"u", kwU}, {"uc", kwUc}, {"bin", kwBin},
-            {"emdash", kwEmdash}, {"endash", kwEndash}, {"lquote", kwLquote},
-            {"rquote", kwRquote}, {"ldblquote", kwLdblquote}, {"rdblquote", kwRdblquote},
-            {"bullet", kwBullet}, {"emspace", kwEmspace}, {"enspace", kwEnspace},
-            {"qmspace", kwQmspace}, {"zwj", kwZwj}, {"zwnj", kwZwnj}, {"zwbo", kwZwbo},
-            {"ltrmark", kwLtrmark}, {"rtlmark", kwRtlmark}, {"ansi", kwAnsi},
-            {"mac", kwMac}, {"pc", kwPc}, {"pca", kwPca}, {"ansicpg", kwAnsiCpg},
-            {"deff", kwDeff}, {"fcharset", kwFCharset}, {"cpg", kwCpg}, {"red", kwRed},
-            {"green", kwGreen}, {"blue", kwBlue}};
+        const std::pair<const char *, int> words[] = {{"fonttbl", kwFontTbl},
+                                                      {"colortbl", kwColorTbl},
+                                                      {"fldrslt", kwFldRslt},
+                                                      {"ud", kwUd},
+                                                      {"upr", kwUpr},
+                                                      {"plain", kwPlain},
+                                                      {"f", kwF},
+                                                      {"fs", kwFs},
+                                                      {"b", kwB},
+                                                      {"i", kwI},
+                                                      {"ul", kwUl},
+                                                      {"uld", kwUl},
+                                                      {"uldash", kwUl},
+                                                      {"uldashd", kwUl},
+                                                      {"uldashdd", kwUl},
+                                                      {"uldb", kwUl},
+                                                      {"ulhwave", kwUl},
+                                                      {"ulldash", kwUl},
+                                                      {"ulth", kwUl},
+                                                      {"ulthd", kwUl},
+                                                      {"ulthdash", kwUl},
+                                                      {"ulthdashd", kwUl},
+                                                      {"ulthdashdd", kwUl},
+                                                      {"ulthldash", kwUl},
+                                                      {"ululdbwave", kwUl},
+                                                      {"ulw", kwUl},
+                                                      {"ulwave", kwUl},
+                                                      {"ulnone", kwUlNone},
+                                                      {"strike", kwStrike},
+                                                      {"striked", kwStrikeD},
+                                                      {"cf", kwCf},
+                                                      {"v", kwV},
+                                                      {"pard", kwPard},
+                                                      {"ql", kwQl},
+                                                      {"qc", kwQc},
+                                                      {"qr", kwQr},
+                                                      {"qj", kwQj},
+                                                      {"qd", kwQj},
+                                                      {"par", kwPar},
+                                                      {"line", kwLine},
+                                                      {"page", kwPage},
+                                                      {"sect", kwSect},
+                                                      {"tab", kwTab},
+                                                      {"cell", kwCell},
+                                                      {"nestcell", kwCell},
+                                                      {"row", kwRow},
+                                                      {"nestrow", kwRow},
+                                                      {"u", kwU},
+                                                      {"uc", kwUc},
+                                                      {"bin", kwBin},
+                                                      {"emdash", kwEmdash},
+                                                      {"endash", kwEndash},
+                                                      {"lquote", kwLquote},
+                                                      {"rquote", kwRquote},
+                                                      {"ldblquote", kwLdblquote},
+                                                      {"rdblquote", kwRdblquote},
+                                                      {"bullet", kwBullet},
+                                                      {"emspace", kwEmspace},
+                                                      {"enspace", kwEnspace},
+                                                      {"qmspace", kwQmspace},
+                                                      {"zwj", kwZwj},
+                                                      {"zwnj", kwZwnj},
+                                                      {"zwbo", kwZwbo},
+                                                      {"ltrmark", kwLtrmark},
+                                                      {"rtlmark", kwRtlmark},
+                                                      {"ansi", kwAnsi},
+                                                      {"mac", kwMac},
+                                                      {"pc", kwPc},
+                                                      {"pca", kwPca},
+                                                      {"ansicpg", kwAnsiCpg},
+                                                      {"deff", kwDeff},
+                                                      {"fcharset", kwFCharset},
+                                                      {"cpg", kwCpg},
+                                                      {"red", kwRed},
+                                                      {"green", kwGreen},
+                                                      {"blue", kwBlue}};
         for (const auto &w : words)
             m[w.first] = w.second;
         return m;
@@ -93,45 +289,73 @@ const std::unordered_map<std::string_view, int> &keywords()
     return map;
 }
 
-int codepageOfCharset(int charset, int fallback)
-{
+int codepageOfCharset(int charset, int fallback) {
     switch (charset) {
-    case 0: return 1252;
-    case 1: return fallback;
-    case 2: return 1252; // symbol fonts: keep the bytes as they are
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    default: return fallback;
+    case 0:
+        return 1252;
+    case 1:
+        return fallback;
+    case 2:
+        return 1252; // symbol fonts: keep the bytes as they are
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return fallback;
     }
 }
 
-QByteArray codecName(int cp)
-{
+QByteArray codecName(int cp) {
     switch (cp) {
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "windows-949";
-    case 950: return "Big5";
-    case 10000: return "macintosh";
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 874: return "windows-874";
-    case 1361: return "windows-1361";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 10000:
+        return "macintosh";
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 874:
+        return "windows-874";
+    case 1361:
+        return "windows-1361";
     default:
         if (cp >= 1250 && cp <= 1258)
             return "windows-" + QByteArray::number(cp);
@@ -146,29 +370,27 @@ struct FontDef {
 };
 
 struct State {
-    int font = -1;     // index into the font table; -1 = \deff
-    int fs = 24;       // half points
+    int font = -1; // index into the font table; -1 = \deff
+    int fs = 24;   // half points
     int cf = 0;
     int align = 0;
     int uc = 1;
-    int cp = 1252;     // code page of the current font
+    int cp = 1252; // code page of the current font
     bool bold = false, italic = false, underline = false, strike = false, hidden = false;
     Dest dest = Dest::Text;
     bool ignorable = false; // \* seen, waiting for the destination word
 };
 
 class Reader {
-public:
-    explicit Reader(const QByteArray &in)
-        : m_p(in.constData()), m_end(in.constData() + in.size())
-    {
+  public:
+    explicit Reader(const QByteArray &in) : m_p(in.constData()), m_end(in.constData() + in.size()) {
         m_stack.reserve(64);
         m_doc.paragraphs.reserve(in.size() / 64 + 1);
     }
 
     Document run();
 
-private:
+  private:
     // text output
     void flushBytes();
     void emitChar(char16_t c);
@@ -200,30 +422,29 @@ private:
     int m_deff = 0;
     QHash<int, FontDef> m_fonts;
     int m_fontDefIndex = 0;
-    QByteArray m_fontName;      // bytes of the font name being read
-    QString m_fontNameText;     // ... and what came before them as \uN
+    QByteArray m_fontName;  // bytes of the font name being read
+    QString m_fontNameText; // ... and what came before them as \uN
     QVector<int> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
 
-    int m_skip = 0;          // fallback characters after \uN still to skip
+    int m_skip = 0; // fallback characters after \uN still to skip
     bool m_cellPending = false;
-    int m_paraAlign = 0;     // alignment last seen in the text
+    int m_paraAlign = 0; // alignment last seen in the text
 
     Document m_doc;
     Paragraph m_para;
     QString m_run;
     CharFormat m_runFmt;
     bool m_fmtDirty = true;
-    QByteArray m_bytes;      // bytes of a multi-byte code page awaiting decoding
+    QByteArray m_bytes; // bytes of a multi-byte code page awaiting decoding
     int m_bytesCp = 0;
     QHash<int, QStringDecoder *> m_decoders;
 
-public:
+  public:
     ~Reader() { qDeleteAll(m_decoders); }
 };
 
-int Reader::fontCodepage(int index) const
-{
+int Reader::fontCodepage(int index) const {
     auto it = m_fonts.constFind(index < 0 ? m_deff : index);
     if (it == m_fonts.constEnd())
         return m_defCp;
@@ -232,8 +453,7 @@ int Reader::fontCodepage(int index) const
     return it->charset >= 0 ? codepageOfCharset(it->charset, m_defCp) : m_defCp;
 }
 
-CharFormat Reader::currentFormat()
-{
+CharFormat Reader::currentFormat() {
     CharFormat f;
     auto it = m_fonts.constFind(m_st.font < 0 ? m_deff : m_st.font);
     if (it != m_fonts.constEnd())
@@ -248,8 +468,7 @@ CharFormat Reader::currentFormat()
     return f;
 }
 
-void Reader::flushRun()
-{
+void Reader::flushRun() {
     flushBytes();
     if (m_run.isEmpty())
         return;
@@ -262,8 +481,7 @@ void Reader::flushRun()
 
 // Called before any character goes out: starts a new run when the format
 // changed, and puts out a pending cell separator.
-void Reader::beforeText()
-{
+void Reader::beforeText() {
     if (m_fmtDirty) {
         const CharFormat f = currentFormat();
         if (f != m_runFmt) {
@@ -281,13 +499,11 @@ void Reader::beforeText()
 
 // Characters a run may hold: no line or paragraph breaks (those are
 // paragraphs), no control characters other than tab, no object marks.
-inline bool runChar(char16_t c)
-{
+inline bool runChar(char16_t c) {
     return c >= 0x20 ? (c != 0x2028 && c != 0x2029 && c != 0xFFFC) : c == '\t';
 }
 
-void Reader::emitChar(char16_t c)
-{
+void Reader::emitChar(char16_t c) {
     if (!textOut())
         return;
     if (c == 0x2028 || c == 0x2029) {
@@ -301,8 +517,7 @@ void Reader::emitChar(char16_t c)
     m_run += QChar(c);
 }
 
-void Reader::flushBytes()
-{
+void Reader::flushBytes() {
     if (m_bytes.isEmpty())
         return;
     QStringDecoder *&dec = m_decoders[m_bytesCp];
@@ -325,8 +540,7 @@ void Reader::flushBytes()
 }
 
 // Bytes of text in the current font's code page.
-void Reader::emitBytes(const char *s, qsizetype n)
-{
+void Reader::emitBytes(const char *s, qsizetype n) {
     if (!textOut() || n <= 0)
         return;
     if (m_st.cp != 1252 || !m_bytes.isEmpty()) {
@@ -354,8 +568,7 @@ void Reader::emitBytes(const char *s, qsizetype n)
     m_run.truncate(old + k);
 }
 
-void Reader::endParagraph()
-{
+void Reader::endParagraph() {
     flushRun();
     m_cellPending = false;
     m_para.align = m_st.align;
@@ -365,8 +578,7 @@ void Reader::endParagraph()
     m_paraAlign = m_st.align;
 }
 
-void Reader::openGroup()
-{
+void Reader::openGroup() {
     flushBytes();
     m_skip = 0;
     ++m_depth;
@@ -378,8 +590,7 @@ void Reader::openGroup()
     m_st.ignorable = false;
 }
 
-void Reader::closeGroup()
-{
+void Reader::closeGroup() {
     flushBytes();
     m_skip = 0;
     --m_depth;
@@ -395,8 +606,7 @@ void Reader::closeGroup()
     m_fmtDirty = true;
 }
 
-void Reader::fontTableText(const char *s, qsizetype n)
-{
+void Reader::fontTableText(const char *s, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i) {
         if (s[i] == ';')
             fontTableEnd();
@@ -405,14 +615,14 @@ void Reader::fontTableText(const char *s, qsizetype n)
     }
 }
 
-QString Reader::fontNameBytes()
-{
+QString Reader::fontNameBytes() {
     const QByteArray raw = m_fontName;
     m_fontName.clear();
     if (raw.isEmpty())
         return QString();
     const FontDef &fd = m_fonts[m_fontDefIndex];
-    const int cp = fd.cpg > 0 ? fd.cpg : (fd.charset >= 0 ? codepageOfCharset(fd.charset, m_defCp) : m_defCp);
+    const int cp =
+        fd.cpg > 0 ? fd.cpg : (fd.charset >= 0 ? codepageOfCharset(fd.charset, m_defCp) : m_defCp);
     const QByteArray cname = codecName(cp);
     QString name;
     if (cp != 1252 && !cname.isEmpty()) {
@@ -426,8 +636,7 @@ QString Reader::fontNameBytes()
     return name;
 }
 
-void Reader::fontTableEnd()
-{
+void Reader::fontTableEnd() {
     QString name = m_fontNameText + fontNameBytes();
     m_fontNameText.clear();
     name = name.trimmed();
@@ -438,47 +647,62 @@ void Reader::fontTableEnd()
     m_fmtDirty = true;
 }
 
-void Reader::controlSymbol(char c)
-{
+void Reader::controlSymbol(char c) {
     switch (c) {
-    case '\\': case '{': case '}':
+    case '\\':
+    case '{':
+    case '}':
         if (m_st.dest == Dest::FontTable) {
             fontTableText(&c, 1);
             return;
         }
-        if (m_skip > 0) { --m_skip; return; }
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
         emitChar(char16_t(c));
         return;
     case '~':
-        if (m_skip > 0) { --m_skip; return; }
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
         emitChar(0x00A0);
         return;
     case '_':
-        if (m_skip > 0) { --m_skip; return; }
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
         emitChar(0x2011);
         return;
     case '-': // optional hyphen: not shown
-        if (m_skip > 0) --m_skip;
+        if (m_skip > 0)
+            --m_skip;
         return;
     case '*':
         m_st.ignorable = true;
         return;
-    case '\r': case '\n':
+    case '\r':
+    case '\n':
         if (m_overflow == 0 && m_st.dest == Dest::Text)
             endParagraph();
         return;
     case '\t':
-        if (m_skip > 0) { --m_skip; return; }
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
         emitChar('\t');
         return;
     default:
-        if (m_skip > 0) --m_skip;
+        if (m_skip > 0)
+            --m_skip;
         return;
     }
 }
 
-void Reader::controlWord(std::string_view word, bool hasParam, int param)
-{
+void Reader::controlWord(std::string_view word, bool hasParam, int param) {
     const auto &kws = keywords();
     auto it = kws.find(word);
     const int kw = it == kws.end() ? kwUnknown : it->second;
@@ -494,10 +718,29 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
     // inside over-deep groups only characters are read
     if (m_overflow > 0) {
         switch (kw) {
-        case kwPar: case kwLine: case kwPage: case kwSect: case kwRow: case kwTab: case kwCell:
-        case kwU: case kwEmdash: case kwEndash: case kwLquote: case kwRquote:
-        case kwLdblquote: case kwRdblquote: case kwBullet: case kwEmspace: case kwEnspace:
-        case kwQmspace: case kwZwj: case kwZwnj: case kwZwbo: case kwLtrmark: case kwRtlmark:
+        case kwPar:
+        case kwLine:
+        case kwPage:
+        case kwSect:
+        case kwRow:
+        case kwTab:
+        case kwCell:
+        case kwU:
+        case kwEmdash:
+        case kwEndash:
+        case kwLquote:
+        case kwRquote:
+        case kwLdblquote:
+        case kwRdblquote:
+        case kwBullet:
+        case kwEmspace:
+        case kwEnspace:
+        case kwQmspace:
+        case kwZwj:
+        case kwZwnj:
+        case kwZwbo:
+        case kwLtrmark:
+        case kwRtlmark:
         case kwBin:
             break;
         default:
@@ -591,10 +834,18 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
 
     const bool on = !hasParam || param != 0;
     switch (kw) {
-    case kwAnsi: m_defCp = 1252; return;
-    case kwMac: m_defCp = 10000; return;
-    case kwPc: m_defCp = 437; return;
-    case kwPca: m_defCp = 850; return;
+    case kwAnsi:
+        m_defCp = 1252;
+        return;
+    case kwMac:
+        m_defCp = 10000;
+        return;
+    case kwPc:
+        m_defCp = 437;
+        return;
+    case kwPca:
+        m_defCp = 850;
+        return;
     case kwAnsiCpg:
         if (param > 0)
             m_defCp = param;
@@ -623,26 +874,64 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
         m_st.fs = hasParam && param > 0 ? std::min(param, 3276) : 24;
         m_fmtDirty = true;
         return;
-    case kwB: m_st.bold = on; m_fmtDirty = true; return;
-    case kwI: m_st.italic = on; m_fmtDirty = true; return;
-    case kwUl: m_st.underline = on; m_fmtDirty = true; return;
-    case kwUlNone: m_st.underline = false; m_fmtDirty = true; return;
-    case kwStrike: case kwStrikeD: m_st.strike = on; m_fmtDirty = true; return;
-    case kwCf: m_st.cf = std::max(0, param); m_fmtDirty = true; return;
-    case kwV: flushBytes(); m_st.hidden = on; return;
+    case kwB:
+        m_st.bold = on;
+        m_fmtDirty = true;
+        return;
+    case kwI:
+        m_st.italic = on;
+        m_fmtDirty = true;
+        return;
+    case kwUl:
+        m_st.underline = on;
+        m_fmtDirty = true;
+        return;
+    case kwUlNone:
+        m_st.underline = false;
+        m_fmtDirty = true;
+        return;
+    case kwStrike:
+    case kwStrikeD:
+        m_st.strike = on;
+        m_fmtDirty = true;
+        return;
+    case kwCf:
+        m_st.cf = std::max(0, param);
+        m_fmtDirty = true;
+        return;
+    case kwV:
+        flushBytes();
+        m_st.hidden = on;
+        return;
     case kwPard:
         m_st.align = 0;
         if (m_st.dest == Dest::Text)
             m_paraAlign = 0;
         return;
-    case kwQl: case kwQj: m_st.align = 0; m_paraAlign = 0; return;
-    case kwQc: m_st.align = 2; m_paraAlign = 2; return;
-    case kwQr: m_st.align = 1; m_paraAlign = 1; return;
-    case kwPar: case kwLine: case kwPage: case kwSect: case kwRow:
+    case kwQl:
+    case kwQj:
+        m_st.align = 0;
+        m_paraAlign = 0;
+        return;
+    case kwQc:
+        m_st.align = 2;
+        m_paraAlign = 2;
+        return;
+    case kwQr:
+        m_st.align = 1;
+        m_paraAlign = 1;
+        return;
+    case kwPar:
+    case kwLine:
+    case kwPage:
+    case kwSect:
+    case kwRow:
         if (m_st.dest == Dest::Text)
             endParagraph();
         return;
-    case kwTab: emitChar('\t'); return;
+    case kwTab:
+        emitChar('\t');
+        return;
     case kwCell:
         if (m_st.dest == Dest::Text) {
             if (m_cellPending) { // the previous cell was empty
@@ -652,7 +941,9 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
             m_cellPending = true;
         }
         return;
-    case kwUc: m_st.uc = std::clamp(param, 0, 100); return;
+    case kwUc:
+        m_st.uc = std::clamp(param, 0, 100);
+        return;
     case kwU: {
         int v = param;
         if (v < 0)
@@ -662,21 +953,51 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
         m_skip = m_st.uc;
         return;
     }
-    case kwEmdash: emitChar(0x2014); return;
-    case kwEndash: emitChar(0x2013); return;
-    case kwLquote: emitChar(0x2018); return;
-    case kwRquote: emitChar(0x2019); return;
-    case kwLdblquote: emitChar(0x201C); return;
-    case kwRdblquote: emitChar(0x201D); return;
-    case kwBullet: emitChar(0x2022); return;
-    case kwEmspace: emitChar(0x2003); return;
-    case kwEnspace: emitChar(0x2002); return;
-    case kwQmspace: emitChar(0x2005); return;
-    case kwZwj: emitChar(0x200D); return;
-    case kwZwnj: emitChar(0x200C); return;
-    case kwZwbo: emitChar(0x200B); return;
-    case kwLtrmark: emitChar(0x200E); return;
-    case kwRtlmark: emitChar(0x200F); return;
+    case kwEmdash:
+        emitChar(0x2014);
+        return;
+    case kwEndash:
+        emitChar(0x2013);
+        return;
+    case kwLquote:
+        emitChar(0x2018);
+        return;
+    case kwRquote:
+        emitChar(0x2019);
+        return;
+    case kwLdblquote:
+        emitChar(0x201C);
+        return;
+    case kwRdblquote:
+        emitChar(0x201D);
+        return;
+    case kwBullet:
+        emitChar(0x2022);
+        return;
+    case kwEmspace:
+        emitChar(0x2003);
+        return;
+    case kwEnspace:
+        emitChar(0x2002);
+        return;
+    case kwQmspace:
+        emitChar(0x2005);
+        return;
+    case kwZwj:
+        emitChar(0x200D);
+        return;
+    case kwZwnj:
+        emitChar(0x200C);
+        return;
+    case kwZwbo:
+        emitChar(0x200B);
+        return;
+    case kwLtrmark:
+        emitChar(0x200E);
+        return;
+    case kwRtlmark:
+        emitChar(0x200F);
+        return;
     default:
         return;
     }
@@ -684,16 +1005,17 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
 
 inline bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-inline int hexVal(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+inline int hexVal(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-Document Reader::run()
-{
+Document Reader::run() {
     while (m_p < m_end) {
         const char c = *m_p;
         if (c == '{') {
@@ -839,8 +1161,7 @@ Document Reader::run()
 
 } // namespace
 
-Document read(const QByteArray &rtf)
-{
+Document read(const QByteArray &rtf) {
     Reader r(rtf);
     return r.run();
 }

@@ -8,8 +8,7 @@
 
 namespace brivex::rtf {
 
-QString Document::plainText() const
-{
+QString Document::plainText() const {
     QString out;
     qsizetype n = 0;
     for (const Paragraph &p : paragraphs)
@@ -29,8 +28,7 @@ QString Document::plainText() const
 
 namespace {
 
-inline void appendInt(QByteArray &b, int v)
-{
+inline void appendInt(QByteArray &b, int v) {
     char buf[16];
     int n = 0;
     unsigned u;
@@ -48,8 +46,7 @@ inline void appendInt(QByteArray &b, int v)
         b.append(buf[--n]);
 }
 
-inline void appendHex(QByteArray &b, unsigned char c)
-{
+inline void appendHex(QByteArray &b, unsigned char c) {
     static const char hex[] = "0123456789abcdef";
     b.append("\\'");
     b.append(hex[c >> 4]);
@@ -57,8 +54,7 @@ inline void appendHex(QByteArray &b, unsigned char c)
 }
 
 // Appends one UTF-16 code unit as RTF text.
-inline void appendChar(QByteArray &b, char16_t c, bool &needSpace)
-{
+inline void appendChar(QByteArray &b, char16_t c, bool &needSpace) {
     if (c >= 0x20 && c < 0x80) {
         if (c == '\\' || c == '{' || c == '}') {
             b.append('\\');
@@ -97,8 +93,7 @@ inline void appendChar(QByteArray &b, char16_t c, bool &needSpace)
     needSpace = false;
 }
 
-void appendName(QByteArray &b, const QString &name)
-{
+void appendName(QByteArray &b, const QString &name) {
     bool ns = true; // a space after the control words before the name
     for (QChar ch : name) {
         char16_t c = ch.unicode();
@@ -112,14 +107,12 @@ void appendName(QByteArray &b, const QString &name)
 
 Writer::Writer(const QString &defaultFont, double defaultSize)
     : m_defFont(defaultFont.isEmpty() ? QStringLiteral("Arial") : defaultFont),
-      m_defSize(defaultSize > 0 ? defaultSize : 10)
-{
+      m_defSize(defaultSize > 0 ? defaultSize : 10) {
     m_fonts.append(m_defFont);
     m_body.reserve(4096);
 }
 
-int Writer::fontIndex(const QString &name)
-{
+int Writer::fontIndex(const QString &name) {
     const QString &n = name.isEmpty() ? m_defFont : name;
     for (int i = 0; i < m_fonts.size(); ++i)
         if (m_fonts[i] == n)
@@ -128,8 +121,7 @@ int Writer::fontIndex(const QString &name)
     return int(m_fonts.size() - 1);
 }
 
-int Writer::colorIndex(int color)
-{
+int Writer::colorIndex(int color) {
     if (color < 0)
         return 0;
     for (int i = 0; i < m_colors.size(); ++i)
@@ -139,8 +131,7 @@ int Writer::colorIndex(int color)
     return int(m_colors.size());
 }
 
-void Writer::switchTo(const CharFormat &fmt)
-{
+void Writer::switchTo(const CharFormat &fmt) {
     QByteArray &b = m_body;
     const int f = fmt.font.isEmpty() || fmt.font == m_defFont ? 0 : fontIndex(fmt.font);
     if (f != m_f) {
@@ -185,8 +176,7 @@ void Writer::switchTo(const CharFormat &fmt)
     }
 }
 
-void Writer::beginParagraph(int align)
-{
+void Writer::beginParagraph(int align) {
     if (m_first) {
         m_body.append("\\pard");
         m_first = false;
@@ -200,13 +190,11 @@ void Writer::beginParagraph(int align)
     m_needSpace = true;
 }
 
-void Writer::text(const QString &text, const CharFormat &fmt)
-{
+void Writer::text(const QString &text, const CharFormat &fmt) {
     this->text(text.constData(), text.size(), fmt);
 }
 
-void Writer::text(const QChar *s, qsizetype n, const CharFormat &fmt)
-{
+void Writer::text(const QChar *s, qsizetype n, const CharFormat &fmt) {
     if (n <= 0)
         return;
     switchTo(fmt);
@@ -236,8 +224,7 @@ void Writer::text(const QChar *s, qsizetype n, const CharFormat &fmt)
     }
 }
 
-void Writer::endParagraph(const CharFormat &endFmt, bool last)
-{
+void Writer::endParagraph(const CharFormat &endFmt, bool last) {
     switchTo(endFmt);
     if (!last) {
         m_body.append("\\par\r\n");
@@ -245,8 +232,7 @@ void Writer::endParagraph(const CharFormat &endFmt, bool last)
     }
 }
 
-QByteArray Writer::finish()
-{
+QByteArray Writer::finish() {
     QByteArray out;
     out.reserve(m_body.size() + 256 + 32 * (m_fonts.size() + m_colors.size()));
     out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
@@ -278,8 +264,7 @@ QByteArray Writer::finish()
     return out;
 }
 
-QByteArray write(const Document &doc, const QString &defaultFont, double defaultSize)
-{
+QByteArray write(const Document &doc, const QString &defaultFont, double defaultSize) {
     Writer w(defaultFont, defaultSize);
     const qsizetype n = doc.paragraphs.size();
     if (n == 0) {

@@ -21,7 +21,8 @@ inline double logicalDpi() {
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         if (const QScreen *s = QGuiApplication::primaryScreen()) {
             const double d = s->logicalDotsPerInchX();
-            if (d > 0) return d;
+            if (d > 0)
+                return d;
         }
     return 96.0;
 }
@@ -40,11 +41,31 @@ inline int pixelsToTwips(double pixels, double dpi = logicalDpi()) {
 // The classic system colour indices (low byte of a negative colour value).
 namespace syscolor {
 enum : uint32_t {
-    ScrollBar = 0, Desktop = 1, ActiveCaption = 2, InactiveCaption = 3, Menu = 4, Window = 5,
-    WindowFrame = 6, MenuText = 7, WindowText = 8, CaptionText = 9, ActiveBorder = 10,
-    InactiveBorder = 11, AppWorkspace = 12, Highlight = 13, HighlightText = 14, ButtonFace = 15,
-    ButtonShadow = 16, GrayText = 17, ButtonText = 18, InactiveCaptionText = 19,
-    ButtonHighlight = 20, DarkShadow3D = 21, Light3D = 22, InfoText = 23, InfoBackground = 24,
+    ScrollBar = 0,
+    Desktop = 1,
+    ActiveCaption = 2,
+    InactiveCaption = 3,
+    Menu = 4,
+    Window = 5,
+    WindowFrame = 6,
+    MenuText = 7,
+    WindowText = 8,
+    CaptionText = 9,
+    ActiveBorder = 10,
+    InactiveBorder = 11,
+    AppWorkspace = 12,
+    Highlight = 13,
+    HighlightText = 14,
+    ButtonFace = 15,
+    ButtonShadow = 16,
+    GrayText = 17,
+    ButtonText = 18,
+    InactiveCaptionText = 19,
+    ButtonHighlight = 20,
+    DarkShadow3D = 21,
+    Light3D = 22,
+    InfoText = 23,
+    InfoBackground = 24,
 };
 constexpr uint32_t Flag = 0x80000000u;
 } // namespace syscolor
@@ -55,32 +76,51 @@ inline QColor systemColor(uint32_t index) {
                            ? QGuiApplication::palette()
                            : QPalette(QColor(0xF0, 0xF0, 0xF0));
     switch (index) {
-    case syscolor::ScrollBar: return p.color(QPalette::Mid);
-    case syscolor::Desktop: return QColor(0x00, 0x80, 0x80);
+    case syscolor::ScrollBar:
+        return p.color(QPalette::Mid);
+    case syscolor::Desktop:
+        return QColor(0x00, 0x80, 0x80);
     case syscolor::ActiveCaption:
-    case syscolor::Highlight: return p.color(QPalette::Highlight);
-    case syscolor::InactiveCaption: return p.color(QPalette::Inactive, QPalette::Highlight);
+    case syscolor::Highlight:
+        return p.color(QPalette::Highlight);
+    case syscolor::InactiveCaption:
+        return p.color(QPalette::Inactive, QPalette::Highlight);
     case syscolor::Menu:
     case syscolor::ButtonFace:
     case syscolor::ActiveBorder:
-    case syscolor::InactiveBorder: return p.color(QPalette::Button);
-    case syscolor::Window: return p.color(QPalette::Base);
+    case syscolor::InactiveBorder:
+        return p.color(QPalette::Button);
+    case syscolor::Window:
+        return p.color(QPalette::Base);
     case syscolor::WindowFrame:
-    case syscolor::DarkShadow3D: return p.color(QPalette::Shadow);
+    case syscolor::DarkShadow3D:
+        return p.color(QPalette::Shadow);
     case syscolor::MenuText:
-    case syscolor::WindowText: return p.color(QPalette::WindowText);
+    case syscolor::WindowText:
+        return p.color(QPalette::WindowText);
     case syscolor::CaptionText:
-    case syscolor::HighlightText: return p.color(QPalette::HighlightedText);
-    case syscolor::AppWorkspace: return p.color(QPalette::Dark);
-    case syscolor::ButtonShadow: return p.color(QPalette::Dark);
-    case syscolor::GrayText: return p.color(QPalette::Disabled, QPalette::Text);
-    case syscolor::ButtonText: return p.color(QPalette::ButtonText);
-    case syscolor::InactiveCaptionText: return p.color(QPalette::Inactive, QPalette::HighlightedText);
-    case syscolor::ButtonHighlight: return p.color(QPalette::Light);
-    case syscolor::Light3D: return p.color(QPalette::Midlight);
-    case syscolor::InfoText: return p.color(QPalette::ToolTipText);
-    case syscolor::InfoBackground: return p.color(QPalette::ToolTipBase);
-    default: return p.color(QPalette::Window);
+    case syscolor::HighlightText:
+        return p.color(QPalette::HighlightedText);
+    case syscolor::AppWorkspace:
+        return p.color(QPalette::Dark);
+    case syscolor::ButtonShadow:
+        return p.color(QPalette::Dark);
+    case syscolor::GrayText:
+        return p.color(QPalette::Disabled, QPalette::Text);
+    case syscolor::ButtonText:
+        return p.color(QPalette::ButtonText);
+    case syscolor::InactiveCaptionText:
+        return p.color(QPalette::Inactive, QPalette::HighlightedText);
+    case syscolor::ButtonHighlight:
+        return p.color(QPalette::Light);
+    case syscolor::Light3D:
+        return p.color(QPalette::Midlight);
+    case syscolor::InfoText:
+        return p.color(QPalette::ToolTipText);
+    case syscolor::InfoBackground:
+        return p.color(QPalette::ToolTipBase);
+    default:
+        return p.color(QPalette::Window);
     }
 }
 
@@ -88,7 +128,8 @@ inline QColor systemColor(uint32_t index) {
 // system colour when negative.
 inline QColor colorFromValue(int64_t value) {
     const uint32_t v = static_cast<uint32_t>(value);
-    if (value < 0 || (v & syscolor::Flag)) return systemColor(v & 0xFFu);
+    if (value < 0 || (v & syscolor::Flag))
+        return systemColor(v & 0xFFu);
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 inline int32_t colorToValue(const QColor &c) {

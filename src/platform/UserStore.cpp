@@ -31,9 +31,11 @@ QString GetSetting(const QString &appName, const QString &section, const QString
                    const QString &def) {
     QSettings s(userStorePath(appName), QSettings::IniFormat);
     const QVariant v = s.value(fullKey(section, key));
-    if (!v.isValid()) return def;
+    if (!v.isValid())
+        return def;
     // An unquoted value with commas (a hand-edited file) reads as a list.
-    if (v.userType() == QMetaType::QStringList) return v.toStringList().join(QLatin1Char(','));
+    if (v.userType() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
     return v.toString();
 }
 
@@ -60,15 +62,19 @@ QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLi
 
 bool textToBool(const QString &text, bool def) {
     const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
     bool ok = false;
     const double d = t.toDouble(&ok);
-    if (ok) return d != 0;
+    if (ok)
+        return d != 0;
     return def;
 }
 
-void SaveSettingBool(const QString &appName, const QString &section, const QString &key, bool value) {
+void SaveSettingBool(const QString &appName, const QString &section, const QString &key,
+                     bool value) {
     SaveSetting(appName, section, key, boolText(value));
 }
 

@@ -27,8 +27,10 @@ void DeleteSetting(const QString &appName, const QString &section, const QString
 QString boolText(bool value); // "True" / "False"
 // "True"/"False" in any case, or a number (non-zero is true); def otherwise.
 bool textToBool(const QString &text, bool def = false);
-void SaveSettingBool(const QString &appName, const QString &section, const QString &key, bool value);
-bool GetSettingBool(const QString &appName, const QString &section, const QString &key, bool def = false);
+void SaveSettingBool(const QString &appName, const QString &section, const QString &key,
+                     bool value);
+bool GetSettingBool(const QString &appName, const QString &section, const QString &key,
+                    bool def = false);
 
 // The same functions under the store's own name.
 namespace UserStore {

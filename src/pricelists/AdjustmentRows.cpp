@@ -29,12 +29,14 @@ QString adjustmentValueText(const QString &amount, bool percent) {
     else if (!amount.isEmpty())
         v = typedNumberFixed2(amount, QLatin1Char(',')) + QStringLiteral(" EUR");
     const int comma = int(v.indexOf(QLatin1Char(',')));
-    if (comma >= 0) v[comma] = QLatin1Char('.');
+    if (comma >= 0)
+        v[comma] = QLatin1Char('.');
     return v;
 }
 
 bool isStorableRemark(const QString &remark) {
-    if (remark.contains(QLatin1Char('\r')) || remark.contains(QLatin1Char('\n'))) return false;
+    if (remark.contains(QLatin1Char('\r')) || remark.contains(QLatin1Char('\n')))
+        return false;
     const QString t = remark.trimmed();
     return !(t.startsWith(QLatin1Char('[')) || t.startsWith(QLatin1Char(';')));
 }
@@ -50,9 +52,11 @@ QString adjustmentEditText(const QString &value) {
 }
 
 QString adjustmentTooltip(const AdjustmentTable &t, int r) {
-    if (r < 1 || r > AdjustmentTable::Slots) return QString();
+    if (r < 1 || r > AdjustmentTable::Slots)
+        return QString();
     const QString &remark = t.remarks[size_t(r)];
-    return remark.isEmpty() ? t.values[size_t(r)] : t.values[size_t(r)] + QStringLiteral(" -> ") + remark;
+    return remark.isEmpty() ? t.values[size_t(r)]
+                            : t.values[size_t(r)] + QStringLiteral(" -> ") + remark;
 }
 
 bool normaliseAdjustmentTable(AdjustmentTable &t) {
@@ -61,12 +65,15 @@ bool normaliseAdjustmentTable(AdjustmentTable &t) {
     int rows = 0;
     for (int s = 1; s <= AdjustmentTable::Slots; ++s) {
         const QString v = t.values[size_t(s)];
-        if (v.trimmed().isEmpty()) continue;
-        if (rows + 1 >= AdjustmentTable::MaxCount) break;
+        if (v.trimmed().isEmpty())
+            continue;
+        if (rows + 1 >= AdjustmentTable::MaxCount)
+            break;
         ++rows;
         out.values[size_t(rows)] = v;
         QString r = t.remarks[size_t(s)];
-        if (r.trimmed().isEmpty()) r = QStringLiteral("k.A.");
+        if (r.trimmed().isEmpty())
+            r = QStringLiteral("k.A.");
         out.remarks[size_t(rows)] = r;
     }
     out.count = int16_t(rows + 1);
@@ -75,8 +82,10 @@ bool normaliseAdjustmentTable(AdjustmentTable &t) {
 }
 
 bool appendAdjustmentRow(AdjustmentTable &t, const QString &value, const QString &remark) {
-    if (t.count < 1) t.count = 1;
-    if (t.count >= AdjustmentTable::MaxCount) return false;
+    if (t.count < 1)
+        t.count = 1;
+    if (t.count >= AdjustmentTable::MaxCount)
+        return false;
     t.values[size_t(t.count)] = value;
     t.remarks[size_t(t.count)] = remark;
     ++t.count;
@@ -84,13 +93,15 @@ bool appendAdjustmentRow(AdjustmentTable &t, const QString &value, const QString
 }
 
 void changeAdjustmentRow(AdjustmentTable &t, int r, const QString &value, const QString &remark) {
-    if (r < 1 || r >= t.count) return;
+    if (r < 1 || r >= t.count)
+        return;
     t.values[size_t(r)] = value;
     t.remarks[size_t(r)] = remark;
 }
 
 void removeAdjustmentRow(AdjustmentTable &t, int r) {
-    if (r < 1 || r >= t.count) return;
+    if (r < 1 || r >= t.count)
+        return;
     for (int s = r; s < t.count - 1; ++s) {
         t.values[size_t(s)] = t.values[size_t(s + 1)];
         t.remarks[size_t(s)] = t.remarks[size_t(s + 1)];

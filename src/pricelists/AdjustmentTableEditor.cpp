@@ -99,7 +99,9 @@ AdjustmentEditorDesign AdjustmentEditorDesign::discounts() {
 AdjustmentTableEditor::AdjustmentTableEditor(QWidget *frame, AdjustmentEditorDesign design)
     : QObject(frame), m_design(std::move(design)) {
     const int x = m_design.left;
-    auto place = [](QWidget *w, int l, int t, int wd, int h) { w->setGeometry(twipsToPixels({l, t, wd, h})); };
+    auto place = [](QWidget *w, int l, int t, int wd, int h) {
+        w->setGeometry(twipsToPixels({l, t, wd, h}));
+    };
     auto name = [](QObject *o, const char *n) { o->setObjectName(QString::fromUtf8(n)); };
 
     heading = new QLabel(m_design.headingText, frame);
@@ -126,11 +128,12 @@ AdjustmentTableEditor::AdjustmentTableEditor(QWidget *frame, AdjustmentEditorDes
         place(b, l, 3600, w, 375);
         return b;
     };
-    cmdAdd = button(m_design.add, QStringLiteral("&Hinzufügen"), QStringLiteral("Betrag und Bemerkung hinzufügen"), x, 975);
+    cmdAdd = button(m_design.add, QStringLiteral("&Hinzufügen"),
+                    QStringLiteral("Betrag und Bemerkung hinzufügen"), x, 975);
     cmdRemove = button(m_design.remove, QStringLiteral("&Löschen"),
                        QStringLiteral("Markierten Betrag und Bemerkung entfernen"), x + 1080, 855);
-    cmdClear = button(m_design.clear, QStringLiteral("&Alles Löschen"), QStringLiteral("Gesamte Liste löschen"),
-                      x + 2040, 1215);
+    cmdClear = button(m_design.clear, QStringLiteral("&Alles Löschen"),
+                      QStringLiteral("Gesamte Liste löschen"), x + 2040, 1215);
 
     optionFrame = new QGroupBox(QStringLiteral("Werte"), frame);
     name(optionFrame, m_design.optionFrame);
@@ -193,18 +196,22 @@ AdjustmentTableEditor::AdjustmentTableEditor(QWidget *frame, AdjustmentEditorDes
     menuRemove = item(m_design.menuRemove, QStringLiteral("Entfernen"));
     menuClear = item(m_design.menuClear, QStringLiteral("Alles Löschen"));
 
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { trapErrors(m_design.addLabel, [&] { addOrChange(false); }); });
-    connect(menuAdd, &QAction::triggered, this, [this] { trapErrors(m_design.addMenuLabel, [&] { addOrChange(true); }); });
+    connect(cmdAdd, &QPushButton::clicked, this,
+            [this] { trapErrors(m_design.addLabel, [&] { addOrChange(false); }); });
+    connect(menuAdd, &QAction::triggered, this,
+            [this] { trapErrors(m_design.addMenuLabel, [&] { addOrChange(true); }); });
     connect(menuChange, &QAction::triggered, this, [this] { prepareChange(true); });
     connect(cmdRemove, &QPushButton::clicked, this,
             [this] { trapErrors(m_design.removeLabel, [&] { removeSelected(); }); });
     connect(menuRemove, &QAction::triggered, this,
             [this] { trapErrors(m_design.removeMenuLabel, [&] { removeSelected(); }); });
-    connect(cmdClear, &QPushButton::clicked, this, [this] { trapErrors(m_design.clearLabel, [&] { askAndClear(); }); });
+    connect(cmdClear, &QPushButton::clicked, this,
+            [this] { trapErrors(m_design.clearLabel, [&] { askAndClear(); }); });
     connect(menuClear, &QAction::triggered, this,
             [this] { trapErrors(m_design.clearMenuLabel, [&] { askAndClear(); }); });
     connect(list, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_quiet) listSelected();
+        if (!m_quiet)
+            listSelected();
     });
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { prepareChange(false); });
 }
@@ -235,7 +242,8 @@ void AdjustmentTableEditor::fill() {
     if (!t.values[1].isEmpty()) {
         ++m_quiet;
         for (int r = 1; r < t.count; ++r) {
-            if (t.values[size_t(r)].isEmpty()) continue;
+            if (t.values[size_t(r)].isEmpty())
+                continue;
             list->addItem(adjustmentRowText(t.values[size_t(r)], t.remarks[size_t(r)]));
             progress->setValue(r);
         }
@@ -259,8 +267,10 @@ void AdjustmentTableEditor::addOrChange(bool fromMenu) {
         return;
     }
     const QString value = adjustmentValueText(typed, optPercent->isChecked());
-    if (value.size() < 3) return;
-    if (remark->text().trimmed().isEmpty()) remark->setText(QStringLiteral("k.A."));
+    if (value.size() < 3)
+        return;
+    if (remark->text().trimmed().isEmpty())
+        remark->setText(QStringLiteral("k.A."));
     const QString note = remark->text();
     if (!isStorableRemark(note)) {
         dlg::Beep();
@@ -281,7 +291,8 @@ void AdjustmentTableEditor::addOrChange(bool fromMenu) {
         list->setCurrentRow(list->count() - 1); // its selection event runs
     } else {
         const int i = selectedRow();
-        if (i < 1) return;
+        if (i < 1)
+            return;
         changeAdjustmentRow(t, i, value, note);
         list->item(i)->setText(adjustmentRowText(value, note));
         *m_design.editMode = 0;
@@ -337,8 +348,8 @@ void AdjustmentTableEditor::clearTable() {
 
 void AdjustmentTableEditor::askAndClear() {
     dlg::Beep();
-    if (dlg::MsgBox(QStringLiteral("Sind Sie sicher das Sie alle Werte entfernen möchten?"), dlg::YesNo,
-                    m_design.clearTitle) != dlg::Yes)
+    if (dlg::MsgBox(QStringLiteral("Sind Sie sicher das Sie alle Werte entfernen möchten?"),
+                    dlg::YesNo, m_design.clearTitle) != dlg::Yes)
         return;
     clearTable();
 }
@@ -352,21 +363,23 @@ void AdjustmentTableEditor::resetFields() {
 }
 
 bool AdjustmentTableEditor::filterAmountKey(QKeyEvent *e) {
-    if (isNonCharacterKey(e)) return false;
+    if (isNonCharacterKey(e))
+        return false;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         remark->setFocus();
         return true;
     }
     const QString t = e->text();
-    if (t.isEmpty()) return false;
+    if (t.isEmpty())
+        return false;
     amount->setReadOnly(false);
     const QChar c = t.at(0);
     if (c == QLatin1Char('.')) {
         amount->insert(QStringLiteral(","));
         return true;
     }
-    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c.unicode() == 8 ||
-        e->key() == Qt::Key_Backspace)
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') ||
+        c.unicode() == 8 || e->key() == Qt::Key_Backspace)
         return false;
     return true;
 }
@@ -374,22 +387,26 @@ bool AdjustmentTableEditor::filterAmountKey(QKeyEvent *e) {
 bool AdjustmentTableEditor::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
     if (watched == amount) {
-        if (type == QEvent::KeyPress) return filterAmountKey(static_cast<QKeyEvent *>(event));
+        if (type == QEvent::KeyPress)
+            return filterAmountKey(static_cast<QKeyEvent *>(event));
         if (type == QEvent::FocusIn) {
             amount->setReadOnly(false);
             QTimer::singleShot(0, amount, [this] { amount->selectAll(); });
         }
-        if (type == QEvent::MouseButtonPress) amount->setReadOnly(true);
+        if (type == QEvent::MouseButtonPress)
+            amount->setReadOnly(true);
         if (type == QEvent::ShortcutOverride) {
             auto *ke = static_cast<QKeyEvent *>(event);
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) event->accept();
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+                event->accept();
         }
         return false;
     }
     if (watched == remark) {
         if (type == QEvent::ShortcutOverride) {
             auto *ke = static_cast<QKeyEvent *>(event);
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) event->accept();
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+                event->accept();
         } else if (type == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
             if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
@@ -416,8 +433,10 @@ bool AdjustmentTableEditor::eventFilter(QObject *watched, QEvent *event) {
             }
         } else if (type == QEvent::MouseMove) {
             tryStep([&] {
-                const int r = rowAtPoint(list, static_cast<QMouseEvent *>(event)->position().toPoint());
-                list->setToolTip(r < 1 || r >= list->count() ? QString() : adjustmentTooltip(table(), r));
+                const int r =
+                    rowAtPoint(list, static_cast<QMouseEvent *>(event)->position().toPoint());
+                list->setToolTip(r < 1 || r >= list->count() ? QString()
+                                                             : adjustmentTooltip(table(), r));
             });
         }
     }

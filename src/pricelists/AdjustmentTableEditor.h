@@ -29,9 +29,9 @@ struct AdjustmentEditorDesign {
     int *editMode = nullptr; // the shared edit-mode flag of this editor
     int left = 120;          // column inside the frame, twips
 
-    const char *heading, *list, *amount, *remark, *optEur, *optPercent, *optionFrame, *add,
-        *remove, *clear, *menu, *menuAdd, *menuChange, *menuRemove, *menuClear, *entriesLabel,
-        *counter, *progress;
+    const char *heading, *list, *amount, *remark, *optEur, *optPercent, *optionFrame, *add, *remove,
+        *clear, *menu, *menuAdd, *menuChange, *menuRemove, *menuClear, *entriesLabel, *counter,
+        *progress;
     QString headingText;
     QString headingStyle;
     QString menuCaption;
@@ -44,7 +44,7 @@ struct AdjustmentEditorDesign {
 
 class AdjustmentTableEditor : public QObject {
     Q_OBJECT
-public:
+  public:
     AdjustmentTableEditor(QWidget *frame, AdjustmentEditorDesign design);
 
     AdjustmentTable &table() const { return *m_design.table; }
@@ -80,10 +80,10 @@ public:
     QLabel *counter = nullptr;
     XP_ProgressBar *progress = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void showFill();
     int selectedRow() const;
     bool filterAmountKey(QKeyEvent *e);

@@ -17,8 +17,10 @@ constexpr int ReadBufferChars = 254;
 
 QString trimBlanks(const QString &s) {
     qsizetype a = 0, b = s.size();
-    while (a < b && s.at(a) == QLatin1Char(' ')) ++a;
-    while (b > a && s.at(b - 1) == QLatin1Char(' ')) --b;
+    while (a < b && s.at(a) == QLatin1Char(' '))
+        ++a;
+    while (b > a && s.at(b - 1) == QLatin1Char(' '))
+        --b;
     return s.mid(a, b - a);
 }
 
@@ -33,7 +35,8 @@ PriceListSections priceListSections(PriceListKind kind) {
 QString PriceListFilePath() { return programFile(QStringLiteral("Brivex.pdb")); }
 
 QString PriceListReadResult::failureText() const {
-    if (failures.isEmpty()) return QString();
+    if (failures.isEmpty())
+        return QString();
     QString s = QStringLiteral("Diese Zeilen der Preisliste wurden nicht geladen, weil ihr Preis "
                                "zu lang für die Spalte ist:");
     for (const PriceListRowFailure &f : failures)
@@ -42,13 +45,15 @@ QString PriceListReadResult::failureText() const {
 }
 
 QString AlignPriceCell(const QString &value, int width) {
-    if (value.size() > width) throw AppError(err::InvalidArgument);
+    if (value.size() > width)
+        throw AppError(err::InvalidArgument);
     return QString(width - value.size(), QLatin1Char(' ')) + value;
 }
 
 QString FormPriceCell(const QString &typedPrice, int width) {
     const std::optional<double> v = ParseTypedNumber(typedPrice);
-    if (!v) throw AppError(err::TypeMismatch);
+    if (!v)
+        throw AppError(err::TypeMismatch);
     // Already a point: the stored form never carries a comma.
     return AlignPriceCell(Currency::fromDouble(*v).formatDot(QStringLiteral("EUR")), width);
 }
@@ -66,9 +71,11 @@ QHash<QString, QString> sectionValues(const IniDocument &doc, const QString &sec
     QHash<QString, QString> values;
     for (const QString &line : doc.sectionLines(section)) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0) continue;
+        if (eq <= 0)
+            continue;
         const QString key = line.left(eq).trimmed().toLower();
-        if (values.contains(key)) continue;
+        if (values.contains(key))
+            continue;
         values.insert(key, ini::decodeValue(line.mid(eq + 1)));
     }
     return values;
@@ -86,7 +93,8 @@ PriceListReadResult ReadPriceList(PriceListKind kind, const QString &path) {
         const QString key = QString::number(k);
         const QString name = names.value(key).left(ReadBufferChars);
         const QString price = prices.value(key).left(ReadBufferChars);
-        if (name.isEmpty()) break;
+        if (name.isEmpty())
+            break;
         if (price.size() > sec.width) {
             result.failures.append({k, name, price});
             continue;
@@ -100,25 +108,31 @@ void WritePriceList(PriceListKind kind, const PriceList &list, const QString &pa
     const PriceListSections sec = priceListSections(kind);
     const QString path = pathIn.isEmpty() ? PriceListFilePath() : pathIn;
     const bool exists = QFileInfo::exists(path);
-    if (!exists && list.isEmpty()) return; // nothing to delete, nothing to write
+    if (!exists && list.isEmpty())
+        return; // nothing to delete, nothing to write
     IniDocument doc;
-    if (exists && !doc.load(path)) throw AppError(err::PermissionDenied);
+    if (exists && !doc.load(path))
+        throw AppError(err::PermissionDenied);
     // Each section written whole: "key=value" lines in row order. A value
     // with a line break (which no editor can type) goes through the key
     // writer, which stores it escaped.
     auto writeSection = [&doc](const QString &section, const QStringList &values) {
         doc.removeSection(section);
-        if (values.isEmpty()) return;
+        if (values.isEmpty())
+            return;
         QStringList lines;
         lines.reserve(values.size());
         QList<int> escaped;
         for (int k = 0; k < values.size(); ++k) {
             const QString &v = values.at(k);
-            if (v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n'))) escaped << k;
-            else lines << QString::number(k) + QLatin1Char('=') + v;
+            if (v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n')))
+                escaped << k;
+            else
+                lines << QString::number(k) + QLatin1Char('=') + v;
         }
         doc.setSectionLines(section, lines);
-        for (int k : escaped) doc.setValue(section, QString::number(k), values.at(k));
+        for (int k : escaped)
+            doc.setValue(section, QString::number(k), values.at(k));
     };
     QStringList prices;
     prices.reserve(list.count());

@@ -50,9 +50,9 @@ struct PriceList {
 // longer than the column. The row is left out of both lists (so names and
 // cells stay in step) and reading goes on with the next key.
 struct PriceListRowFailure {
-    int key = 0;       // the row number in the file
-    QString name;      // its name
-    QString value;     // its stored price value
+    int key = 0;   // the row number in the file
+    QString name;  // its name
+    QString value; // its stored price value
 };
 
 struct PriceListReadResult {

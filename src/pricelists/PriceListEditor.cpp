@@ -1,10 +1,10 @@
 #include "pricelists/PriceListEditor.h"
 #include "platform/Clock.h"
 
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/XP_ProgressBar.h"
-#include "foundation/AppState.h"
 #include "platform/DateFormat.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceListText.h"
@@ -37,7 +37,8 @@ QRect twipsToPixels(const TwipRect &r) {
 QFont classicSansFont() {
     static const bool substituted = [] {
         if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
-            QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+            QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
+                                      QStringLiteral("Liberation Sans"));
         return true;
     }();
     (void)substituted;
@@ -49,15 +50,18 @@ QFont classicSansFont() {
 }
 
 bool isNonCharacterKey(const QKeyEvent *e) {
-    if (e->key() == Qt::Key_Delete) return true;
+    if (e->key() == Qt::Key_Delete)
+        return true;
     return (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 int rowAtPoint(const QListWidget *list, const QPoint &pos) {
-    if (!list->viewport()->rect().contains(pos)) return -1;
+    if (!list->viewport()->rect().contains(pos))
+        return -1;
     const QModelIndex idx = list->indexAt(pos);
-    if (idx.isValid()) return idx.row();
+    if (idx.isValid())
+        return idx.row();
     return list->count() > 0 ? list->count() - 1 : -1;
 }
 
@@ -85,17 +89,18 @@ QFont fixedsysFont() {
 struct Restore {
     std::function<void()> f;
     ~Restore() {
-        if (f) f();
+        if (f)
+            f();
     }
 };
 
 // A push button whose caption wraps onto a second line when it is wider
 // than the button, as the classic buttons did.
 class WrapButton : public QPushButton {
-public:
+  public:
     using QPushButton::QPushButton;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *) override {
         QStylePainter p(this);
         QStyleOptionButton opt;
@@ -103,9 +108,10 @@ protected:
         const QString caption = opt.text;
         opt.text.clear();
         p.drawControl(QStyle::CE_PushButton, opt);
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-        p.drawText(rect().adjusted(3, 1, -3, -1), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                   caption);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::ButtonText));
+        p.drawText(rect().adjusted(3, 1, -3, -1),
+                   Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
     }
 };
 
@@ -116,8 +122,10 @@ int selectedRowOf(QListWidget *list) {
 
 // Characters 32 to 255 of the Windows code page (what the file can hold).
 bool isAnsiChar(QChar c) {
-    if (c.unicode() >= 32 && c.unicode() <= 126) return true;
-    if (c.unicode() < 32) return false;
+    if (c.unicode() >= 32 && c.unicode() <= 126)
+        return true;
+    if (c.unicode() < 32)
+        return false;
     QStringEncoder enc("windows-1252");
     const QByteArray b = enc.encode(QString(c));
     return enc.isValid() && !enc.hasError() && b.size() == 1 && b != "?";
@@ -221,7 +229,8 @@ PriceListEditorDesign PriceListEditorDesign::voll() {
 }
 
 PriceListEditor::PriceListEditor(QWidget *host, PriceListEditorDesign design)
-    : QObject(host), m_design(std::move(design)), m_rows(priceCellWidth(m_design.kind)), m_host(host) {
+    : QObject(host), m_design(std::move(design)), m_rows(priceCellWidth(m_design.kind)),
+      m_host(host) {
     build(host);
 }
 
@@ -340,10 +349,12 @@ void PriceListEditor::build(QWidget *host) {
 
     // A pop-up item presses its button only while that button is enabled.
     connect(mnuHinzufügen, &QAction::triggered, this, [this] {
-        if (cmdAdd->isEnabled()) cmdAdd_Click();
+        if (cmdAdd->isEnabled())
+            cmdAdd_Click();
     });
     connect(mnuEinfügen, &QAction::triggered, this, [this] {
-        if (Command1->isEnabled()) Command1_Click();
+        if (Command1->isEnabled())
+            Command1_Click();
     });
     connect(mnuLöschen, &QAction::triggered, this, [this] { cmdDelete_Click(); });
     connect(mnuClearAll, &QAction::triggered, this, [this] { cmdUpdate_Click(); });
@@ -360,18 +371,22 @@ void PriceListEditor::build(QWidget *host) {
     // A row counts as selected when it is highlighted (the current row that a
     // list gets with the focus is no selection).
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_syncing) listClicked(selectedRowOf(List1));
+        if (!m_syncing)
+            listClicked(selectedRowOf(List1));
     });
     connect(List2, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_syncing) listClicked(selectedRowOf(List2));
+        if (!m_syncing)
+            listClicked(selectedRowOf(List2));
     });
     auto dbl = [this](QListWidgetItem *) { enterChangeMode(); };
     connect(List1, &QListWidget::itemDoubleClicked, this, dbl);
     connect(List2, &QListWidget::itemDoubleClicked, this, dbl);
 
     // Scrolling one list scrolls the other.
-    connect(List1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Control_Scroll(List1); });
-    connect(List2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Control_Scroll(List2); });
+    connect(List1->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { Control_Scroll(List1); });
+    connect(List2->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { Control_Scroll(List2); });
 
     Command1->setEnabled(false);
     Timer1->start();
@@ -437,12 +452,14 @@ void PriceListEditor::listClicked(int row) {
         selectRow(m_rows.selected());
         Command1->setEnabled(m_rows.selected() >= 0 || m_rows.changeMode());
     });
-    if (onSelectionClick) onSelectionClick();
+    if (onSelectionClick)
+        onSelectionClick();
 }
 
 void PriceListEditor::Control_Scroll(QWidget *list) {
     tryStep([&] {
-        if (m_syncing) return;
+        if (m_syncing)
+            return;
         ++m_syncing;
         if (list == List1)
             List2->verticalScrollBar()->setValue(List1->verticalScrollBar()->value());
@@ -466,7 +483,8 @@ void PriceListEditor::syncModeControls() {
     state::EditMode = change ? 1 : 0;
     setChangeCaptions(change);
     cmdAdd->setEnabled(!change);
-    if (m_design.okOffInChangeMode) Command2->setEnabled(!change);
+    if (m_design.okOffInChangeMode)
+        Command2->setEnabled(!change);
     Command1->setEnabled(m_rows.selected() >= 0 || change);
 }
 
@@ -491,9 +509,11 @@ void PriceListEditor::cmdAdd_Click() {
         --m_syncing;
         selectRow(m_rows.selected());
         updateCounter();
-        if (m_design.copyOnAfterAdd) Command3->setEnabled(true);
+        if (m_design.copyOnAfterAdd)
+            Command3->setEnabled(true);
         syncModeControls();
-        if (onSelectionClick) onSelectionClick();
+        if (onSelectionClick)
+            onSelectionClick();
     });
 }
 
@@ -528,7 +548,8 @@ void PriceListEditor::Command1_Click() {
         updateCounter();
         syncModeControls();
         // The selected row was placed anew (a changed price, a row moved down).
-        if (onSelectionClick) onSelectionClick();
+        if (onSelectionClick)
+            onSelectionClick();
     });
 }
 
@@ -566,7 +587,8 @@ void PriceListEditor::cmdDelete_Click() {
         selectRow(m_rows.selected());
         updateCounter();
         syncModeControls();
-        if (onSelectionClick) onSelectionClick(); // the row before is selected now
+        if (onSelectionClick)
+            onSelectionClick(); // the row before is selected now
     });
 }
 
@@ -604,7 +626,8 @@ void PriceListEditor::Command2_Click() {
         list.names = m_rows.names();
         list.cells = m_rows.cells();
         WritePriceList(m_design.kind, list);
-        if (onSaved) onSaved();
+        if (onSaved)
+            onSaved();
     });
 }
 
@@ -622,7 +645,8 @@ void PriceListEditor::Timer1_Timer() {
         else
             updateCounter();
         Command1->setEnabled(m_rows.selected() >= 0 || m_rows.changeMode());
-        if (onTimerTick) onTimerTick();
+        if (onTimerTick)
+            onTimerTick();
     };
     if (m_design.timerReportsErrors)
         trapErrors(m_design.timerLabel, tick);
@@ -635,8 +659,10 @@ void PriceListEditor::Timer1_Timer() {
 void PriceListEditor::buildText(bool withProgress) {
     rtfMem->setAlignment(Qt::AlignLeft);
     std::function<void(int)> step;
-    if (withProgress) step = [this](int i) { Progress1->setValue(i); };
-    const QString text = buildPriceListText(m_rows.names(), m_rows.cells(), state::HeightUnit, step);
+    if (withProgress)
+        step = [this](int i) { Progress1->setValue(i); };
+    const QString text =
+        buildPriceListText(m_rows.names(), m_rows.cells(), state::HeightUnit, step);
     rtfMem->setPlainText(text);
 }
 
@@ -653,7 +679,8 @@ void PriceListEditor::Command3_Click() {
         Progress1->show();
         buildText(true);
         QString text = rtfMem->toPlainText();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         QGuiApplication::clipboard()->clear();
         QGuiApplication::clipboard()->setText(text);
     });
@@ -673,31 +700,36 @@ void PriceListEditor::Command5_Click() {
             Progress1->show();
         }
         buildText(m_design.printWithProgress);
-        const QString header =
-            m_design.printHeader + formatDate(clock::today());
-        PrintRichText(*rtfMem->document(), 1440, header, QStringLiteral("Brivex 1.4"), m_design.printFont);
+        const QString header = m_design.printHeader + formatDate(clock::today());
+        PrintRichText(*rtfMem->document(), 1440, header, QStringLiteral("Brivex 1.4"),
+                      m_design.printFont);
     });
 }
 
 // ------------------------------------------------------------- key filters
 
 bool PriceListEditor::filterNameKey(QKeyEvent *e) {
-    if (isNonCharacterKey(e)) return false;
+    if (isNonCharacterKey(e))
+        return false;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         txtpreis->setFocus();
         return true;
     }
     const QString t = e->text();
-    if (t.isEmpty()) return false;
+    if (t.isEmpty())
+        return false;
     for (QChar c : t) {
-        if (c.unicode() == 8) continue;
-        if (!isAnsiChar(c)) return true; // discarded
+        if (c.unicode() == 8)
+            continue;
+        if (!isAnsiChar(c))
+            return true; // discarded
     }
     return false;
 }
 
 bool PriceListEditor::filterPriceKey(QKeyEvent *e) {
-    if (isNonCharacterKey(e)) return false;
+    if (isNonCharacterKey(e))
+        return false;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (m_rows.changeMode())
             Command1->click();
@@ -707,15 +739,18 @@ bool PriceListEditor::filterPriceKey(QKeyEvent *e) {
         return true;
     }
     const QString t = e->text();
-    if (t.isEmpty()) return false;
+    if (t.isEmpty())
+        return false;
     const QChar c = t.at(0);
     if (c == QLatin1Char('.')) {
         txtpreis->insert(QStringLiteral(","));
         return true;
     }
-    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c.unicode() == 8)
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') ||
+        c.unicode() == 8)
         return false;
-    if (e->key() == Qt::Key_Backspace) return false;
+    if (e->key() == Qt::Key_Backspace)
+        return false;
     List1->setFocus();
     return true;
 }
@@ -757,9 +792,12 @@ bool PriceListEditor::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     QListWidget *list = nullptr;
-    if (watched == List1->viewport()) list = List1;
-    if (watched == List2->viewport()) list = List2;
-    if (!list) return false;
+    if (watched == List1->viewport())
+        list = List1;
+    if (watched == List2->viewport())
+        list = List2;
+    if (!list)
+        return false;
     if (type == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         tryStep([&] {

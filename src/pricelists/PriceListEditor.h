@@ -50,19 +50,18 @@ struct PriceListEditorDesign {
     PriceListKind kind = HeightPriceList;
     QString code; // "DATA" / "VOLL": the window's part of the error labels
 
-    QString label1, label2;          // headings of the two lists
-    QString boxLabel0, boxLabel1;    // labels of the name box and the price box
-    TwipRect Label1, Label2, List1, List2, Progress1, lblLabels0, txtVersalie, lblLabels1,
-        txtpreis, Label3, cmdUpdate, cmdDelete, Command1, cmdAdd, Command5, Command3, Command2,
-        rtfMem;
+    QString label1, label2;       // headings of the two lists
+    QString boxLabel0, boxLabel1; // labels of the name box and the price box
+    TwipRect Label1, Label2, List1, List2, Progress1, lblLabels0, txtVersalie, lblLabels1, txtpreis,
+        Label3, cmdUpdate, cmdDelete, Command1, cmdAdd, Command5, Command3, Command2, rtfMem;
     QString menuCaption; // caption of the pop-up menu
     bool buttonTooltips = false;
     bool okOffInChangeMode = true; // frmData: OK is disabled while a row is changed
     int copyMinRows = 2;           // rows from which the clipboard button is on after reading
     bool copyOnAfterAdd = false;
     bool printWithProgress = true;
-    QString printHeader;     // "Preisliste - Stand: "
-    QFont printFont;         // the window's font
+    QString printHeader; // "Preisliste - Stand: "
+    QFont printFont;     // the window's font
     bool timerReportsErrors = false;
 
     // Error labels.
@@ -75,7 +74,7 @@ struct PriceListEditorDesign {
 
 class PriceListEditor : public QObject {
     Q_OBJECT
-public:
+  public:
     // Creates the editor's controls as children of host at their design places.
     PriceListEditor(QWidget *host, PriceListEditorDesign design);
     ~PriceListEditor() override;
@@ -93,12 +92,12 @@ public:
     // The handlers (each as the program's events call it).
     void cmdAdd_Click();
     void Command1_Click();
-    void enterChangeMode();       // double-click or Enter on a row
+    void enterChangeMode(); // double-click or Enter on a row
     void cmdDelete_Click();
     void cmdUpdate_Click();
-    void Command2_Click();        // OK: write and close
-    void Command3_Click();        // list to the clipboard
-    void Command5_Click();        // list to the printer
+    void Command2_Click(); // OK: write and close
+    void Command3_Click(); // list to the clipboard
+    void Command5_Click(); // list to the printer
     void Timer1_Timer();
     // The scroll notification: aligns the other list's top row.
     void Control_Scroll(QWidget *list);
@@ -136,10 +135,10 @@ public:
     QAction *mnuLöschen = nullptr;
     QAction *mnuClearAll = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void build(QWidget *host);
     void listClicked(int row);
     void selectRow(int row);

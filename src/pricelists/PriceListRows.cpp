@@ -1,8 +1,8 @@
 #include "pricelists/PriceListRows.h"
 
 #include "foundation/Currency.h"
-#include "pricelists/PriceList.h"
 #include "platform/AppError.h"
+#include "pricelists/PriceList.h"
 
 #include <QLocale>
 
@@ -22,7 +22,8 @@ bool isTypedPrice(const QString &typed) {
 }
 
 QString typedNumberFixed2(const QString &typed, QChar separator) {
-    if (!isTypedPrice(typed)) throw AppError(err::InvalidArgument);
+    if (!isTypedPrice(typed))
+        throw AppError(err::InvalidArgument);
     QString whole, frac;
     bool inFrac = false;
     for (QChar c : typed) {
@@ -31,8 +32,10 @@ QString typedNumberFixed2(const QString &typed, QChar separator) {
         else
             (inFrac ? frac : whole) += c;
     }
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
-    if (whole.isEmpty()) whole = QStringLiteral("0");
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
     QString cents = (frac + QStringLiteral("00")).left(2);
     const bool up = frac.size() > 2 && frac.at(2) >= QLatin1Char('5');
     if (up) {
@@ -48,7 +51,8 @@ QString typedNumberFixed2(const QString &typed, QChar separator) {
                 break;
             }
         }
-        if (i < 0) digits.prepend(QLatin1Char('1'));
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
         whole = digits.left(digits.size() - 2);
         cents = digits.right(2);
     }
@@ -60,7 +64,8 @@ QString typedPriceToAmountText(const QString &typed) {
 }
 
 QString formPriceCell(const QString &typed, int width) {
-    if (!isTypedPrice(typed)) throw AppError(err::InvalidArgument);
+    if (!isTypedPrice(typed))
+        throw AppError(err::InvalidArgument);
     return FormPriceCell(typed, width);
 }
 
@@ -73,9 +78,11 @@ QString priceEditText(const QString &cell) {
 }
 
 bool isStorableName(const QString &name) {
-    if (name.trimmed().isEmpty()) return false;
+    if (name.trimmed().isEmpty())
+        return false;
     for (QChar c : name)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) return false;
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return false;
     return true;
 }
 
@@ -84,8 +91,10 @@ void PriceListRows::select(int row) { m_selected = (row >= 0 && row < count()) ?
 void PriceListRows::load(const QStringList &names, const QStringList &cells) {
     m_names = names;
     m_cells = cells;
-    while (m_cells.size() < m_names.size()) m_cells.append(QString(m_width, QLatin1Char(' ')));
-    while (m_cells.size() > m_names.size()) m_cells.removeLast();
+    while (m_cells.size() < m_names.size())
+        m_cells.append(QString(m_width, QLatin1Char(' ')));
+    while (m_cells.size() > m_names.size())
+        m_cells.removeLast();
     m_selected = -1;
     m_changeRow = -1;
 }
@@ -95,9 +104,12 @@ bool PriceListRows::acceptable(const QString &name, const QString &price) const 
 }
 
 RowResult PriceListRows::add(const QString &name, const QString &price) {
-    if (count() > RowLimit) return RowResult::Refused;
-    if (name.isEmpty() || price.isEmpty()) return RowResult::Refused;
-    if (!acceptable(name, price)) return RowResult::Refused;
+    if (count() > RowLimit)
+        return RowResult::Refused;
+    if (name.isEmpty() || price.isEmpty())
+        return RowResult::Refused;
+    if (!acceptable(name, price))
+        return RowResult::Refused;
     const QString cell = formPriceCell(price, m_width);
     m_names.append(name);
     m_cells.append(cell);
@@ -110,15 +122,19 @@ RowResult PriceListRows::insertOrChange(const QString &name, const QString &pric
 }
 
 RowResult PriceListRows::insert(const QString &name, const QString &price) {
-    if (count() > RowLimit) return RowResult::Refused;
-    if (count() == 0 || m_selected < 0) return RowResult::Refused;
-    if (name.isEmpty() != price.isEmpty()) return RowResult::Refused;
+    if (count() > RowLimit)
+        return RowResult::Refused;
+    if (count() == 0 || m_selected < 0)
+        return RowResult::Refused;
+    if (name.isEmpty() != price.isEmpty())
+        return RowResult::Refused;
     QString n, cell;
     if (name.isEmpty()) {
         n = QStringLiteral("<FREI>");
         cell = placeholderCell();
     } else {
-        if (!acceptable(name, price)) return RowResult::Refused;
+        if (!acceptable(name, price))
+            return RowResult::Refused;
         n = name;
         cell = formPriceCell(price, m_width);
     }
@@ -129,14 +145,17 @@ RowResult PriceListRows::insert(const QString &name, const QString &price) {
 }
 
 RowResult PriceListRows::change(const QString &name, const QString &price) {
-    if (count() > RowLimit) return RowResult::Refused;
+    if (count() > RowLimit)
+        return RowResult::Refused;
     if (m_changeRow >= count()) {
         // The row is gone; nothing left to change.
         m_changeRow = -1;
         return RowResult::Refused;
     }
-    if (name.isEmpty() || price.isEmpty()) return RowResult::Refused;
-    if (!acceptable(name, price)) return RowResult::Refused;
+    if (name.isEmpty() || price.isEmpty())
+        return RowResult::Refused;
+    if (!acceptable(name, price))
+        return RowResult::Refused;
     const QString cell = formPriceCell(price, m_width); // may throw: change mode kept
     m_names[m_changeRow] = name;
     m_cells[m_changeRow] = cell;
@@ -146,15 +165,19 @@ RowResult PriceListRows::change(const QString &name, const QString &price) {
 }
 
 RowResult PriceListRows::enterChange(QString *name, QString *price) {
-    if (m_selected < 0) return RowResult::Refused;
-    if (name) *name = m_names.at(m_selected);
-    if (price) *price = priceEditText(m_cells.at(m_selected));
+    if (m_selected < 0)
+        return RowResult::Refused;
+    if (name)
+        *name = m_names.at(m_selected);
+    if (price)
+        *price = priceEditText(m_cells.at(m_selected));
     m_changeRow = m_selected;
     return RowResult::Done;
 }
 
 RowResult PriceListRows::remove() {
-    if (count() == 0 || m_selected < 0) return RowResult::Refused;
+    if (count() == 0 || m_selected < 0)
+        return RowResult::Refused;
     m_names.removeAt(m_selected);
     m_cells.removeAt(m_selected);
     m_selected = m_selected - 1;

@@ -33,7 +33,7 @@ bool isStorableName(const QString &name);
 enum class RowResult { Done, Refused };
 
 class PriceListRows {
-public:
+  public:
     // More rows than this: add, insert and change are refused.
     static constexpr int RowLimit = 32000;
 
@@ -73,7 +73,7 @@ public:
     // "Eintrag: 3/5"
     QString counterText() const;
 
-private:
+  private:
     RowResult insert(const QString &name, const QString &price);
     RowResult change(const QString &name, const QString &price);
     bool acceptable(const QString &name, const QString &price) const;

@@ -6,7 +6,8 @@ QString buildPriceListText(const QStringList &names, const QStringList &cells,
                            const QString &heightUnit, const std::function<void(int)> &progress) {
     const QString crlf = QStringLiteral("\r\n");
     QString s = crlf + crlf;
-    s += QStringLiteral("Versalienhöhe") + QString(45, QLatin1Char(' ')) + QStringLiteral("Preis:") + crlf;
+    s += QStringLiteral("Versalienhöhe") + QString(45, QLatin1Char(' ')) +
+         QStringLiteral("Preis:") + crlf;
     s += QStringLiteral("in ") + heightUnit + crlf + crlf;
     const int n = int(names.size());
     for (int i = 0; i < n; ++i) {
@@ -19,7 +20,8 @@ QString buildPriceListText(const QStringList &names, const QStringList &cells,
             s += name.leftJustified(PriceTextNameWidth, QLatin1Char(' '));
         }
         s += cell.rightJustified(PriceTextPriceWidth, QLatin1Char(' ')) + crlf;
-        if (progress) progress(i);
+        if (progress)
+            progress(i);
     }
     return s;
 }

@@ -29,10 +29,10 @@ RollGoodsResult calcRollGoods(double length, double width, RollUnit unit, double
 // Everything one record shows, as the window holds it.
 struct RollGoodsRecordData {
     QString foilName;
-    QString priceCell;   // the stored price cell, blanks allowed
-    QString piecesText;  // txtStück as typed
-    QString lengthText;  // txtHöhe
-    QString widthText;   // txtBreite
+    QString priceCell;  // the stored price cell, blanks allowed
+    QString piecesText; // txtStück as typed
+    QString lengthText; // txtHöhe
+    QString widthText;  // txtBreite
     RollUnit unit = RollUnit::Metre;
     RollGoodsResult result;
     int vatPercent = 0;

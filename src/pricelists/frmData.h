@@ -12,7 +12,7 @@ class PriceListEditor;
 
 class frmData : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmData(QWidget *parent = nullptr);
     ~frmData() override;
 
@@ -20,12 +20,12 @@ public:
     // The scroll notification of the two lists.
     void Control_Scroll(QWidget *list);
 
-protected:
+  protected:
     // The window has no cancel button: Esc does not close it.
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
-private:
+  private:
     PriceListEditor *m_editor = nullptr;
     bool m_activated = false;
 };

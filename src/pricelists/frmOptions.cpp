@@ -1,8 +1,8 @@
 #include "pricelists/frmOptions.h"
 
+#include "foundation/AppState.h"
 #include "foundation/Currency.h"
 #include "foundation/ErrorHandling.h"
-#include "foundation/AppState.h"
 #include "platform/Dialogs.h"
 #include "pricelists/AdjustmentTableEditor.h"
 #include "pricelists/PriceListEditor.h" // twipsToPixels
@@ -22,8 +22,8 @@ namespace brivex {
 
 namespace {
 QFont sansFont() { return classicSansFont(); }
-const QStringList Units{QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("m"), QStringLiteral("inch"),
-                        QStringLiteral("Zoll")};
+const QStringList Units{QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("m"),
+                        QStringLiteral("inch"), QStringLiteral("Zoll")};
 } // namespace
 
 frmOptions::frmOptions(QWidget *parent) : QDialog(parent) {
@@ -43,7 +43,9 @@ frmOptions::~frmOptions() {
 }
 
 void frmOptions::build() {
-    auto place = [](QWidget *w, int l, int t, int wd, int h) { w->setGeometry(twipsToPixels({l, t, wd, h})); };
+    auto place = [](QWidget *w, int l, int t, int wd, int h) {
+        w->setGeometry(twipsToPixels({l, t, wd, h}));
+    };
     auto label = [&](QWidget *parent, const QString &text, int l, int t, int w, int h) {
         auto *lb = new QLabel(text, parent);
         lb->setFont(sansFont());
@@ -66,10 +68,12 @@ void frmOptions::build() {
 
     fraTables = frame(QStringLiteral("Feste Prozente && Rabatte"), 120, 120, 6975, 5655);
     fraTables->setObjectName(QStringLiteral("fraTables"));
-    auto *intro = label(fraTables,
-                        QStringLiteral("Hier können Sie Ihre festen Aufpreise und Rabatte festlegen. Wahlweise in % "
-                                       "oder Euro. "),
-                        120, 360, 6735, 315);
+    auto *intro =
+        label(fraTables,
+              QStringLiteral(
+                  "Hier können Sie Ihre festen Aufpreise und Rabatte festlegen. Wahlweise in % "
+                  "oder Euro. "),
+              120, 360, 6735, 315);
     intro->setWordWrap(true);
     auto *line = new QFrame(fraTables);
     line->setFrameShape(QFrame::VLine);
@@ -85,7 +89,8 @@ void frmOptions::build() {
     cboMaßeinheit->setEditable(true);
     cboMaßeinheit->setInsertPolicy(QComboBox::NoInsert);
     cboMaßeinheit->addItems(Units);
-    cboMaßeinheit->setToolTip(QStringLiteral("Hier können Sie die Maßeinheit Ihrer Berechnungsgrundlage auswählen"));
+    cboMaßeinheit->setToolTip(
+        QStringLiteral("Hier können Sie die Maßeinheit Ihrer Berechnungsgrundlage auswählen"));
     cboMaßeinheit->lineEdit()->installEventFilter(this);
     cboMaßeinheit->lineEdit()->setAcceptDrops(false);
     cboMaßeinheit->installEventFilter(this);
@@ -99,12 +104,14 @@ void frmOptions::build() {
     place(txtMwst, 1440, 660, 495, 285);
     label(general, QStringLiteral("(max. 1-99)"), 2040, 690, 1095, 255);
 
-    QGroupBox *onTop = frame(QStringLiteral("Taschenrechner immer im Vordergrund"), 7200, 1320, 3255, 495);
+    QGroupBox *onTop =
+        frame(QStringLiteral("Taschenrechner immer im Vordergrund"), 7200, 1320, 3255, 495);
     optYES = option(onTop, "optYES", QStringLiteral("Ja"), 240, 210);
     optNo = option(onTop, "optNo", QStringLiteral("Nein"), 1680, 210);
     optNo->setChecked(true);
 
-    QGroupBox *blanks = frame(QStringLiteral("Leerzeichen im Text mitzählen"), 7200, 1920, 3255, 615);
+    QGroupBox *blanks =
+        frame(QStringLiteral("Leerzeichen im Text mitzählen"), 7200, 1920, 3255, 615);
     optYes2 = option(blanks, "optYes2", QStringLiteral("Ja"), 240, 270);
     optNo2 = option(blanks, "optNo2", QStringLiteral("Nein"), 1680, 270);
     optYes2->setChecked(true);
@@ -154,7 +161,8 @@ void frmOptions::Form_Load() {
         txtFirmaAnschrift->setPlainText(address);
         txtMwst->setText(QString::number(state::VatPercent));
         const int unit = cboMaßeinheit->findText(state::HeightUnit);
-        if (unit >= 0) cboMaßeinheit->setCurrentIndex(unit);
+        if (unit >= 0)
+            cboMaßeinheit->setCurrentIndex(unit);
         cboMaßeinheit->setEditText(state::HeightUnit);
         state::HeightUnit = cboMaßeinheit->currentText();
         state::VatPercent = int16_t(LeadingNumber(txtMwst->text()));
@@ -219,7 +227,8 @@ void frmOptions::done(int r) {
 
 void frmOptions::cmdAbbrechen_Click() {
     dlg::Beep();
-    if (dlg::MsgBox(QStringLiteral("Sind Sie sicher das Sie alle Werte zurücksetzen möchten?"), dlg::YesNo,
+    if (dlg::MsgBox(QStringLiteral("Sind Sie sicher das Sie alle Werte zurücksetzen möchten?"),
+                    dlg::YesNo,
                     QStringLiteral("Achtung! Rücksetzen auf Standardwerte")) != dlg::Yes)
         return;
     txtMwst->setText(QStringLiteral("19"));
@@ -237,9 +246,11 @@ void frmOptions::cmdAbbrechen_Click() {
 }
 
 void frmOptions::Command1_Click() {
-    const QString file = dlg::GetOpenFileName(this, QStringLiteral("Bitte eine .wav Datei auswählen"), QString(),
-                                              QStringLiteral("Audiodatei (*.wav)|*.wav"), false);
-    if (file.isEmpty()) return;
+    const QString file =
+        dlg::GetOpenFileName(this, QStringLiteral("Bitte eine .wav Datei auswählen"), QString(),
+                             QStringLiteral("Audiodatei (*.wav)|*.wav"), false);
+    if (file.isEmpty())
+        return;
     state::ReminderSoundFile = file;
     lblSound->setText(file);
     lblSound->setToolTip(file);
@@ -265,10 +276,11 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event) {
             if (!t.isEmpty() && !isNonCharacterKey(ke)) {
                 txtMwst->setReadOnly(false);
                 const QChar c = t.at(0);
-                const bool pass = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c.unicode() == 8 ||
-                                  ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Return ||
-                                  ke->key() == Qt::Key_Enter;
-                if (!pass) return true;
+                const bool pass = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                                  c.unicode() == 8 || ke->key() == Qt::Key_Backspace ||
+                                  ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+                if (!pass)
+                    return true;
             }
         }
         return false;
@@ -277,7 +289,8 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event) {
         // The combo holds the focus and hands keys and focus changes to its
         // line edit itself, so both are watched.
         if (type == QEvent::FocusIn) {
-            QTimer::singleShot(0, cboMaßeinheit, [this] { cboMaßeinheit->lineEdit()->selectAll(); });
+            QTimer::singleShot(0, cboMaßeinheit,
+                               [this] { cboMaßeinheit->lineEdit()->selectAll(); });
         } else if (type == QEvent::KeyPress) {
             // No typed character reaches the box (nor a paste, cut or delete);
             // the unit is chosen from the list.
@@ -296,8 +309,10 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event) {
     }
     if (watched == txtFirmaAnschrift) {
         // While the address has the focus, Enter starts a new line.
-        if (type == QEvent::FocusIn) cmdOK->setDefault(false);
-        if (type == QEvent::FocusOut) cmdOK->setDefault(true);
+        if (type == QEvent::FocusIn)
+            cmdOK->setDefault(false);
+        if (type == QEvent::FocusOut)
+            cmdOK->setDefault(true);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -20,7 +20,7 @@ class AdjustmentTableEditor;
 
 class frmOptions : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmOptions(QWidget *parent = nullptr);
     ~frmOptions() override;
 
@@ -46,23 +46,23 @@ public:
     QPushButton *cmdAbbrechen = nullptr;
     QPushButton *cmdOK = nullptr;
 
-public slots:
+  public slots:
     void done(int r) override;
 
-protected:
+  protected:
     // The window has no cancel button: Esc does not close it.
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
-  void takeValidUnit();
-  void build();
-  void Form_Load();
-  bool takeVat(bool beepIfBad);
+  private:
+    void takeValidUnit();
+    void build();
+    void Form_Load();
+    bool takeVat(bool beepIfBad);
 
-  AdjustmentTableEditor *m_surcharges = nullptr;
-  AdjustmentTableEditor *m_discounts = nullptr;
-  bool m_closed = false;
+    AdjustmentTableEditor *m_surcharges = nullptr;
+    AdjustmentTableEditor *m_discounts = nullptr;
+    bool m_closed = false;
 };
 
 } // namespace brivex

@@ -1,8 +1,8 @@
 #include "pricelists/frmVoll.h"
 
 #include "editor/frmContainer.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/AppState.h"
+#include "foundation/ErrorHandling.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceListEditor.h"
@@ -49,9 +49,7 @@ frmVoll::frmVoll(QWidget *parent) : QDialog(parent) {
     // Load: the list is read here; the calculator starts from its design values.
     state::EditMode = 0;
     if (m_editor->readList()) {
-        tryStep([&] {
-            cmdContainerLook->setEnabled(frmContainer::get()->hasText());
-        });
+        tryStep([&] { cmdContainerLook->setEnabled(frmContainer::get()->hasText()); });
         m_unit = RollUnit::Metre;
     }
     calculatorStates();
@@ -60,7 +58,8 @@ frmVoll::frmVoll(QWidget *parent) : QDialog(parent) {
 frmVoll::~frmVoll() {
     // No recalculation while the fields go away.
     m_closing = true;
-    for (QLineEdit *e : {txtHöhe, txtBreite, txtStück}) e->removeEventFilter(this);
+    for (QLineEdit *e : {txtHöhe, txtBreite, txtStück})
+        e->removeEventFilter(this);
 }
 
 void frmVoll::Control_Scroll(QWidget *list) { m_editor->Control_Scroll(list); }
@@ -107,8 +106,10 @@ void frmVoll::buildCalculator() {
         o->setGeometry(px(0, top, 1440, 255));
         return o;
     };
-    Option1 = option("Option1", QStringLiteral("in mm"), QStringLiteral("Angaben in Millimeter"), 0);
-    Option2 = option("Option2", QStringLiteral("in cm"), QStringLiteral("Angaben in Zentimeter"), 280);
+    Option1 =
+        option("Option1", QStringLiteral("in mm"), QStringLiteral("Angaben in Millimeter"), 0);
+    Option2 =
+        option("Option2", QStringLiteral("in cm"), QStringLiteral("Angaben in Zentimeter"), 280);
     Option3 = option("Option3", QStringLiteral("in m"), QStringLiteral("Angaben in Meter"), 560);
     Option3->setChecked(true);
 
@@ -121,8 +122,9 @@ void frmVoll::buildCalculator() {
     cmdNotiz->setGeometry(px(120, 900, 495, 420));
     cmdContainerLook = new QPushButton(fraCalc);
     cmdContainerLook->setObjectName(QStringLiteral("cmdContainerLook"));
-    cmdContainerLook->setIcon(QIcon::fromTheme(QStringLiteral("document-preview"),
-                                               style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    cmdContainerLook->setIcon(
+        QIcon::fromTheme(QStringLiteral("document-preview"),
+                         style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     cmdContainerLook->setToolTip(QStringLiteral("Container einsehen"));
     cmdContainerLook->setAutoDefault(false);
     cmdContainerLook->setEnabled(false);
@@ -131,8 +133,8 @@ void frmVoll::buildCalculator() {
     fraPreis = new QGroupBox(this);
     fraPreis->setObjectName(QStringLiteral("fraPreis"));
     fraPreis->setGeometry(px(120, 6300, 5040, 855));
-    const QString resultStyle =
-        QStringLiteral("QLabel { color: rgb(0, 255, 0); background: rgb(0, 0, 128); font-weight: bold; padding-right: 3px; }");
+    const QString resultStyle = QStringLiteral("QLabel { color: rgb(0, 255, 0); background: rgb(0, "
+                                               "0, 128); font-weight: bold; padding-right: 3px; }");
     label(fraPreis, QStringLiteral("Preis netto:"), px(120, 150, 1560, 285));
     lblPreis = label(fraPreis, QStringLiteral("0,00 EUR"), px(1800, 120, 3120, 300));
     lblPreis->setObjectName(QStringLiteral("lblPreis"));
@@ -144,9 +146,18 @@ void frmVoll::buildCalculator() {
     lblPBrutto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblPBrutto->setStyleSheet(resultStyle);
 
-    connect(Option1, &QRadioButton::clicked, this, [this] { m_unit = RollUnit::Millimetre; calc(); });
-    connect(Option2, &QRadioButton::clicked, this, [this] { m_unit = RollUnit::Centimetre; calc(); });
-    connect(Option3, &QRadioButton::clicked, this, [this] { m_unit = RollUnit::Metre; calc(); });
+    connect(Option1, &QRadioButton::clicked, this, [this] {
+        m_unit = RollUnit::Millimetre;
+        calc();
+    });
+    connect(Option2, &QRadioButton::clicked, this, [this] {
+        m_unit = RollUnit::Centimetre;
+        calc();
+    });
+    connect(Option3, &QRadioButton::clicked, this, [this] {
+        m_unit = RollUnit::Metre;
+        calc();
+    });
     connect(cmdNotiz, &QPushButton::clicked, this, [this] { cmdNotiz_Click(); });
     connect(cmdContainerLook, &QPushButton::clicked, this, [this] { cmdContainerLook_Click(); });
 }
@@ -164,9 +175,12 @@ bool frmVoll::shownTotalIsNotZero() const {
 }
 
 void frmVoll::calcCore() {
-    if (LeadingNumber(txtHöhe->text()) == 0) txtHöhe->setText(QStringLiteral("1.00"));
-    if (LeadingNumber(txtBreite->text()) == 0) txtBreite->setText(QStringLiteral("1.00"));
-    if (LeadingNumber(txtStück->text()) == 0) txtStück->setText(QStringLiteral("1"));
+    if (LeadingNumber(txtHöhe->text()) == 0)
+        txtHöhe->setText(QStringLiteral("1.00"));
+    if (LeadingNumber(txtBreite->text()) == 0)
+        txtBreite->setText(QStringLiteral("1.00"));
+    if (LeadingNumber(txtStück->text()) == 0)
+        txtStück->setText(QStringLiteral("1"));
     const double L = LeadingNumber(txtHöhe->text());
     const double B = LeadingNumber(txtBreite->text());
     const double N = LeadingNumber(txtStück->text());
@@ -241,7 +255,8 @@ void frmVoll::cmdContainerLook_Click() {
     QEventLoop loop;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!c->isVisible()) loop.quit();
+        if (!c->isVisible())
+            loop.quit();
     });
     poll.start(50);
     loop.exec();
@@ -257,23 +272,28 @@ void frmVoll::done(int r) {
 }
 
 bool frmVoll::filterDimensionKey(QLineEdit *box, QKeyEvent *e) {
-    if (isNonCharacterKey(e)) return false;
+    if (isNonCharacterKey(e))
+        return false;
     const QString t = e->text();
-    if (t.isEmpty()) return false;
+    if (t.isEmpty())
+        return false;
     const QChar c = t.at(0);
     if (c == QLatin1Char(',')) {
         box->insert(QStringLiteral("."));
         return true;
     }
-    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c.unicode() == 8)
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+        c.unicode() == 8)
         return false;
-    if (e->key() == Qt::Key_Backspace) return false;
+    if (e->key() == Qt::Key_Backspace)
+        return false;
     return true;
 }
 
 bool frmVoll::eventFilter(QObject *watched, QEvent *event) {
     auto *box = qobject_cast<QLineEdit *>(watched);
-    if (!box || (box != txtHöhe && box != txtBreite && box != txtStück)) return QDialog::eventFilter(watched, event);
+    if (!box || (box != txtHöhe && box != txtBreite && box != txtStück))
+        return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
@@ -289,7 +309,8 @@ bool frmVoll::eventFilter(QObject *watched, QEvent *event) {
     }
     case QEvent::ShortcutOverride: {
         auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) event->accept();
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            event->accept();
         break;
     }
     case QEvent::KeyPress: {
@@ -303,11 +324,13 @@ bool frmVoll::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
         const bool discard = filterDimensionKey(box, ke);
-        if (box == txtStück && !ke->text().isEmpty() && !isNonCharacterKey(ke)) calc();
+        if (box == txtStück && !ke->text().isEmpty() && !isNonCharacterKey(ke))
+            calc();
         return discard;
     }
     case QEvent::KeyRelease:
-        if (box == txtStück) calc();
+        if (box == txtStück)
+            calc();
         break;
     default:
         break;

@@ -23,7 +23,7 @@ class PriceListEditor;
 
 class frmVoll : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmVoll(QWidget *parent = nullptr);
     ~frmVoll() override;
 
@@ -54,15 +54,15 @@ public:
     QLabel *lblPreis = nullptr;
     QLabel *lblPBrutto = nullptr;
 
-public slots:
+  public slots:
     void done(int r) override;
 
-protected:
+  protected:
     // The window has no cancel button: Esc does not close it.
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void buildCalculator();
     void calculatorStates();
     void calcCore();

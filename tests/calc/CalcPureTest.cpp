@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <optional>
+#include <random>
 #include <vector>
 
 using namespace brivex;
@@ -37,7 +37,9 @@ CalcInput workedExample() {
 }
 
 QString cap(const CalcResult &r, CalcLabel l) { return r.label(l).caption; }
-QString tip(const CalcResult &r, CalcLabel l) { return r.label(l).tooltip.value_or(QStringLiteral("<unchanged>")); }
+QString tip(const CalcResult &r, CalcLabel l) {
+    return r.label(l).tooltip.value_or(QStringLiteral("<unchanged>"));
+}
 
 } // namespace
 
@@ -91,8 +93,7 @@ struct EdgeCase {
 TEST(CalcPure, EdgeCases) {
     using L = CalcLabel;
     const std::vector<EdgeCase> cases = {
-        {"empty editor",
-         [](CalcInput &in) { in.text.clear(); },
+        {"empty editor", [](CalcInput &in) { in.text.clear(); },
          [](const CalcResult &r) {
              EXPECT_EQ(r.textLength, 0);
              EXPECT_EQ(r.netPrice, Currency());
@@ -243,7 +244,7 @@ TEST(CalcPure, EdgeCases) {
              in.fixedSurcharge = in.fixedDiscount = QString();
          },
          [](const CalcResult &r) {
-             EXPECT_EQ(r.netPrice, Currency::fromRaw(147000));       // 9.80 x 1.5
+             EXPECT_EQ(r.netPrice, Currency::fromRaw(147000)); // 9.80 x 1.5
              EXPECT_EQ(r.adjustmentSum, Currency::fromRaw(22500));
          }},
         {"overflow: defined labels, red, nothing left to record",
@@ -298,13 +299,15 @@ TEST(CalcPure, CountedLengthMatchesAPlainReplace) {
     const char16_t alphabet[] = {u'a', u' ', u'\r', u'\n', u'\t', u'\u00fc'};
     auto naive = [](QString t, bool blanks) {
         t.replace(QStringLiteral("\r\n"), QString());
-        if (!blanks) t.remove(QLatin1Char(' '));
+        if (!blanks)
+            t.remove(QLatin1Char(' '));
         return int32_t(t.size());
     };
     for (int len : {0, 1, 7, 8, 9, 15, 16, 17, 63, 200, 131081, 300001}) {
         for (int round = 0; round < (len > 1000 ? 1 : 20); ++round) {
             QString t(len, Qt::Uninitialized);
-            for (int i = 0; i < len; ++i) t[i] = QChar(alphabet[rng() % 6]);
+            for (int i = 0; i < len; ++i)
+                t[i] = QChar(alphabet[rng() % 6]);
             for (bool blanks : {false, true})
                 ASSERT_EQ(CountedLength(t, blanks), naive(t, blanks)) << "length " << len;
         }

@@ -3,8 +3,8 @@
 // of the surcharge fields, the fixed combos with their pick list, the
 // calculator list, the piece count and the letter-height list.
 #include "TestEnv.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/AppState.h"
+#include "foundation/ErrorHandling.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain.h"
@@ -53,7 +53,7 @@ void doubleClickRow(QListWidget *l, int row) {
 }
 
 class CalcWindow : public test::BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         state::VatPercent = 19;
         state::HeightUnit = QStringLiteral("mm");
@@ -113,12 +113,14 @@ protected:
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             frmAuswahlAR *p = frmAuswahlAR::current();
-            if (!p || !p->isVisible() || ran) return;
+            if (!p || !p->isVisible() || ran)
+                return;
             ran = true;
             poll.stop();
             QApplication::processEvents();
             inside(p);
-            if (frmAuswahlAR::current()) frmAuswahlAR::current()->close(); // never left open
+            if (frmAuswahlAR::current())
+                frmAuswahlAR::current()->close(); // never left open
         });
         poll.start();
         // The keyboard, so that no mouse button counts as held inside the list.
@@ -188,7 +190,8 @@ TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
     EXPECT_EQ(w->cboRabatt->toolTip(), QStringLiteral("2.50 EUR (Stammkunde)"));
     EXPECT_EQ(w->lblcboChange1->text(), QStringLiteral("2")); // the discount was chosen last
     EXPECT_EQ(w->lblcboChange2->text(), QStringLiteral("1"));
-    EXPECT_EQ(w->lblPreisNettoGesamt->palette().color(QPalette::WindowText), programColor(CalcGreen));
+    EXPECT_EQ(w->lblPreisNettoGesamt->palette().color(QPalette::WindowText),
+              programColor(CalcGreen));
     // Status bar: font, caret line and position.
     EXPECT_EQ(w->StatusBar1->panelText(2),
               w->rtfText->SelFontName() + QStringLiteral(" / Ze, Pos: 0, 8"));
@@ -196,17 +199,21 @@ TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
 }
 
 TEST_F(CalcWindow, EnablingFollowsTextAndPrice) {
-    QWidget *inputs[] = {w->txtProzent,  w->txtRabatt,  w->txtProzentDM,     w->txtRabattDM,
-                         w->cboAufpreis, w->cboRabatt,  w->cmdAufpreisListe, w->cmdRabatteListe};
-    QAction *docActions[] = {w->mnuSave, w->mnuMarkAll, w->mnuCut,  w->mnuCopy,     w->mnuDelete,
-                             w->mnuPrint, w->mnuUndo,  w->mnuFind, w->mnuSort,     w->mnuSpelling,
-                             w->mnuNotiz};
-    QWidget *docButtons[] = {w->cmdSave, w->cmdCopyAllToClipboard, w->cmdCut,        w->cmdCopy,
-                             w->cmdPrint, w->cmdUndo,              w->cmdSpellcheck, w->cmdNotiz};
+    QWidget *inputs[] = {w->txtProzent,  w->txtRabatt, w->txtProzentDM,     w->txtRabattDM,
+                         w->cboAufpreis, w->cboRabatt, w->cmdAufpreisListe, w->cmdRabatteListe};
+    QAction *docActions[] = {w->mnuSave,   w->mnuMarkAll,  w->mnuCut,  w->mnuCopy,
+                             w->mnuDelete, w->mnuPrint,    w->mnuUndo, w->mnuFind,
+                             w->mnuSort,   w->mnuSpelling, w->mnuNotiz};
+    QWidget *docButtons[] = {
+        w->cmdSave, w->cmdCopyAllToClipboard, w->cmdCut,  w->cmdCopy, w->cmdPrint,
+        w->cmdUndo, w->cmdSpellcheck,         w->cmdNotiz};
     auto expectState = [&](bool in, bool docs) {
-        for (QWidget *c : inputs) EXPECT_EQ(c->isEnabled(), in) << c->objectName().toStdString();
-        for (QAction *a : docActions) EXPECT_EQ(a->isEnabled(), docs) << a->objectName().toStdString();
-        for (QWidget *b : docButtons) EXPECT_EQ(b->isEnabled(), docs) << b->objectName().toStdString();
+        for (QWidget *c : inputs)
+            EXPECT_EQ(c->isEnabled(), in) << c->objectName().toStdString();
+        for (QAction *a : docActions)
+            EXPECT_EQ(a->isEnabled(), docs) << a->objectName().toStdString();
+        for (QWidget *b : docButtons)
+            EXPECT_EQ(b->isEnabled(), docs) << b->objectName().toStdString();
     };
     pickHeight(0);
     expectState(false, false); // empty editor
@@ -244,9 +251,10 @@ TEST_F(CalcWindow, TotalsTurnRedBelowZero) {
     typeInto(w->txtRabattDM, QStringLiteral("2"));
     leave(w->txtRabattDM);
     EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("-0,60 EUR"));
-    for (QLabel *l : {w->lblPreisNettoGesamt, w->lblMwstG, w->lblBruttoGesamt, w->lblNettoDM, w->lblMwstG1,
-                      w->lblBruttoDM})
-        EXPECT_EQ(l->palette().color(QPalette::WindowText), programColor(CalcRed)) << l->objectName().toStdString();
+    for (QLabel *l : {w->lblPreisNettoGesamt, w->lblMwstG, w->lblBruttoGesamt, w->lblNettoDM,
+                      w->lblMwstG1, w->lblBruttoDM})
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), programColor(CalcRed))
+            << l->objectName().toStdString();
     EXPECT_EQ(w->lblAufpreisSolo->text(), QStringLiteral("2,00 EUR"));
     typeInto(w->txtRabattDM, QStringLiteral("1.40"));
     leave(w->txtRabattDM);
@@ -333,8 +341,8 @@ TEST_F(CalcWindow, FixedCombosAndPickList) {
         // moves to the window below the modal one)
         auto moveTo = [l](int row) {
             const QPointF p = l->visualItemRect(l->item(row)).center();
-            QMouseEvent move(QEvent::MouseMove, p, l->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
-                             Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, p, l->viewport()->mapToGlobal(p), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(l->viewport(), &move);
         };
         moveTo(1);
@@ -347,7 +355,8 @@ TEST_F(CalcWindow, FixedCombosAndPickList) {
     EXPECT_EQ(w->cboAufpreis->toolTip(), QStringLiteral("20 % (Sonntag)"));
     EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("3,36 EUR")); // 2.80 + 20 %
     // Esc in the discount list changes nothing.
-    withPickList(w->cmdRabatteListe, [](frmAuswahlAR *p) { QTest::keyClick(p->lstAuswahl, Qt::Key_Escape); });
+    withPickList(w->cmdRabatteListe,
+                 [](frmAuswahlAR *p) { QTest::keyClick(p->lstAuswahl, Qt::Key_Escape); });
     EXPECT_EQ(w->cboRabatt->currentIndex(), 0);
     EXPECT_EQ(state::PickedIndex, -1);
     // Item 0 keeps the entry's tooltip; the empty item returns to item 0.
@@ -358,7 +367,8 @@ TEST_F(CalcWindow, FixedCombosAndPickList) {
     EXPECT_EQ(w->cboAufpreis->toolTip(), QStringLiteral(" ()"));
     EXPECT_EQ(w->lblcboChange1->text(), QStringLiteral("1"));
     // A table without rows: one fixed pick row.
-    EXPECT_EQ(frmAuswahlAR::PickRows(AdjustmentTable{}), QStringList{QStringLiteral("0.00 EUR -> FEST")});
+    EXPECT_EQ(frmAuswahlAR::PickRows(AdjustmentTable{}),
+              QStringList{QStringLiteral("0.00 EUR -> FEST")});
 }
 
 TEST_F(CalcWindow, RefillOfTheCombosRecalculates) {
@@ -493,7 +503,8 @@ TEST_F(CalcWindow, OverlongPriceLeavesOutOnlyThatRow) {
     ASSERT_EQ(w->cboBuchstabenhöhe->count(), 2);
     ASSERT_EQ(w->List1->count(), 2);
     EXPECT_EQ(w->cboBuchstabenhöhe->item(1)->text(), QStringLiteral("30"));
-    EXPECT_EQ(w->List1->item(0)->text(), QStringLiteral("        1.50 EUR")); // first comma -> point
+    EXPECT_EQ(w->List1->item(0)->text(),
+              QStringLiteral("        1.50 EUR")); // first comma -> point
     EXPECT_EQ(w->List1->item(1)->text(), QStringLiteral("        3.00 EUR"));
     EXPECT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
 }
@@ -501,7 +512,7 @@ TEST_F(CalcWindow, OverlongPriceLeavesOutOnlyThatRow) {
 namespace {
 // Counts relayouts and repaints caused on the result labels.
 class RelayoutCounter : public QObject {
-public:
+  public:
     int count = 0;
     bool eventFilter(QObject *, QEvent *e) override {
         if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::PaletteChange ||
@@ -518,14 +529,17 @@ TEST_F(CalcWindow, RecalculationThatChangesNothingLaysNothingOut) {
     QList<QWidget *> watched;
     for (QLabel *l : w->findChildren<QLabel *>()) {
         l->installEventFilter(&counter);
-        if (l->parentWidget()) l->parentWidget()->installEventFilter(&counter);
+        if (l->parentWidget())
+            l->parentWidget()->installEventFilter(&counter);
     }
     QApplication::processEvents();
     counter.count = 0;
     for (int i = 0; i < 5; ++i) {
         w->Calc();
-        QTest::mouseMove(w->cboBuchstabenhöhe->viewport(), w->cboBuchstabenhöhe->visualItemRect(
-                                                                w->cboBuchstabenhöhe->item(0)).center() + QPoint(i, 0));
+        QTest::mouseMove(
+            w->cboBuchstabenhöhe->viewport(),
+            w->cboBuchstabenhöhe->visualItemRect(w->cboBuchstabenhöhe->item(0)).center() +
+                QPoint(i, 0));
         QApplication::processEvents();
     }
     EXPECT_EQ(counter.count, 0);
@@ -611,7 +625,8 @@ TEST_F(CalcWindow, PopUpMenusGiveTheFocusBackToTheEditor) {
         QMenu *shown = nullptr;
         QTimer::singleShot(50, [&] {
             shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (shown) shown->close();
+            if (shown)
+                shown->close();
         });
         QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         ASSERT_NE(shown, nullptr) << list->objectName().toStdString();

@@ -14,7 +14,7 @@ using namespace brivex::test;
 namespace {
 
 class PriceListFile : public BrivexTest {
-protected:
+  protected:
     QString path() const { return env.file(QStringLiteral("Brivex.pdb")); }
     void write(const char *text) { writeBytes(path(), QByteArray(text)); }
 };
@@ -40,8 +40,10 @@ TEST_F(PriceListFile, RoundTripKeepsRowsAndTheOtherList) {
     EXPECT_EQ(PriceListFilePath(), path());
 
     const QString text = readAnsi(path());
-    EXPECT_TRUE(text.contains(QStringLiteral("[Versalien]\r\n0=10 mm\r\n1=Höhe 20\r\n2=<FREI>\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("[Preise]\r\n0=1.40 EUR\r\n1=12.50 EUR\r\n2=<FREI>\r\n")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("[Versalien]\r\n0=10 mm\r\n1=Höhe 20\r\n2=<FREI>\r\n")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("[Preise]\r\n0=1.40 EUR\r\n1=12.50 EUR\r\n2=<FREI>\r\n")));
     EXPECT_TRUE(readBytes(path()).contains("H\xf6he")); // Windows-1252
 
     const PriceListReadResult back = ReadPriceList(HeightPriceList);
@@ -79,7 +81,8 @@ TEST_F(PriceListFile, ReadingRules) {
           "[Preise]\r\n0=12,50 EUR\r\n2=1234567890.00 EU\r\n4=3.00 EUR\r\n");
     const PriceListReadResult r = ReadPriceList(HeightPriceList);
     ASSERT_EQ(r.list.count(), 3);
-    EXPECT_EQ(r.list.names, QStringList({QStringLiteral("5 mm"), QStringLiteral("10 mm"), QStringLiteral("15 mm")}));
+    EXPECT_EQ(r.list.names, QStringList({QStringLiteral("5 mm"), QStringLiteral("10 mm"),
+                                         QStringLiteral("15 mm")}));
     EXPECT_EQ(r.list.cells.at(0), QStringLiteral("       12,50 EUR"));
     EXPECT_DOUBLE_EQ(PriceOfCell(r.list.cells.at(0)), 12.0);
     EXPECT_EQ(r.list.cells.at(1), QString(16, QLatin1Char(' ')));
@@ -107,7 +110,8 @@ TEST(PriceListCell, Forming) {
     EXPECT_EQ(FormPriceCell(QStringLiteral("12,5"), 16), QStringLiteral("       12.50 EUR"));
     EXPECT_EQ(FormPriceCell(QStringLiteral("0,125"), 16), QStringLiteral("        0.13 EUR"));
     EXPECT_EQ(FormPriceCell(QStringLiteral("123456789"), 16).size(), 16); // nine digits fill it
-    EXPECT_EQ(FormPriceCell(QStringLiteral("1234567890"), 18), QStringLiteral(" 1234567890.00 EUR"));
+    EXPECT_EQ(FormPriceCell(QStringLiteral("1234567890"), 18),
+              QStringLiteral(" 1234567890.00 EUR"));
     EXPECT_EQ(errorOf([] { FormPriceCell(QStringLiteral("1234567890"), 16); }), 5);
     EXPECT_EQ(errorOf([] { FormPriceCell(QStringLiteral(","), 16); }), 13);
     EXPECT_EQ(errorOf([] { FormPriceCell(QStringLiteral("1,,5"), 16); }), 13);
@@ -118,19 +122,22 @@ TEST(PriceListCell, Forming) {
 TEST_F(PriceListFile, ReadsWhatTheProfileReadGivesAndLargeListsRoundTrip) {
     // Section and keys in another case, blanks around keys and values, a
     // repeated key (the first counts) and a value with a line break.
-    write("[versalien]\r\n 0 = 10 mm \r\n1=20 mm\r\n1=doppelt\r\n[PREISE]\r\n0 =  1.00 EUR\r\n1=2.00 EUR\r\n");
+    write("[versalien]\r\n 0 = 10 mm \r\n1=20 mm\r\n1=doppelt\r\n[PREISE]\r\n0 =  1.00 "
+          "EUR\r\n1=2.00 EUR\r\n");
     ASSERT_TRUE(ini::writeString(path(), QStringLiteral("Versalien"), QStringLiteral("2"),
                                  QStringLiteral("zwei\r\nZeilen")));
     const PriceListReadResult r = ReadPriceList(HeightPriceList);
     const IniDocument doc(path());
     ASSERT_EQ(r.list.count(), 3);
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(r.list.names.at(k), doc.value(QStringLiteral("Versalien"), QString::number(k))) << k;
+        EXPECT_EQ(r.list.names.at(k), doc.value(QStringLiteral("Versalien"), QString::number(k)))
+            << k;
     EXPECT_EQ(r.list.names.at(1), QStringLiteral("20 mm"));
 
     // The name with the line break survives a save; a long list stays whole.
     PriceList big = r.list;
-    for (int k = 3; k < 5000; ++k) big.append(QStringLiteral("%1 mm").arg(k), FormPriceCell(QString::number(k), 16));
+    for (int k = 3; k < 5000; ++k)
+        big.append(QStringLiteral("%1 mm").arg(k), FormPriceCell(QString::number(k), 16));
     WritePriceList(HeightPriceList, big);
     EXPECT_EQ(ReadPriceList(HeightPriceList).list, big);
 }

@@ -9,8 +9,8 @@ using namespace brivex;
 using namespace brivex::xpdraw;
 
 namespace {
-constexpr qint32 kGreen = 49152;          // (0, 192, 0)
-constexpr qint32 kBlue = 12937777;        // (49, 106, 197)
+constexpr qint32 kGreen = 49152;   // (0, 192, 0)
+constexpr qint32 kBlue = 12937777; // (49, 106, 197)
 constexpr qint32 White = Rgb(255, 255, 255);
 
 struct Bar {
@@ -31,7 +31,8 @@ qint32 at(const QImage &img, int x, int y) { return pixel(img, x, y); }
 // Columns of row y that are not white, as a string of '#' and '.' from column 0.
 std::string rowMask(const QImage &img, int y, int from, int to) {
     std::string s;
-    for (int x = from; x <= to; ++x) s += at(img, x, y) == White ? '.' : '#';
+    for (int x = from; x <= to; ++x)
+        s += at(img, x, y) == White ? '.' : '#';
     return s;
 }
 } // namespace
@@ -70,10 +71,14 @@ TEST(XP_ProgressBar, WorkedExampleHalfFullOn257By9) {
 }
 
 TEST(XP_ProgressBar, Style0FillEndsOnTheBlockGrid) {
-    struct Case { int percent; int fillRight; int lastColoured; };
+    struct Case {
+        int percent;
+        int fillRight;
+        int lastColoured;
+    };
     // 0 to 5 percent show one block; the second comes at 6; 98 still misses the
     // last block; 99 and 100 fill to column 254.
-    const Case cases[] = {{0, 12, 9}, {1, 12, 9}, {5, 12, 9}, {6, 19, 17},
+    const Case cases[] = {{0, 12, 9},     {1, 12, 9},     {5, 12, 9},      {6, 19, 17},
                           {98, 251, 249}, {99, 259, 254}, {100, 259, 254}, {-5, 12, 9}};
     for (const Case &c : cases) {
         Bar b(257, 9);
@@ -81,16 +86,21 @@ TEST(XP_ProgressBar, Style0FillEndsOnTheBlockGrid) {
         EXPECT_EQ(b.bar.fillArea().right, c.fillRight) << c.percent;
         int last = 0;
         for (int x = 3; x < 254 + 1; ++x)
-            if (at(img, x, 5) != White) last = x;
+            if (at(img, x, 5) != White)
+                last = x;
         EXPECT_EQ(last, c.lastColoured) << c.percent;
     }
 }
 
 TEST(XP_ProgressBar, ValueArithmetic) {
-    struct Case { int min, max, value, percent; };
-    const Case cases[] = {{0, 100, 99, 99}, {0, 99, 99, 100}, {1, 500, 1, 1}, {1, 500, 250, 51},
-                          {1, 500, 500, 100}, {0, 100, 101, 100}, {0, 100, -5, -5},
-                          {0, 200, 1, 0}, {0, 200, 3, 2}}; // 0.5 and 1.5 round to even
+    struct Case {
+        int min, max, value, percent;
+    };
+    const Case cases[] = {{0, 100, 99, 99},   {0, 99, 99, 100},
+                          {1, 500, 1, 1},     {1, 500, 250, 51},
+                          {1, 500, 500, 100}, {0, 100, 101, 100},
+                          {0, 100, -5, -5},   {0, 200, 1, 0},
+                          {0, 200, 3, 2}}; // 0.5 and 1.5 round to even
     for (const Case &c : cases) {
         XP_ProgressBar bar;
         bar.resize(257, 9);
@@ -137,7 +147,8 @@ TEST(XP_ProgressBar, Style1AndUnknownStylesHaveNoGapsStyle2ShowsWait) {
         const QImage img = b.draw(50);
         EXPECT_EQ((b.bar.fillArea().right - 3) % 2, 0) << style;
         const int r = b.bar.fillArea().right;
-        for (int x = 4; x < r; ++x) ASSERT_NE(at(img, x, 5), White) << style << " col " << x;
+        for (int x = 4; x < r; ++x)
+            ASSERT_NE(at(img, x, 5), White) << style << " col " << x;
     }
     Bar b(257, 17, kGreen, 2);
     // Three blocks of 10 columns, 12 apart, behind the fill end by 45 x the missing part.
@@ -152,7 +163,9 @@ TEST(XP_ProgressBar, Style1AndUnknownStylesHaveNoGapsStyle2ShowsWait) {
     EXPECT_EQ(at(img, x0 + 34, 5), White);
     b.bar.setShowText(true);
     const auto tr = b.bar.textRect();
-    EXPECT_EQ(tr.right - tr.left, QFontMetrics(b.bar.Font(), b.bar.HDC()).horizontalAdvance(QStringLiteral("Wait ...")));
+    EXPECT_EQ(
+        tr.right - tr.left,
+        QFontMetrics(b.bar.Font(), b.bar.HDC()).horizontalAdvance(QStringLiteral("Wait ...")));
 }
 
 TEST(XP_ProgressBar, VerticalBlocksGrowFromTheBottom) {
@@ -175,7 +188,8 @@ TEST(XP_ProgressBar, TextCentredWhenShown) {
     b.bar.setShowText(true);
     const QImage withText = b.bar.picture();
     const auto tr = b.bar.textRect();
-    const int tw = QFontMetrics(b.bar.Font(), b.bar.HDC()).horizontalAdvance(QStringLiteral("42 %"));
+    const int tw =
+        QFontMetrics(b.bar.Font(), b.bar.HDC()).horizontalAdvance(QStringLiteral("42 %"));
     EXPECT_EQ(tr.right - tr.left, tw);
     EXPECT_EQ(tr.left, roundEven(257 / 2.0 - tw / 2.0));
     EXPECT_NE(plain, withText);
@@ -244,7 +258,8 @@ TEST(XP_ProgressBar, StoredPropertiesSkipDefaults) {
     EXPECT_FALSE(b3.hasFont());
     EXPECT_EQ(b3.Color(), ResolveColor(XP_ProgressBar::SystemHighlight));
     const auto tr = b3.textRect();
-    EXPECT_EQ(tr.right - tr.left, QFontMetrics(b3.Font(), b3.HDC()).horizontalAdvance(QStringLiteral("Wait ...")));
+    EXPECT_EQ(tr.right - tr.left,
+              QFontMetrics(b3.Font(), b3.HDC()).horizontalAdvance(QStringLiteral("Wait ...")));
 }
 
 // ------------------------------------------------------------ styles 3 to 9
@@ -268,7 +283,7 @@ TEST(XP_ProgressBarStyles, Style4GradientRoundsHalfToEven) {
     EXPECT_EQ(at(img, 2, 5), LightenColor(kBlue, 140));
     EXPECT_EQ(at(img, 128, 5), LightenColor(kBlue, 200));
     EXPECT_EQ(at(img, 129, 5), White);
-    EXPECT_EQ(at(img, 128, 14), White); // rows 2 to H - 4
+    EXPECT_EQ(at(img, 128, 14), White);     // rows 2 to H - 4
     EXPECT_EQ(at(img, 0, 0), SysColor(16)); // etched: shadow outside at top left
     EXPECT_EQ(at(img, 1, 1), SysColor(20));
 }
@@ -300,7 +315,8 @@ TEST(XP_ProgressBarStyles, Styles5_7_8DivideBy101) {
     {
         Bar b(257, 17, kBlue, 8);
         const QImage empty = b.draw(100);
-        for (int x = 2; x < 255; ++x) ASSERT_EQ(at(empty, x, 8), White);
+        for (int x = 2; x < 255; ++x)
+            ASSERT_EQ(at(empty, x, 8), White);
         EXPECT_EQ(at(empty, 0, 0), SysColor(16));
         QImage pat(4, 4, QImage::Format_RGB32);
         pat.fill(Qt::red);
@@ -326,7 +342,8 @@ TEST(XP_ProgressBarStyles, Style6DarkWithGreyText) {
         for (int x = 1; x < 256; ++x) {
             const qint32 c = at(img, x, y);
             if (x >= tr.left && x < tr.right && y >= tr.top && y < tr.bottom) {
-                if (c != 0 && Red(c) == Green(c) && Green(c) == Blue(c)) grey = true;
+                if (c != 0 && Red(c) == Green(c) && Green(c) == Blue(c))
+                    grey = true;
             } else {
                 ASSERT_EQ(c, 0) << x << "," << y;
             }
@@ -342,7 +359,8 @@ TEST(XP_ProgressBarStyles, Style9TextWhiteOverTheFillBlackBeyond) {
     const auto tr = b.bar.textRect(); // after the redraw: the part over the fill
     EXPECT_EQ(tr.right, roundEven(f));
     int whitishLeft = 0, darkLeft = 0, darkRight = 0;
-    const int full = QFontMetrics(b.bar.Font(), b.bar.HDC()).horizontalAdvance(QStringLiteral("50 %"));
+    const int full =
+        QFontMetrics(b.bar.Font(), b.bar.HDC()).horizontalAdvance(QStringLiteral("50 %"));
     for (int y = tr.top; y < tr.bottom; ++y)
         for (int x = tr.left; x < tr.left + full; ++x) {
             const qint32 c = at(img, x, y);
@@ -362,5 +380,5 @@ TEST(XP_ProgressBarStyles, Style9TextWhiteOverTheFillBlackBeyond) {
     EXPECT_EQ(at(img, 200, 3), Rgb(246, 246, 246)); // row 2 is under the frame
     EXPECT_EQ(at(img, 200, 12), Rgb(192, 192, 192));
     EXPECT_EQ(at(img, 3, 7), BlendColors(kBlue, 0, 190)); // first row of the lower fill
-    EXPECT_EQ(at(img, 0, 5), Rgb(104, 104, 104)); // the frame of style 0
+    EXPECT_EQ(at(img, 0, 5), Rgb(104, 104, 104));         // the frame of style 0
 }

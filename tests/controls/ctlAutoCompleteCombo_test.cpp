@@ -17,7 +17,8 @@ using namespace brivex;
 namespace {
 QStringList rows(const ctlAutoCompleteCombo &c) {
     QStringList r;
-    for (int i = 0; i < c.ListCount(); ++i) r << c.List(i);
+    for (int i = 0; i < c.ListCount(); ++i)
+        r << c.List(i);
     return r;
 }
 

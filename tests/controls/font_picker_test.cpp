@@ -3,10 +3,10 @@
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
+#include "foundation/AppState.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
-#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 
@@ -26,7 +26,7 @@ namespace {
 void noEnd() {}
 
 class FontPickerTest : public BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         frmMain::endProgramHook() = &noEnd;
         frmMain::setTestScreenWidth(1024);
@@ -49,7 +49,8 @@ TEST_F(FontPickerTest, StartUpFillsThePickerAndFocusOpensIt) {
     main = std::make_unique<frmMain>();
     ASSERT_TRUE(main->StartUp());
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone; }, 10000));
-    ctlAutoCompleteCombo *picker = main->findChild<ctlAutoCompleteCombo *>(QStringLiteral("cboFontSelect"));
+    ctlAutoCompleteCombo *picker =
+        main->findChild<ctlAutoCompleteCombo *>(QStringLiteral("cboFontSelect"));
     ASSERT_TRUE(picker);
 
     FontList fonts;
@@ -57,14 +58,16 @@ TEST_F(FontPickerTest, StartUpFillsThePickerAndFocusOpensIt) {
     ASSERT_FALSE(fonts.empty());
     EXPECT_EQ(picker->AddedItems().size(), qsizetype(fonts.size()));
     QStringList rows;
-    for (int i = 0; i < picker->ListCount(); ++i) rows << picker->List(i);
+    for (int i = 0; i < picker->ListCount(); ++i)
+        rows << picker->List(i);
     QCollator coll{QLocale()};
     coll.setCaseSensitivity(Qt::CaseInsensitive);
     for (int i = 1; i < rows.size(); ++i) {
-        EXPECT_LT(coll.compare(rows[i - 1], rows[i]), 0) << rows[i - 1].toStdString() << " / "
-                                                         << rows[i].toStdString();
+        EXPECT_LT(coll.compare(rows[i - 1], rows[i]), 0)
+            << rows[i - 1].toStdString() << " / " << rows[i].toStdString();
     }
-    for (const FontRecord &r : fonts) EXPECT_TRUE(rows.contains(r.FaceName, Qt::CaseInsensitive));
+    for (const FontRecord &r : fonts)
+        EXPECT_TRUE(rows.contains(r.FaceName, Qt::CaseInsensitive));
     EXPECT_EQ(picker->Text(), QStringLiteral("Arial"));
 
     EXPECT_TRUE(picker->AutoDropDown());

@@ -6,8 +6,8 @@
 
 #include <QFontDatabase>
 #include <QSet>
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -18,13 +18,16 @@ TEST(GetFonts, OneRecordPerInstalledFamily) {
     GetFonts(nullptr, list);
     ASSERT_FALSE(list.empty());
     QStringList names;
-    for (const FontRecord &r : list) names << r.FaceName;
+    for (const FontRecord &r : list)
+        names << r.FaceName;
     EXPECT_EQ(names, installedFamilies()); // enumeration order
-    for (const QString &n : names) EXPECT_FALSE(n.contains(QLatin1Char('['))) << n.toStdString();
+    for (const QString &n : names)
+        EXPECT_FALSE(n.contains(QLatin1Char('['))) << n.toStdString();
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
     QStringList sorted = names;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     EXPECT_EQ(names, sorted);
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const QString &n) {
         return n.startsWith(QStringLiteral("Liberation")) || n.startsWith(QStringLiteral("DejaVu"));
@@ -35,7 +38,8 @@ TEST(GetFonts, OneRecordPerInstalledFamily) {
     MeasureFontRecord(first);
     EXPECT_GT(first.TextMetrics.tmHeight, 0);
     EXPECT_EQ(first.TextMetrics.tmHeight, first.TextMetrics.tmAscent + first.TextMetrics.tmDescent);
-    EXPECT_EQ(std::strncmp(first.LogicalFont.lfFaceName, first.FaceName.toLatin1().constData(), 31), 0);
+    EXPECT_EQ(std::strncmp(first.LogicalFont.lfFaceName, first.FaceName.toLatin1().constData(), 31),
+              0);
     // A second call gives the same list again.
     const size_t n = list.size();
     GetFonts(nullptr, list);
@@ -44,7 +48,8 @@ TEST(GetFonts, OneRecordPerInstalledFamily) {
 
 TEST(GetFonts, CountsAndLongNames) {
     QStringList families;
-    for (int i = 0; i < 120; ++i) families << QStringLiteral("Family %1").arg(i, 3, 10, QLatin1Char('0'));
+    for (int i = 0; i < 120; ++i)
+        families << QStringLiteral("Family %1").arg(i, 3, 10, QLatin1Char('0'));
     const QString name31 = QStringLiteral("A Rather Long Family Name Of 31");
     const QString name40 = QStringLiteral("An Even Longer Family Name Of Forty Char");
     ASSERT_EQ(name31.size(), 31);
@@ -65,7 +70,8 @@ TEST(GetFonts, CountsAndLongNames) {
     EXPECT_EQ(EnumFontFamProc(LogFontA{}, NewTextMetricA{}, 4, none), 0);
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("EnumFontFamProc"));
-    EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Error: 9. Index außerhalb des gültigen Bereichs"));
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt,
+              QStringLiteral("Error: 9. Index außerhalb des gültigen Bereichs"));
     EXPECT_EQ(dlg::shownBoxes()[0].style, 0);
 }
 

@@ -2,8 +2,8 @@
 // hiding instead of unloading, open and save, find, editing, printing.
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/AppState.h"
+#include "foundation/ErrorHandling.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Clock.h"

@@ -5,9 +5,9 @@
 #include "editor/OfferPrintout.h"
 #include "editor/frmContainer.h"
 #include "editor/frmPrint.h"
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/SystemReport.h"
-#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -41,7 +41,7 @@ void store(const char *key, const QString &v) {
 }
 
 class PrintDialogTest : public test::BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         Printer::reset();
         frmMain::shownWindows().clear();
@@ -70,7 +70,8 @@ protected:
         store("Kommentar", QString());
         const char *defaults[] = {"0", "0", "0", "1", "1", "0", "0"};
         for (int i = 0; i < 7; ++i)
-            store(QStringLiteral("S%1").arg(i + 1).toLatin1().constData(), QString::fromLatin1(defaults[i]));
+            store(QStringLiteral("S%1").arg(i + 1).toLatin1().constData(),
+                  QString::fromLatin1(defaults[i]));
     }
     QString pdfText() { return test::pdfPages(pdf).join(QLatin1Char('\f')); }
 
@@ -125,7 +126,8 @@ TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
     w.cmdPrint_Click();
     // No address: "Angebot von:" and an empty address; no selection: the whole text.
     const QString text = w.rtfPrint->Text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("\r\nAngebot von:\r\n\r\n\r\n\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\r\nAngebot von:\r\n\r\n\r\n\r\n")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\"ABC\""))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Bruttopreis Gesamt: \t\t\t0,95 EUR")));
     // The last job is the container printout.
@@ -165,10 +167,12 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
     EXPECT_FALSE(w.isLoaded());
     EXPECT_EQ(Printer::copies(), 3) << "the count stays set";
     const QString text = w.rtfPrint->Text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral(
-        "\r\nAngebot von:\r\n\r\nSchilder Maier\r\nHauptstr. 1\r\n\r\nfür Kunde: \t\t\t\tHerr Kunde\r\n\r\n"
-        "Bemerkung: \t\t\t\tZeile 1\r\nZeile 2\r\n\r\nZu Kalkulierender Text:\r\n\r\n\"ABC\"\r\n\r\n\r\n"
-        "Zusätzliche Informationen:\r\n\r\n")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("\r\nAngebot von:\r\n\r\nSchilder Maier\r\nHauptstr. "
+                                       "1\r\n\r\nfür Kunde: \t\t\t\tHerr Kunde\r\n\r\n"
+                                       "Bemerkung: \t\t\t\tZeile 1\r\nZeile 2\r\n\r\nZu "
+                                       "Kalkulierender Text:\r\n\r\n\"ABC\"\r\n\r\n\r\n"
+                                       "Zusätzliche Informationen:\r\n\r\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Nettopreis * 2 Stück: \t\t\t")));
     EXPECT_TRUE(text.contains(QStringLiteral("Texthöhe in mm: ")));
@@ -187,7 +191,9 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
     EXPECT_EQ(stored("Kommentar"), QStringLiteral("Zeile 1\nZeile 2"));
     const char *expected[] = {"0", "1", "1", "0", "1", "0", "0"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(stored(QStringLiteral("S%1").arg(i + 1).toLatin1().constData()), QString::fromLatin1(expected[i])) << i;
+        EXPECT_EQ(stored(QStringLiteral("S%1").arg(i + 1).toLatin1().constData()),
+                  QString::fromLatin1(expected[i]))
+            << i;
 
     // The next dialog shows the remembered values, the copy count starts at 1.
     frmPrint again(main.get());
@@ -225,9 +231,11 @@ TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
     w.cmdPrint_Click();
     EXPECT_TRUE(w.rtfPrint->Text().contains(QStringLiteral("\"Erste\"")));
     const QString out = pdfText();
-    EXPECT_TRUE(out.contains(QStringLiteral("Originalausdruck - Schriftart:"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Originalausdruck - Schriftart:")))
+        << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Zweite Zeile")));
-    EXPECT_TRUE(out.contains(QStringLiteral("Brivex 1.4"))) << "an unnamed document: the title alone";
+    EXPECT_TRUE(out.contains(QStringLiteral("Brivex 1.4")))
+        << "an unnamed document: the title alone";
     EXPECT_FALSE(out.contains(QStringLiteral("Datei:")));
 }
 
@@ -271,7 +279,8 @@ TEST_F(PrintDialogTest, CopiesBoxTakesOnlyDigits) {
     QTest::keyClicks(w.txtCopies, QStringLiteral("34567"));
     EXPECT_EQ(w.txtCopies->text(), QStringLiteral("12345")) << "five characters at most";
     QTest::mouseMove(w.txtCopies);
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(w.txtCopies, &move);
     EXPECT_TRUE(w.txtCopies->isReadOnly());
     QTest::keyClick(w.txtCopies, Qt::Key_Backspace);
@@ -300,7 +309,8 @@ TEST_F(PrintDialogTest, ErrorRunsLeaveTheDialogLoadedAndStoreNothing) {
         ASSERT_EQ(dlg::shownBoxes().size(), 1u) << c.name;
         EXPECT_EQ(dlg::shownBoxes()[0].title, c.title) << c.name;
         if (c.noPrinter) {
-            EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Fehler: Kein Drucker installiert!"));
+            EXPECT_EQ(dlg::shownBoxes()[0].prompt,
+                      QStringLiteral("Fehler: Kein Drucker installiert!"));
             EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::OkOnly);
         }
         EXPECT_FALSE(w.isVisible()) << c.name;
@@ -317,15 +327,18 @@ TEST_F(PrintDialogTest, ButtonAndMenuOpenTheDialogModally) {
         auto *d = qobject_cast<frmPrint *>(w);
         ASSERT_NE(d, nullptr);
         ++opened;
-        if (opened == 1) d->cmdCancel->click();
-        else d->cmdPrint->click();
+        if (opened == 1)
+            d->cmdCancel->click();
+        else
+            d->cmdPrint->click();
     };
     main->cmdPrint->setEnabled(true);
     main->cmdPrint->click();
     main->mnuPrint->setEnabled(true);
     main->mnuPrint->trigger();
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(frmMain::shownWindows(), QStringList({QStringLiteral("frmPrint"), QStringLiteral("frmPrint")}));
+    EXPECT_EQ(frmMain::shownWindows(),
+              QStringList({QStringLiteral("frmPrint"), QStringLiteral("frmPrint")}));
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(stored("S4"), QStringLiteral("1"));
 }
@@ -350,12 +363,11 @@ TEST_F(PrintDialogTest, AfterAFailedRunTheNextOpeningShowsTheSameDialog) {
     EXPECT_EQ(frmPrint::takeLeftLoaded(), nullptr);
 }
 
-
-
 // A picture of the dialog for a look at its layout (BRIVEX_SHOTS=folder).
 TEST_F(PrintDialogTest, Screenshot) {
     const QString folder = qEnvironmentVariable("BRIVEX_SHOTS");
-    if (folder.isEmpty()) GTEST_SKIP() << "BRIVEX_SHOTS not set";
+    if (folder.isEmpty())
+        GTEST_SKIP() << "BRIVEX_SHOTS not set";
     frmPrint w(main.get());
     w.show();
     QApplication::processEvents();

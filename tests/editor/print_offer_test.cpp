@@ -49,7 +49,8 @@ TEST(OfferPrintout, WorkedExampleLineByLine) {
         QString(), // after the last CR LF
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(QStringLiteral("\r\n"))) << "every line end is CR LF";
+    EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(QStringLiteral("\r\n")))
+        << "every line end is CR LF";
 }
 
 TEST(OfferPrintout, OptionalBlocks) {
@@ -63,27 +64,45 @@ TEST(OfferPrintout, OptionalBlocks) {
         {"no company", [](OfferInput &i) { i.withCompany = false; },
          QStringLiteral("\r\nAngebot:\r\n\r\nfür Kunde"), QStringLiteral("Angebot von:")},
         {"company checked but empty address",
-         [](OfferInput &i) { i.companyAddress.clear(); i.customer.clear(); i.withDateTime = false; },
-         QStringLiteral("\r\nAngebot von:\r\n\r\n\r\n\r\nZu Kalkulierender Text:"), QStringLiteral("Angebot:")},
-        {"empty customer", [](OfferInput &i) { i.customer.clear(); }, QStringLiteral("Hauptstr. 1\r\n\r\nDatum"),
-         QStringLiteral("für Kunde")},
+         [](OfferInput &i) {
+             i.companyAddress.clear();
+             i.customer.clear();
+             i.withDateTime = false;
+         },
+         QStringLiteral("\r\nAngebot von:\r\n\r\n\r\n\r\nZu Kalkulierender Text:"),
+         QStringLiteral("Angebot:")},
+        {"empty customer", [](OfferInput &i) { i.customer.clear(); },
+         QStringLiteral("Hauptstr. 1\r\n\r\nDatum"), QStringLiteral("für Kunde")},
         {"remark printed with its line breaks",
-         [](OfferInput &i) { i.withRemark = true; i.remark = QStringLiteral("Zeile 1\nZeile 2"); },
-         QStringLiteral("Herr Kunde\r\n\r\nBemerkung: \t\t\t\tZeile 1\r\nZeile 2\r\n\r\nDatum"), QString()},
-        {"remark checked but empty", [](OfferInput &i) { i.withRemark = true; i.remark.clear(); },
+         [](OfferInput &i) {
+             i.withRemark = true;
+             i.remark = QStringLiteral("Zeile 1\nZeile 2");
+         },
+         QStringLiteral("Herr Kunde\r\n\r\nBemerkung: \t\t\t\tZeile 1\r\nZeile 2\r\n\r\nDatum"),
+         QString()},
+        {"remark checked but empty",
+         [](OfferInput &i) {
+             i.withRemark = true;
+             i.remark.clear();
+         },
          QStringLiteral("Herr Kunde\r\n\r\nDatum"), QStringLiteral("Bemerkung")},
         {"remark unchecked", [](OfferInput &) {}, QString(), QStringLiteral("Bemerkung")},
         {"no date", [](OfferInput &i) { i.withDateTime = false; },
          QStringLiteral("Herr Kunde\r\n\r\nZu Kalkulierender Text:"), QStringLiteral("Uhrzeit")},
-        {"quoted text keeps quotes inside", [](OfferInput &i) { i.quoted = QStringLiteral("a\"b"); },
+        {"quoted text keeps quotes inside",
+         [](OfferInput &i) { i.quoted = QStringLiteral("a\"b"); },
          QStringLiteral("\"a\"b\"\r\n\r\n\r\n"), QString()},
     };
     for (const Case &c : cases) {
         OfferInput in = workedExample();
         c.change(in);
         const QString text = OfferPrintoutText(in);
-        if (!c.mustContain.isEmpty()) { EXPECT_TRUE(text.contains(c.mustContain)) << c.name << "\n" << text.toStdString(); }
-        if (!c.mustNotContain.isEmpty()) { EXPECT_FALSE(text.contains(c.mustNotContain)) << c.name; }
+        if (!c.mustContain.isEmpty()) {
+            EXPECT_TRUE(text.contains(c.mustContain)) << c.name << "\n" << text.toStdString();
+        }
+        if (!c.mustNotContain.isEmpty()) {
+            EXPECT_FALSE(text.contains(c.mustNotContain)) << c.name;
+        }
     }
 }
 
@@ -106,23 +125,22 @@ TEST(OfferPrintout, PriceBlockLinesAndTabs) {
     p.vatShare = QStringLiteral("1,14 EUR");
     p.grossTotal = QStringLiteral("7,14 EUR");
     const QString text = OfferPrintoutText(in);
-    const QString expected = QStringLiteral(
-        "\"ABC\"\r\n\r\n\r\n"
-        "Zusätzliche Informationen:\r\n\r\n"
-        "Schriftart: \t\t\t\tArial\r\n"
-        "Textlänge in Zeichen: \t\t\t3\r\n"
-        "Texthöhe in cm: \t\t\t10 cm\r\n"
-        "Einzelpreis pro Zeichen netto: \t\t1,00 EUR\r\n"
-        "Einzelpreis pro Zeichen brutto: \t\t1,19 EUR\r\n"
-        "Stückzahl (Schriftzüge): \t\t2\r\n"
-        "Einzelpreis Netto: \t\t\t3,00 EUR\r\n"
-        "Nettopreis * 2 Stück: \t\t\t6,00 EUR\r\n"
-        "Aufpreis/Rabatt: \t\t\t0,00 EUR\r\n"
-        "Nettopreis Gesamt: \t\t\t6,00 EUR\r\n"
-        "Mwst. in %: \t\t\t\t19 %\r\n"
-        "Mwst. Anteil: \t\t\t\t1,14 EUR\r\n"
-        "Bruttopreis Gesamt: \t\t\t7,14 EUR\r\n"
-        "\r\n");
+    const QString expected = QStringLiteral("\"ABC\"\r\n\r\n\r\n"
+                                            "Zusätzliche Informationen:\r\n\r\n"
+                                            "Schriftart: \t\t\t\tArial\r\n"
+                                            "Textlänge in Zeichen: \t\t\t3\r\n"
+                                            "Texthöhe in cm: \t\t\t10 cm\r\n"
+                                            "Einzelpreis pro Zeichen netto: \t\t1,00 EUR\r\n"
+                                            "Einzelpreis pro Zeichen brutto: \t\t1,19 EUR\r\n"
+                                            "Stückzahl (Schriftzüge): \t\t2\r\n"
+                                            "Einzelpreis Netto: \t\t\t3,00 EUR\r\n"
+                                            "Nettopreis * 2 Stück: \t\t\t6,00 EUR\r\n"
+                                            "Aufpreis/Rabatt: \t\t\t0,00 EUR\r\n"
+                                            "Nettopreis Gesamt: \t\t\t6,00 EUR\r\n"
+                                            "Mwst. in %: \t\t\t\t19 %\r\n"
+                                            "Mwst. Anteil: \t\t\t\t1,14 EUR\r\n"
+                                            "Bruttopreis Gesamt: \t\t\t7,14 EUR\r\n"
+                                            "\r\n");
     EXPECT_TRUE(text.endsWith(expected)) << text.toStdString();
 }
 

@@ -12,7 +12,7 @@ using namespace brivex::backup;
 namespace {
 
 class BackupCore : public test::BrivexTest {
-protected:
+  protected:
     QString folder(const QString &name) {
         const QString p = env.home() + QStringLiteral("/") + name;
         QDir().mkpath(p);
@@ -31,9 +31,8 @@ TEST(BackupSet, OrdersAndNames) {
     EXPECT_EQ(namesOf(presenceOrder()),
               (QStringList{"Termine=Termine.ini", "Einstellungen=Tandrel.ini", "Rabatte=Brivex.ini",
                            "Preise=Brivex.pdb"}));
-    EXPECT_EQ(namesOf(copyOrder()),
-              (QStringList{"Einstellungen=Tandrel.ini", "Termine=Termine.ini", "Rabatte=Brivex.ini",
-                           "Preise=Brivex.pdb"}));
+    EXPECT_EQ(namesOf(copyOrder()), (QStringList{"Einstellungen=Tandrel.ini", "Termine=Termine.ini",
+                                                 "Rabatte=Brivex.ini", "Preise=Brivex.pdb"}));
 }
 
 TEST(BackupSet, PathLabelIsCutAfter48Characters) {
@@ -47,7 +46,8 @@ TEST(BackupSet, PathLabelIsCutAfter48Characters) {
         {p48 + QStringLiteral("b"), p48 + QStringLiteral(" ...")},
         {p48 + QStringLiteral("bcdef"), p48 + QStringLiteral(" ...")},
     };
-    for (const auto &c : cases) EXPECT_EQ(shortenedPath(c.path), c.shown) << c.path.toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(shortenedPath(c.path), c.shown) << c.path.toStdString();
 }
 
 TEST_F(BackupCore, PresentLabelsInPresenceOrderWithCrLf) {
@@ -162,7 +162,8 @@ TEST_F(BackupCore, CopyFileErrors) {
     } cases[] = {
         {"missing source", from + QStringLiteral("/none.ini"), from + QStringLiteral("/x.ini"), 53},
         {"source is a folder", from, env.home() + QStringLiteral("/x.ini"), 53},
-        {"missing target folder", from + QStringLiteral("/a.ini"), from + QStringLiteral("/no/x.ini"), 76},
+        {"missing target folder", from + QStringLiteral("/a.ini"),
+         from + QStringLiteral("/no/x.ini"), 76},
         {"target is a folder", from + QStringLiteral("/a.ini"), folder(QStringLiteral("dir")), 70},
     };
     for (const auto &c : cases) {

@@ -29,7 +29,7 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
 class BackupWindow : public test::BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         program = QDir::toNativeSeparators(programFolder());
         for (const char *n : {"Termine.ini", "Tandrel.ini", "Brivex.ini", "Brivex.pdb"})
@@ -38,7 +38,9 @@ protected:
         target = env.home() + QStringLiteral("/Sicherung");
         QDir().mkpath(target);
     }
-    QString in(const QString &dir, const char *name) { return dir + QStringLiteral("/") + QString::fromLatin1(name); }
+    QString in(const QString &dir, const char *name) {
+        return dir + QStringLiteral("/") + QString::fromLatin1(name);
+    }
     QString store(const char *key) {
         return GetSetting(settings::appTitle(), QStringLiteral("Prog"), QString::fromLatin1(key));
     }
@@ -77,10 +79,10 @@ TEST_F(BackupWindow, BackupOfPricesOnlyAsksAboutPresentFilesAndOverwritesOnlyPri
     dlg::scriptAnswer(dlg::Yes);
     w.cmdBackup->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 2u);
-    EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Folgende Dateien sind am Speicherort vorhanden: ") +
-                                              CrLf + CrLf + QStringLiteral("Termine") + CrLf +
-                                              QStringLiteral("Preise") + CrLf + CrLf + CrLf +
-                                              QStringLiteral("Trotzdem sichern?"));
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt,
+              QStringLiteral("Folgende Dateien sind am Speicherort vorhanden: ") + CrLf + CrLf +
+                  QStringLiteral("Termine") + CrLf + QStringLiteral("Preise") + CrLf + CrLf + CrLf +
+                  QStringLiteral("Trotzdem sichern?"));
     EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::YesNo + dlg::Question);
     EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Daten sichern"));
     EXPECT_EQ(dlg::shownBoxes()[1].prompt, QStringLiteral("Vorgang erfolgreich durchgeführt!"));
@@ -104,7 +106,8 @@ TEST_F(BackupWindow, AnsweringNoCopiesNothing) {
 }
 
 TEST_F(BackupWindow, RefusalsOfEachMode) {
-    const QString second = QStringLiteral("Wählen Sie ein gültiges Verzeichnis aus! Der Vorgang wird abgebrochen");
+    const QString second =
+        QStringLiteral("Wählen Sie ein gültiges Verzeichnis aus! Der Vorgang wird abgebrochen");
     const struct {
         const char *what;
         bool restore, intoProgram, noneChecked;
@@ -112,12 +115,15 @@ TEST_F(BackupWindow, RefusalsOfEachMode) {
         int style;
     } cases[] = {
         {"backup, nothing chosen, program folder", false, true, true,
-         QStringLiteral("Sie müssen Daten auswählen die gesichert werden sollen"), QStringLiteral("Fehler"), 0},
+         QStringLiteral("Sie müssen Daten auswählen die gesichert werden sollen"),
+         QStringLiteral("Fehler"), 0},
         {"backup into the program folder", false, true, false,
-         QStringLiteral("ACHTUNG! Sie können nicht in das Programmverzeichnis sichern") + CrLf + second,
+         QStringLiteral("ACHTUNG! Sie können nicht in das Programmverzeichnis sichern") + CrLf +
+             second,
          QStringLiteral("FEHLER"), dlg::Critical},
         {"restore from the program folder, nothing chosen", true, true, true,
-         QStringLiteral("ACHTUNG! Sie können nicht vom Programmverzeichnis aus wiederherstellen") + CrLf + second,
+         QStringLiteral("ACHTUNG! Sie können nicht vom Programmverzeichnis aus wiederherstellen") +
+             CrLf + second,
          QStringLiteral("FEHLER"), dlg::Critical},
         {"restore, nothing chosen", true, false, true,
          QStringLiteral("Sie müssen die Daten auswählen die Sie wiederherstellen möchten"),
@@ -128,10 +134,13 @@ TEST_F(BackupWindow, RefusalsOfEachMode) {
         SCOPED_TRACE(c.what);
         dlg::resetSeams();
         frmBackup w;
-        if (c.restore) w.optRestore->click();
-        if (!c.intoProgram) w.Dir1_Change(target);
+        if (c.restore)
+            w.optRestore->click();
+        if (!c.intoProgram)
+            w.Dir1_Change(target);
         if (c.noneChecked)
-            for (QCheckBox *b : {w.chkRabatt, w.chkPrices, w.chkTermine, w.chkOptions}) b->setChecked(false);
+            for (QCheckBox *b : {w.chkRabatt, w.chkPrices, w.chkTermine, w.chkOptions})
+                b->setChecked(false);
         w.cmdBackup->setEnabled(true);
         w.cmdBackup->click();
         ASSERT_EQ(dlg::shownBoxes().size(), 1u);
@@ -163,9 +172,9 @@ TEST_F(BackupWindow, RestoreModeFollowsTheFilesOfTheFolder) {
     w.cmdBackup->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 2u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt,
-              QStringLiteral("Folgende Dateien sind am Wiederherstellungsort vorhanden: ") + CrLf + CrLf +
-                  QStringLiteral("Termine\r\nEinstellungen\r\nRabatte\r\nPreise\r\n") + CrLf + CrLf +
-                  QStringLiteral("Trotzdem wiederherstellen?"));
+              QStringLiteral("Folgende Dateien sind am Wiederherstellungsort vorhanden: ") + CrLf +
+                  CrLf + QStringLiteral("Termine\r\nEinstellungen\r\nRabatte\r\nPreise\r\n") +
+                  CrLf + CrLf + QStringLiteral("Trotzdem wiederherstellen?"));
     EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Daten wiederherstellen"));
     EXPECT_EQ(test::readBytes(in(program, "Termine.ini")), QByteArray("backed up termine"));
     EXPECT_EQ(test::readBytes(in(program, "Brivex.pdb")), QByteArray("program Brivex.pdb"));

@@ -13,18 +13,30 @@ namespace {
 // Keys: digits, ",", "+-X/=", "%", "C", "c" (CE), "E" (to euro), "D" (to DM), "L" (Delete).
 // Returns false when a key raised an error (the rest is not typed).
 bool type(CalcEngine &e, const QString &keys, int *divZero = nullptr) {
-    e.onDivisionByZero = [divZero] { if (divZero) ++*divZero; };
+    e.onDivisionByZero = [divZero] {
+        if (divZero)
+            ++*divZero;
+    };
     for (QChar k : keys) {
         try {
-            if (k.isDigit()) e.digit(k.digitValue());
-            else if (k == QLatin1Char(',')) e.decimalPoint();
-            else if (QStringLiteral("+-X/=").contains(k)) e.operatorKey(k);
-            else if (k == QLatin1Char('%')) e.percent();
-            else if (k == QLatin1Char('C')) e.clearAll();
-            else if (k == QLatin1Char('c')) e.clearEntry();
-            else if (k == QLatin1Char('E')) e.toEuro();
-            else if (k == QLatin1Char('D')) e.toDM();
-            else if (k == QLatin1Char('L')) e.deleteReset();
+            if (k.isDigit())
+                e.digit(k.digitValue());
+            else if (k == QLatin1Char(','))
+                e.decimalPoint();
+            else if (QStringLiteral("+-X/=").contains(k))
+                e.operatorKey(k);
+            else if (k == QLatin1Char('%'))
+                e.percent();
+            else if (k == QLatin1Char('C'))
+                e.clearAll();
+            else if (k == QLatin1Char('c'))
+                e.clearEntry();
+            else if (k == QLatin1Char('E'))
+                e.toEuro();
+            else if (k == QLatin1Char('D'))
+                e.toDM();
+            else if (k == QLatin1Char('L'))
+                e.deleteReset();
         } catch (const AppError &) {
             return false;
         }

@@ -4,8 +4,8 @@
 #include "editor/frmContainer.h"
 #include "extras/frmCalc.h"
 #include "extras/frmTermine.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/AppState.h"
+#include "foundation/ErrorHandling.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
@@ -25,7 +25,7 @@ using namespace brivex;
 namespace {
 
 class CalcWindowTest : public test::BrivexTest {
-protected:
+  protected:
     void TearDown() override {
         delete frmCalc::instance();
         QApplication::processEvents();
@@ -34,7 +34,9 @@ protected:
         for (QChar c : keys)
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-    static QString readout(frmCalc *c) { return c->findChild<QLineEdit *>(QStringLiteral("Readout"))->text(); }
+    static QString readout(frmCalc *c) {
+        return c->findChild<QLineEdit *>(QStringLiteral("Readout"))->text();
+    }
 };
 
 TEST_F(CalcWindowTest, MainWindowOpensOneModelessCalculator) {
@@ -83,7 +85,8 @@ TEST_F(CalcWindowTest, KeyboardAndMouseDriveTheCalculator) {
     EXPECT_EQ(readout(c), QStringLiteral("36"));
     typeKeys(c->Readout, QStringLiteral("\b100d"));
     EXPECT_EQ(readout(c), QStringLiteral("195,58"));
-    EXPECT_EQ(c->findChild<QLabel *>(QStringLiteral("lblWährung"))->text(), QStringLiteral("Währung: DM"));
+    EXPECT_EQ(c->findChild<QLabel *>(QStringLiteral("lblWährung"))->text(),
+              QStringLiteral("Währung: DM"));
     EXPECT_FALSE(c->cmdDM->isEnabled());
     // A typed DM while DM is disabled does nothing.
     typeKeys(focus, QStringLiteral("D"));

@@ -1,12 +1,12 @@
 // The year calendar: today marked, the clock, closing, the year overview and
 // the main window's launcher.
-#include "platform/Clock.h"
 #include "TestEnv.h"
+#include "editor/frmContainer.h"
 #include "extras/frmCalendar.h"
 #include "extras/frmTermine.h"
-#include "editor/frmContainer.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
+#include "platform/Clock.h"
 
 #include <QAction>
 #include <QLabel>
@@ -52,7 +52,9 @@ TEST_F(CalendarTest, OpensOnTodayWithAnEmptyClockThatTicksEverySecond) {
     // The first tick fills both labels with the same time of day.
     QTRY_VERIFY_WITH_TIMEOUT(!w.lblUhr->text().isEmpty(), 2500);
     EXPECT_EQ(w.lblUhr2->text(), w.lblUhr->text());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(w.lblUhr->text()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
+                    .match(w.lblUhr->text())
+                    .hasMatch());
     const QTime shown = QTime::fromString(w.lblUhr->text(), QStringLiteral("HH:mm:ss"));
     ASSERT_TRUE(shown.isValid());
     EXPECT_LE(qAbs(shown.secsTo(brivex::clock::time())), 2);
@@ -64,9 +66,12 @@ TEST_F(CalendarTest, ClockTextHasTwentyFourHoursAndLeadingZeros) {
     const struct {
         QTime time;
         const char *text;
-    } cases[] = {{QTime(0, 0, 0), "00:00:00"}, {QTime(9, 5, 3), "09:05:03"},
-                 {QTime(13, 0, 59), "13:00:59"}, {QTime(23, 59, 59), "23:59:59"}};
-    for (const auto &c : cases) EXPECT_EQ(frmCalendar::clockText(c.time), QString::fromLatin1(c.text));
+    } cases[] = {{QTime(0, 0, 0), "00:00:00"},
+                 {QTime(9, 5, 3), "09:05:03"},
+                 {QTime(13, 0, 59), "13:00:59"},
+                 {QTime(23, 59, 59), "23:59:59"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(frmCalendar::clockText(c.time), QString::fromLatin1(c.text));
 }
 
 TEST_F(CalendarTest, ClickingADayMarksItAndEnterThenCloses) {
@@ -178,7 +183,7 @@ TEST_F(CalendarTest, KeyboardMovesTheMarkInsideAMonth) {
 }
 
 class CalendarLaunchTest : public test::BrivexTest {
-protected:
+  protected:
     void TearDown() override {
         frmMain::modalHook() = nullptr;
         frmTermine::unload();
@@ -203,7 +208,8 @@ TEST_F(CalendarLaunchTest, MenuItemShowsTheCalendarModallyOnToday) {
     w->mnuCalendar->trigger();
     w->mnuCalendar->trigger();
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(frmMain::shownWindows(), (QStringList{QStringLiteral("frmCalendar"), QStringLiteral("frmCalendar")}));
+    EXPECT_EQ(frmMain::shownWindows(),
+              (QStringList{QStringLiteral("frmCalendar"), QStringLiteral("frmCalendar")}));
     EXPECT_EQ(w->mnuCalendar->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
 }
 

@@ -1,12 +1,12 @@
+#include "TestEnv.h"
 #include "foundation/ErrorHandling.h"
-#include "platform/Clock.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/SystemReport.h"
 #include "foundation/modGlobal.h"
 #include "platform/AppError.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
-#include "TestEnv.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -18,7 +18,7 @@ using brivex::test::writeBytes;
 
 namespace {
 QString S(const char *s) { return QString::fromUtf8(s); }
-}
+} // namespace
 
 class ErrorLogTest : public brivex::test::BrivexTest {};
 
@@ -31,23 +31,31 @@ TEST_F(ErrorLogTest, WritesEverySectionAndKeyInOrderAsWindows1252CrLf) {
     ASSERT_TRUE(QFile::exists(log));
     const IniDocument doc(log);
     EXPECT_EQ(doc.sectionNames(),
-              (QStringList{S("Brivex 1.4 Fehler-Log-Datei"), S("Fehlermeldung"), S("ProgInfo"), S("PrinterInfo"),
-                           S("Memory"), S("OS-Information"), S("Hardware-Info"), S("Fonts")}));
+              (QStringList{S("Brivex 1.4 Fehler-Log-Datei"), S("Fehlermeldung"), S("ProgInfo"),
+                           S("PrinterInfo"), S("Memory"), S("OS-Information"), S("Hardware-Info"),
+                           S("Fonts")}));
     EXPECT_EQ(doc.keyNames(S("Brivex 1.4 Fehler-Log-Datei")).value(1), S("Bitte per eMail an"));
     EXPECT_EQ(doc.keyNames(S("Fehlermeldung")),
-              (QStringList{S("Datum"), S("Zeit"), S("Fehlernummer"), S("Fehlerbeschreibung"), S("Fehlerprozedur")}));
+              (QStringList{S("Datum"), S("Zeit"), S("Fehlernummer"), S("Fehlerbeschreibung"),
+                           S("Fehlerprozedur")}));
     EXPECT_EQ(doc.keyNames(S("ProgInfo")), (QStringList{S("Version"), S("Build"), S("App-Path")}));
-    EXPECT_EQ(doc.keyNames(S("PrinterInfo")), (QStringList{S("Druckername"), S("Druckertreiber"), S("Druckerport")}));
-    EXPECT_EQ(doc.keyNames(S("Memory")), (QStringList{S("physischer Speicher"), S("physischer Speicher frei"),
-                                                      S("Virtueller Speicher"), S("Virtueller Speicher frei")}));
-    EXPECT_EQ(doc.keyNames(S("OS-Information")), (QStringList{S("Betriebssystem"), S("Computername"),
-                                                              S("Windows Verzeichnis"), S("Windows System Verzeichnis")}));
-    QStringList hw{S("Prozessoren"), S("Prozessor"), S("Bildschirmauflösung"), S("Darstellbare Farben"), S("Soundkarte Status")};
-    if (SoundCardPresent()) hw << S("Soundkarte Einstellungen");
+    EXPECT_EQ(doc.keyNames(S("PrinterInfo")),
+              (QStringList{S("Druckername"), S("Druckertreiber"), S("Druckerport")}));
+    EXPECT_EQ(doc.keyNames(S("Memory")),
+              (QStringList{S("physischer Speicher"), S("physischer Speicher frei"),
+                           S("Virtueller Speicher"), S("Virtueller Speicher frei")}));
+    EXPECT_EQ(doc.keyNames(S("OS-Information")),
+              (QStringList{S("Betriebssystem"), S("Computername"), S("Windows Verzeichnis"),
+                           S("Windows System Verzeichnis")}));
+    QStringList hw{S("Prozessoren"), S("Prozessor"), S("Bildschirmauflösung"),
+                   S("Darstellbare Farben"), S("Soundkarte Status")};
+    if (SoundCardPresent())
+        hw << S("Soundkarte Einstellungen");
     EXPECT_EQ(doc.keyNames(S("Hardware-Info")), hw);
     EXPECT_EQ(doc.keyNames(S("Fonts")), QStringList{S("Installierte Schriftarten")});
 
-    EXPECT_EQ(doc.value(S("Fehlermeldung"), S("Datum")), brivex::clock::today().toString(S("dd.MM.yyyy")));
+    EXPECT_EQ(doc.value(S("Fehlermeldung"), S("Datum")),
+              brivex::clock::today().toString(S("dd.MM.yyyy")));
     EXPECT_EQ(doc.value(S("Fehlermeldung"), S("Fehlernummer")), S("13"));
     EXPECT_EQ(doc.value(S("ProgInfo"), S("Version")), S("1.4"));
     EXPECT_EQ(doc.value(S("ProgInfo"), S("App-Path")), env.home());
@@ -66,10 +74,12 @@ TEST_F(ErrorLogTest, WritesEverySectionAndKeyInOrderAsWindows1252CrLf) {
 
 TEST_F(ErrorLogTest, TheSecondErrorReplacesTheFirstAndKeepsOneLineEach) {
     WriteErrorLog(13, S("Typen unverträglich"), S("MAIN-Calc"));
-    trapErrors(S("OPTIONS-cmdOK_Click"), [] { throw AppError(9, S("Index außerhalb\r\n[des gültigen Bereichs]")); });
+    trapErrors(S("OPTIONS-cmdOK_Click"),
+               [] { throw AppError(9, S("Index außerhalb\r\n[des gültigen Bereichs]")); });
     const IniDocument doc(env.file(S("Error.log")));
     EXPECT_EQ(doc.value(S("Fehlermeldung"), S("Fehlernummer")), S("9"));
-    EXPECT_EQ(doc.value(S("Fehlermeldung"), S("Fehlerbeschreibung")), S("Index außerhalb\r\n[des gültigen Bereichs]"));
+    EXPECT_EQ(doc.value(S("Fehlermeldung"), S("Fehlerbeschreibung")),
+              S("Index außerhalb\r\n[des gültigen Bereichs]"));
     EXPECT_EQ(doc.value(S("Fehlermeldung"), S("Fehlerprozedur")), S("OPTIONS-cmdOK_Click"));
     EXPECT_EQ(doc.sectionNames().size(), 8);
     EXPECT_EQ(doc.keyNames(S("Fehlermeldung")).size(), 5);
@@ -107,8 +117,9 @@ TEST(SystemReportValues, MemoryFiguresAre64BitAndGroupedInThrees) {
     EXPECT_EQ(formatByteCount(0, de), S(" Byte"));
     EXPECT_EQ(formatByteCount(999, de), S("999 Byte"));
     EXPECT_EQ(formatByteCount(68719476736LL, de), S("68.719.476.736 Byte"));
-    const MemoryStatus m = parseMeminfo("MemTotal:       67108864 kB\nMemFree:  1000 kB\nMemAvailable:   4294967297 kB\n"
-                                        "SwapTotal:  0 kB\nSwapFree:  0 kB\n");
+    const MemoryStatus m = parseMeminfo(
+        "MemTotal:       67108864 kB\nMemFree:  1000 kB\nMemAvailable:   4294967297 kB\n"
+        "SwapTotal:  0 kB\nSwapFree:  0 kB\n");
     EXPECT_EQ(m.totalPhys, 68719476736LL);
     EXPECT_EQ(m.availPhys, 4294967297LL * 1024);
     EXPECT_EQ(m.totalPageFile, 0);
@@ -123,25 +134,47 @@ TEST(SystemReportValues, ColoursProcessorsAndWindowsVersions) {
     EXPECT_EQ(colourCountText(24), S("16777216"));
     EXPECT_EQ(colourCountText(32), S("4294967296"));
 
-    struct P { uint32_t type; const char *text; };
-    const P procs[] = {{386, "Prozessortyp 386"}, {486, "486"}, {586, "Prozessortyp Pentium (586)"},
-                       {860, "Prozessortyp PPC 604"}, {603, "Prozessortyp PPC 603"}, {4000, "Prozessortyp MIPS R4000"},
+    struct P {
+        uint32_t type;
+        const char *text;
+    };
+    const P procs[] = {{386, "Prozessortyp 386"},           {486, "486"},
+                       {586, "Prozessortyp Pentium (586)"}, {860, "Prozessortyp PPC 604"},
+                       {603, "Prozessortyp PPC 603"},       {4000, "Prozessortyp MIPS R4000"},
                        {0, "Prozessortyp unbekannt"}};
-    for (const auto &p : procs) EXPECT_EQ(processorText(p.type), S(p.text)) << p.type;
+    for (const auto &p : procs)
+        EXPECT_EQ(processorText(p.type), S(p.text)) << p.type;
 
-    struct V { int major, minor, platform; const char *text; };
-    const V vers[] = {{5, 1, 2, "Windows XP (5.1"},  {4, 0, 2, "Windows NT (4.0"}, {6, 1, 2, "Anderes Betriebssystem: Version 6.1"},
-                      {5, 0, 2, "Windows 2000 (5.0"}, {4, 10, 1, "Windows 98 (4.10"}, {4, 90, 1, "Windows Me (4.90"},
-                      {4, 0, 1, "Windows 95 (4.0"},  {4, 20, 1, ""}, {4, 0, 3, ""}, {5, 2, 2, "Anderes Betriebssystem: Version 5.2"},
+    struct V {
+        int major, minor, platform;
+        const char *text;
+    };
+    const V vers[] = {{5, 1, 2, "Windows XP (5.1"},
+                      {4, 0, 2, "Windows NT (4.0"},
+                      {6, 1, 2, "Anderes Betriebssystem: Version 6.1"},
+                      {5, 0, 2, "Windows 2000 (5.0"},
+                      {4, 10, 1, "Windows 98 (4.10"},
+                      {4, 90, 1, "Windows Me (4.90"},
+                      {4, 0, 1, "Windows 95 (4.0"},
+                      {4, 20, 1, ""},
+                      {4, 0, 3, ""},
+                      {5, 2, 2, "Anderes Betriebssystem: Version 5.2"},
                       {5, 0, 1, "Anderes Betriebssystem: Version 5.0"}};
-    for (const auto &v : vers) EXPECT_EQ(windowsVersionText(v.major, v.minor, v.platform), S(v.text)) << v.major << "." << v.minor;
+    for (const auto &v : vers)
+        EXPECT_EQ(windowsVersionText(v.major, v.minor, v.platform), S(v.text))
+            << v.major << "." << v.minor;
     EXPECT_FALSE(Betriebssystem().isEmpty());
 }
 
 TEST(SystemReportValues, PrinterEntrySplitsAtTheFirstTwoCommas) {
-    struct C { const char *entry; const char *name, *driver, *port; };
-    const C cases[] = {{"", "", "", ""}, {"HP LaserJet,winspool,Ne00:", "HP LaserJet", "winspool", "Ne00:"},
-                       {"PDF,cups-pdf,cups,pdf:/,x", "PDF", "cups-pdf", "cups,pdf:/,x"}, {",,", "", "", ""}};
+    struct C {
+        const char *entry;
+        const char *name, *driver, *port;
+    };
+    const C cases[] = {{"", "", "", ""},
+                       {"HP LaserJet,winspool,Ne00:", "HP LaserJet", "winspool", "Ne00:"},
+                       {"PDF,cups-pdf,cups,pdf:/,x", "PDF", "cups-pdf", "cups,pdf:/,x"},
+                       {",,", "", "", ""}};
     for (const auto &c : cases) {
         QString n = S("alt"), d = S("alt"), p = S("alt");
         splitPrinterEntry(S(c.entry), n, d, p);

@@ -1,10 +1,10 @@
+#include "TestEnv.h"
 #include "foundation/Helpers.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/ScrollHook.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/EscLatch.h"
-#include "TestEnv.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -22,11 +22,12 @@ QString S(const char *s) { return QString::fromUtf8(s); }
 
 // A window with two lists that records the hook's calls.
 class HookWindow : public QWidget, public ScrollHookClient {
-public:
+  public:
     HookWindow() {
         auto *l = new QVBoxLayout(this);
         for (QListWidget *w : {list1, list2}) {
-            for (int i = 0; i < 200; ++i) w->addItem(QString::number(i));
+            for (int i = 0; i < 200; ++i)
+                w->addItem(QString::number(i));
             l->addWidget(w);
         }
         resize(200, 300);
@@ -43,24 +44,35 @@ public:
 
 // The same window without the operation.
 class PlainWindow : public QWidget {
-public:
+  public:
     PlainWindow() {
         auto *l = new QVBoxLayout(this);
-        for (int i = 0; i < 200; ++i) list->addItem(QString::number(i));
+        for (int i = 0; i < 200; ++i)
+            list->addItem(QString::number(i));
         l->addWidget(list);
         resize(200, 300);
     }
     QListWidget *list = new QListWidget(this);
 };
 
-void scrollDown(QAbstractScrollArea *a) { a->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }
+void scrollDown(QAbstractScrollArea *a) {
+    a->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+}
 } // namespace
 
 TEST(InsertNewLineChars, EveryCarriageReturnGainsALineFeed) {
-    struct Case { const char *in, *out; };
-    const Case cases[] = {{"", ""}, {"abc", "abc"}, {"\r", "\r\n"}, {"a\r\r", "a\r\n\r\n"},
-                          {"a\r\nb", "a\r\n\nb"}, {"\ra\rb", "\r\na\r\nb"}, {"x\ny", "x\ny"}};
-    for (const auto &c : cases) EXPECT_EQ(InsertNewLineChars(S(c.in)), S(c.out)) << c.in;
+    struct Case {
+        const char *in, *out;
+    };
+    const Case cases[] = {{"", ""},
+                          {"abc", "abc"},
+                          {"\r", "\r\n"},
+                          {"a\r\r", "a\r\n\r\n"},
+                          {"a\r\nb", "a\r\n\nb"},
+                          {"\ra\rb", "\r\na\r\nb"},
+                          {"x\ny", "x\ny"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(InsertNewLineChars(S(c.in)), S(c.out)) << c.in;
 }
 
 TEST(CutAtNul, EndsAtTheFirstNul) {
@@ -90,22 +102,27 @@ TEST(TempFiles, FolderLosesItsTrailingSeparatorAndNamesAreUniquePrivateAndEmpty)
         EXPECT_EQ(fi.size(), 0);
         EXPECT_TRUE(fi.fileName().startsWith(S("bb")));
         EXPECT_EQ(fi.absolutePath(), env.home() + S("/tmp"));
-        EXPECT_EQ(fi.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+        EXPECT_EQ(fi.permissions() &
+                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                  0);
     }
     // A folder that cannot take files: failure and an empty name.
     qputenv("TMPDIR", (env.home() + S("/gibt/es/nicht")).toUtf8());
     QString c = S("alt");
     EXPECT_FALSE(CreateTempFileName(c));
     EXPECT_EQ(c, QString());
-    if (old.isEmpty()) qunsetenv("TMPDIR");
-    else qputenv("TMPDIR", old);
+    if (old.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", old);
 }
 
 TEST(AutoSizeComboBox, DropDownIsAtLeastTheGivenWidth) {
     test::TempHome env;
     QComboBox combo;
     combo.resize(40, 20);
-    for (const char *s : {"8", "10", "12"}) combo.addItem(S(s));
+    for (const char *s : {"8", "10", "12"})
+        combo.addItem(S(s));
     AutoSizeComboBox(&combo, 70);
     combo.show();
     combo.showPopup();

@@ -1,11 +1,11 @@
+#include "TestEnv.h"
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/SystemReport.h"
 #include "foundation/modGlobal.h"
-#include "foundation/AppState.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
-#include "TestEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@ QString S(const char *s) { return QString::fromUtf8(s); }
 } // namespace
 
 class ModGlobal : public brivex::test::BrivexTest {
-protected:
+  protected:
     void TearDown() override { modGlobalSeams::setFailingIniWrites(0); }
     QString file = env.file(QStringLiteral("Tandrel.ini"));
 };
@@ -33,7 +33,9 @@ TEST_F(ModGlobal, ValuesAreCutTo31CharactersAndFoundWithoutCase) {
     // An empty value reads back empty; its key line stays.
     INISetValue(file, S("Einstellungen"), S("Leer"), QString());
     EXPECT_EQ(INIGetValue(file, S("Einstellungen"), S("Leer")), QString());
-    EXPECT_EQ(readBytes(file), QByteArray("[Einstellungen]\r\nIndexp1=0123456789012345678901234567890\r\nLeer=\r\n"));
+    EXPECT_EQ(
+        readBytes(file),
+        QByteArray("[Einstellungen]\r\nIndexp1=0123456789012345678901234567890\r\nLeer=\r\n"));
     // Missing key, section or file: empty, and nothing is created.
     EXPECT_EQ(INIGetValue(file, S("Einstellungen"), S("Fehlt")), QString());
     EXPECT_EQ(INIGetValue(file, S("Fehlt"), S("Indexp1")), QString());
@@ -44,7 +46,8 @@ TEST_F(ModGlobal, ValuesAreCutTo31CharactersAndFoundWithoutCase) {
 }
 
 TEST_F(ModGlobal, SetArrayStopsAtFirstEmptyElementAndGetArrayKeepsUnfilledSlots) {
-    writeBytes(file, QByteArray("[Rabatte]\r\nalt1\r\nalt2\r\nalt3\r\n[Einstellungen]\r\nLZ=1\r\n"));
+    writeBytes(file,
+               QByteArray("[Rabatte]\r\nalt1\r\nalt2\r\nalt3\r\n[Einstellungen]\r\nLZ=1\r\n"));
     INISetArray(file, S("Rabatte"), QStringList{S("5 %"), S("2.50 EUR"), QString(), S("nie")});
     // The section's lines are replaced where it stands, in one write.
     EXPECT_EQ(readBytes(file),
@@ -70,14 +73,16 @@ TEST_F(ModGlobal, AdjustmentTableSlotsRoundTripAndExtraLinesAreDropped) {
     AdjustmentTable back;
     back.values[4] = S("bleibt");
     INIGetArray(file, S("Rabatte"), back.values);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(back.values[i], t.values[i]) << i;
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(back.values[i], t.values[i]) << i;
     EXPECT_EQ(back.values[4], S("bleibt"));
     EXPECT_EQ(back.values[0], QString()); // slot 0 is never touched
     EXPECT_EQ(ini::sectionNames(file), QStringList{S("Rabatte")});
 
     // 120 lines into 105 slots: 1..105 filled, the rest dropped silently.
     QStringList many;
-    for (int i = 1; i <= 120; ++i) many << QString::number(i);
+    for (int i = 1; i <= 120; ++i)
+        many << QString::number(i);
     ini::writeSectionLines(file, S("Viele"), many);
     INIGetArray(file, S("Viele"), back.remarks);
     EXPECT_EQ(back.remarks[1], S("1"));
@@ -89,7 +94,8 @@ TEST_F(ModGlobal, SectionBufferOf32767DropsTheLineThatNoLongerFits) {
     // 105 lines of 400 characters: each takes 401 with its NUL; 81 fit in the
     // 32765 characters left before the final two NULs.
     std::array<QString, 106> lines;
-    for (int i = 1; i <= 105; ++i) lines[i] = QString(400, QChar(u'a' + i % 26));
+    for (int i = 1; i <= 105; ++i)
+        lines[i] = QString(400, QChar(u'a' + i % 26));
     INISetArray(file, S("Lang"), lines);
     std::array<QString, 106> back;
     back.fill(S("alt"));
@@ -124,22 +130,35 @@ TEST_F(ModGlobal, FailingWritesDoNotRecurseBetweenSetValueAndTheLog) {
     // Once writes work again the log is written as usual.
     modGlobalSeams::setFailingIniWrites(0);
     WriteErrorLog(6, S("Überlauf"), S("MAIN-Calc"));
-    EXPECT_EQ(ini::readString(errorLogPath(), S("Fehlermeldung"), S("Fehlerprozedur")), S("MAIN-Calc"));
+    EXPECT_EQ(ini::readString(errorLogPath(), S("Fehlermeldung"), S("Fehlerprozedur")),
+              S("MAIN-Calc"));
 }
 
 TEST_F(ModGlobal, FileExistsFindsVisibleOrdinaryFilesOnly) {
-    const QString ro = env.file(S("ro.ini")), hidden = env.file(S(".hidden")), dir = env.file(S("Ordner"));
+    const QString ro = env.file(S("ro.ini")), hidden = env.file(S(".hidden")),
+                  dir = env.file(S("Ordner"));
     writeBytes(ro, "x");
     QFile::setPermissions(ro, QFileDevice::ReadOwner);
     writeBytes(hidden, "x");
     QDir().mkpath(dir);
-    struct Case { QString path; bool expect; };
-    const Case cases[] = {
-        {ro, true}, {hidden, false}, {dir, false}, {env.file(S("fehlt.ini")), false}, {QString(), false},
-        {env.file(S("r?.ini")), true}, {env.file(S("*.ini")), true}, {env.file(S("*.txt")), false},
-        {env.file(S("no/such/dir/x.ini")), false}, {env.file(S(".hid*")), false},
+    struct Case {
+        QString path;
+        bool expect;
     };
-    for (const auto &c : cases) EXPECT_EQ(FileExists(c.path), c.expect) << c.path.toStdString();
+    const Case cases[] = {
+        {ro, true},
+        {hidden, false},
+        {dir, false},
+        {env.file(S("fehlt.ini")), false},
+        {QString(), false},
+        {env.file(S("r?.ini")), true},
+        {env.file(S("*.ini")), true},
+        {env.file(S("*.txt")), false},
+        {env.file(S("no/such/dir/x.ini")), false},
+        {env.file(S(".hid*")), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileExists(c.path), c.expect) << c.path.toStdString();
     QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

@@ -1,22 +1,22 @@
 // Start-up in two stages and the shut-down of the main window, driven through
 // its controls and the dialog seams.
-#include "platform/Clock.h"
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
-#include "foundation/AppState.h"
-#include "pricelists/PriceList.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmLoading.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserStore.h"
+#include "pricelists/PriceList.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,7 +44,7 @@ int g_ended = 0;
 void countEnd() { ++g_ended; }
 
 class LifecycleTest : public BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         g_ended = 0;
         frmMain::endProgramHook() = &countEnd;
@@ -67,7 +67,8 @@ protected:
         state::resetAll();
         state::resetLegacy();
         main = std::make_unique<frmMain>();
-        if (!main->StartUp()) return false;
+        if (!main->StartUp())
+            return false;
         EXPECT_TRUE(main->tmrLoad->isActive());
         EXPECT_EQ(main->tmrLoad->interval(), 100);
         EXPECT_FALSE(main->isVisible());
@@ -185,8 +186,10 @@ TEST_F(LifecycleTest, StageTwoFillsTheFixedCombosAndTheLetterHeights) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(exitProgram());
     PriceList heights;
-    heights.append(QStringLiteral("10"), AlignPriceCell(QStringLiteral("0.50 EUR"), priceCellWidth(HeightPriceList)));
-    heights.append(QStringLiteral("20"), AlignPriceCell(QStringLiteral("0.90 EUR"), priceCellWidth(HeightPriceList)));
+    heights.append(QStringLiteral("10"),
+                   AlignPriceCell(QStringLiteral("0.50 EUR"), priceCellWidth(HeightPriceList)));
+    heights.append(QStringLiteral("20"),
+                   AlignPriceCell(QStringLiteral("0.90 EUR"), priceCellWidth(HeightPriceList)));
     WritePriceList(HeightPriceList, heights);
     // Two surcharge rows, while Tandrel.ini still counts none.
     ini::writeSectionLines(af(), QStringLiteral("Rabatte"), {"5 %", "12.50 EUR"});
@@ -206,8 +209,9 @@ TEST_F(LifecycleTest, StageTwoFillsTheFixedCombosAndTheLetterHeights) {
 // A price the list cannot take is reported under the start-up's label and
 // left out; the program still starts, so the price list can be mended in it.
 TEST_F(LifecycleTest, OverlongPriceAtStartIsReportedAndTheStartGoesOn) {
-    writeBytes(env.file(QStringLiteral("Brivex.pdb")), "[Versalien]\r\n0=10\r\n1=20\r\n"
-                                                       "[Preise]\r\n0=1.50 EUR\r\n1=12345678901.00 EUR\r\n");
+    writeBytes(env.file(QStringLiteral("Brivex.pdb")),
+               "[Versalien]\r\n0=10\r\n1=20\r\n"
+               "[Preise]\r\n0=1.50 EUR\r\n1=12345678901.00 EUR\r\n");
     ASSERT_TRUE(start());
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-tmrLoad"));
@@ -231,8 +235,9 @@ TEST_F(LifecycleTest, ScreenNarrowerThan700PixelsEndsTheStart) {
     frmMain::setTestScreenWidth(699);
     EXPECT_FALSE(start());
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
-    EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Brivex läuft nur ab einer Bildschirmauflösung von mind. 800x600.\r"
-                                           "Bitte stellen Sie ggf. Ihre Grafikkarte auf einen höheren Modus ein!");
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt,
+              "Brivex läuft nur ab einer Bildschirmauflösung von mind. 800x600.\r"
+              "Bitte stellen Sie ggf. Ihre Grafikkarte auf einen höheren Modus ein!");
     EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::Critical);
     EXPECT_FALSE(QFile::exists(sf()));
     frmMain::setTestScreenWidth(700);
@@ -243,7 +248,8 @@ TEST_F(LifecycleTest, ScreenNarrowerThan700PixelsEndsTheStart) {
 TEST_F(LifecycleTest, DamagedValueGivesTheRepairPromptOnceAndThenStarts) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(exitProgram());
-    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("LZ"), QStringLiteral("abc"));
+    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("LZ"),
+                     QStringLiteral("abc"));
 
     dlg::resetSeams();
     dlg::scriptAnswer(dlg::Yes);
@@ -251,11 +257,13 @@ TEST_F(LifecycleTest, DamagedValueGivesTheRepairPromptOnceAndThenStarts) {
     EXPECT_FALSE(start());
     EXPECT_EQ(g_ended, 1);
     ASSERT_EQ(dlg::shownBoxes().size(), 2u);
-    EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Fehler in der Windows Registrierdatenbank - Start der Applikation nicht möglich!\r"
-                                           "Soll Brivex die Fehler für Sie beheben?");
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt,
+              "Fehler in der Windows Registrierdatenbank - Start der Applikation nicht möglich!\r"
+              "Soll Brivex die Fehler für Sie beheben?");
     EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::YesNo + dlg::Critical);
     EXPECT_EQ(dlg::shownBoxes()[0].title, "Windows Registrierdatenbank beschädigt");
-    EXPECT_EQ(dlg::shownBoxes()[1].prompt, "Registrierdatenbank erneuert - Starten Sie Brivex neu!");
+    EXPECT_EQ(dlg::shownBoxes()[1].prompt,
+              "Registrierdatenbank erneuert - Starten Sie Brivex neu!");
     EXPECT_EQ(dlg::shownBoxes()[1].style, dlg::Exclamation);
     EXPECT_EQ(dlg::shownBoxes()[1].title, "Registrierung reparieren erfolgreich");
     EXPECT_EQ(store("Sync"), "1");
@@ -397,14 +405,16 @@ TEST_F(LifecycleTest, ExitWithoutChangesAsksNothingAndUnloadsThePlanner) {
     ASSERT_TRUE(start());
     frmTermine *planner = frmTermine::get();
     planner->Check_Beep()->setChecked(false);
-    const QString future = brivex::clock::now().addDays(3).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
-                           QStringLiteral("       Zahnarzt");
+    const QString future =
+        brivex::clock::now().addDays(3).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+        QStringLiteral("       Zahnarzt");
     frmTermine::AddSorted(planner->Liste(), future);
     ASSERT_TRUE(exitProgram());
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_EQ(g_ended, 1);
     EXPECT_EQ(store("AlarmAktiv"), "0");
-    EXPECT_EQ(ini::readString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("0")),
+    EXPECT_EQ(ini::readString(frmTermine::appointmentsFile(), QStringLiteral("Termine"),
+                              QStringLiteral("0")),
               future);
 }
 
@@ -450,13 +460,15 @@ TEST_F(LifecycleTest, ExitNoEndsWithoutSavingButKeepsTheAppointments) {
     ASSERT_TRUE(start());
     unsavedText(QStringLiteral("Entwurf"));
     frmTermine *planner = frmTermine::get();
-    const QString future = brivex::clock::now().addDays(1).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
-                           QStringLiteral("       Montage");
+    const QString future =
+        brivex::clock::now().addDays(1).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+        QStringLiteral("       Montage");
     frmTermine::AddSorted(planner->Liste(), future);
     dlg::scriptAnswer(dlg::No);
     ASSERT_TRUE(exitProgram());
     EXPECT_EQ(g_ended, 1);
-    EXPECT_EQ(ini::readString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("0")),
+    EXPECT_EQ(ini::readString(frmTermine::appointmentsFile(), QStringLiteral("Termine"),
+                              QStringLiteral("0")),
               future);
     EXPECT_EQ(store("AlarmAktiv"), "1");
 }
@@ -521,12 +533,16 @@ TEST_F(LifecycleTest, CloseAfterTheProgramEndedWritesNothing) {
 }
 
 TEST_F(LifecycleTest, PlannerWithCurrentAppointmentsStartsTheReminderTimer) {
-    const QString future = brivex::clock::now().addDays(2).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
-                           QStringLiteral("       Lieferung");
-    const QString past = brivex::clock::now().addDays(-2).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
-                         QStringLiteral("       Verpasst");
-    ini::writeString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("0"), future);
-    ini::writeString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("1"), past);
+    const QString future =
+        brivex::clock::now().addDays(2).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+        QStringLiteral("       Lieferung");
+    const QString past =
+        brivex::clock::now().addDays(-2).toString(QStringLiteral("dd.MM.yyyy   HH:mm")) +
+        QStringLiteral("       Verpasst");
+    ini::writeString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("0"),
+                     future);
+    ini::writeString(frmTermine::appointmentsFile(), QStringLiteral("Termine"), QStringLiteral("1"),
+                     past);
     ASSERT_TRUE(start());
     frmTermine *planner = frmTermine::get();
     EXPECT_EQ(planner->Liste()->count(), 1);

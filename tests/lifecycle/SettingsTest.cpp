@@ -1,9 +1,9 @@
 // Settings files and the per-user store: defaults, load, save, re-creation,
 // conversion errors and the repair.
-#include "TestEnv.h"
-#include "foundation/modGlobal.h"
-#include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
+#include "TestEnv.h"
+#include "foundation/AppState.h"
+#include "foundation/modGlobal.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -18,7 +18,7 @@ using namespace brivex::test;
 namespace {
 
 class SettingsTest : public BrivexTest {
-protected:
+  protected:
     void SetUp() override { state::resetLegacy(); }
     QString sf() const { return env.file(QStringLiteral("Tandrel.ini")); }
     QString af() const { return env.file(QStringLiteral("Brivex.ini")); }
@@ -55,19 +55,25 @@ QByteArray crlf(const QString &text) {
 TEST_F(SettingsTest, FirstStartWritesTheDefaultsInOrder) {
     ASSERT_TRUE(settings::IsFirstStart());
     firstStart();
-    EXPECT_EQ(readBytes(sf()), crlf(QStringLiteral("[Brivex 1.4 INI-Datei]\nVersion=1.4\n[Einstellungen]\nMwst=16\n"
-                                                   "Maßeinheit=mm\nIndex1=1\nIndex2=1\nTVorn=0\nLZ=1\n"
-                                                   "Snd=/opt/brivex/res/MEDIA/Chimes.wav\n")));
-    EXPECT_EQ(readBytes(af()), crlf(QStringLiteral("[Einstellungen]\nIndexp1=1\nIndexp2=1\n"
-                                                   "[Brivex 1.4 Rabatte-INI-Datei]\nVersion=1.4\n[Rabatte]\n"
-                                                   "[RabatteTip]\n[Rabatte2]\n[RabatteTip2]\n[Versalienhöhe]\n")));
-    EXPECT_TRUE(readBytes(sf()).contains("Ma\xDF" "einheit")); // Windows-1252
+    EXPECT_EQ(readBytes(sf()),
+              crlf(QStringLiteral("[Brivex 1.4 INI-Datei]\nVersion=1.4\n[Einstellungen]\nMwst=16\n"
+                                  "Maßeinheit=mm\nIndex1=1\nIndex2=1\nTVorn=0\nLZ=1\n"
+                                  "Snd=/opt/brivex/res/MEDIA/Chimes.wav\n")));
+    EXPECT_EQ(readBytes(af()),
+              crlf(QStringLiteral("[Einstellungen]\nIndexp1=1\nIndexp2=1\n"
+                                  "[Brivex 1.4 Rabatte-INI-Datei]\nVersion=1.4\n[Rabatte]\n"
+                                  "[RabatteTip]\n[Rabatte2]\n[RabatteTip2]\n[Versalienhöhe]\n")));
+    EXPECT_TRUE(readBytes(sf()).contains("Ma\xDF"
+                                         "einheit")); // Windows-1252
 
     const std::pair<const char *, const char *> values[] = {
-        {"RGF", "15"}, {"Sync", "0"}, {"FA", ""},   {"Version", "1.4"}, {"WinState", "0"}, {"LastFile", ""},
-        {"Kunde", ""}, {"Kommentar", ""}, {"S1", "0"}, {"S2", "0"},     {"S3", "0"},       {"S4", "1"},
-        {"S5", "1"},   {"S6", "0"},   {"S7", "0"},  {"AlarmAktiv", "1"}, {"Beeper", "False"}};
-    for (auto [k, v] : values) EXPECT_EQ(store(k), QString::fromLatin1(v)) << k;
+        {"RGF", "15"},      {"Sync", "0"},    {"FA", ""},    {"Version", "1.4"},
+        {"WinState", "0"},  {"LastFile", ""}, {"Kunde", ""}, {"Kommentar", ""},
+        {"S1", "0"},        {"S2", "0"},      {"S3", "0"},   {"S4", "1"},
+        {"S5", "1"},        {"S6", "0"},      {"S7", "0"},   {"AlarmAktiv", "1"},
+        {"Beeper", "False"}};
+    for (auto [k, v] : values)
+        EXPECT_EQ(store(k), QString::fromLatin1(v)) << k;
     EXPECT_FALSE(settings::IsFirstStart());
     // The store is keyed by the program's title.
     EXPECT_TRUE(QFile::exists(userStorePath(QStringLiteral("Brivex 1.4"))));
@@ -136,14 +142,22 @@ TEST_F(SettingsTest, DamagedValuesGiveTheRunTimeErrors) {
         int error;
     };
     const Case cases[] = {
-        {"S", "LZ", "abc", err::TypeMismatch},       {"S", "LZ", nullptr, err::TypeMismatch},
-        {"S", "Mwst", "", err::TypeMismatch},        {"S", "Mwst", "40000", err::Overflow},
-        {"S", "Index1", "-32769", err::Overflow},    {"S", "TVorn", "1x", err::TypeMismatch},
-        {"A", "Indexp2", "501", err::IndexOutOfRange}, {"A", "IndexP1", "x", err::TypeMismatch},
-        {"P", "WinState", nullptr, err::TypeMismatch}, {"P", "Beeper", nullptr, err::TypeMismatch},
-        {"P", "Beeper", "1", err::TypeMismatch},     {"P", "WinState", "70000", err::Overflow},
-        {"S", "Mwst", " 19 ", 0},                    {"A", "Indexp2", "0", 0},
-        {"P", "Beeper", "true", 0},                  {"P", "RGF", nullptr, 0},
+        {"S", "LZ", "abc", err::TypeMismatch},
+        {"S", "LZ", nullptr, err::TypeMismatch},
+        {"S", "Mwst", "", err::TypeMismatch},
+        {"S", "Mwst", "40000", err::Overflow},
+        {"S", "Index1", "-32769", err::Overflow},
+        {"S", "TVorn", "1x", err::TypeMismatch},
+        {"A", "Indexp2", "501", err::IndexOutOfRange},
+        {"A", "IndexP1", "x", err::TypeMismatch},
+        {"P", "WinState", nullptr, err::TypeMismatch},
+        {"P", "Beeper", nullptr, err::TypeMismatch},
+        {"P", "Beeper", "1", err::TypeMismatch},
+        {"P", "WinState", "70000", err::Overflow},
+        {"S", "Mwst", " 19 ", 0},
+        {"A", "Indexp2", "0", 0},
+        {"P", "Beeper", "true", 0},
+        {"P", "RGF", nullptr, 0},
     };
     for (const Case &c : cases) {
         QFile::remove(sf());
@@ -164,7 +178,8 @@ TEST_F(SettingsTest, DamagedValuesGiveTheRunTimeErrors) {
             else
                 ini::deleteKey(file, QStringLiteral("Einstellungen"), key);
         }
-        EXPECT_EQ(loadError(), c.error) << c.where << " " << c.key << "=" << (c.value ? c.value : "(none)");
+        EXPECT_EQ(loadError(), c.error)
+            << c.where << " " << c.key << "=" << (c.value ? c.value : "(none)");
     }
 }
 
@@ -180,10 +195,14 @@ TEST_F(SettingsTest, TextToInt16) {
 
 TEST_F(SettingsTest, LegacyPriceSectionsAreReadUpToIndexp2) {
     firstStart();
-    ini::writeString(af(), QStringLiteral("Einstellungen"), QStringLiteral("Indexp2"), QStringLiteral("2"));
-    ini::writeString(af(), QStringLiteral("Einstellungen1"), QStringLiteral("Preise2"), QStringLiteral("a"));
-    ini::writeString(af(), QStringLiteral("Einstellungen2"), QStringLiteral("Preise2"), QStringLiteral("b"));
-    ini::writeString(af(), QStringLiteral("Einstellungen3"), QStringLiteral("Preise2"), QStringLiteral("c"));
+    ini::writeString(af(), QStringLiteral("Einstellungen"), QStringLiteral("Indexp2"),
+                     QStringLiteral("2"));
+    ini::writeString(af(), QStringLiteral("Einstellungen1"), QStringLiteral("Preise2"),
+                     QStringLiteral("a"));
+    ini::writeString(af(), QStringLiteral("Einstellungen2"), QStringLiteral("Preise2"),
+                     QStringLiteral("b"));
+    ini::writeString(af(), QStringLiteral("Einstellungen3"), QStringLiteral("Preise2"),
+                     QStringLiteral("c"));
     ASSERT_TRUE(load());
     EXPECT_EQ(state::LegacyPrices[1], "a");
     EXPECT_EQ(state::LegacyPrices[2], "b");
@@ -216,13 +235,15 @@ TEST_F(SettingsTest, MissingFilesAreRecreatedOnYes) {
     dlg::scriptAnswer(dlg::Yes);
     ASSERT_TRUE(load());
     ASSERT_EQ(dlg::shownBoxes().size(), 2u);
-    EXPECT_EQ(dlg::shownBoxes()[1].prompt, "Rabatte Initialisierungsdatei nicht vorhanden oder defekt!\r"
-                                           "            Soll eine neue Brivex.ini erstell werden?");
+    EXPECT_EQ(dlg::shownBoxes()[1].prompt,
+              "Rabatte Initialisierungsdatei nicht vorhanden oder defekt!\r"
+              "            Soll eine neue Brivex.ini erstell werden?");
     EXPECT_EQ(readBytes(sf()), settingsBytes);
     EXPECT_NE(readBytes(af()), adjustmentsBytes);
-    EXPECT_EQ(readBytes(af()), crlf(QStringLiteral("[Brivex 1.4 Rabatte-INI-Datei]\nVersion=1.4\n[Einstellungen]\n"
-                                                   "Indexp1=1\nIndexp2=1\n[Rabatte]\n[RabatteTip]\n[Rabatte2]\n"
-                                                   "[RabatteTip2]\n[Versalienhöhe]\n")));
+    EXPECT_EQ(readBytes(af()),
+              crlf(QStringLiteral("[Brivex 1.4 Rabatte-INI-Datei]\nVersion=1.4\n[Einstellungen]\n"
+                                  "Indexp1=1\nIndexp2=1\n[Rabatte]\n[RabatteTip]\n[Rabatte2]\n"
+                                  "[RabatteTip2]\n[Versalienhöhe]\n")));
 }
 
 TEST_F(SettingsTest, AdjustmentsFileNoEndsWithNothingWritten) {
@@ -237,14 +258,16 @@ TEST_F(SettingsTest, AdjustmentsFileNoEndsWithNothingWritten) {
 
 TEST_F(SettingsTest, LongSoundPathIsReadWholeAndStoredBackWhole) {
     firstStart();
-    const QString longPath = QStringLiteral("/home/benutzer/Klänge/Erinnerungen/Glocke am Morgen.wav");
+    const QString longPath =
+        QStringLiteral("/home/benutzer/Klänge/Erinnerungen/Glocke am Morgen.wav");
     ASSERT_GT(longPath.size(), 31);
     state::ReminderSoundFile = longPath;
     SaveSettings(sf(), af(), 0);
     ASSERT_TRUE(load());
     EXPECT_EQ(state::ReminderSoundFile, longPath);
     SaveSettings(sf(), af(), 0);
-    EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Snd")), longPath);
+    EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Snd")),
+              longPath);
 }
 
 TEST_F(SettingsTest, CountsAreTakenFromTheStoredRows) {
@@ -254,21 +277,26 @@ TEST_F(SettingsTest, CountsAreTakenFromTheStoredRows) {
     ini::writeSectionLines(af(), QStringLiteral("RabatteTip"), {"a", "b", "c"});
     ini::writeSectionLines(af(), QStringLiteral("Rabatte2"), {"3 %"});
     ini::writeSectionLines(af(), QStringLiteral("RabatteTip2"), {"k.A."});
-    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index2"), QStringLiteral("9"));
+    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index2"),
+                     QStringLiteral("9"));
     ASSERT_TRUE(load());
     EXPECT_EQ(state::SurchargeTable.count, 4);
     EXPECT_EQ(state::DiscountTable.count, 2);
     EXPECT_TRUE(state::SurchargeTable.values[4].isEmpty());
     SaveSettings(sf(), af(), 0);
-    EXPECT_EQ(ini::readSection(af(), QStringLiteral("Rabatte")), QStringList({"5 %", "10.00 EUR", "7 %"}));
-    EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index1")), "4");
-    EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index2")), "2");
+    EXPECT_EQ(ini::readSection(af(), QStringLiteral("Rabatte")),
+              QStringList({"5 %", "10.00 EUR", "7 %"}));
+    EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index1")),
+              "4");
+    EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index2")),
+              "2");
 }
 
 TEST_F(SettingsTest, MoreThan105LinesAreCutAndTheCountStaysInRange) {
     firstStart();
     QStringList lines;
-    for (int i = 1; i <= 120; ++i) lines << QStringLiteral("%1 %").arg(i);
+    for (int i = 1; i <= 120; ++i)
+        lines << QStringLiteral("%1 %").arg(i);
     ini::writeSectionLines(af(), QStringLiteral("Rabatte"), lines);
     ASSERT_TRUE(load());
     EXPECT_EQ(state::SurchargeTable.values[105], "105 %");
@@ -279,7 +307,8 @@ TEST_F(SettingsTest, FirstStartKeepsAndReadsFilesThatAreThere) {
     firstStart();
     ini::writeSectionLines(af(), QStringLiteral("Rabatte"), {"5 %"});
     ini::writeSectionLines(af(), QStringLiteral("RabatteTip"), {"Eilauftrag"});
-    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Mwst"), QStringLiteral("19"));
+    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Mwst"),
+                     QStringLiteral("19"));
     const QByteArray settingsBytes = readBytes(sf());
     const QByteArray adjustmentsBytes = readBytes(af());
     // Another user: an empty store.
@@ -299,10 +328,13 @@ TEST_F(SettingsTest, RepairWritesTheStoreDefaultsAndMendsDamagedFileValues) {
     firstStart();
     setStore("Kunde", QStringLiteral("Meier"));
     DeleteSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("WinState"));
-    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("LZ"), QStringLiteral("abc"));
+    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("LZ"),
+                     QStringLiteral("abc"));
     ini::deleteKey(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Mwst"));
-    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("TVorn"), QStringLiteral("1"));
-    ini::writeString(af(), QStringLiteral("Einstellungen"), QStringLiteral("Indexp2"), QStringLiteral("9999"));
+    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("TVorn"),
+                     QStringLiteral("1"));
+    ini::writeString(af(), QStringLiteral("Einstellungen"), QStringLiteral("Indexp2"),
+                     QStringLiteral("9999"));
     EXPECT_EQ(loadError(), err::TypeMismatch);
 
     RepairSettingsStore();

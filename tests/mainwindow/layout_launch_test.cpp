@@ -1,5 +1,4 @@
 // The main window's launchers: planner, other windows, help, exit.
-#include "platform/Clock.h"
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
@@ -7,6 +6,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "mainwindow/frmSysInfo.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ int g_ended = 0;
 void countEnd() { ++g_ended; }
 
 class LaunchTest : public test::BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         g_ended = 0;
         frmMain::endProgramHook() = &countEnd;
@@ -103,16 +103,17 @@ TEST_F(LaunchTest, WindowLaunchersShowTheirWindows) {
                            QStringLiteral("frmAbout"), QStringLiteral("frmAbout"),
                            QStringLiteral("frmLizenz"), QStringLiteral("frmData"),
                            QStringLiteral("frmOptions")}));
-
 }
 
 TEST_F(LaunchTest, SystemInformationListsThisComputer) {
     frmSysInfo info;
     ASSERT_GT(info.lstInfo->topLevelItemCount(), 10);
     QMap<QString, QString> rows;
-    for (const auto &r : frmSysInfo::collect()) rows[r.first] = r.second;
+    for (const auto &r : frmSysInfo::collect())
+        rows[r.first] = r.second;
     EXPECT_FALSE(rows.value(QStringLiteral("Computername")).isEmpty());
-    EXPECT_TRUE(rows.value(QStringLiteral("Physikalischer Speicher gesamt")).endsWith(QStringLiteral(" Byte")));
+    EXPECT_TRUE(rows.value(QStringLiteral("Physikalischer Speicher gesamt"))
+                    .endsWith(QStringLiteral(" Byte")));
     EXPECT_EQ(rows.value(QStringLiteral("Programmordner")), env.home());
     EXPECT_TRUE(info.reportText().contains(QStringLiteral("Prozessor: ")));
 }

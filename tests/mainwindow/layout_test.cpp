@@ -1,8 +1,8 @@
 // The main window's controls, menus, resizing and launchers.
 #include "TestEnv.h"
+#include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
-#include "foundation/ctlAutoCompleteCombo.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -29,10 +29,8 @@ namespace {
 int px(int twips) { return twipsToPixels(twips); }
 
 class LayoutTest : public test::BrivexTest {
-protected:
-    void SetUp() override {
-        w = std::make_unique<frmMain>();
-    }
+  protected:
+    void SetUp() override { w = std::make_unique<frmMain>(); }
     void TearDown() override {
         w->hide();
         w.reset();
@@ -172,8 +170,12 @@ TEST_F(LayoutTest, EveryControlSitsAtItsDesignPlace) {
         EXPECT_EQ(c->parentWidget()->objectName(), QString::fromUtf8(p.parent));
         EXPECT_EQ(c->x(), px(p.left));
         EXPECT_EQ(c->y(), px(p.top));
-        if (p.width > 0) { EXPECT_EQ(c->width(), px(p.width)); }
-        if (p.height > 0) { EXPECT_EQ(c->height(), px(p.height)); }
+        if (p.width > 0) {
+            EXPECT_EQ(c->width(), px(p.width));
+        }
+        if (p.height > 0) {
+            EXPECT_EQ(c->height(), px(p.height));
+        }
         if (QString::fromLatin1(p.parent) == QLatin1String("fraInfo") && p.width == 0) {
             // Captions reach to their value label and show their whole text.
             auto *l = qobject_cast<QLabel *>(c);
@@ -328,10 +330,14 @@ const TextCase kTexts[] = {
 };
 
 QString textOf(QWidget *c) {
-    if (auto *l = qobject_cast<QLabel *>(c)) return l->text();
-    if (auto *b = qobject_cast<QPushButton *>(c)) return b->text();
-    if (auto *e = qobject_cast<QLineEdit *>(c)) return e->text();
-    if (auto *g = qobject_cast<QGroupBox *>(c)) return g->title();
+    if (auto *l = qobject_cast<QLabel *>(c))
+        return l->text();
+    if (auto *b = qobject_cast<QPushButton *>(c))
+        return b->text();
+    if (auto *e = qobject_cast<QLineEdit *>(c))
+        return e->text();
+    if (auto *g = qobject_cast<QGroupBox *>(c))
+        return g->title();
     return QStringLiteral("<no text>");
 }
 
@@ -340,8 +346,12 @@ TEST_F(LayoutTest, CaptionsAndTooltips) {
         SCOPED_TRACE(t.name);
         QWidget *c = ctl(QString::fromUtf8(t.name));
         ASSERT_NE(c, nullptr);
-        if (t.text) { EXPECT_EQ(textOf(c), QString::fromUtf8(t.text)); }
-        if (t.tooltip) { EXPECT_EQ(c->toolTip(), QString::fromUtf8(t.tooltip)); }
+        if (t.text) {
+            EXPECT_EQ(textOf(c), QString::fromUtf8(t.text));
+        }
+        if (t.tooltip) {
+            EXPECT_EQ(c->toolTip(), QString::fromUtf8(t.tooltip));
+        }
     }
     // Limits and alignment of the number boxes.
     EXPECT_EQ(w->txtStück->maxLength(), 8);
@@ -365,12 +375,14 @@ TEST_F(LayoutTest, Colours) {
         EXPECT_TRUE(l->font().bold());
         EXPECT_FALSE(l->autoFillBackground()); // transparent on the bar
     }
-    for (QLabel *l : {w->lblNettoDM, w->lblMwstG1, w->lblBruttoDM}) EXPECT_TRUE(l->font().underline());
+    for (QLabel *l : {w->lblNettoDM, w->lblMwstG1, w->lblBruttoDM})
+        EXPECT_TRUE(l->font().underline());
     for (QLabel *l : {w->lblPreisNettoGesamt, w->lblMwstG, w->lblBruttoGesamt})
         EXPECT_DOUBLE_EQ(l->font().pointSizeF(), 13.5);
     EXPECT_EQ(w->Shape1->fillColor(), 0x400000);
     EXPECT_EQ(programColor(w->Shape1->fillColor()), QColor(0, 0, 0x40));
-    for (QWidget *c : {static_cast<QWidget *>(w->txtRabatt), static_cast<QWidget *>(w->txtRabattDM)})
+    for (QWidget *c :
+         {static_cast<QWidget *>(w->txtRabatt), static_cast<QWidget *>(w->txtRabattDM)})
         EXPECT_EQ(c->palette().color(QPalette::Text), red);
     for (QLabel *l : {w->lblProz2, w->lblDM2, w->lblcboChange1, w->lblcboChange2})
         EXPECT_EQ(l->palette().color(QPalette::WindowText), red);
@@ -448,12 +460,13 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
     // Top-level menus: five on the bar in this order, two popups.
     QStringList onBar;
     for (QAction *a : w->menuBar()->actions())
-        if (a->menu()) onBar << a->menu()->objectName() + QLatin1Char('=') + a->menu()->title();
-    EXPECT_EQ(onBar, (QStringList{QStringLiteral("mnuDatei= &Datei"),
-                                  QStringLiteral("mnuBearbeiten=&Bearbeiten"),
-                                  QStringLiteral("mnuExtra=E&xtras"),
-                                  QStringLiteral("mnuOptions=&Optionen"),
-                                  QStringLiteral("mnuInfo=&?")}));
+        if (a->menu())
+            onBar << a->menu()->objectName() + QLatin1Char('=') + a->menu()->title();
+    EXPECT_EQ(onBar,
+              (QStringList{QStringLiteral("mnuDatei= &Datei"),
+                           QStringLiteral("mnuBearbeiten=&Bearbeiten"),
+                           QStringLiteral("mnuExtra=E&xtras"),
+                           QStringLiteral("mnuOptions=&Optionen"), QStringLiteral("mnuInfo=&?")}));
     EXPECT_EQ(w->mnuEdit->title(), QStringLiteral("EditData"));
     EXPECT_EQ(w->mnuEditCalc->title(), QStringLiteral("EditCalc"));
 
@@ -470,13 +483,16 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
         else
             EXPECT_EQ(a->text(), QString::fromUtf8(m.caption));
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(m.shortcut)));
-        if (a != w->mnuLastFile) { EXPECT_EQ(a->isEnabled(), m.enabled); } // hidden: not enabled
+        if (a != w->mnuLastFile) {
+            EXPECT_EQ(a->isEnabled(), m.enabled);
+        } // hidden: not enabled
         order[QString::fromLatin1(m.menu)] << QString::fromUtf8(m.name);
     }
     // Every menu holds exactly these items, in this order.
     for (auto it = order.cbegin(); it != order.cend(); ++it) {
         QStringList names;
-        for (QAction *a : w->findChild<QMenu *>(it.key())->actions()) names << a->objectName();
+        for (QAction *a : w->findChild<QMenu *>(it.key())->actions())
+            names << a->objectName();
         EXPECT_EQ(names, it.value()) << it.key().toStdString();
     }
     EXPECT_FALSE(w->mnuLastFile->isVisible());
@@ -609,7 +625,8 @@ TEST_F(LayoutTest, MinimiseAndRestoreKeepEveryControl) {
     resizeClient(*w, 900, 600);
     QMap<QString, QRect> before;
     for (QWidget *c : w->findChildren<QWidget *>())
-        if (c->property("brivexKind").isValid()) before[c->objectName()] = c->geometry();
+        if (c->property("brivexKind").isValid())
+            before[c->objectName()] = c->geometry();
     ASSERT_GT(before.size(), 100);
 
     w->showMinimized();
@@ -624,7 +641,8 @@ TEST_F(LayoutTest, MinimiseAndRestoreKeepEveryControl) {
 
     for (QWidget *c : w->findChildren<QWidget *>()) {
         if (c->property("brivexKind").isValid()) {
-            EXPECT_EQ(c->geometry(), before.value(c->objectName())) << c->objectName().toStdString();
+            EXPECT_EQ(c->geometry(), before.value(c->objectName()))
+                << c->objectName().toStdString();
         }
     }
     EXPECT_EQ(w->LastScaleWidth, 13500);
@@ -635,11 +653,12 @@ TEST_F(LayoutTest, MaximisedWindowCentresTheWorkArea) {
     w->showMaximized();
     QTest::qWait(50);
     QCoreApplication::processEvents();
-    if (!w->isMaximized()) GTEST_SKIP() << "platform cannot maximise";
+    if (!w->isMaximized())
+        GTEST_SKIP() << "platform cannot maximise";
     const QRect outer = w->frameGeometry();
     const QPoint origin = w->screen()->availableGeometry().topLeft();
-    const double left = (outer.width() * 15.0 - w->Picture1->width() * 15.0) / 2 +
-                        (outer.x() - origin.x()) * 15.0;
+    const double left =
+        (outer.width() * 15.0 - w->Picture1->width() * 15.0) / 2 + (outer.x() - origin.x()) * 15.0;
     const double top = (outer.height() * 15.0 - w->Picture1->height() * 15.0) / 2 +
                        (outer.y() - origin.y()) * 15.0 - 250;
     EXPECT_EQ(w->Picture1->x(), twipsToPixels(left));
@@ -690,18 +709,21 @@ TEST_F(LayoutTest, PrinterSetUpUsesFlags64AndACancelIsSilent) {
 namespace {
 TEST_F(LayoutTest, Screenshot) {
     const QString out = qEnvironmentVariable("BRIVEX_SCREENSHOT");
-    if (out.isEmpty()) GTEST_SKIP() << "BRIVEX_SCREENSHOT not set";
+    if (out.isEmpty())
+        GTEST_SKIP() << "BRIVEX_SCREENSHOT not set";
     w->move(0, 0);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     // BRIVEX_SCREENSHOT_SIZE=1100x750: the client size to show it at.
     const QStringList size = qEnvironmentVariable("BRIVEX_SCREENSHOT_SIZE").split(QLatin1Char('x'));
-    if (size.size() == 2) resizeClient(*w, size[0].toInt(), size[1].toInt());
+    if (size.size() == 2)
+        resizeClient(*w, size[0].toInt(), size[1].toInt());
     if (qEnvironmentVariableIsSet("BRIVEX_SCREENSHOT_DEMO")) {
         // A priced text, to see the result labels filled.
         for (int mm : {10, 20, 50, 100}) {
             w->cboBuchstabenhöhe->addItem(QString::number(mm));
-            w->List1->addItem(QStringLiteral("%1 EUR").arg(mm / 10.0 * 0.35, 0, 'f', 2).rightJustified(16));
+            w->List1->addItem(
+                QStringLiteral("%1 EUR").arg(mm / 10.0 * 0.35, 0, 'f', 2).rightJustified(16));
         }
         w->rtfText->setText(QStringLiteral("Bäckerei Müller\r\nFrische Brötchen"));
         w->txtStück->setText(QStringLiteral("12"));

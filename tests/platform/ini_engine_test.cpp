@@ -1,8 +1,8 @@
+#include "TestEnv.h"
 #include "platform/DateFormat.h"
 #include "platform/IniFile.h"
 #include "platform/Units.h"
 #include "platform/UserStore.h"
-#include "TestEnv.h"
 
 #include <QFile>
 
@@ -15,35 +15,53 @@ const QChar NUL(0);
 }
 
 class IniEngine : public brivex::test::BrivexTest {
-protected:
+  protected:
     QString path = env.file(QStringLiteral("Test.ini"));
 };
 
 TEST_F(IniEngine, WritesWindows1252WithCrLfAndKeepsOtherLines) {
-    ASSERT_TRUE(ini::writeString(path, QStringLiteral("Einstellungen"), QStringLiteral("Maßeinheit"), QStringLiteral("mm")));
-    ASSERT_TRUE(ini::writeString(path, QStringLiteral("Einstellungen"), QStringLiteral("Mwst"), QStringLiteral("16")));
-    ASSERT_TRUE(ini::writeString(path, QStringLiteral("Zwei"), QStringLiteral("Euro"), QStringLiteral("5 €")));
-    EXPECT_EQ(readBytes(path), QByteArray("[Einstellungen]\r\nMa\xdf" "einheit=mm\r\nMwst=16\r\n[Zwei]\r\nEuro=5 \x80\r\n"));
+    ASSERT_TRUE(ini::writeString(path, QStringLiteral("Einstellungen"),
+                                 QStringLiteral("Maßeinheit"), QStringLiteral("mm")));
+    ASSERT_TRUE(ini::writeString(path, QStringLiteral("Einstellungen"), QStringLiteral("Mwst"),
+                                 QStringLiteral("16")));
+    ASSERT_TRUE(ini::writeString(path, QStringLiteral("Zwei"), QStringLiteral("Euro"),
+                                 QStringLiteral("5 €")));
+    EXPECT_EQ(readBytes(path), QByteArray("[Einstellungen]\r\nMa\xdf"
+                                          "einheit=mm\r\nMwst=16\r\n[Zwei]\r\nEuro=5 \x80\r\n"));
     // Replacing a value (key spelt in another case) changes that line only.
-    ASSERT_TRUE(ini::writeString(path, QStringLiteral("EINSTELLUNGEN"), QStringLiteral("mwst"), QStringLiteral("19")));
-    EXPECT_EQ(readBytes(path), QByteArray("[Einstellungen]\r\nMa\xdf" "einheit=mm\r\nMwst=19\r\n[Zwei]\r\nEuro=5 \x80\r\n"));
+    ASSERT_TRUE(ini::writeString(path, QStringLiteral("EINSTELLUNGEN"), QStringLiteral("mwst"),
+                                 QStringLiteral("19")));
+    EXPECT_EQ(readBytes(path), QByteArray("[Einstellungen]\r\nMa\xdf"
+                                          "einheit=mm\r\nMwst=19\r\n[Zwei]\r\nEuro=5 \x80\r\n"));
     // Characters outside the code page are written as "?".
-    ASSERT_TRUE(ini::writeString(path, QStringLiteral("Zwei"), QStringLiteral("X"), QString::fromUtf8("a\u0151\U0001F600b")));
-    EXPECT_EQ(ini::readString(path, QStringLiteral("zwei"), QStringLiteral("x")), QStringLiteral("a??b"));
+    ASSERT_TRUE(ini::writeString(path, QStringLiteral("Zwei"), QStringLiteral("X"),
+                                 QString::fromUtf8("a\u0151\U0001F600b")));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("zwei"), QStringLiteral("x")),
+              QStringLiteral("a??b"));
 }
 
 TEST_F(IniEngine, ReadsLfAndCrLfFilesWithoutRegardToCase) {
-    writeBytes(path, QByteArray("; comment\n[ Einstellungen ]\nIndexp1 = 7 \r\nLeer=\n[Andere]\r\nIndexp1=9"));
-    EXPECT_EQ(ini::readString(path, QStringLiteral("einstellungen"), QStringLiteral("IndexP1")), QStringLiteral("7"));
-    EXPECT_EQ(ini::readString(path, QStringLiteral("Andere"), QStringLiteral("INDEXP1")), QStringLiteral("9"));
+    writeBytes(
+        path,
+        QByteArray("; comment\n[ Einstellungen ]\nIndexp1 = 7 \r\nLeer=\n[Andere]\r\nIndexp1=9"));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("einstellungen"), QStringLiteral("IndexP1")),
+              QStringLiteral("7"));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("Andere"), QStringLiteral("INDEXP1")),
+              QStringLiteral("9"));
     EXPECT_TRUE(IniDocument(path).hasKey(QStringLiteral("Einstellungen"), QStringLiteral("leer")));
-    EXPECT_EQ(ini::readString(path, QStringLiteral("Einstellungen"), QStringLiteral("Leer"), QStringLiteral("d")), QString());
-    EXPECT_EQ(ini::readString(path, QStringLiteral("Fehlt"), QStringLiteral("Indexp1"), QStringLiteral("d")), QStringLiteral("d"));
-    EXPECT_EQ(ini::sectionNames(path), (QStringList{QStringLiteral("Einstellungen"), QStringLiteral("Andere")}));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("Einstellungen"), QStringLiteral("Leer"),
+                              QStringLiteral("d")),
+              QString());
+    EXPECT_EQ(ini::readString(path, QStringLiteral("Fehlt"), QStringLiteral("Indexp1"),
+                              QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_EQ(ini::sectionNames(path),
+              (QStringList{QStringLiteral("Einstellungen"), QStringLiteral("Andere")}));
     // A missing file reads empty and is not created by a read or a delete.
     const QString none = env.file(QStringLiteral("none.ini"));
     QString buf;
-    EXPECT_EQ(ini::getString(none, QStringLiteral("a"), QStringLiteral("b"), QString(), buf, 32), 0);
+    EXPECT_EQ(ini::getString(none, QStringLiteral("a"), QStringLiteral("b"), QString(), buf, 32),
+              0);
     EXPECT_TRUE(ini::deleteSection(none, QStringLiteral("a")));
     EXPECT_FALSE(QFile::exists(none));
 }
@@ -52,19 +70,24 @@ TEST_F(IniEngine, GetStringCutsToBufferSize) {
     const QString v40 = QString(40, u'x');
     ini::writeString(path, QStringLiteral("S"), QStringLiteral("K"), v40);
     QString buf;
-    EXPECT_EQ(ini::getString(path, QStringLiteral("S"), QStringLiteral("K"), QString(), buf, 32), 31);
+    EXPECT_EQ(ini::getString(path, QStringLiteral("S"), QStringLiteral("K"), QString(), buf, 32),
+              31);
     EXPECT_EQ(buf, v40.left(31));
-    EXPECT_EQ(ini::getString(path, QStringLiteral("S"), QStringLiteral("nope"), QStringLiteral("default"), buf, 4), 3);
+    EXPECT_EQ(ini::getString(path, QStringLiteral("S"), QStringLiteral("nope"),
+                             QStringLiteral("default"), buf, 4),
+              3);
     EXPECT_EQ(buf, QStringLiteral("def"));
     EXPECT_EQ(ini::readString(path, QStringLiteral("S"), QStringLiteral("K")), v40);
 }
 
 TEST_F(IniEngine, WholeSectionWriteStopsAtFirstEmptyLineAndReplacesOnlyThatSection) {
     writeBytes(path, QByteArray("[A]\r\nold1\r\nold2\r\n\r\n[B]\r\nk=v\r\n"));
-    const QString lines = QStringLiteral("eins") + NUL + QStringLiteral("k = zwei ") + NUL + NUL + QStringLiteral("vier");
+    const QString lines = QStringLiteral("eins") + NUL + QStringLiteral("k = zwei ") + NUL + NUL +
+                          QStringLiteral("vier");
     ASSERT_TRUE(ini::writeSection(path, QStringLiteral("a"), lines));
     EXPECT_EQ(readBytes(path), QByteArray("[A]\r\neins\r\nk = zwei \r\n\r\n[B]\r\nk=v\r\n"));
-    EXPECT_EQ(ini::readSection(path, QStringLiteral("A")), (QStringList{QStringLiteral("eins"), QStringLiteral("k = zwei ")}));
+    EXPECT_EQ(ini::readSection(path, QStringLiteral("A")),
+              (QStringList{QStringLiteral("eins"), QStringLiteral("k = zwei ")}));
     // An empty list leaves the header without lines; a new section goes last.
     ASSERT_TRUE(ini::writeSection(path, QStringLiteral("A"), QString()));
     ASSERT_TRUE(ini::writeSection(path, QStringLiteral("C"), QStringLiteral("x")));
@@ -74,14 +97,17 @@ TEST_F(IniEngine, WholeSectionWriteStopsAtFirstEmptyLineAndReplacesOnlyThatSecti
 }
 
 TEST_F(IniEngine, GetSectionFillsBufferWithNulAfterEachLineAndCutsWhatDoesNotFit) {
-    ini::writeSectionLines(path, QStringLiteral("S"), {QStringLiteral("abc"), QStringLiteral("de"), QStringLiteral("fgh")});
+    ini::writeSectionLines(path, QStringLiteral("S"),
+                           {QStringLiteral("abc"), QStringLiteral("de"), QStringLiteral("fgh")});
     QString buf;
     // Fits: 4 + 3 + 4 characters and the final NUL.
     EXPECT_EQ(ini::getSection(path, QStringLiteral("S"), buf, 12), 11);
-    EXPECT_EQ(buf, QStringLiteral("abc") + NUL + QStringLiteral("de") + NUL + QStringLiteral("fgh") + NUL + NUL);
+    EXPECT_EQ(buf, QStringLiteral("abc") + NUL + QStringLiteral("de") + NUL +
+                       QStringLiteral("fgh") + NUL + NUL);
     // Does not fit: size - 2 characters and two NULs.
     EXPECT_EQ(ini::getSection(path, QStringLiteral("S"), buf, 11), 9);
-    EXPECT_EQ(buf, QStringLiteral("abc") + NUL + QStringLiteral("de") + NUL + QStringLiteral("fg") + NUL + NUL);
+    EXPECT_EQ(buf, QStringLiteral("abc") + NUL + QStringLiteral("de") + NUL + QStringLiteral("fg") +
+                       NUL + NUL);
     EXPECT_EQ(ini::getSection(path, QStringLiteral("fehlt"), buf, 100), 0);
 }
 
@@ -89,16 +115,24 @@ TEST_F(IniEngine, GetSectionFillsBufferWithNulAfterEachLineAndCutsWhatDoesNotFit
 // section on the next read; the engine stores it escaped and reads it back as
 // given, with every other section intact.
 TEST_F(IniEngine, RawLinesThatLookLikeHeadersOrHoldBreaksReadBackIntact) {
-    const QStringList tricky = {
-        QStringLiteral("[Fremd]"), QStringLiteral("  [x"), QStringLiteral("zwei\r\nZeilen"),
-        QStringLiteral("nur\rCR"), QStringLiteral("nur\nLF"), QStringLiteral("\\:sieht escaped aus"),
-        QStringLiteral("C:\\Pfad\\n"), QStringLiteral("  Blanks  "), QStringLiteral("a=b"),
-        QStringLiteral("mit ") + NUL + QStringLiteral(" NUL"), QStringLiteral("[")};
+    const QStringList tricky = {QStringLiteral("[Fremd]"),
+                                QStringLiteral("  [x"),
+                                QStringLiteral("zwei\r\nZeilen"),
+                                QStringLiteral("nur\rCR"),
+                                QStringLiteral("nur\nLF"),
+                                QStringLiteral("\\:sieht escaped aus"),
+                                QStringLiteral("C:\\Pfad\\n"),
+                                QStringLiteral("  Blanks  "),
+                                QStringLiteral("a=b"),
+                                QStringLiteral("mit ") + NUL + QStringLiteral(" NUL"),
+                                QStringLiteral("[")};
     ini::writeSectionLines(path, QStringLiteral("Rabatte"), tricky);
     ini::writeString(path, QStringLiteral("Danach"), QStringLiteral("Key"), QStringLiteral("Wert"));
     EXPECT_EQ(ini::readSection(path, QStringLiteral("Rabatte")), tricky);
-    EXPECT_EQ(ini::sectionNames(path), (QStringList{QStringLiteral("Rabatte"), QStringLiteral("Danach")}));
-    EXPECT_EQ(ini::readString(path, QStringLiteral("Danach"), QStringLiteral("Key")), QStringLiteral("Wert"));
+    EXPECT_EQ(ini::sectionNames(path),
+              (QStringList{QStringLiteral("Rabatte"), QStringLiteral("Danach")}));
+    EXPECT_EQ(ini::readString(path, QStringLiteral("Danach"), QStringLiteral("Key")),
+              QStringLiteral("Wert"));
     EXPECT_FALSE(ini::sectionNames(path).contains(QStringLiteral("Fremd")));
     // Plain lines stay plain in the file; only the tricky ones are escaped.
     const QByteArray bytes = readBytes(path);
@@ -117,31 +151,44 @@ TEST_F(IniEngine, RawLinesThatLookLikeHeadersOrHoldBreaksReadBackIntact) {
 TEST_F(IniEngine, RefusedWritesLeaveFilesAsTheyWere) {
     ini::writeString(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("1"));
     const QByteArray before = readBytes(path);
-    EXPECT_FALSE(ini::writeString(path, QStringLiteral("S"), QStringLiteral("a=b"), QStringLiteral("x")));
-    EXPECT_FALSE(ini::writeString(path, QStringLiteral("S"), QStringLiteral("[k"), QStringLiteral("x")));
-    EXPECT_FALSE(ini::writeString(path, QStringLiteral("S]"), QStringLiteral("k"), QStringLiteral("x")));
+    EXPECT_FALSE(
+        ini::writeString(path, QStringLiteral("S"), QStringLiteral("a=b"), QStringLiteral("x")));
+    EXPECT_FALSE(
+        ini::writeString(path, QStringLiteral("S"), QStringLiteral("[k"), QStringLiteral("x")));
+    EXPECT_FALSE(
+        ini::writeString(path, QStringLiteral("S]"), QStringLiteral("k"), QStringLiteral("x")));
     QFile::setPermissions(path, QFileDevice::ReadOwner);
-    EXPECT_FALSE(ini::writeString(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2")));
+    EXPECT_FALSE(
+        ini::writeString(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2")));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readBytes(path), before);
-    EXPECT_FALSE(ini::writeString(env.file(QStringLiteral("no/such/dir.ini")), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("1")));
+    EXPECT_FALSE(ini::writeString(env.file(QStringLiteral("no/such/dir.ini")), QStringLiteral("S"),
+                                  QStringLiteral("K"), QStringLiteral("1")));
 }
 
 TEST(UserStoreTest, KeepsValuesPerTitleSectionAndName) {
     test::TempHome env;
-    EXPECT_EQ(GetSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("Version"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(GetSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("Version"),
+                         QStringLiteral("none")),
+              QStringLiteral("none"));
     SaveSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("Version"), QStringLiteral("1.4"));
-    SaveSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("FA"), QStringLiteral("Müller, Hamburg\r\nZeile 2"));
+    SaveSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("FA"),
+                QStringLiteral("Müller, Hamburg\r\nZeile 2"));
     SaveSettingBool(AppTitle, QStringLiteral("Prog"), QStringLiteral("Beeper"), false);
-    EXPECT_EQ(GetSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("Version")), QStringLiteral("1.4"));
-    EXPECT_EQ(GetSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("FA")), QStringLiteral("Müller, Hamburg\r\nZeile 2"));
-    EXPECT_EQ(GetSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("Beeper")), QStringLiteral("False"));
+    EXPECT_EQ(GetSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("Version")),
+              QStringLiteral("1.4"));
+    EXPECT_EQ(GetSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("FA")),
+              QStringLiteral("Müller, Hamburg\r\nZeile 2"));
+    EXPECT_EQ(GetSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("Beeper")),
+              QStringLiteral("False"));
     EXPECT_FALSE(GetSettingBool(AppTitle, QStringLiteral("Prog"), QStringLiteral("Beeper"), true));
     EXPECT_TRUE(GetSettingBool(AppTitle, QStringLiteral("Prog"), QStringLiteral("Missing"), true));
     EXPECT_TRUE(userStorePath().startsWith(env.config()));
     EXPECT_TRUE(QFile::exists(userStorePath()));
     DeleteSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("Version"));
-    EXPECT_EQ(GetSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("Version"), QStringLiteral("weg")), QStringLiteral("weg"));
+    EXPECT_EQ(GetSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("Version"),
+                         QStringLiteral("weg")),
+              QStringLiteral("weg"));
     DeleteSetting(AppTitle, QStringLiteral("Prog"));
     EXPECT_EQ(GetSetting(AppTitle, QStringLiteral("Prog"), QStringLiteral("FA")), QString());
     DeleteSetting(AppTitle, QStringLiteral("Nie"), QStringLiteral("Da")); // passes over
@@ -151,17 +198,25 @@ TEST(UserStoreTest, KeepsValuesPerTitleSectionAndName) {
 }
 
 TEST(UnitsTest, TwipsRoundHalfToEvenAndColoursSplitRgb) {
-    struct Case { double twips; double dpi; int px; };
-    const Case cases[] = {{1440, 96, 96}, {15, 96, 1}, {22.5, 96, 2} /* 1.5 */, {37.5, 96, 2} /* 2.5 */,
-                          {52.5, 96, 4} /* 3.5 */, {-22.5, 96, -2}, {1440, 120, 120}, {6, 120, 0} /* 0.5 */};
-    for (const auto &c : cases) EXPECT_EQ(twipsToPixels(c.twips, c.dpi), c.px) << c.twips << " at " << c.dpi;
+    struct Case {
+        double twips;
+        double dpi;
+        int px;
+    };
+    const Case cases[] = {
+        {1440, 96, 96},          {15, 96, 1},     {22.5, 96, 2} /* 1.5 */, {37.5, 96, 2} /* 2.5 */,
+        {52.5, 96, 4} /* 3.5 */, {-22.5, 96, -2}, {1440, 120, 120},        {6, 120, 0} /* 0.5 */};
+    for (const auto &c : cases)
+        EXPECT_EQ(twipsToPixels(c.twips, c.dpi), c.px) << c.twips << " at " << c.dpi;
     EXPECT_EQ(pixelsToTwips(10, 96), 150);
     EXPECT_DOUBLE_EQ(twipsPerPixel(96), 15.0);
     EXPECT_EQ(colorFromValue(0x0000FF), QColor(255, 0, 0));
     EXPECT_EQ(colorFromValue(0xFF8000), QColor(0, 128, 255));
     EXPECT_EQ(colorToValue(QColor(1, 2, 3)), 1 + 256 * 2 + 65536 * 3);
-    EXPECT_EQ(colorFromValue(systemColorValue(syscolor::ButtonFace)), QGuiApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(colorFromValue(int32_t(0x80000008)), QGuiApplication::palette().color(QPalette::WindowText));
+    EXPECT_EQ(colorFromValue(systemColorValue(syscolor::ButtonFace)),
+              QGuiApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(colorFromValue(int32_t(0x80000008)),
+              QGuiApplication::palette().color(QPalette::WindowText));
 }
 
 TEST(DateFormatTest, GermanWindowsDefaults) {
@@ -174,16 +229,21 @@ TEST(DateFormatTest, GermanWindowsDefaults) {
 // Lines built from the characters that matter to the file format always read
 // back as written, and the sections around them stay as they were.
 TEST_F(IniEngine, RandomRawLinesRoundTrip) {
-    const QString alphabet = QStringLiteral("[]\r\n\\: =a\u00e4;\t") + QChar(0) + QStringLiteral("rn0");
+    const QString alphabet =
+        QStringLiteral("[]\r\n\\: =a\u00e4;\t") + QChar(0) + QStringLiteral("rn0");
     quint32 seed = 12345;
-    auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
     for (int round = 0; round < 80; ++round) {
         QStringList lines;
         const int count = 1 + int(next() % 6);
         for (int i = 0; i < count; ++i) {
             QString l;
             const int len = 1 + int(next() % 8);
-            for (int k = 0; k < len; ++k) l += alphabet[int(next() % alphabet.size())];
+            for (int k = 0; k < len; ++k)
+                l += alphabet[int(next() % alphabet.size())];
             lines << l;
         }
         QFile::remove(path);
@@ -192,13 +252,18 @@ TEST_F(IniEngine, RandomRawLinesRoundTrip) {
         ini::writeString(path, QStringLiteral("Nachher"), QStringLiteral("k"), lines.first());
         ASSERT_EQ(ini::readSection(path, QStringLiteral("Roh")), lines) << round;
         ASSERT_EQ(ini::sectionNames(path),
-                  (QStringList{QStringLiteral("Vorher"), QStringLiteral("Roh"), QStringLiteral("Nachher")})) << round;
-        ASSERT_EQ(ini::readString(path, QStringLiteral("Vorher"), QStringLiteral("k")), QStringLiteral("1"));
+                  (QStringList{QStringLiteral("Vorher"), QStringLiteral("Roh"),
+                               QStringLiteral("Nachher")}))
+            << round;
+        ASSERT_EQ(ini::readString(path, QStringLiteral("Vorher"), QStringLiteral("k")),
+                  QStringLiteral("1"));
         // Key values lose their outer blanks (as the classic reader did) unless
         // they had to be escaped; nothing else changes.
         const QString v = lines.first();
         const bool escaped = v.contains(u'\r') || v.contains(u'\n') || v.contains(QChar(0));
-        ASSERT_EQ(ini::readString(path, QStringLiteral("Nachher"), QStringLiteral("k")), escaped ? v : v.trimmed()) << round;
+        ASSERT_EQ(ini::readString(path, QStringLiteral("Nachher"), QStringLiteral("k")),
+                  escaped ? v : v.trimmed())
+            << round;
     }
 }
 

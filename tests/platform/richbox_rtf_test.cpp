@@ -9,15 +9,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,8 +31,7 @@ using brivex::test::BrivexTest;
 namespace {
 
 // One line per paragraph: alignment, then every character with its format.
-QString signature(RichBox &box)
-{
+QString signature(RichBox &box) {
     QString out;
     const int len = box.textLength();
     const QString text = box.Text();
@@ -73,50 +72,60 @@ struct RoundTrip {
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
-std::vector<RoundTrip> roundTrips()
-{
+std::vector<RoundTrip> roundTrips() {
     return {
         {"plain", u("Hallo Welt"), {}},
         {"bold", u("ab cd ef"), {{3, 2, [](RichBox &b) { b.setSelBold(true); }}}},
         {"italic", u("ab cd ef"), {{0, 4, [](RichBox &b) { b.setSelItalic(true); }}}},
         {"underline", u("ab cd ef"), {{6, 2, [](RichBox &b) { b.setSelUnderline(true); }}}},
         {"strike", u("ab cd ef"), {{1, 1, [](RichBox &b) { b.setSelStrikeThru(true); }}}},
-        {"colour", u("rot grün blau"),
+        {"colour",
+         u("rot grün blau"),
          {{0, 3, [](RichBox &b) { b.setSelColor(0x0000FF); }},
           {4, 4, [](RichBox &b) { b.setSelColor(0x00FF00); }},
           {9, 4, [](RichBox &b) { b.setSelColor(0x563412); }}}},
-        {"font and size", u("Arial Serif Mono"),
+        {"font and size",
+         u("Arial Serif Mono"),
          {{6, 5, [](RichBox &b) { b.setSelFontName(QStringLiteral("Liberation Serif")); }},
           {12, 4, [](RichBox &b) { b.setSelFontName(QStringLiteral("Liberation Mono")); }},
           {0, 5, [](RichBox &b) { b.setSelFontSize(15.5); }},
           {12, 4, [](RichBox &b) { b.setSelFontSize(72); }}}},
-        {"font names with umlauts and beyond Windows-1252", u("eins zwei"),
+        {"font names with umlauts and beyond Windows-1252",
+         u("eins zwei"),
          {{0, 4, [](RichBox &b) { b.setSelFontName(u("Schrift Größe")); }},
           {5, 4, [](RichBox &b) { b.setSelFontName(u("Ωmega")); }}}},
-        {"all attributes at once", u("xyz"),
-         {{1, 1, [](RichBox &b) {
-              b.setSelBold(true);
-              b.setSelItalic(true);
-              b.setSelUnderline(true);
-              b.setSelStrikeThru(true);
-              b.setSelColor(0x808080);
-              b.setSelFontSize(9);
-          }}}},
-        {"alignment", u("links\r\nmitte\r\nrechts\r\n"),
+        {"all attributes at once",
+         u("xyz"),
+         {{1, 1,
+           [](RichBox &b) {
+               b.setSelBold(true);
+               b.setSelItalic(true);
+               b.setSelUnderline(true);
+               b.setSelStrikeThru(true);
+               b.setSelColor(0x808080);
+               b.setSelFontSize(9);
+           }}}},
+        {"alignment",
+         u("links\r\nmitte\r\nrechts\r\n"),
          {{7, 1, [](RichBox &b) { b.setSelAlignment(RichBox::alignCenter); }},
           {14, 1, [](RichBox &b) { b.setSelAlignment(RichBox::alignRight); }}}},
         {"umlauts", u("Grüße äöü ÄÖÜ ß"), {{0, 5, [](RichBox &b) { b.setSelBold(true); }}}},
         {"euro and Windows-1252 punctuation", u("€ 12,50 – „Zitat“ … ‰ Œ"), {}},
-        {"beyond Windows-1252", u("Ω łódź Привет 日本 😀"), {{2, 4, [](RichBox &b) { b.setSelItalic(true); }}}},
+        {"beyond Windows-1252",
+         u("Ω łódź Привет 日本 😀"),
+         {{2, 4, [](RichBox &b) { b.setSelItalic(true); }}}},
         {"non-breaking space", u("100\xc2\xa0mm"), {}},
         {"tab", u("a\tb\t\tc"), {{2, 1, [](RichBox &b) { b.setSelUnderline(true); }}}},
         {"RTF syntax characters", u("\\par {x} ; \\'e4 \\\\"), {}},
         {"empty paragraphs", u("\r\n\r\nmitten\r\n\r\n"), {}},
         {"only a break", u("\r\n"), {}},
         {"empty", QString(), {}},
-        {"formatted empty paragraph", u("a\r\n\r\nb"),
+        {"formatted empty paragraph",
+         u("a\r\n\r\nb"),
          {{0, 8, [](RichBox &b) { b.setSelFontSize(20); }}}},
-        {"digits after a control word", u("1234"), {{1, 2, [](RichBox &b) { b.setSelBold(true); }}}},
+        {"digits after a control word",
+         u("1234"),
+         {{1, 2, [](RichBox &b) { b.setSelBold(true); }}}},
     };
 }
 
@@ -124,8 +133,7 @@ std::vector<RoundTrip> roundTrips()
 
 class RichBoxRtf : public BrivexTest {};
 
-TEST_F(RichBoxRtf, SaveAndLoadGiveBackTextAndFormatsEveryTime)
-{
+TEST_F(RichBoxRtf, SaveAndLoadGiveBackTextAndFormatsEveryTime) {
     for (const RoundTrip &c : roundTrips()) {
         SCOPED_TRACE(c.name);
         RichBox a;
@@ -154,8 +162,7 @@ TEST_F(RichBoxRtf, SaveAndLoadGiveBackTextAndFormatsEveryTime)
     }
 }
 
-TEST_F(RichBoxRtf, DefaultSizeOffTheHalfPointSurvivesTheRoundTrip)
-{
+TEST_F(RichBoxRtf, DefaultSizeOffTheHalfPointSurvivesTheRoundTrip) {
     // RTF sizes are half points; a box in Arial 8.25 pt keeps its text at 8.25
     RichBox a;
     a.setFont(QFont(QStringLiteral("Arial"), 8));
@@ -177,12 +184,12 @@ TEST_F(RichBoxRtf, DefaultSizeOffTheHalfPointSurvivesTheRoundTrip)
     EXPECT_EQ(b.SelFontSize(), std::optional<double>(8.25));
 }
 
-TEST_F(RichBoxRtf, WordPadFileInTheBox)
-{
+TEST_F(RichBoxRtf, WordPadFileInTheBox) {
     RichBox box;
     box.LoadFile(QStringLiteral(RTF_FIXTURES "/wordpad.rtf"));
     EXPECT_EQ(box.Text(), u("Angebot für Schilder und Folien.\r\nMitte rot\r\nRechts € 12,50\r\n"
-                            "·\tPunkt eins\r\ndurch\tTab\xc2\xa0" "Ende\r\n"));
+                            "·\tPunkt eins\r\ndurch\tTab\xc2\xa0"
+                            "Ende\r\n"));
     box.select(12, 8);
     EXPECT_EQ(box.SelText(), u("Schilder"));
     EXPECT_EQ(box.SelBold(), std::optional<bool>(true));
@@ -200,8 +207,7 @@ TEST_F(RichBoxRtf, WordPadFileInTheBox)
     EXPECT_EQ(box.SelFontSize(), std::optional<double>(14));
 }
 
-TEST_F(RichBoxRtf, SelectionAsRtfKeepsItsFormats)
-{
+TEST_F(RichBoxRtf, SelectionAsRtfKeepsItsFormats) {
     RichBox a;
     a.setText(u("eins zwei\r\ndrei"));
     a.select(5, 4);
@@ -219,21 +225,30 @@ TEST_F(RichBoxRtf, SelectionAsRtfKeepsItsFormats)
     EXPECT_EQ(b.SelBold(), std::optional<bool>(false));
 }
 
-TEST_F(RichBoxRtf, PlainTextFilesByBomUtf8OrWindows1252)
-{
+TEST_F(RichBoxRtf, PlainTextFilesByBomUtf8OrWindows1252) {
     struct Case {
         const char *name;
         QByteArray bytes;
         QString text;
     } cases[] = {
-        {"utf-8 bom", QByteArray("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\r\nzwei"), u("Grüße\r\nzwei")},
-        {"utf-16le bom", QByteArray("\xFF\xFE" "a\0\xE4\0\n\0", 8), u("aä\r\n")},
+        {"utf-8 bom",
+         QByteArray("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+                    "e\r\nzwei"),
+         u("Grüße\r\nzwei")},
+        {"utf-16le bom",
+         QByteArray("\xFF\xFE"
+                    "a\0\xE4\0\n\0",
+                    8),
+         u("aä\r\n")},
         {"utf-16be bom", QByteArray("\xFE\xFF\0a\x20\xAC", 6), u("a€")},
         {"valid utf-8", QByteArray("\xE2\x82\xAC und \xC3\xA4\nLF"), u("€ und ä\r\nLF")},
         {"windows-1252", QByteArray("\x80 und \xE4\r\x93x\x94"), u("€ und ä\r\n“x”")},
         {"empty", QByteArray(), QString()},
         {"not rtf", QByteArray("{\\rtx1 kein RTF}"), u("{\\rtx1 kein RTF}")},
-        {"control characters", QByteArray("a\x01\x0c" "b\tc\x00"), u("ab\tc")},
+        {"control characters",
+         QByteArray("a\x01\x0c"
+                    "b\tc\x00"),
+         u("ab\tc")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,8 +260,7 @@ TEST_F(RichBoxRtf, PlainTextFilesByBomUtf8OrWindows1252)
     }
 }
 
-TEST_F(RichBoxRtf, FileErrors)
-{
+TEST_F(RichBoxRtf, FileErrors) {
     RichBox box;
     try {
         box.LoadFile(env.file(QStringLiteral("fehlt.rtf")));
@@ -262,8 +276,7 @@ TEST_F(RichBoxRtf, FileErrors)
     }
 }
 
-TEST_F(RichBoxRtf, SaveKeepsThePermissionsOfAnExistingFile)
-{
+TEST_F(RichBoxRtf, SaveKeepsThePermissionsOfAnExistingFile) {
     // undo snapshots are created readable by the user only
     const QString path = env.file(QStringLiteral("bb1.tmp"));
     test::writeBytes(path, QByteArray());
@@ -273,13 +286,13 @@ TEST_F(RichBoxRtf, SaveKeepsThePermissionsOfAnExistingFile)
     box.SaveFile(path);
     const QFile::Permissions perm = QFile::permissions(path);
     EXPECT_TRUE(perm & QFile::ReadOwner);
-    EXPECT_FALSE(perm & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    EXPECT_FALSE(perm &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
     box.SaveFile(path, false);
     EXPECT_EQ(test::readBytes(path), QByteArray("geheim"));
 }
 
-TEST_F(RichBoxRtf, LoadFileEmitsChangeAndEmptiesUndo)
-{
+TEST_F(RichBoxRtf, LoadFileEmitsChangeAndEmptiesUndo) {
     RichBox box;
     box.setText(u("alt"));
     box.setSelStart(3);
@@ -298,8 +311,7 @@ TEST_F(RichBoxRtf, LoadFileEmitsChangeAndEmptiesUndo)
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(RichBoxRtf, CopyOffersRtfAndPlainTextPastePrefersRtf)
-{
+TEST_F(RichBoxRtf, CopyOffersRtfAndPlainTextPastePrefersRtf) {
     RichBox a;
     a.setText(u("fett und normal"));
     a.select(0, 4);
@@ -362,8 +374,7 @@ TEST_F(RichBoxRtf, CopyOffersRtfAndPlainTextPastePrefersRtf)
     EXPECT_EQ(QApplication::clipboard()->text(), u("ges"));
 }
 
-TEST_F(RichBoxRtf, UnrtfReadsOurFilesToTheSameText)
-{
+TEST_F(RichBoxRtf, UnrtfReadsOurFilesToTheSameText) {
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
     if (unrtf.isEmpty())
         GTEST_SKIP() << "unrtf not installed";
@@ -407,8 +418,7 @@ TEST_F(RichBoxRtf, UnrtfReadsOurFilesToTheSameText)
     EXPECT_EQ(lines, want);
 }
 
-TEST_F(RichBoxRtf, PastedParagraphMarksCarryTheirAlignment)
-{
+TEST_F(RichBoxRtf, PastedParagraphMarksCarryTheirAlignment) {
     // a centred paragraph with its mark, then a piece without one
     const QString rtf = QStringLiteral("{\\rtf1\\pard\\qc Mitte\\par\\pard\\qr Rest}");
     RichBox box;
@@ -441,8 +451,7 @@ TEST_F(RichBoxRtf, PastedParagraphMarksCarryTheirAlignment)
     EXPECT_EQ(dst.SelAlignment(), std::optional<int>(RichBox::alignLeft));
 }
 
-TEST_F(RichBoxRtf, EveryCorpusFileReadsIntoTheBoxAsTheReaderSaysIt)
-{
+TEST_F(RichBoxRtf, EveryCorpusFileReadsIntoTheBoxAsTheReaderSaysIt) {
     QStringList files;
     for (const char *dir : {RTF_FIXTURES, RTF_CORPUS})
         for (const QFileInfo &fi : QDir(QString::fromUtf8(dir)).entryInfoList(QDir::Files))

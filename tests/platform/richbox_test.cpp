@@ -31,20 +31,19 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 struct PosCase {
-    const char *text;   // \n = paragraph break
-    int start, length;  // in Text() characters
+    const char *text;  // \n = paragraph break
+    int start, length; // in Text() characters
     int wantStart, wantLength;
     const char *wantSel;
 };
 
 } // namespace
 
-TEST(RichBox, TextUsesCrLfAndKeepsNonBreakingSpaces)
-{
+TEST(RichBox, TextUsesCrLfAndKeepsNonBreakingSpaces) {
     RichBox box;
     box.setText(QStringLiteral("eins\r\nzwei\ndrei\rvier") + QChar(0xA0) + QStringLiteral("x"));
-    EXPECT_EQ(box.Text(), QStringLiteral("eins\r\nzwei\r\ndrei\r\nvier") + QChar(0xA0) +
-                              QStringLiteral("x"));
+    EXPECT_EQ(box.Text(),
+              QStringLiteral("eins\r\nzwei\r\ndrei\r\nvier") + QChar(0xA0) + QStringLiteral("x"));
     EXPECT_EQ(box.textLength(), box.Text().size());
     EXPECT_EQ(box.document()->blockCount(), 4);
     box.setText(QString());
@@ -52,19 +51,15 @@ TEST(RichBox, TextUsesCrLfAndKeepsNonBreakingSpaces)
     EXPECT_EQ(box.textLength(), 0);
 }
 
-TEST(RichBox, PositionsCountLineBreaksAsTwoCharacters)
-{
+TEST(RichBox, PositionsCountLineBreaksAsTwoCharacters) {
     const PosCase cases[] = {
-        {"ab\ncd", 0, 0, 0, 0, ""},
-        {"ab\ncd", 2, 0, 2, 0, ""},
-        {"ab\ncd", 3, 0, 2, 0, ""},           // between CR and LF: end of the paragraph
-        {"ab\ncd", 4, 0, 4, 0, ""},           // the c
-        {"ab\ncd", 1, 4, 1, 4, "b\r\nc"},
-        {"ab\ncd", 2, 2, 2, 2, "\r\n"},
-        {"ab\ncd", 0, 99, 0, 6, "ab\r\ncd"},  // clamped to the end
-        {"ab\ncd", 99, 5, 6, 0, ""},
-        {"\n\n\nx", 6, 1, 6, 1, "x"},
-        {"\n\n\nx", 2, 3, 2, 2, "\r\n"},      // ends between CR and LF: paragraph end
+        {"ab\ncd", 0, 0, 0, 0, ""},          {"ab\ncd", 2, 0, 2, 0, ""},
+        {"ab\ncd", 3, 0, 2, 0, ""}, // between CR and LF: end of the paragraph
+        {"ab\ncd", 4, 0, 4, 0, ""}, // the c
+        {"ab\ncd", 1, 4, 1, 4, "b\r\nc"},    {"ab\ncd", 2, 2, 2, 2, "\r\n"},
+        {"ab\ncd", 0, 99, 0, 6, "ab\r\ncd"}, // clamped to the end
+        {"ab\ncd", 99, 5, 6, 0, ""},         {"\n\n\nx", 6, 1, 6, 1, "x"},
+        {"\n\n\nx", 2, 3, 2, 2, "\r\n"}, // ends between CR and LF: paragraph end
         {"a\n\nb", 3, 2, 3, 2, "\r\n"},
     };
     for (const PosCase &c : cases) {
@@ -80,8 +75,7 @@ TEST(RichBox, PositionsCountLineBreaksAsTwoCharacters)
     }
 }
 
-TEST(RichBox, SetSelStartMovesCaretAndSelTextReplaces)
-{
+TEST(RichBox, SetSelStartMovesCaretAndSelTextReplaces) {
     RichBox box;
     box.setText(QStringLiteral("Hallo\r\nWelt"));
     box.setSelStart(7);
@@ -95,8 +89,7 @@ TEST(RichBox, SetSelStartMovesCaretAndSelTextReplaces)
     EXPECT_EQ(box.SelLength(), 0);
 }
 
-TEST(RichBox, CaretLineCountsWrappedLines)
-{
+TEST(RichBox, CaretLineCountsWrappedLines) {
     RichBox box;
     box.setLineWrapMode(QTextEdit::FixedColumnWidth);
     box.setLineWrapColumnOrWidth(10);
@@ -106,7 +99,8 @@ TEST(RichBox, CaretLineCountsWrappedLines)
     box.setText(QStringLiteral("aaaa bbbb cccc dddd\r\nzwei\r\n\r\nvier"));
     struct {
         int pos, line;
-    } cases[] = {{0, 0}, {4, 0}, {9, 0}, {10, 1}, {12, 1}, {19, 1}, {21, 2}, {25, 2}, {27, 3}, {29, 4}, {33, 4}};
+    } cases[] = {{0, 0},  {4, 0},  {9, 0},  {10, 1}, {12, 1}, {19, 1},
+                 {21, 2}, {25, 2}, {27, 3}, {29, 4}, {33, 4}};
     for (auto c : cases) {
         SCOPED_TRACE(c.pos);
         box.setSelStart(c.pos);
@@ -118,8 +112,7 @@ TEST(RichBox, CaretLineCountsWrappedLines)
     EXPECT_EQ(box.caretLine(), 1);
 }
 
-TEST(RichBox, MixedAttributesReadAsEmptyOrNull)
-{
+TEST(RichBox, MixedAttributesReadAsEmptyOrNull) {
     RichBox box;
     box.setText(QStringLiteral("abcdef"));
     box.select(0, 3);
@@ -157,8 +150,7 @@ TEST(RichBox, MixedAttributesReadAsEmptyOrNull)
     EXPECT_EQ(box.SelBold(), std::optional<bool>(true));
 }
 
-TEST(RichBox, AlignmentIsPerParagraphAndMixed)
-{
+TEST(RichBox, AlignmentIsPerParagraphAndMixed) {
     RichBox box;
     box.setText(QStringLiteral("eins\r\nzwei\r\ndrei"));
     box.setSelStart(7);
@@ -171,8 +163,7 @@ TEST(RichBox, AlignmentIsPerParagraphAndMixed)
     EXPECT_EQ(box.SelAlignment(), std::nullopt);
 }
 
-TEST(RichBox, ChangeFiresOnTextNotOnFormatting)
-{
+TEST(RichBox, ChangeFiresOnTextNotOnFormatting) {
     RichBox box;
     box.setText(QStringLiteral("abc"));
     QSignalSpy spy(&box, &RichBox::Change);
@@ -192,8 +183,7 @@ TEST(RichBox, ChangeFiresOnTextNotOnFormatting)
     EXPECT_EQ(spy.count(), 3);
 }
 
-TEST(RichBox, TextMirrorFollowsEveryKindOfEdit)
-{
+TEST(RichBox, TextMirrorFollowsEveryKindOfEdit) {
     RichBox box;
     box.setText(QStringLiteral("Zeile eins\r\nZeile zwei\r\nZeile drei"));
     QTextCursor c(box.document());
@@ -218,8 +208,7 @@ TEST(RichBox, TextMirrorFollowsEveryKindOfEdit)
 
 // A text read before an edit stays what it was; the next read has the edit,
 // also when it replaces a paragraph break or starts a paragraph.
-TEST(RichBox, TextReadBeforeAnEditKeepsItsValue)
-{
+TEST(RichBox, TextReadBeforeAnEditKeepsItsValue) {
     RichBox box;
     box.setText(QStringLiteral("eins\r\nzwei"));
     const QString before = box.Text();
@@ -238,14 +227,14 @@ TEST(RichBox, TextReadBeforeAnEditKeepsItsValue)
     EXPECT_EQ(box.textLength(), 12);
 }
 
-TEST(RichBox, TextMirrorSurvivesRandomEdits)
-{
+TEST(RichBox, TextMirrorSurvivesRandomEdits) {
     RichBox box;
     box.setText(QStringLiteral("Anfang\r\nMitte\r\nEnde"));
     std::mt19937 rng(4711);
     auto pick = [&](int n) { return n <= 0 ? 0 : int(rng() % unsigned(n + 1)); };
-    const QString pieces[] = {QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("ab\ncd"),
-                              QString(QChar(0xA0)), QStringLiteral("\t"), QStringLiteral("\u00e4\u00f6")};
+    const QString pieces[] = {QStringLiteral("x"),      QStringLiteral("\n"),
+                              QStringLiteral("ab\ncd"), QString(QChar(0xA0)),
+                              QStringLiteral("\t"),     QStringLiteral("\u00e4\u00f6")};
     for (int step = 0; step < 400; ++step) {
         QTextCursor c(box.document());
         const int len = box.document()->characterCount() - 1;
@@ -253,16 +242,24 @@ TEST(RichBox, TextMirrorSurvivesRandomEdits)
         c.setPosition(std::min(a, b));
         c.setPosition(std::max(a, b), QTextCursor::KeepAnchor);
         switch (rng() % 6) {
-        case 0: c.insertText(pieces[rng() % 6]); break;
-        case 1: c.removeSelectedText(); break;
+        case 0:
+            c.insertText(pieces[rng() % 6]);
+            break;
+        case 1:
+            c.removeSelectedText();
+            break;
         case 2: {
             QTextCharFormat f;
             f.setFontWeight(rng() % 2 ? QFont::Bold : QFont::Normal);
             c.mergeCharFormat(f);
             break;
         }
-        case 3: box.document()->undo(); break;
-        case 4: box.document()->redo(); break;
+        case 3:
+            box.document()->undo();
+            break;
+        case 4:
+            box.document()->redo();
+            break;
         case 5:
             c.beginEditBlock();
             c.insertText(QStringLiteral("1"));
@@ -278,8 +275,7 @@ TEST(RichBox, TextMirrorSurvivesRandomEdits)
     }
 }
 
-TEST(RichBox, FindSearchesTextPositions)
-{
+TEST(RichBox, FindSearchesTextPositions) {
     RichBox box;
     box.setText(QStringLiteral("abc\r\nABC\r\nabcd"));
     EXPECT_EQ(box.Find(QStringLiteral("abc"), 1), 5);
@@ -298,8 +294,7 @@ namespace {
 
 struct KeyLog {
     QStringList events;
-    void attach(RichBox &box)
-    {
+    void attach(RichBox &box) {
         QObject::connect(&box, &RichBox::KeyDown, [this](int &k, int s) {
             events << QStringLiteral("down %1/%2").arg(k).arg(s);
         });
@@ -314,9 +309,8 @@ struct KeyLog {
 } // namespace
 
 class RichBoxEvents : public BrivexTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         win.setCentralWidget(box = new RichBox);
         win.resize(400, 300);
         win.show();
@@ -328,8 +322,7 @@ protected:
     RichBox *box = nullptr;
 };
 
-TEST_F(RichBoxEvents, KeysArriveAsDownPressUpWithWindowsCodes)
-{
+TEST_F(RichBoxEvents, KeysArriveAsDownPressUpWithWindowsCodes) {
     KeyLog log;
     log.attach(*box);
     QTest::keyClick(box, Qt::Key_A);
@@ -348,12 +341,12 @@ TEST_F(RichBoxEvents, KeysArriveAsDownPressUpWithWindowsCodes)
     // Ctrl with a letter delivers its control character
     log.events.clear();
     QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_TRUE(log.events.contains(QStringLiteral("press 2"))) << log.events.join(',').toStdString();
+    EXPECT_TRUE(log.events.contains(QStringLiteral("press 2")))
+        << log.events.join(',').toStdString();
     EXPECT_EQ(box->Text(), QStringLiteral("\r\n") + QChar(0xE4) + QChar(0xE9));
 }
 
-TEST_F(RichBoxEvents, KeyHandlersCanCancelOrChangeTheKey)
-{
+TEST_F(RichBoxEvents, KeyHandlersCanCancelOrChangeTheKey) {
     int swallow = 0, replace = 0;
     QObject::connect(box, &RichBox::KeyDown, [&](int &k, int) {
         if (k == 'X')
@@ -374,8 +367,7 @@ TEST_F(RichBoxEvents, KeyHandlersCanCancelOrChangeTheKey)
     EXPECT_EQ(replace, 1);
 }
 
-TEST_F(RichBoxEvents, ShiftEnterMakesAParagraph)
-{
+TEST_F(RichBoxEvents, ShiftEnterMakesAParagraph) {
     QTest::keyClicks(box, QStringLiteral("ab"));
     QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(box, QStringLiteral("c"));
@@ -383,8 +375,7 @@ TEST_F(RichBoxEvents, ShiftEnterMakesAParagraph)
     EXPECT_EQ(box->SelStart(), 5);
 }
 
-TEST_F(RichBoxEvents, MenuShortcutsWinOverTheBoxAndItsUndoKeysAreOff)
-{
+TEST_F(RichBoxEvents, MenuShortcutsWinOverTheBoxAndItsUndoKeysAreOff) {
     int copies = 0, deletes = 0;
     QAction *copy = win.addAction(QStringLiteral("Kopieren"));
     copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
@@ -415,8 +406,7 @@ TEST_F(RichBoxEvents, MenuShortcutsWinOverTheBoxAndItsUndoKeysAreOff)
     EXPECT_FALSE(box->CanUndo());
 }
 
-TEST_F(RichBoxEvents, DisabledMenuKeysDoNotDeleteLines)
-{
+TEST_F(RichBoxEvents, DisabledMenuKeysDoNotDeleteLines) {
     // Ctrl+K and Ctrl+U are menu keys of the main window; with their items
     // disabled they reach the box, which must not take them for the X11
     // line deletions (the test shows it when run under xcb)
@@ -432,8 +422,7 @@ TEST_F(RichBoxEvents, DisabledMenuKeysDoNotDeleteLines)
     EXPECT_EQ(box->Text(), QStringLiteral("erste Zeile\r\nzweite"));
 }
 
-TEST_F(RichBoxEvents, MouseAndFocusEvents)
-{
+TEST_F(RichBoxEvents, MouseAndFocusEvents) {
     QStringList log;
     QObject::connect(box, &RichBox::MouseDown, [&](int b, int s, double, double) {
         log << QStringLiteral("down %1/%2").arg(b).arg(s);

@@ -13,16 +13,14 @@ using namespace brivex::rtf;
 
 namespace {
 
-QByteArray fixture(const char *name)
-{
+QByteArray fixture(const char *name) {
     QFile f(QStringLiteral(RTF_FIXTURES "/") + QLatin1String(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }
 
 // The run that holds the character at `pos` of paragraph `para`.
-const brivex::rtf::Run *runAt(const Document &d, int para, int pos)
-{
+const brivex::rtf::Run *runAt(const Document &d, int para, int pos) {
     if (para >= d.paragraphs.size())
         return nullptr;
     for (const brivex::rtf::Run &r : d.paragraphs[para].runs) {
@@ -37,39 +35,40 @@ QString u(const char *s) { return QString::fromUtf8(s); }
 
 } // namespace
 
-TEST(RtfReader, TextOfControlWordsAndSymbols)
-{
+TEST(RtfReader, TextOfControlWordsAndSymbols) {
     struct Case {
         const char *rtf;
         const char *text;
     } cases[] = {
         {"{\\rtf1 Hallo}", "Hallo"},
         {"{\\rtf1 a\\par b}", "a\r\nb"},
-        {"{\\rtf1 a\\par}", "a\r\n"},                          // a final \par is a paragraph
+        {"{\\rtf1 a\\par}", "a\r\n"}, // a final \par is a paragraph
         {"{\\rtf1 a\\line b\\page c\\sect d}", "a\r\nb\r\nc\r\nd"},
-        {"{\\rtf1 a\\\nb}", "a\r\nb"},                          // backslash + newline = \par
-        {"{\\rtf1 a\r\nb\nc}", "abc"},                          // raw line ends are not text
+        {"{\\rtf1 a\\\nb}", "a\r\nb"}, // backslash + newline = \par
+        {"{\\rtf1 a\r\nb\nc}", "abc"}, // raw line ends are not text
         {"{\\rtf1 \\\\ \\{ \\}}", "\\ { }"},
         {"{\\rtf1 a\\tab b\tc}", "a\tb\tc"},
-        {"{\\rtf1 a\\~b\\_c\\-d}", "a\xc2\xa0" "b\xe2\x80\x91" "cd"},
+        {"{\\rtf1 a\\~b\\_c\\-d}", "a\xc2\xa0"
+                                   "b\xe2\x80\x91"
+                                   "cd"},
         {"{\\rtf1 \\'e4\\'f6\\'fc\\'c4\\'d6\\'dc\\'df \\'80\\'85\\'93}", "äöüÄÖÜß €…“"},
         {"{\\rtf1 \\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}", "—–‘’“”•"},
         {"{\\rtf1 \\u8364?\\u-3913?x}", "€\xef\x82\xb7x"},
         {"{\\rtf1\\uc2 \\u8364\\'80\\'80x\\uc0\\u937 y}", "€xΩy"},
-        {"{\\rtf1\\uc1 \\u55357?\\u56832?}", "😀"},                // surrogate pair
-        {"{\\rtf1 {\\uc3\\u937 abc}d \\u937?e}", "Ωd Ωe"},    // \uc is group state
+        {"{\\rtf1\\uc1 \\u55357?\\u56832?}", "😀"},         // surrogate pair
+        {"{\\rtf1 {\\uc3\\u937 abc}d \\u937?e}", "Ωd Ωe"}, // \uc is group state
         {"{\\rtf1 A{\\*\\unknown x}{\\*\\bkmkstart m}B}", "AB"},
         {"{\\rtf1 A{\\info{\\title T}}{\\stylesheet{\\s1 X;}}B}", "AB"},
         {"{\\rtf1 A{\\header H}{\\footerl F}{\\footnote N}C}", "AC"},
         {"{\\rtf1 A{\\pict 0102}{\\object{\\objdata 00}{\\result R}}B}", "AB"},
         {"{\\rtf1 A{\\v hidden}\\v x\\v0 B}", "AB"},
         {"{\\rtf1 A\\bin3 {}\\B}", "AB"},
-        {"{\\rtf1 A\\bin99}", "A"},                            // \bin longer than the data
+        {"{\\rtf1 A\\bin99}", "A"}, // \bin longer than the data
         {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt Link}}}", "Link"},
         {"{\\rtf1 \\pard\\intbl A\\cell B\\cell\\row C\\cell\\cell D\\cell\\row}",
          "A\tB\r\nC\t\tD\r\n"},
         {"{\\rtf1 {\\upr{ansi}{\\*\\ud{uni \\u937?}}}}", "uni Ω"},
-        {"{\\rtf1 vor}nach", "vor"},                            // text after the document
+        {"{\\rtf1 vor}nach", "vor"}, // text after the document
         {"", ""},
         {"{\\rtf1 \\par\\par}", "\r\n\r\n"},
     };
@@ -79,8 +78,7 @@ TEST(RtfReader, TextOfControlWordsAndSymbols)
     }
 }
 
-TEST(RtfReader, CodePagesFromAnsicpgAndFcharset)
-{
+TEST(RtfReader, CodePagesFromAnsicpgAndFcharset) {
     const Document d = read(fixture("codepages.rtf"));
     EXPECT_EQ(d.plainText(), u("Привет Grüße\r\nzwei\r\ndrei"));
     // \'hh after \ansicpg1251 in a font without a charset
@@ -93,8 +91,7 @@ TEST(RtfReader, CodePagesFromAnsicpgAndFcharset)
               u("日本"));
 }
 
-TEST(RtfReader, CharacterFormats)
-{
+TEST(RtfReader, CharacterFormats) {
     const Document d =
         read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\froman Times New Roman;}}"
              "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
@@ -141,16 +138,14 @@ TEST(RtfReader, CharacterFormats)
     }
 }
 
-TEST(RtfReader, FontNamesInOtherScripts)
-{
+TEST(RtfReader, FontNamesInOtherScripts) {
     const Document d = read("{\\rtf1{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 Gothic;}"
                             "{\\f1 \\u937?mega;}}\\f0 a\\f1 b}");
     EXPECT_EQ(runAt(d, 0, 0)->fmt.font, u("ＭＳ Gothic"));
     EXPECT_EQ(runAt(d, 0, 1)->fmt.font, u("Ωmega"));
 }
 
-TEST(RtfReader, ParagraphAlignment)
-{
+TEST(RtfReader, ParagraphAlignment) {
     const Document d = read("{\\rtf1\\pard\\qc a\\par b\\par\\pard c\\par\\qr d\\par\\pard\\qj e"
                             "\\par{\\qc f\\par}g}");
     ASSERT_EQ(d.paragraphs.size(), 7);
@@ -159,20 +154,20 @@ TEST(RtfReader, ParagraphAlignment)
         EXPECT_EQ(d.paragraphs[i].align, want[i]) << i;
 }
 
-TEST(RtfReader, WordPadFile)
-{
+TEST(RtfReader, WordPadFile) {
     const Document d = read(fixture("wordpad.rtf"));
     EXPECT_EQ(d.plainText(), u("Angebot für Schilder und Folien.\r\nMitte rot\r\nRechts € 12,50\r\n"
-                               "·\tPunkt eins\r\ndurch\tTab\xc2\xa0" "Ende\r\n"));
+                               "·\tPunkt eins\r\ndurch\tTab\xc2\xa0"
+                               "Ende\r\n"));
     ASSERT_EQ(d.paragraphs.size(), 6);
     EXPECT_EQ(d.paragraphs[0].align, 0);
     EXPECT_EQ(d.paragraphs[1].align, 2);
     EXPECT_EQ(d.paragraphs[2].align, 1);
-    EXPECT_TRUE(runAt(d, 0, 12)->fmt.bold);           // Schilder
+    EXPECT_TRUE(runAt(d, 0, 12)->fmt.bold); // Schilder
     EXPECT_FALSE(runAt(d, 0, 20)->fmt.bold);
-    EXPECT_TRUE(runAt(d, 0, 25)->fmt.italic);         // Folien
+    EXPECT_TRUE(runAt(d, 0, 25)->fmt.italic); // Folien
     EXPECT_EQ(runAt(d, 0, 0)->fmt.size, 10);
-    EXPECT_EQ(runAt(d, 1, 0)->fmt.color, 255);        // red
+    EXPECT_EQ(runAt(d, 1, 0)->fmt.color, 255); // red
     EXPECT_TRUE(runAt(d, 1, 0)->fmt.underline);
     EXPECT_EQ(runAt(d, 2, 0)->fmt.font, u("Times New Roman"));
     EXPECT_EQ(runAt(d, 2, 0)->fmt.size, 14);
@@ -180,21 +175,19 @@ TEST(RtfReader, WordPadFile)
     EXPECT_FALSE(runAt(d, 4, 6)->fmt.strike);
 }
 
-TEST(RtfReader, WordFileWithStylesheetInfoFieldsTableAndBin)
-{
+TEST(RtfReader, WordFileWithStylesheetInfoFieldsTableAndBin) {
     const Document d = read(fixture("word.rtf"));
-    EXPECT_EQ(d.plainText(),
-              u("Angebot\r\n"
-                "Preis: Preisliste und Datum 05.03.2024.\r\n"
-                "Unicode: € Ω — “Zitat”\r\n"
-                "Ausgeblendet: sichtbar\r\n"
-                "Fußnote Ende\r\n"
-                "Bild:\r\n"
-                "Bin:danach\r\n"
-                "Neu €\r\n"
-                "A1\tB1\t\r\n"
-                "A2\tB2\tC2\r\n"
-                "łódź\r\n"));
+    EXPECT_EQ(d.plainText(), u("Angebot\r\n"
+                               "Preis: Preisliste und Datum 05.03.2024.\r\n"
+                               "Unicode: € Ω — “Zitat”\r\n"
+                               "Ausgeblendet: sichtbar\r\n"
+                               "Fußnote Ende\r\n"
+                               "Bild:\r\n"
+                               "Bin:danach\r\n"
+                               "Neu €\r\n"
+                               "A1\tB1\t\r\n"
+                               "A2\tB2\tC2\r\n"
+                               "łódź\r\n"));
     const brivex::rtf::Run *title = runAt(d, 0, 0);
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->fmt.bold);
@@ -208,8 +201,7 @@ TEST(RtfReader, WordFileWithStylesheetInfoFieldsTableAndBin)
     EXPECT_EQ(runAt(d, 10, 0)->fmt.font, u("Arial CE"));
 }
 
-TEST(RtfReader, DeepNestingIsCappedAndDoesNotLeak)
-{
+TEST(RtfReader, DeepNestingIsCappedAndDoesNotLeak) {
     const Document d = read(fixture("deep.rtf"));
     EXPECT_EQ(d.plainText(), u("vorhertief\r\n nachher"));
     // formatting inside groups beyond the cap is not applied, and none leaks out
@@ -223,24 +215,33 @@ TEST(RtfReader, DeepNestingIsCappedAndDoesNotLeak)
     EXPECT_EQ(read(many).plainText(), u("xy"));
 }
 
-TEST(RtfReader, TruncatedAndHostileInput)
-{
+TEST(RtfReader, TruncatedAndHostileInput) {
     EXPECT_EQ(read(fixture("truncated.rtf")).plainText(), u("Hallo Welt\r\nZweite Zei"));
     const char *hostile[] = {
-        "{\\rtf1 \\'",        "{\\rtf1 \\'4",        "{\\rtf1 \\",         "{\\rtf1 \\u",
-        "{\\rtf1 \\u99999999999999999999 x}",        "{\\rtf1 \\bin-5 x}",
-        "{\\rtf1 \\bin2147483647",                   "{\\rtf1 \\fs-99999999 x}",
-        "{\\rtf1 \\uc2147483647\\u65 xyz}",          "{\\rtf1 \\cf99999 x}",
-        "{\\rtf1 {\\colortbl;;;;;}\\cf3 x}",         "{\\rtf1 {\\fonttbl{\\f99999999 X;}}\\f99999999 x}",
-        "}}}}{\\rtf1 x}",                             "{\\rtf1 \\abcdefghijklmnopqrstuvwxyzabcdefghijklmnop x}",
-        "{\\rtf1 \\*\\* x}",                          "{\\rtf1 \\f-1 x}",
+        "{\\rtf1 \\'",
+        "{\\rtf1 \\'4",
+        "{\\rtf1 \\",
+        "{\\rtf1 \\u",
+        "{\\rtf1 \\u99999999999999999999 x}",
+        "{\\rtf1 \\bin-5 x}",
+        "{\\rtf1 \\bin2147483647",
+        "{\\rtf1 \\fs-99999999 x}",
+        "{\\rtf1 \\uc2147483647\\u65 xyz}",
+        "{\\rtf1 \\cf99999 x}",
+        "{\\rtf1 {\\colortbl;;;;;}\\cf3 x}",
+        "{\\rtf1 {\\fonttbl{\\f99999999 X;}}\\f99999999 x}",
+        "}}}}{\\rtf1 x}",
+        "{\\rtf1 \\abcdefghijklmnopqrstuvwxyzabcdefghijklmnop x}",
+        "{\\rtf1 \\*\\* x}",
+        "{\\rtf1 \\f-1 x}",
     };
     for (const char *h : hostile) {
         SCOPED_TRACE(h);
         const Document d = read(QByteArray(h));
         EXPECT_FALSE(d.paragraphs.isEmpty());
     }
-    EXPECT_EQ(read("{\\rtf1 \\u99999999999999999999 x}").plainText(), u("")); // out of range, x skipped
+    EXPECT_EQ(read("{\\rtf1 \\u99999999999999999999 x}").plainText(),
+              u("")); // out of range, x skipped
     EXPECT_EQ(read("{\\rtf1 \\cf99999 x}").paragraphs[0].runs[0].fmt.color, -1);
     // embedded NUL bytes are not text
     EXPECT_EQ(read(QByteArray("{\\rtf1 a\0b}", 11)).plainText(), u("ab"));

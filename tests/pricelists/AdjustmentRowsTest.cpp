@@ -9,10 +9,15 @@ TEST(AdjustmentRows, ValueTexts) {
         const char *amount;
         bool percent;
         const char *value;
-    } cases[] = {{"12,5", false, "12.50 EUR"}, {"12,5", true, "12.5 %"}, {"5", true, "5 %"},
-                 {"", true, " %"},             {"", false, ""},          {"7", false, "7.00 EUR"}};
+    } cases[] = {{"12,5", false, "12.50 EUR"},
+                 {"12,5", true, "12.5 %"},
+                 {"5", true, "5 %"},
+                 {"", true, " %"},
+                 {"", false, ""},
+                 {"7", false, "7.00 EUR"}};
     for (const auto &c : cases)
-        EXPECT_EQ(adjustmentValueText(QString::fromUtf8(c.amount), c.percent), QString::fromUtf8(c.value))
+        EXPECT_EQ(adjustmentValueText(QString::fromUtf8(c.amount), c.percent),
+                  QString::fromUtf8(c.value))
             << c.amount << c.percent;
     EXPECT_EQ(adjustmentEditText(QStringLiteral("12.50 EUR")), QStringLiteral("12,5"));
     EXPECT_EQ(adjustmentEditText(QStringLiteral("7 %")), QStringLiteral("7"));
@@ -42,7 +47,8 @@ TEST(AdjustmentRows, AppendRemoveClear) {
     EXPECT_TRUE(t.values[3].isEmpty());
     EXPECT_TRUE(t.remarks[3].isEmpty());
     EXPECT_EQ(adjustmentTooltip(t, 2), "3.00 EUR -> c");
-    while (t.count < 100) ASSERT_TRUE(appendAdjustmentRow(t, "1 %", "x"));
+    while (t.count < 100)
+        ASSERT_TRUE(appendAdjustmentRow(t, "1 %", "x"));
     EXPECT_FALSE(appendAdjustmentRow(t, "1 %", "x"));
     clearAdjustmentTable(t);
     EXPECT_EQ(t.count, 1);

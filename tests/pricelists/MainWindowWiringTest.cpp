@@ -2,18 +2,18 @@
 // calculation and the files written at exit; the price-list editor's rows
 // reach the letter-height list.
 #include "TestEnv.h"
+#include "editor/frmContainer.h"
 #include "foundation/AppState.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/RichBox.h"
 #include "pricelists/AdjustmentTableEditor.h"
+#include "pricelists/PriceList.h"
 #include "pricelists/PriceListEditor.h"
 #include "pricelists/frmData.h"
 #include "pricelists/frmOptions.h"
 #include "pricelists/frmVoll.h"
-#include "editor/frmContainer.h"
-#include "pricelists/PriceList.h"
-#include "platform/RichBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +32,7 @@ using namespace brivex::test;
 namespace {
 
 class EditorsFromMainWindow : public BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         state::VatPercent = 19;
         state::HeightUnit = QStringLiteral("mm");
@@ -41,7 +41,8 @@ protected:
         state::SurchargeTable.count = 1;
         state::DiscountTable = AdjustmentTable{};
         state::DiscountTable.count = 1;
-        writeBytes(env.file(QStringLiteral("Brivex.pdb")), "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.00 EUR\r\n");
+        writeBytes(env.file(QStringLiteral("Brivex.pdb")),
+                   "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.00 EUR\r\n");
         w = std::make_unique<frmMain>();
         ASSERT_TRUE(w->LoadLetterHeights(QStringLiteral("TEST")));
         w->FillFixedCombos();
@@ -141,7 +142,8 @@ TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
     };
     w->mnuVollCalc->trigger();
     ASSERT_TRUE(opened);
-    EXPECT_TRUE(frmContainer::get()->rtfTextC()->Text().contains(QStringLiteral("Gesamtpreis Netto:   \t\t5,00 EUR")));
+    EXPECT_TRUE(frmContainer::get()->rtfTextC()->Text().contains(
+        QStringLiteral("Gesamtpreis Netto:   \t\t5,00 EUR")));
     EXPECT_TRUE(w->cmdContainerLook->isEnabled());
     EXPECT_TRUE(w->mnuContainerClear->isEnabled());
     // A roll-goods record opens the container to F4 as a lettering record does.

@@ -11,9 +11,12 @@ TEST(PriceCell, Forms) {
     EXPECT_EQ(formPriceCell(QStringLiteral("12,5"), 16), QStringLiteral("       12.50 EUR"));
     EXPECT_EQ(formPriceCell(QStringLiteral("12.5"), 18), QStringLiteral("         12.50 EUR"));
     EXPECT_EQ(formPriceCell(QStringLiteral("123456789"), 16).size(), 16); // fills exactly
-    EXPECT_EQ(formPriceCell(QStringLiteral("1234567890"), 18), QStringLiteral(" 1234567890.00 EUR"));
-    EXPECT_EQ(typedNumberFixed2(QStringLiteral("0,004999"), QLatin1Char('.')), QStringLiteral("0.00"));
-    EXPECT_EQ(typedNumberFixed2(QStringLiteral("9,995"), QLatin1Char(',')), QStringLiteral("10,00"));
+    EXPECT_EQ(formPriceCell(QStringLiteral("1234567890"), 18),
+              QStringLiteral(" 1234567890.00 EUR"));
+    EXPECT_EQ(typedNumberFixed2(QStringLiteral("0,004999"), QLatin1Char('.')),
+              QStringLiteral("0.00"));
+    EXPECT_EQ(typedNumberFixed2(QStringLiteral("9,995"), QLatin1Char(',')),
+              QStringLiteral("10,00"));
     EXPECT_EQ(typedNumberFixed2(QStringLiteral(",5"), QLatin1Char('.')), QStringLiteral("0.50"));
     EXPECT_EQ(LeadingNumber(formPriceCell(QStringLiteral("12,5"), 16)), 12.5);
     for (const char *bad : {"1234567890", ",", ",,", "1,2,3", "abc"}) {
@@ -35,7 +38,8 @@ TEST(PriceCell, EditTextIsTheShortestLocaleNumber) {
 namespace {
 PriceListRows threeRows() {
     PriceListRows r(16);
-    r.load({"a", "b", "c"}, {formPriceCell("1", 16), formPriceCell("2", 16), formPriceCell("3", 16)});
+    r.load({"a", "b", "c"},
+           {formPriceCell("1", 16), formPriceCell("2", 16), formPriceCell("3", 16)});
     return r;
 }
 } // namespace
@@ -60,8 +64,10 @@ TEST(PriceListRows, AddInsertAndPlaceholder) {
 TEST(PriceListRows, RefusesWhatTheFileCannotHold) {
     PriceListRows r = threeRows();
     r.select(1);
-    for (const char *name : {"   ", "a\r\nb"}) EXPECT_EQ(r.add(name, "1"), RowResult::Refused) << name;
-    for (const char *price : {",", ",,", "1,2,3"}) EXPECT_EQ(r.add("n", price), RowResult::Refused) << price;
+    for (const char *name : {"   ", "a\r\nb"})
+        EXPECT_EQ(r.add(name, "1"), RowResult::Refused) << name;
+    for (const char *price : {",", ",,", "1,2,3"})
+        EXPECT_EQ(r.add("n", price), RowResult::Refused) << price;
     EXPECT_EQ(r.insertOrChange("  ", "1"), RowResult::Refused);
     EXPECT_EQ(r.count(), 3);
 }

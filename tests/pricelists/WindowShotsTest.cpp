@@ -20,10 +20,11 @@ using namespace brivex::test;
 namespace {
 
 class WindowShots : public BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         folder = qEnvironmentVariable("BRIVEX_KEEP_SHOTS");
-        if (folder.isEmpty()) GTEST_SKIP() << "BRIVEX_KEEP_SHOTS not set";
+        if (folder.isEmpty())
+            GTEST_SKIP() << "BRIVEX_KEEP_SHOTS not set";
         QString s = QStringLiteral("[Versalien]\r\n0=50 mm\r\n1=100 mm\r\n2=<FREI>\r\n[Preise]\r\n"
                                    "0=1.20 EUR\r\n1=2.50 EUR\r\n2=<FREI>\r\n"
                                    "[Folien]\r\n0=Oracal 651 schwarz\r\n1=Oracal 751 Gold\r\n"

@@ -1,15 +1,15 @@
 // The letter-height editor through its named controls, with the file it
 // writes checked byte for byte.
-#include "platform/Clock.h"
 #include "pricelists/frmData.h"
+#include "platform/Clock.h"
 
 #include "TestEnv.h"
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
-#include "foundation/AppState.h"
-#include "pricelists/PriceList.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "pricelists/PriceList.h"
 #include "pricelists/PriceListEditor.h"
 #include "pricelists/PriceListText.h"
 
@@ -37,14 +37,16 @@ QByteArray ansi(const QString &s) { return QStringEncoder("windows-1252").encode
 // A file with the given letter heights (CR LF, Windows-1252).
 void writeHeights(const QString &path, const QStringList &names, const QStringList &prices) {
     QString s = QStringLiteral("[Versalien]\r\n");
-    for (int i = 0; i < names.size(); ++i) s += QString::number(i) + QLatin1Char('=') + names[i] + QStringLiteral("\r\n");
+    for (int i = 0; i < names.size(); ++i)
+        s += QString::number(i) + QLatin1Char('=') + names[i] + QStringLiteral("\r\n");
     s += QStringLiteral("[Preise]\r\n");
-    for (int i = 0; i < prices.size(); ++i) s += QString::number(i) + QLatin1Char('=') + prices[i] + QStringLiteral("\r\n");
+    for (int i = 0; i < prices.size(); ++i)
+        s += QString::number(i) + QLatin1Char('=') + prices[i] + QStringLiteral("\r\n");
     writeBytes(path, ansi(s));
 }
 
 class FrmDataTest : public BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         state::HeightUnit = QStringLiteral("mm");
         path = PriceListFilePath();
@@ -78,7 +80,8 @@ protected:
     }
     QStringList names() const {
         QStringList r;
-        for (int i = 0; i < List1->count(); ++i) r << List1->item(i)->text();
+        for (int i = 0; i < List1->count(); ++i)
+            r << List1->item(i)->text();
         return r;
     }
     QString path;
@@ -106,7 +109,8 @@ TEST_F(FrmDataTest, OpensWithTheFileRows) {
     EXPECT_EQ(List1->currentRow(), 1);
     EXPECT_TRUE(Command1->isEnabled());
     // The counter follows on the timer's next tick.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Label3->text() == QStringLiteral("Eintrag: 2/3"); }, 1500));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Label3->text() == QStringLiteral("Eintrag: 2/3"); }, 1500));
 }
 
 TEST_F(FrmDataTest, AddInsertChangeDeleteThenOkWritesTheFile) {
@@ -154,8 +158,9 @@ TEST_F(FrmDataTest, AddInsertChangeDeleteThenOkWritesTheFile) {
     Command2->click();
     EXPECT_EQ(win->result(), QDialog::Accepted);
     const QByteArray file = readBytes(path);
-    EXPECT_EQ(file, ansi(QStringLiteral("[Versalien]\r\n0=50 mm\r\n1=Höhe 110\r\n2=150 mm\r\n3=200 mm\r\n"
-                                        "[Preise]\r\n0=1.20 EUR\r\n1=2.75 EUR\r\n2=<FREI>\r\n3=12.50 EUR\r\n")))
+    EXPECT_EQ(file, ansi(QStringLiteral(
+                        "[Versalien]\r\n0=50 mm\r\n1=Höhe 110\r\n2=150 mm\r\n3=200 mm\r\n"
+                        "[Preise]\r\n0=1.20 EUR\r\n1=2.75 EUR\r\n2=<FREI>\r\n3=12.50 EUR\r\n")))
         << file.constData();
     EXPECT_TRUE(file.contains("H\xF6he")); // Windows-1252
     EXPECT_FALSE(file.contains("\n\n"));
@@ -219,7 +224,8 @@ TEST_F(FrmDataTest, ClearAllAsksAndLeavesChangeMode) {
     EXPECT_EQ(List1->count(), 3);
     ASSERT_FALSE(dlg::shownBoxes().empty());
     EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Alle Preise löschen"));
-    EXPECT_EQ(dlg::shownBoxes().back().prompt, QStringLiteral("Sind Sie sicher das Sie alle Werte entfernen möchten?"));
+    EXPECT_EQ(dlg::shownBoxes().back().prompt,
+              QStringLiteral("Sind Sie sicher das Sie alle Werte entfernen möchten?"));
     dlg::scriptAnswer(dlg::Yes);
     cmdUpdate->click();
     EXPECT_EQ(List1->count(), 0);
@@ -300,7 +306,8 @@ TEST_F(FrmDataTest, KeysOfTheBoxesAndTheList) {
     // The name box takes what the file's code page holds.
     txtVersalie->setFocus();
     for (QChar ch : QStringLiteral("Hö→€ä"))
-        QTest::sendKeyEvent(QTest::Click, txtVersalie, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, txtVersalie, Qt::Key_unknown, QString(ch),
+                            Qt::NoModifier);
     EXPECT_EQ(txtVersalie->text(), QStringLiteral("Hö€ä"));
     // Enter in the price box adds, then the name box has the focus.
     txtVersalie->clear();
@@ -311,7 +318,8 @@ TEST_F(FrmDataTest, KeysOfTheBoxesAndTheList) {
     EXPECT_EQ(List1->count(), 4);
     EXPECT_EQ(List1->item(3)->text(), QStringLiteral("75 mm"));
     // Below the last row the list's hit test names the last row.
-    QTest::mouseMove(List2->viewport(), List2->visualItemRect(List2->item(3)).center() + QPoint(0, 60));
+    QTest::mouseMove(List2->viewport(),
+                     List2->visualItemRect(List2->item(3)).center() + QPoint(0, 60));
     EXPECT_EQ(List2->toolTip(), QStringLiteral("75 mm = 1.50 EUR"));
     EXPECT_TRUE(txtVersalie->hasFocus());
     EXPECT_TRUE(win->isVisible()); // the default button was not pressed
@@ -338,7 +346,8 @@ TEST_F(FrmDataTest, TabAndDeleteAreNoTypedCharacters) {
     txtpreis->setFocus();
     txtpreis->setText(QStringLiteral("12,5"));
     txtpreis->setCursorPosition(0);
-    QTest::sendKeyEvent(QTest::Click, txtpreis, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, txtpreis, Qt::Key_Delete, QString(QChar(0x7f)),
+                        Qt::NoModifier);
     EXPECT_EQ(txtpreis->text(), QStringLiteral("2,5"));
     EXPECT_TRUE(txtpreis->hasFocus());
 }
@@ -372,9 +381,10 @@ TEST_F(FrmDataTest, CopyPutsTheTextOnTheClipboardEvenWithALongName) {
     cmdAdd->click();
     Command3->click();
     const QString clip = QGuiApplication::clipboard()->text();
-    EXPECT_EQ(clip, buildPriceListText({"50 mm", longName, "neu"},
-                                       {List2->item(0)->text(), List2->item(1)->text(), List2->item(2)->text()},
-                                       QStringLiteral("mm")));
+    EXPECT_EQ(clip, buildPriceListText(
+                        {"50 mm", longName, "neu"},
+                        {List2->item(0)->text(), List2->item(1)->text(), List2->item(2)->text()},
+                        QStringLiteral("mm")));
     EXPECT_TRUE(clip.contains(QStringLiteral("\r\n")));
     EXPECT_FALSE(win->findChild<QWidget *>(QStringLiteral("Progress1"))->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -393,7 +403,8 @@ TEST_F(FrmDataTest, PrintoutAsPdfTextHasAlignedColumns) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(QStringLiteral("Preisliste - Stand: ") + brivex::clock::today().toString("dd.MM.yyyy")))
+    EXPECT_TRUE(text.contains(QStringLiteral("Preisliste - Stand: ") +
+                              brivex::clock::today().toString("dd.MM.yyyy")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Brivex 1.4")));
     // Each price ends in the same column.
@@ -401,7 +412,8 @@ TEST_F(FrmDataTest, PrintoutAsPdfTextHasAlignedColumns) {
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         for (const char *price : {"1.20 EUR", "2.50 EUR", "<FREI>"}) {
             const int at = int(line.indexOf(QString::fromLatin1(price)));
-            if (at >= 0) ends << at + int(qstrlen(price));
+            if (at >= 0)
+                ends << at + int(qstrlen(price));
         }
     }
     ASSERT_EQ(ends.size(), 3) << text.toStdString();
@@ -411,7 +423,9 @@ TEST_F(FrmDataTest, PrintoutAsPdfTextHasAlignedColumns) {
 
 TEST_F(FrmDataTest, PopupItemsPressTheirButtons) {
     open();
-    auto item = [&](const char *name) { return win->findChild<QAction *>(QString::fromUtf8(name)); };
+    auto item = [&](const char *name) {
+        return win->findChild<QAction *>(QString::fromUtf8(name));
+    };
     type(QStringLiteral("300 mm"), QStringLiteral("9"));
     item("mnuHinzufügen")->trigger();
     EXPECT_EQ(List1->count(), 4);

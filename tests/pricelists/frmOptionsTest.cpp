@@ -2,8 +2,8 @@
 #include "pricelists/frmOptions.h"
 
 #include "TestEnv.h"
-#include "foundation/XP_ProgressBar.h"
 #include "foundation/AppState.h"
+#include "foundation/XP_ProgressBar.h"
 #include "platform/Dialogs.h"
 #include "pricelists/AdjustmentTableEditor.h"
 
@@ -26,7 +26,7 @@ using namespace brivex::test;
 namespace {
 
 class FrmOptionsTest : public BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         state::VatPercent = 16;
         state::HeightUnit = QStringLiteral("mm");
@@ -107,7 +107,7 @@ TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosedAndARefusalDoesNotTrapTheF
     QTest::keyClicks(mwst, "a1");
     EXPECT_EQ(mwst->text(), QStringLiteral("1")); // letters discarded (the whole text was selected)
     QTest::keyClicks(mwst, "99");
-    EXPECT_EQ(mwst->text(), QStringLiteral("19")); // two characters at most
+    EXPECT_EQ(mwst->text(), QStringLiteral("19"));   // two characters at most
     child<QPushButton>(win.get(), "cmdOK")->click(); // typed, never left
     EXPECT_EQ(state::VatPercent, 19);
 }
@@ -151,11 +151,13 @@ TEST_F(FrmOptionsTest, UnitAddressAndBlankCounting) {
     auto *address = child<QPlainTextEdit>(win.get(), "txtFirmaAnschrift");
     address->setPlainText(QStringLiteral("Neu GmbH\nWeg 2"));
     win->close();
-    EXPECT_EQ(state::CompanyAddress, QStringLiteral("Schilder Meier\r\nHauptstr. 1")); // close box: not taken
+    EXPECT_EQ(state::CompanyAddress,
+              QStringLiteral("Schilder Meier\r\nHauptstr. 1")); // close box: not taken
     EXPECT_EQ(state::CountBlanks, 0);
 
     open();
-    child<QPlainTextEdit>(win.get(), "txtFirmaAnschrift")->setPlainText(QStringLiteral("Neu GmbH\nWeg 2"));
+    child<QPlainTextEdit>(win.get(), "txtFirmaAnschrift")
+        ->setPlainText(QStringLiteral("Neu GmbH\nWeg 2"));
     child<QPushButton>(win.get(), "cmdOK")->click();
     EXPECT_EQ(state::CompanyAddress, QStringLiteral("Neu GmbH\r\nWeg 2"));
 }
@@ -214,7 +216,8 @@ TEST_F(FrmOptionsTest, ResetAsksThenRestoresTheDefaults) {
     reset->click();
     EXPECT_EQ(state::SurchargeTable.count, 2);
     ASSERT_FALSE(dlg::shownBoxes().empty());
-    EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Achtung! Rücksetzen auf Standardwerte"));
+    EXPECT_EQ(dlg::shownBoxes().back().title,
+              QStringLiteral("Achtung! Rücksetzen auf Standardwerte"));
     dlg::scriptAnswer(dlg::Yes);
     reset->click();
     win->close();
@@ -293,7 +296,8 @@ TEST_F(FrmOptionsTest, RefusesWhatTheSectionsCannotHoldAndAFullTable) {
     addRow(QStringLiteral("1"), QStringLiteral(";x"));
     EXPECT_EQ(dlg::beepCount(), beeps + 3);
     EXPECT_EQ(state::SurchargeTable.count, 1);
-    for (int i = 0; i < 99; ++i) addRow(QString::number(i + 1), QStringLiteral("r"));
+    for (int i = 0; i < 99; ++i)
+        addRow(QString::number(i + 1), QStringLiteral("r"));
     EXPECT_EQ(counter->text(), QStringLiteral("100/100"));
     addRow(QStringLiteral("5"), QString());
     EXPECT_EQ(dlg::beepCount(), beeps + 4);
@@ -326,7 +330,7 @@ TEST_F(FrmOptionsTest, AMismatchedCountIsNormalisedOnFill) {
     t.values[2] = QStringLiteral("2 %");
     t.remarks[2] = QStringLiteral("b");
     t.values[4] = QStringLiteral("4.00 EUR"); // behind a gap, no remark
-    t.count = 2;                                // says one row only
+    t.count = 2;                              // says one row only
     open();
     ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("2 % -> b"));
@@ -335,11 +339,13 @@ TEST_F(FrmOptionsTest, AMismatchedCountIsNormalisedOnFill) {
     EXPECT_EQ(t.values[3], QStringLiteral("4.00 EUR"));
     EXPECT_TRUE(t.values[4].isEmpty());
     EXPECT_EQ(counter->text(), QStringLiteral("4/100"));
-    EXPECT_EQ(win->findChild<XP_ProgressBar *>(QStringLiteral("ProgressBar1"))->Value(), 3); // the last row filled
+    EXPECT_EQ(win->findChild<XP_ProgressBar *>(QStringLiteral("ProgressBar1"))->Value(),
+              3); // the last row filled
     // The tooltip of a row shows value and remark; the fixed row has none.
     QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(list->toolTip(), QStringLiteral("2 % -> b"));
-    QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(3)).center() + QPoint(0, 40));
+    QTest::mouseMove(list->viewport(),
+                     list->visualItemRect(list->item(3)).center() + QPoint(0, 40));
     EXPECT_EQ(list->toolTip(), QStringLiteral("4.00 EUR -> k.A.")); // below the rows: the last row
     QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(0)).center());
     EXPECT_TRUE(list->toolTip().isEmpty());

@@ -1,23 +1,23 @@
 // The roll-goods window: the foil editor and the calculator with its record.
-#include "platform/Clock.h"
 #include "pricelists/frmVoll.h"
+#include "platform/Clock.h"
 
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
 #include "foundation/AppState.h"
-#include "pricelists/PriceList.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/RichBox.h"
+#include "pricelists/PriceList.h"
 #include "pricelists/PriceListEditor.h"
 
 #include <QDate>
 #include <QFile>
 #include <QGroupBox>
-#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringEncoder>
@@ -30,7 +30,7 @@ using namespace brivex::test;
 namespace {
 
 class FrmVollTest : public BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         state::VatPercent = 16;
         PriceList foils;
@@ -74,7 +74,8 @@ TEST_F(FrmVollTest, OpensWithDesignValues) {
     EXPECT_FALSE(cmdNotiz->isEnabled());
     EXPECT_FALSE(child<QPushButton>(win.get(), "cmdContainerLook")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(win.get(), "Command3")->isEnabled()); // one row is enough here
-    EXPECT_EQ(child<QPushButton>(win.get(), "cmdAdd")->toolTip(), QStringLiteral("Eintrag hinzufügen"));
+    EXPECT_EQ(child<QPushButton>(win.get(), "cmdAdd")->toolTip(),
+              QStringLiteral("Eintrag hinzufügen"));
 }
 
 TEST_F(FrmVollTest, PricesTheSelectedFoilAndAppendsTheRecord) {
@@ -95,9 +96,10 @@ TEST_F(FrmVollTest, PricesTheSelectedFoilAndAppendsTheRecord) {
 
     cmdNotiz->click();
     const QString text = frmContainer::get()->rtfTextC()->Text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("\r\nFolien-Rollenware: \r\n\r\nFolie: \t\t\t\tOracal weiß\r\n"
-                                               "Preis pro qm: \t\t\t12.50 EUR\r\n\r\nStückzahl: \t\t\t2\r\n"
-                                               "Länge * Breite in cm:   \t\t250 * 120 cm\r\n")))
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("\r\nFolien-Rollenware: \r\n\r\nFolie: \t\t\t\tOracal weiß\r\n"
+                       "Preis pro qm: \t\t\t12.50 EUR\r\n\r\nStückzahl: \t\t\t2\r\n"
+                       "Länge * Breite in cm:   \t\t250 * 120 cm\r\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Gesamtpreis Brutto: \t\t87,00 EUR\r\n")));
     EXPECT_TRUE(child<QPushButton>(win.get(), "cmdContainerLook")->isEnabled());
@@ -107,13 +109,14 @@ TEST_F(FrmVollTest, PricesTheSelectedFoilAndAppendsTheRecord) {
 
 TEST_F(FrmVollTest, TheRecordComesFromAFreshCalculation) {
     open();
-    List1->setCurrentRow(1); // 10.00 EUR at 1 m x 1 m
+    List1->setCurrentRow(1);               // 10.00 EUR at 1 m x 1 m
     txtHöhe->setText(QStringLiteral("3")); // typed, never left: no calculation yet
     EXPECT_EQ(lblPreis->text(), QStringLiteral("10,00 EUR"));
     win->editor()->Timer1_Timer();
     cmdNotiz->click();
     const QString text = frmContainer::get()->rtfTextC()->Text();
-    EXPECT_TRUE(text.contains(QStringLiteral("Gesamtpreis Netto:   \t\t30,00 EUR"))) << text.toUtf8().constData();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gesamtpreis Netto:   \t\t30,00 EUR")))
+        << text.toUtf8().constData();
     EXPECT_TRUE(text.contains(QStringLiteral("Länge * Breite in m:   \t\t3 * 1.00 m")));
 }
 
@@ -202,7 +205,8 @@ TEST_F(FrmVollTest, FieldKeysAndFallbacks) {
     txtHöhe->setFocus();
     txtHöhe->setText(QStringLiteral("2.5"));
     txtHöhe->setCursorPosition(0);
-    QTest::sendKeyEvent(QTest::Click, txtHöhe, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, txtHöhe, Qt::Key_Delete, QString(QChar(0x7f)),
+                        Qt::NoModifier);
     EXPECT_EQ(txtHöhe->text(), QStringLiteral(".5")); // Delete deletes, though X11 gives it a text
     QTest::keyClick(txtHöhe, Qt::Key_Tab);
     EXPECT_FALSE(txtHöhe->hasFocus());
@@ -220,14 +224,16 @@ TEST_F(FrmVollTest, EmptyListDisablesTheCalculatorAndOkWritesTheFoils) {
     child<QPushButton>(win.get(), "cmdAdd")->click();
     win->editor()->Timer1_Timer();
     EXPECT_TRUE(child<QGroupBox>(win.get(), "fraCalc")->isEnabled());
-    EXPECT_EQ(lblPreis->text(), QStringLiteral("1234567890,00 EUR")); // the new row is selected and priced
+    EXPECT_EQ(lblPreis->text(),
+              QStringLiteral("1234567890,00 EUR")); // the new row is selected and priced
     child<QPushButton>(win.get(), "Command2")->click();
     EXPECT_TRUE(name->text().isEmpty());
     const QByteArray file = readBytes(PriceListFilePath());
-    const QByteArray expected = QStringEncoder("windows-1252").encode(
-        QStringLiteral("[Folien]\r\n0=Folie grün\r\n[FPreise]\r\n0=1234567890.00 EUR\r\n"));
-    EXPECT_TRUE(file.contains(expected))
-        << file.constData();
+    const QByteArray expected =
+        QStringEncoder("windows-1252")
+            .encode(
+                QStringLiteral("[Folien]\r\n0=Folie grün\r\n[FPreise]\r\n0=1234567890.00 EUR\r\n"));
+    EXPECT_TRUE(file.contains(expected)) << file.constData();
 }
 
 TEST_F(FrmVollTest, FoilEditorInsertChangeDeleteClearAndOk) {
@@ -250,18 +256,25 @@ TEST_F(FrmVollTest, FoilEditorInsertChangeDeleteClearAndOk) {
     price->setText(QStringLiteral("13"));
     Command1->click();
     EXPECT_EQ(List2->item(0)->text(), QStringLiteral("         13.00 EUR"));
-    EXPECT_EQ(lblPreis->text(), QStringLiteral("13,00 EUR")); // the changed price is calculated at once
+    EXPECT_EQ(lblPreis->text(),
+              QStringLiteral("13,00 EUR")); // the changed price is calculated at once
     List1->setCurrentRow(2);
     child<QPushButton>(win.get(), "cmdDelete")->click();
     EXPECT_EQ(List1->count(), 2);
-    EXPECT_EQ(lblPreis->text(), QStringLiteral("22,90 EUR")); // the row before is selected and priced
+    EXPECT_EQ(lblPreis->text(),
+              QStringLiteral("22,90 EUR")); // the row before is selected and priced
     child<QPushButton>(win.get(), "Command2")->click();
-    const QByteArray expected = QStringEncoder("windows-1252").encode(
-        QStringLiteral("[Folien]\r\n0=Oracal weiß\r\n1=Milchglas\r\n[FPreise]\r\n0=13.00 EUR\r\n1=22.90 EUR\r\n"));
-    EXPECT_TRUE(readBytes(PriceListFilePath()).contains(expected)) << readBytes(PriceListFilePath()).constData();
+    const QByteArray expected =
+        QStringEncoder("windows-1252")
+            .encode(
+                QStringLiteral("[Folien]\r\n0=Oracal weiß\r\n1=Milchglas\r\n[FPreise]\r\n0=13.00 "
+                               "EUR\r\n1=22.90 EUR\r\n"));
+    EXPECT_TRUE(readBytes(PriceListFilePath()).contains(expected))
+        << readBytes(PriceListFilePath()).constData();
 
     // Clear all and OK: the foil sections go, the letter heights stay.
-    writeBytes(PriceListFilePath(), readBytes(PriceListFilePath()) + "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.00 EUR\r\n");
+    writeBytes(PriceListFilePath(), readBytes(PriceListFilePath()) +
+                                        "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.00 EUR\r\n");
     open();
     dlg::scriptAnswer(dlg::Yes);
     child<QPushButton>(win.get(), "cmdUpdate")->click();
@@ -292,7 +305,8 @@ TEST_F(FrmVollTest, FoilPrintoutAsPdfTextHasAlignedColumns) {
     for (const QString &line : text.split(QLatin1Char('\n')))
         for (const char *price : {"12.50 EUR", "10.00 EUR"}) {
             const int at = int(line.indexOf(QString::fromLatin1(price)));
-            if (at >= 0) ends << at + int(qstrlen(price));
+            if (at >= 0)
+                ends << at + int(qstrlen(price));
         }
     ASSERT_EQ(ends.size(), 2) << text.toStdString();
     EXPECT_EQ(ends[0], ends[1]);

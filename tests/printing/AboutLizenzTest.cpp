@@ -1,8 +1,8 @@
 // The about box and the agreement viewer.
 #include "PdfTools.h"
 #include "TestEnv.h"
-#include "foundation/PrintRichText.h"
 #include "foundation/AppState.h"
+#include "foundation/PrintRichText.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmLizenz.h"
 #include "platform/Dialogs.h"
@@ -11,23 +11,23 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QDropEvent>
-#include <memory>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace brivex;
 using namespace brivex::test;
 
 namespace {
 class WindowsTest : public BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         Printer::reset();
         state::VersionText = QStringLiteral("1.4");
@@ -42,7 +42,8 @@ TEST_F(WindowsTest, AboutBoxShowsVersionAndBuildAndOpensTheTwoPages) {
     frmAbout box;
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.4 Build 321"));
+    EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
+              QStringLiteral("Version 1.4 Build 321"));
     QLabel *build = box.findChild<QLabel *>(QStringLiteral("lblBuild"));
     EXPECT_EQ(build->text(), QStringLiteral("1.4.321.2008-01-09"));
     EXPECT_FALSE(build->isEnabled());
@@ -56,7 +57,8 @@ TEST_F(WindowsTest, AboutBoxShowsVersionAndBuildAndOpensTheTwoPages) {
     // The maker's web page is the one the main window's home-page command opens.
     EXPECT_EQ(frmAbout::makerWebAddress(), QStringLiteral("https://www.tandrel.example/"));
     EXPECT_EQ(web->text(), QStringLiteral("www.tandrel.example"));
-    EXPECT_EQ(web->toolTip(), QStringLiteral("Hersteller-Homepage: ") + frmAbout::makerWebAddress());
+    EXPECT_EQ(web->toolTip(),
+              QStringLiteral("Hersteller-Homepage: ") + frmAbout::makerWebAddress());
     QTest::mouseClick(web, Qt::LeftButton);
     QTest::mouseClick(box.findChild<QLabel *>(QStringLiteral("Label1")), Qt::LeftButton);
     EXPECT_EQ(frmAbout::openedAddresses(),
@@ -66,7 +68,8 @@ TEST_F(WindowsTest, AboutBoxShowsVersionAndBuildAndOpensTheTwoPages) {
     EXPECT_EQ(ok->toolTip(), QStringLiteral("Zurück zum Programm"));
     EXPECT_TRUE(ok->isDefault());
     if (!qEnvironmentVariableIsEmpty("BRIVEX_KEEP_SHOTS"))
-        box.grab().save(qEnvironmentVariable("BRIVEX_KEEP_SHOTS") + QStringLiteral("/frmAbout.png"));
+        box.grab().save(qEnvironmentVariable("BRIVEX_KEEP_SHOTS") +
+                        QStringLiteral("/frmAbout.png"));
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Accepted);
@@ -81,7 +84,8 @@ TEST_F(WindowsTest, AgreementCannotBeChanged) {
     RichBox *box = viewer.findChild<RichBox *>(QStringLiteral("rtfLizenz"));
     ASSERT_TRUE(box);
     if (!qEnvironmentVariableIsEmpty("BRIVEX_KEEP_SHOTS"))
-        viewer.grab().save(qEnvironmentVariable("BRIVEX_KEEP_SHOTS") + QStringLiteral("/frmLizenz.png"));
+        viewer.grab().save(qEnvironmentVariable("BRIVEX_KEEP_SHOTS") +
+                           QStringLiteral("/frmLizenz.png"));
     const QString text = box->Text();
     ASSERT_TRUE(text.contains(QStringLiteral("Endbenutzer-Lizenzvertrag für Brivex")));
     ASSERT_TRUE(text.contains(QStringLiteral("§ 6 Haftung")));
@@ -89,11 +93,14 @@ TEST_F(WindowsTest, AgreementCannotBeChanged) {
     box->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("EINGEFÜGT"));
 
-    struct Key { Qt::Key key; Qt::KeyboardModifiers mods; };
-    const Key keys[] = {{Qt::Key_Delete, Qt::NoModifier},  {Qt::Key_Backspace, Qt::NoModifier},
-                        {Qt::Key_X, Qt::ControlModifier},  {Qt::Key_Delete, Qt::ShiftModifier},
-                        {Qt::Key_V, Qt::ControlModifier},  {Qt::Key_Insert, Qt::ShiftModifier},
-                        {Qt::Key_Return, Qt::NoModifier},  {Qt::Key_Z, Qt::ControlModifier}};
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Key keys[] = {{Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Backspace, Qt::NoModifier},
+                        {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ShiftModifier},
+                        {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ShiftModifier},
+                        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Z, Qt::ControlModifier}};
     for (bool selected : {true, false}) {
         for (const Key &k : keys) {
             box->select(selected ? 0 : 10, selected ? 40 : 0);
@@ -101,7 +108,8 @@ TEST_F(WindowsTest, AgreementCannotBeChanged) {
             EXPECT_EQ(box->Text(), text) << "key " << k.key << " mods " << int(k.mods);
         }
         QTest::keyClicks(box, QStringLiteral("abc"));
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("ü"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("ü"),
+                            Qt::NoModifier);
     }
     // The commands that reach the box from outside the keyboard.
     box->select(0, 30);
@@ -117,8 +125,10 @@ TEST_F(WindowsTest, AgreementCannotBeChanged) {
     std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
     QStringList offered;
     for (QAction *a : menu->actions())
-        if (a->isEnabled() && a->isVisible() && !a->objectName().isEmpty()) offered << a->objectName();
-    EXPECT_TRUE(offered.contains(QStringLiteral("edit-copy"))) << offered.join(QLatin1Char(' ')).toStdString();
+        if (a->isEnabled() && a->isVisible() && !a->objectName().isEmpty())
+            offered << a->objectName();
+    EXPECT_TRUE(offered.contains(QStringLiteral("edit-copy")))
+        << offered.join(QLatin1Char(' ')).toStdString();
     for (const char *change : {"edit-cut", "edit-paste", "edit-delete", "edit-undo", "edit-redo"}) {
         EXPECT_FALSE(offered.contains(QLatin1String(change))) << change;
     }
@@ -152,10 +162,11 @@ TEST_F(WindowsTest, AgreementPrintout) {
     ASSERT_GE(pages.size(), 2);
     for (int p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE(p + 1);
-        EXPECT_TRUE(pages[p].contains(QStringLiteral("Brivex 1.4 Lizenzvertrag / Endbenutzerlizenz")));
+        EXPECT_TRUE(
+            pages[p].contains(QStringLiteral("Brivex 1.4 Lizenzvertrag / Endbenutzerlizenz")));
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Seite: %1").arg(p + 1)));
-        EXPECT_TRUE(pages[p].contains(QRegularExpression(QStringLiteral("^\\s*Brivex 1\\.4\\s+Seite:"),
-                                                         QRegularExpression::MultilineOption)));
+        EXPECT_TRUE(pages[p].contains(QRegularExpression(
+            QStringLiteral("^\\s*Brivex 1\\.4\\s+Seite:"), QRegularExpression::MultilineOption)));
     }
     EXPECT_TRUE(pages.first().contains(QStringLiteral("Endbenutzer-Lizenzvertrag für Brivex")));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Alle Rechte vorbehalten.")));

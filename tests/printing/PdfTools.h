@@ -9,7 +9,7 @@
 namespace brivex::test {
 
 struct PdfWord {
-    int page = 0; // from 1
+    int page = 0;                                  // from 1
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0; // points from the page's top left
     QString text;
 };

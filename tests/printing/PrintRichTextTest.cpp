@@ -1,7 +1,7 @@
 // The page printer on PDF output, read back with poppler.
+#include "foundation/PrintRichText.h"
 #include "PdfTools.h"
 #include "TestEnv.h"
-#include "foundation/PrintRichText.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -26,7 +26,7 @@ const QString kHeader = QStringLiteral("Brivex 1.4 Kopfzeile");
 const QString kFooter = QStringLiteral("Brivex Fusszeile");
 
 class PrintRichTextTest : public BrivexTest {
-protected:
+  protected:
     void SetUp() override {
         Printer::reset();
         printtest::setPageHook({});
@@ -39,12 +39,15 @@ protected:
         Printer::reset();
         printtest::setPageHook({});
     }
-    void print(QTextEdit &box, int margin = 1440) { PrintRichText(*box.document(), margin, kHeader, kFooter, font); }
+    void print(QTextEdit &box, int margin = 1440) {
+        PrintRichText(*box.document(), margin, kHeader, kFooter, font);
+    }
 
     // A box with the lines "Zeile 1" .. "Zeile n".
     static void fillLines(QTextEdit &box, int n, double pointSize = 10) {
         QStringList lines;
-        for (int i = 1; i <= n; ++i) lines << QStringLiteral("Zeile %1").arg(i);
+        for (int i = 1; i <= n; ++i)
+            lines << QStringLiteral("Zeile %1").arg(i);
         QFont f(QStringLiteral("Arial"));
         f.setPointSizeF(pointSize);
         box.document()->setDefaultFont(f);
@@ -64,14 +67,16 @@ std::vector<int> ruleRows(const QImage &img) {
             run = qGray(img.pixel(x, y)) < 160 ? run + 1 : 0;
             best = std::max(best, run);
         }
-        if (best > img.width() / 2 && (rows.empty() || y > rows.back() + 2)) rows.push_back(y);
+        if (best > img.width() / 2 && (rows.empty() || y > rows.back() + 2))
+            rows.push_back(y);
     }
     return rows;
 }
 
 const PdfWord *findWord(const std::vector<PdfWord> &words, const QString &text) {
     for (const PdfWord &w : words)
-        if (w.text == text) return &w;
+        if (w.text == text)
+            return &w;
     return nullptr;
 }
 
@@ -111,17 +116,22 @@ TEST_F(PrintRichTextTest, LongTextBreaksIntoFramedNumberedPages) {
         // The page number ends at the right margin on every page.
         const PdfWord *seite = nullptr, *number = nullptr;
         for (const PdfWord &w : words) {
-            if (w.page != p) continue;
-            if (w.text == QLatin1String("Seite:")) seite = &w;
-            if (seite && w.text == QString::number(p) && std::abs(w.yMin - seite->yMin) < 0.5) number = &w;
+            if (w.page != p)
+                continue;
+            if (w.text == QLatin1String("Seite:"))
+                seite = &w;
+            if (seite && w.text == QString::number(p) && std::abs(w.yMin - seite->yMin) < 0.5)
+                number = &w;
         }
         ASSERT_TRUE(seite && number);
-        if (rightEdge < 0) rightEdge = number->xMax;
+        if (rightEdge < 0)
+            rightEdge = number->xMax;
         EXPECT_NEAR(number->xMax, rightEdge, 0.3) << "page number of page " << p;
         // The body lines go on where the last page stopped.
         for (const QString &line : page.split(QLatin1Char('\n'))) {
             const QString t = line.trimmed();
-            if (!t.startsWith(QLatin1String("Zeile "))) continue;
+            if (!t.startsWith(QLatin1String("Zeile ")))
+                continue;
             EXPECT_EQ(t, QStringLiteral("Zeile %1").arg(expected));
             ++expected;
         }
@@ -149,7 +159,8 @@ TEST_F(PrintRichTextTest, BodyStaysBetweenTheRulesWhateverTheHeaderFont) {
         const std::vector<PdfWord> words = pdfWordsOnPage(pdf, 1);
         double top = 1e9, bottom = -1;
         for (const PdfWord &w : words) {
-            if (w.text != QLatin1String("Zeile")) continue;
+            if (w.text != QLatin1String("Zeile"))
+                continue;
             top = std::min(top, w.yMin);
             bottom = std::max(bottom, w.yMax);
         }
@@ -182,7 +193,8 @@ TEST_F(PrintRichTextTest, JobFailingHalfWayIsAbortedAndTheNextOnePrints) {
     QTextEdit box;
     fillLines(box, 200);
     printtest::setPageHook([](int page) {
-        if (page == 2) throw AppError(err::DiskFull);
+        if (page == 2)
+            throw AppError(err::DiskFull);
     });
     print(box);
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
@@ -207,7 +219,8 @@ TEST_F(PrintRichTextTest, PagesWhereNothingFitsEndTheJob) {
         QTextEdit box;
         QImage tall(20, 3000, QImage::Format_RGB32);
         tall.fill(Qt::darkGray);
-        box.document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("bild://hoch")), tall);
+        box.document()->addResource(QTextDocument::ImageResource,
+                                    QUrl(QStringLiteral("bild://hoch")), tall);
         QTextCursor c(box.document());
         c.insertText(QStringLiteral("Anfang\n"));
         QTextImageFormat img;
@@ -254,7 +267,8 @@ TEST_F(PrintRichTextTest, TheBoxOnScreenIsNotTouched) {
     const QSizeF sizeBefore = box.document()->size();
     const QSizeF pageBefore = box.document()->pageSize();
     QSignalSpy changes(box.document(), &QTextDocument::contentsChange);
-    QSignalSpy layoutChanges(box.document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged);
+    QSignalSpy layoutChanges(box.document()->documentLayout(),
+                             &QAbstractTextDocumentLayout::documentSizeChanged);
     print(box);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(layoutChanges.count(), 0);

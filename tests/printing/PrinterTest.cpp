@@ -1,13 +1,13 @@
 // The printer service, and one printout through a real CUPS queue.
-#include "platform/Clock.h"
+#include "platform/Printer.h"
 #include "CupsQueue.h"
 #include "PdfTools.h"
 #include "TestEnv.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/SystemReport.h"
 #include "platform/AppError.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Printer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,7 +24,7 @@ using namespace brivex::test;
 namespace {
 
 class PrinterTest : public BrivexTest {
-protected:
+  protected:
     void SetUp() override { Printer::reset(); }
     void TearDown() override {
         Printer::reset();
@@ -97,7 +97,8 @@ TEST_F(PrinterTest, SetupDialogChoosesTheProgramsPrinter) {
     EXPECT_EQ(errorOf([] { Printer::showSetupDialog(); }), err::PrinterError);
 
     const QStringList names = Printer::installed();
-    if (names.isEmpty()) return; // the rest needs installed printers
+    if (names.isEmpty())
+        return; // the rest needs installed printers
     const QString systemDefault = Printer::systemDefault();
     const QString other = names.last();
     Printer::scriptSetupDialog(other);
@@ -123,7 +124,8 @@ TEST_F(PrinterTest, SetupDialogChoosesTheProgramsPrinter) {
 TEST_F(PrinterTest, PrintsThreePagesThroughTheCupsPdfQueue) {
     QString why;
     const QString queue = cupsPdfQueue(&why);
-    if (queue.isEmpty()) GTEST_SKIP() << "Skipped: " << why.toStdString();
+    if (queue.isEmpty())
+        GTEST_SKIP() << "Skipped: " << why.toStdString();
     Printer::setCurrent(queue);
     Printer::setOutputPdf(QString()); // the queue, whatever BRIVEX_PRINT_PDF says
 
@@ -142,7 +144,8 @@ TEST_F(PrinterTest, PrintsThreePagesThroughTheCupsPdfQueue) {
     }
     ASSERT_GT(lines, 10);
     QStringList text;
-    for (int i = 1; i <= lines; ++i) text << QStringLiteral("Zeile %1").arg(i);
+    for (int i = 1; i <= lines; ++i)
+        text << QStringLiteral("Zeile %1").arg(i);
     QTextEdit box;
     box.document()->setDefaultFont(bodyFont);
     box.setPlainText(text.join(QLatin1Char('\n')));
@@ -157,10 +160,11 @@ TEST_F(PrinterTest, PrintsThreePagesThroughTheCupsPdfQueue) {
     const QStringList dirs = cupsPdfFolders(queue);
     int unreadable = 0;
     const QString found = waitForCupsPdf(queue, since, token, &unreadable);
-    ASSERT_FALSE(found.isEmpty()) << "no PDF with the printout's text from queue " << queue.toStdString()
-                                  << " in " << dirs.join(QStringLiteral(", ")).toStdString() << " ("
-                                  << unreadable << " new PDF files without it: a queue not set up by "
-                                  << "scripts/start-cups.sh loses the text on its way through PostScript)";
+    ASSERT_FALSE(found.isEmpty())
+        << "no PDF with the printout's text from queue " << queue.toStdString() << " in "
+        << dirs.join(QStringLiteral(", ")).toStdString() << " (" << unreadable
+        << " new PDF files without it: a queue not set up by "
+        << "scripts/start-cups.sh loses the text on its way through PostScript)";
     const QStringList pages = pdfPages(found);
     std::cout << "[ CUPS     ] queue " << queue.toStdString() << ", " << lines << " lines -> "
               << found.toStdString() << ", " << pages.size() << " pages" << std::endl;
@@ -174,12 +178,13 @@ TEST_F(PrinterTest, PrintsThreePagesThroughTheCupsPdfQueue) {
         QString firstLine, lastLine;
         for (const QString &l : page.split(QLatin1Char('\n')))
             if (l.trimmed().startsWith(QLatin1String("Zeile "))) {
-                if (firstLine.isEmpty()) firstLine = l.trimmed();
+                if (firstLine.isEmpty())
+                    firstLine = l.trimmed();
                 lastLine = l.trimmed();
             }
         std::cout << "[ CUPS     ] page " << p << ": \"" << header.toStdString() << "\", "
-                  << firstLine.toStdString() << " .. " << lastLine.toStdString() << ", \"Seite: " << p
-                  << "\", \"" << footer.toStdString() << "\"" << std::endl;
+                  << firstLine.toStdString() << " .. " << lastLine.toStdString()
+                  << ", \"Seite: " << p << "\", \"" << footer.toStdString() << "\"" << std::endl;
     }
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Zeile %1").arg(lines)));
     QFile::remove(found);
