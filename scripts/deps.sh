@@ -12,7 +12,7 @@ PKGS=(
   xvfb xauth x11-utils xclip imagemagick
   poppler-utils unrtf cups cups-bsd cups-client printer-driver-cups-pdf
   pulseaudio pulseaudio-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 missing=()
 for p in "${PKGS[@]}"; do

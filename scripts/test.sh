@@ -2,7 +2,9 @@
 # Installs what is missing, builds and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh -DBRIVEX_WERROR=ON
+echo "Format check (clang-format, the root .clang-format):"
+sh scripts/check-format.sh
 bash scripts/start-cups.sh || echo "CUPS could not be started: the printer-queue test will be skipped"
 if bash scripts/start-sound.sh; then
   export PULSE_SERVER=unix:/tmp/brivex-pulse/native
