@@ -1,16 +1,33 @@
-# The main editor: undo store, editor events, formatting toolbar.
-target_sources(brivex_core PRIVATE src/editor/UndoStore.cpp)
+# src/editor: the main editor and everything that works on its text: the undo
+# store, the document files, the formatting toolbar, the line sort and the
+# spell check, the text container with its records, the offer printout.
+target_sources(brivex_core PRIVATE
+  src/editor/UndoStore.cpp
+  src/editor/DocumentFile.h src/editor/DocumentFile.cpp
+  src/editor/LineSorter.cpp src/editor/SpellSession.cpp
+  src/editor/LetteringRecord.h src/editor/LetteringRecord.cpp
+  src/editor/ContainerRules.h src/editor/ContainerRules.cpp
+  src/editor/ContainerNews.h src/editor/ContainerNews.cpp
+  src/editor/OfferPrintout.cpp)
 target_sources(brivex_ui PRIVATE
   src/editor/EditorSide.h
   src/editor/frmPics.cpp
   src/editor/frmMain_editor.cpp
-  src/editor/frmMain_undo.cpp)
-if(BRIVEX_TESTS)
-  brivex_test(test_undo_store tests/editor/undo_store_test.cpp)
-  brivex_test(test_editor_window tests/editor/editor_window_test.cpp tests/editor/undo_window_test.cpp)
-endif()
+  src/editor/frmMain_undo.cpp
+  src/editor/frmMain_document.cpp
+  src/editor/frmFontDialog.h src/editor/frmFontDialog.cpp
+  src/editor/frmSort.cpp
+  src/editor/frmSpell.cpp
+  src/editor/frmMain_sort.cpp
+  src/editor/frmMain_spell.cpp
+  src/editor/frmContainer.h src/editor/frmContainer.cpp
+  src/editor/frmMain_container.cpp
+  src/editor/frmPrint.cpp)
+
 if(BRIVEX_BENCH)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   brivex_bench(bench_editor bench/bench_editor.cpp)
   target_link_libraries(bench_editor PRIVATE Qt6::Test)
+  brivex_bench(bench_documents bench/bench_documents.cpp)
+  brivex_bench(bench_sortspell bench/bench_sortspell.cpp)
 endif()

@@ -1,20 +1,18 @@
-# sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
-
-# Platform stand-ins: INI engine, per-user store, Esc latch (Units.h and
-# DateFormat.h are header-only).
-target_sources(brivex_core PRIVATE src/platform/IniFile.cpp src/platform/UserStore.cpp)
-target_sources(brivex_platform PRIVATE src/platform/EscLatch.cpp)
-
-# Settings-file layer, error log with system report, shared helpers.
-target_sources(brivex_core PRIVATE src/foundation/ErrorLog.cpp src/foundation/modGlobal.cpp
+# src/foundation: the settings-file layer, the error log with its system
+# report, the shared helpers and controls (Currency, ErrorHandling and AppState
+# are listed with brivex_core itself).
+target_sources(brivex_core PRIVATE
+  src/foundation/ErrorLog.cpp src/foundation/modGlobal.cpp
   src/foundation/SystemReport.cpp src/foundation/Helpers.cpp)
-
-# Helpers that work on widgets.
-target_sources(brivex_platform PRIVATE src/foundation/HelpersWidgets.cpp src/foundation/ScrollHook.cpp)
-
-if(BRIVEX_TESTS)
-  brivex_test(test_ini_engine tests/platform/ini_engine_test.cpp)
-  brivex_core_test(test_modglobal tests/foundation/modGlobal_test.cpp)
-  brivex_test(test_errorlog tests/foundation/errorlog_test.cpp)
-  brivex_test(test_helpers tests/foundation/helpers_test.cpp)
-endif()
+# Helpers that work on widgets, the page printer.
+target_sources(brivex_platform PRIVATE
+  src/foundation/HelpersWidgets.cpp src/foundation/ScrollHook.cpp
+  src/foundation/PrintRichText.h src/foundation/PrintRichText.cpp)
+# Shared controls: the progress bar, the auto-complete combo, the wait window,
+# font enumeration.
+target_sources(brivex_ui PRIVATE
+  src/foundation/XP_ProgressBar.cpp
+  src/foundation/XP_ProgressBarDraw.cpp
+  src/foundation/ctlAutoCompleteCombo.cpp
+  src/foundation/frmWait.cpp
+  src/foundation/modFont.cpp)

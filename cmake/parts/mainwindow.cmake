@@ -1,4 +1,9 @@
-# sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
+# src/mainwindow: the main window and its price calculation, the settings
+# files and stored values, start-up and shut-down with the splash window, the
+# system information, the about box and the agreement viewer.
+target_sources(brivex_core PRIVATE
+  src/mainwindow/Calc.cpp src/mainwindow/NumberInput.cpp
+  src/mainwindow/Settings.h src/mainwindow/Settings.cpp)
 target_sources(brivex_ui PRIVATE
   src/mainwindow/frmMain.cpp
   src/mainwindow/frmMain_layout.cpp
@@ -7,8 +12,20 @@ target_sources(brivex_ui PRIVATE
   src/mainwindow/frmSysInfo.cpp
   src/mainwindow/frmMain_calc.cpp
   src/mainwindow/CalcSide.cpp
-  src/mainwindow/frmMain_lifecycle.cpp)
-if(BRIVEX_TESTS)
-  brivex_test(test_mainwindow_layout tests/mainwindow/layout_test.cpp
-    tests/mainwindow/layout_launch_test.cpp)
+  src/mainwindow/frmMain_lifecycle.cpp
+  src/mainwindow/NumberFieldValidator.cpp
+  src/mainwindow/frmAuswahlAR.cpp
+  src/mainwindow/frmLoading.h src/mainwindow/frmLoading.cpp
+  src/mainwindow/frmAbout.h src/mainwindow/frmAbout.cpp
+  src/mainwindow/frmLizenz.h src/mainwindow/frmLizenz.cpp resources/printing.qrc)
+
+if(BRIVEX_BENCH)
+  brivex_bench(bench_calc bench/bench_calc.cpp)
+  add_executable(bench_bare_window bench/bare_window.cpp)
+  target_link_libraries(bench_bare_window PRIVATE Qt6::Widgets)
+  set_target_properties(bench_bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  brivex_bench(bench_startup bench/bench_startup.cpp)
+  target_compile_definitions(bench_startup PRIVATE
+    BRIVEX_EXE="$<TARGET_FILE:brivex>" BARE_WINDOW_EXE="$<TARGET_FILE:bench_bare_window>")
+  add_dependencies(bench_startup brivex bench_bare_window)
 endif()

@@ -1,7 +1,46 @@
-# sources, tests and benchmarks of this area (target_sources on brivex_platform / brivex_core / brivex_ui, brivex_test, brivex_bench)
-if(BRIVEX_TESTS)
-  brivex_core_test(test_basics tests/foundation_basics_test.cpp)
+# src/platform: the stand-ins for what the program took from the system.
+# Widget-free: the INI engine, the per-user store, the text codec, the RTF
+# reader and writer (Units.h and DateFormat.h are header-only; the error
+# type, clock, dialog seams, program folder and safe write are listed with
+# brivex_core itself).
+target_sources(brivex_core PRIVATE
+  src/platform/IniFile.cpp src/platform/UserStore.cpp
+  src/platform/TextCodec.h src/platform/TextCodec.cpp
+  src/platform/Rtf.h src/platform/RtfCodepage.h
+  src/platform/RtfReader.cpp src/platform/RtfWriter.cpp)
+# What shows, prints or plays something: the Esc latch, the rich-text box and
+# its document bridge, the printer service, the wave sound, the spelling engine.
+target_sources(brivex_platform PRIVATE
+  src/platform/EscLatch.cpp
+  src/platform/RichBox.h src/platform/RichBox.cpp
+  src/platform/RtfDocument.h src/platform/RtfDocument.cpp
+  src/platform/Printer.h src/platform/Printer.cpp
+  src/platform/Sound.h src/platform/Sound.cpp
+  src/platform/HunspellEngine.cpp)
+
+# The RTF reader's fuzz target. -DBRIVEX_FUZZ=ON (clang) builds the libFuzzer
+# binary with AddressSanitizer and UndefinedBehaviorSanitizer and a short fuzz
+# run as a test; the normal build replays the corpus seeds (tests/platform).
+if(BRIVEX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "BRIVEX_FUZZ=ON needs clang (CXX=clang++)")
+  endif()
+  add_executable(fuzz_rtf_reader fuzz/rtf_reader_target.cpp
+    src/platform/RtfReader.cpp src/platform/RtfWriter.cpp)
+  target_include_directories(fuzz_rtf_reader PRIVATE src)
+  target_compile_options(fuzz_rtf_reader PRIVATE -fsanitize=fuzzer,address,undefined
+    -fno-sanitize-recover=undefined)
+  target_link_options(fuzz_rtf_reader PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(fuzz_rtf_reader PRIVATE Qt6::Core)
+  if(BRIVEX_TESTS)
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fuzz_rtf_work)
+    add_test(NAME fuzz_rtf_reader_short COMMAND fuzz_rtf_reader -max_total_time=20
+      -max_len=65536 ${CMAKE_CURRENT_BINARY_DIR}/fuzz_rtf_work ${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader)
+    set_tests_properties(fuzz_rtf_reader_short PROPERTIES TIMEOUT 120)
+  endif()
 endif()
-if(BRIVEX_TESTS)
-  brivex_test(test_safe_write tests/platform/safe_write_test.cpp)
+
+if(BRIVEX_BENCH)
+  brivex_bench(bench_rtf bench/bench_rtf.cpp)
+  brivex_bench(bench_richbox bench/bench_richbox.cpp)
 endif()

@@ -10,8 +10,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/RichBox.h"
-#include "printing/CupsQueue.h"
-#include "printing/PdfTools.h"
+#include "support/CupsQueue.h"
+#include "support/PdfTools.h"
 
 #include <QAction>
 #include <QApplication>

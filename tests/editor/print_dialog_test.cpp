@@ -1,6 +1,5 @@
 // The offer print dialog: load step, print run, stored values, error paths
 // and its launch from the main window.
-#include "../printing/PdfTools.h"
 #include "TestEnv.h"
 #include "editor/OfferPrintout.h"
 #include "editor/frmContainer.h"
@@ -15,6 +14,7 @@
 #include "platform/Printer.h"
 #include "platform/RichBox.h"
 #include "platform/UserStore.h"
+#include "support/PdfTools.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -9,8 +9,8 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
-#include "printing/CupsQueue.h"
-#include "printing/PdfTools.h"
+#include "support/CupsQueue.h"
+#include "support/PdfTools.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The roll-goods window: the foil editor and the calculator with its record.
-#include "pricelists/frmVoll.h"
 #include "platform/Clock.h"
+#include "pricelists/frmVoll.h"
 
 #include "TestEnv.h"
 #include "editor/frmContainer.h"

@@ -1,7 +1,7 @@
 // The rules of document files: the written name, the decoding of plain text
 // and the checks that keep non-documents out of the editor.
-#include "editor/DocumentFile.h"
 #include "TestEnv.h"
+#include "editor/DocumentFile.h"
 #include "platform/AppError.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The page printer on PDF output, read back with poppler.
-#include "foundation/PrintRichText.h"
-#include "PdfTools.h"
 #include "TestEnv.h"
+#include "foundation/PrintRichText.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "support/PdfTools.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

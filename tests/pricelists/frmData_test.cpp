@@ -1,7 +1,7 @@
 // The letter-height editor through its named controls, with the file it
 // writes checked byte for byte.
-#include "pricelists/frmData.h"
 #include "platform/Clock.h"
+#include "pricelists/frmData.h"
 
 #include "TestEnv.h"
 #include "foundation/AppState.h"

@@ -1,13 +1,13 @@
 // The printer service, and one printout through a real CUPS queue.
-#include "platform/Printer.h"
-#include "CupsQueue.h"
-#include "PdfTools.h"
 #include "TestEnv.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/SystemReport.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "support/CupsQueue.h"
+#include "support/PdfTools.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,4 @@
 // The about box and the agreement viewer.
-#include "PdfTools.h"
 #include "TestEnv.h"
 #include "foundation/AppState.h"
 #include "foundation/PrintRichText.h"
@@ -8,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/RichBox.h"
+#include "support/PdfTools.h"
 
 #include <QApplication>
 #include <QClipboard>

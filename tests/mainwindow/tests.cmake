@@ -1,0 +1,14 @@
+# Tests of src/mainwindow.
+brivex_core_test(test_calc_pure tests/mainwindow/calc_pure_test.cpp)
+brivex_test(test_calc_window tests/mainwindow/calc_window_test.cpp)
+brivex_test(test_mainwindow_layout tests/mainwindow/layout_test.cpp
+  tests/mainwindow/layout_launch_test.cpp)
+brivex_core_test(test_settings tests/mainwindow/settings_test.cpp)
+brivex_test(test_lifecycle tests/mainwindow/lifecycle_test.cpp)
+brivex_test(test_about_lizenz tests/mainwindow/about_lizenz_test.cpp tests/support/PdfTools.cpp)
+# A start and exit that ends abruptly after a chosen file replacement.
+add_executable(kill_helper tests/mainwindow/kill_helper.cpp)
+target_link_libraries(kill_helper PRIVATE brivex_ui)
+brivex_test(test_kill tests/mainwindow/kill_test.cpp)
+target_compile_definitions(test_kill PRIVATE KILL_HELPER_EXE="$<TARGET_FILE:kill_helper>")
+add_dependencies(test_kill kill_helper)

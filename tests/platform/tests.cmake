@@ -1,0 +1,19 @@
+# Tests of src/platform.
+brivex_test(test_ini_engine tests/platform/ini_engine_test.cpp)
+brivex_test(test_safe_write tests/platform/safe_write_test.cpp)
+brivex_test(test_richbox tests/platform/richbox_test.cpp)
+brivex_test(test_richbox_rtf tests/platform/richbox_rtf_test.cpp)
+target_compile_definitions(test_richbox_rtf PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf"
+  RTF_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader")
+brivex_core_test(test_rtf_reader tests/platform/rtf_reader_test.cpp)
+target_compile_definitions(test_rtf_reader PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf")
+brivex_test(test_printer tests/platform/printer_test.cpp
+  tests/support/PdfTools.cpp tests/support/CupsQueue.cpp)
+brivex_test(test_sound tests/platform/sound_test.cpp)
+
+# The RTF reader's fuzz corpus and the RTF fixtures replayed through the fuzz
+# target's entry point.
+add_executable(rtf_corpus_replay fuzz/rtf_replay_main.cpp fuzz/rtf_reader_target.cpp)
+target_link_libraries(rtf_corpus_replay PRIVATE brivex_core)
+add_test(NAME rtf_corpus_replay COMMAND rtf_corpus_replay
+  ${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader ${CMAKE_SOURCE_DIR}/tests/fixtures/rtf)
