@@ -81,10 +81,7 @@ struct BusyPointer {
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
-// A place given in twips: left, top, width, height.
-QRect twips(int l, int t, int w, int h) {
-    return QRect(twipsToPixels(l), twipsToPixels(t), twipsToPixels(w), twipsToPixels(h));
-}
+using placement::twips;
 
 // The folder a file dialog starts in, with the last name preset.
 QString dialogStart(const QString &fileName) {

@@ -11,6 +11,7 @@
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
+#include "platform/Units.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -240,7 +241,7 @@ void EditorSide::mouseDown(int button, double x, double y) {
                 return;
             const double dpiX = std::max(1, w->rtfText->logicalDpiX()),
                          dpiY = std::max(1, w->rtfText->logicalDpiY());
-            const QPoint at(int(x * dpiX / 1440.0), int(y * dpiY / 1440.0));
+            const QPoint at(twipsToPixels(x, dpiX), twipsToPixels(y, dpiY));
             w->mnuBearbeiten->exec(w->rtfText->viewport()->mapToGlobal(at));
         });
         tryStep([&] { w->rtfText->setFocus(); });

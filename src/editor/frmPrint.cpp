@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/RichBox.h"
+#include "platform/Units.h"
 #include "platform/UserStore.h"
 
 #include <QAction>
@@ -38,8 +39,8 @@ namespace brivex {
 namespace {
 const QString Section = QStringLiteral("Prog");
 
-// Twips to pixels at the program's 15 twips per pixel.
-QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+using placement::px;
+using placement::twips;
 
 QPointer<frmPrint> g_leftLoaded;
 
@@ -91,7 +92,7 @@ void frmPrint::buildLayout() {
     setWindowTitle(QStringLiteral("Drucken"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(6540 / 15, 5820 / 15);
+    setFixedSize(px(6540), px(5820));
     setFont(QFont(QStringLiteral("Arial"), 10)); // 9.75 pt
     QFont windowFont(QStringLiteral("Arial"));
     windowFont.setPointSizeF(9.75);
@@ -105,13 +106,13 @@ void frmPrint::buildLayout() {
     auto check = [&](QGroupBox *frame, const char *name, const QString &text, int row) {
         auto *c = new QCheckBox(text, frame);
         named(c, name);
-        c->setGeometry(8, 18 + row * 18, 3375 / 15 - 16, 18);
+        c->setGeometry(8, 18 + row * 18, px(3375) - 16, 18);
         return c;
     };
 
     fraPrint = new QGroupBox(QStringLiteral("Drucken von"), this);
     named(fraPrint, "fraPrint");
-    fraPrint->setGeometry(tw(240, 240, 3375, 1575));
+    fraPrint->setGeometry(twips(240, 240, 3375, 1575));
     chkCPrint = check(fraPrint, "chkCPrint", QStringLiteral("&Containertext"), 0);
     chkFPrint = check(fraPrint, "chkFPrint", QStringLiteral("Eigene &Firmenanschrift"), 1);
     chkKPrint = check(fraPrint, "chkKPrint", QStringLiteral("&Kommentar"), 2);
@@ -124,7 +125,7 @@ void frmPrint::buildLayout() {
     fraZusatz = new QGroupBox(QStringLiteral("Erweiterte Optionen"), this);
     named(fraZusatz, "fraZusatz");
     fraZusatz->setFont(QFont(QStringLiteral("Arial"), 8));
-    fraZusatz->setGeometry(tw(240, 1920, 3375, 855));
+    fraZusatz->setGeometry(twips(240, 1920, 3375, 855));
     chkMark = check(fraZusatz, "chkMark", QStringLiteral("Nur &markierten Text drucken"), 0);
     chkMark->setEnabled(false);
     chkOrig =
@@ -133,35 +134,35 @@ void frmPrint::buildLayout() {
     cmdPrinterSetup = new QPushButton(QStringLiteral("Drucker &Einrichten"), this);
     named(cmdPrinterSetup, "cmdPrinterSetup");
     cmdPrinterSetup->setToolTip(QStringLiteral("Drucker Konfigurieren"));
-    cmdPrinterSetup->setGeometry(tw(3720, 360, 2535, 495));
+    cmdPrinterSetup->setGeometry(twips(3720, 360, 2535, 495));
     cmdPrinterSetup->setAutoDefault(false);
 
     Label1 = new QLabel(QStringLiteral("Anzahl Kopien:"), this);
     named(Label1, "Label1");
-    Label1->setGeometry(tw(3720, 990, 1095, 255));
+    Label1->setGeometry(twips(3720, 990, 1095, 255));
 
     txtCopies = new QLineEdit(QStringLiteral("1"), this);
     named(txtCopies, "txtCopies");
     txtCopies->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtCopies->setMaxLength(5);
     txtCopies->setToolTip(QStringLiteral("Anzahl der Kopien"));
-    txtCopies->setGeometry(tw(5520, 960, 735, 285));
+    txtCopies->setGeometry(twips(5520, 960, 735, 285));
     txtCopies->setMouseTracking(true);
     txtCopies->setContextMenuPolicy(Qt::NoContextMenu);
     txtCopies->installEventFilter(this);
 
     lblKunde = new QLabel(QStringLiteral("Kunde (Name, Anschrift ...)"), this);
     named(lblKunde, "lblKunde");
-    lblKunde->setGeometry(tw(3720, 1320, 2055, 255));
+    lblKunde->setGeometry(twips(3720, 1320, 2055, 255));
 
     txtKunde = new QLineEdit(this);
     named(txtKunde, "txtKunde");
-    txtKunde->setGeometry(tw(3720, 1560, 2535, 1215));
+    txtKunde->setGeometry(twips(3720, 1560, 2535, 1215));
     txtKunde->installEventFilter(this);
 
     lblComment = new QLabel(QStringLiteral("Bemerkung:"), this);
     named(lblComment, "lblComment");
-    lblComment->setGeometry(tw(240, 2880, 855, 255));
+    lblComment->setGeometry(twips(240, 2880, 855, 255));
     // Wide enough for its text in the fonts found here.
     lblComment->resize(std::max(lblComment->width(), lblComment->sizeHint().width()),
                        lblComment->height());
@@ -170,25 +171,25 @@ void frmPrint::buildLayout() {
     named(txtComment, "txtComment");
     txtComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtComment->setTabChangesFocus(true);
-    txtComment->setGeometry(tw(240, 3120, 6015, 1335));
+    txtComment->setGeometry(twips(240, 3120, 6015, 1335));
     txtComment->installEventFilter(this);
 
     lblStdPrinter = new QLabel(this);
     lblStdPrinter->setObjectName(QStringLiteral("lblStdPrinter"));
     lblStdPrinter->setFrameShape(QFrame::Box);
     lblStdPrinter->setAlignment(Qt::AlignCenter);
-    lblStdPrinter->setGeometry(tw(240, 4560, 6015, 360));
+    lblStdPrinter->setGeometry(twips(240, 4560, 6015, 360));
 
     cmdCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
     named(cmdCancel, "cmdCancel");
     cmdCancel->setToolTip(QStringLiteral("Abbrechen"));
-    cmdCancel->setGeometry(tw(240, 5040, 1935, 615));
+    cmdCancel->setGeometry(twips(240, 5040, 1935, 615));
     cmdCancel->setDefault(true);
 
     cmdPrint = new QPushButton(QStringLiteral("&Drucken"), this);
     named(cmdPrint, "cmdPrint");
     cmdPrint->setToolTip(QStringLiteral("Drucken"));
-    cmdPrint->setGeometry(tw(4320, 5040, 1935, 615));
+    cmdPrint->setGeometry(twips(4320, 5040, 1935, 615));
     cmdPrint->setAutoDefault(false);
 
     rtfPrint = new RichBox(this);

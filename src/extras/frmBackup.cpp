@@ -34,10 +34,8 @@ namespace {
 const QString BackupCaption = QStringLiteral("&Sichern");
 const QString RestoreCaption = QStringLiteral("&Wiederherstellen");
 
-int px(int twips) { return twipsToPixels(twips); }
-void place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
+using placement::place;
+using placement::px;
 
 QString storeGet(const char *key) {
     return GetSetting(settings::appTitle(), QString::fromLatin1(settings::StoreSection),

@@ -20,7 +20,7 @@ namespace brivex {
 namespace {
 QPointer<frmCalc> g_calc;
 
-int px(double twips) { return twipsToPixels(twips); }
+using placement::px;
 
 QFont arialBold(double points) {
     QFont f(QStringLiteral("Arial"));

@@ -20,10 +20,7 @@
 namespace brivex {
 
 namespace {
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
+using placement::twips;
 
 QFont msSansSerif(double points) {
     QFont f(QStringLiteral("MS Sans Serif"));

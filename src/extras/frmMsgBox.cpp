@@ -14,10 +14,8 @@
 namespace brivex {
 
 namespace {
-int px(int twips) { return twipsToPixels(twips); }
-void place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
+using placement::place;
+using placement::px;
 QFont dialogFont(bool bold = false) {
     if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),

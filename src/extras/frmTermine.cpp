@@ -60,10 +60,8 @@ void tellCurrent(bool any) {
 
 QString storeTitle() { return settings::appTitle(); }
 
-int px(int twips) { return twipsToPixels(twips); }
-void place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
+using placement::place;
+using placement::px;
 
 QFont sansSerif(bool bold = false) {
     if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())

@@ -5,6 +5,7 @@
 #include "foundation/XP_ProgressBarDraw.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
+#include "platform/Units.h"
 
 #include <QAbstractItemView>
 #include <QCollator>
@@ -23,7 +24,7 @@ bool sameText(const QString &a, const QString &b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-int twipsHeight(const QWidget *w, int twips) { return qRound(twips * w->logicalDpiY() / 1440.0); }
+int twipsHeight(const QWidget *w, int twips) { return twipsToPixels(twips, w->logicalDpiY()); }
 } // namespace
 
 // Keeps pasted and dropped text within the typed-text limit: of an insertion
@@ -88,7 +89,7 @@ ctlAutoCompleteCombo::ctlAutoCompleteCombo(QWidget *parent) : QWidget(parent) {
     const int h = twipsHeight(this, 315);
     setFixedHeight(h);
     m_combo->setFixedHeight(h);
-    resize(qRound(1215 * logicalDpiX() / 1440.0), h);
+    resize(twipsToPixels(1215, logicalDpiX()), h);
 }
 
 QLineEdit *ctlAutoCompleteCombo::edit() const { return m_combo->lineEdit(); }

@@ -1,6 +1,7 @@
 #include "foundation/frmWait.h"
 
 #include "foundation/XP_ProgressBar.h"
+#include "platform/Units.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -11,7 +12,7 @@ namespace brivex {
 namespace {
 QPointer<frmWait> g_instance;
 
-int px(const QWidget *w, int twips) { return qRound(twips * w->logicalDpiX() / 1440.0); }
+int px(const QWidget *w, int twips) { return twipsToPixels(twips, w->logicalDpiX()); }
 } // namespace
 
 frmWait::frmWait(QWidget *owner)

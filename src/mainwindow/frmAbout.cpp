@@ -21,10 +21,7 @@ namespace brivex {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
+using placement::twips;
 
 QFont arial(bool bold = false) {
     QFont f(QStringLiteral("Arial"));

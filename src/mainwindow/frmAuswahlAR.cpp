@@ -1,6 +1,7 @@
 #include "mainwindow/frmAuswahlAR.h"
 
 #include "foundation/ErrorHandling.h"
+#include "platform/Units.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -18,7 +19,6 @@ int PickedIndex = -1;
 
 namespace {
 QPointer<frmAuswahlAR> g_current;
-constexpr int TwipsPerPixel = 15;
 } // namespace
 
 frmAuswahlAR::frmAuswahlAR(QWidget *owner)
@@ -26,7 +26,7 @@ frmAuswahlAR::frmAuswahlAR(QWidget *owner)
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmAuswahlAR"));
     setModal(true);
-    setFixedSize(3840 / TwipsPerPixel, 4155 / TwipsPerPixel);
+    setFixedSize(twipsToPixels(3840), twipsToPixels(4155));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     lstAuswahl = new QListWidget(this);

@@ -18,10 +18,7 @@ static void initAgreementResource() { Q_INIT_RESOURCE(printing); }
 namespace brivex {
 
 namespace {
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
+using placement::twips;
 
 QFont msSansSerif() {
     QFont f(QStringLiteral("MS Sans Serif"));

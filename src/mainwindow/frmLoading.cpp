@@ -3,6 +3,7 @@
 #include "mainwindow/frmAbout.h"
 
 #include "foundation/XP_ProgressBar.h"
+#include "platform/Units.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,10 +15,9 @@
 namespace brivex {
 
 namespace {
-// Twips to pixels at the screen's logical resolution.
+// Twips to pixels at the window's logical resolution.
 int px(int twips, const QWidget *w) {
-    const double dpi = w->logicalDpiX() > 0 ? w->logicalDpiX() : 96.0;
-    return int(twips * dpi / 1440.0 + 0.5);
+    return twipsToPixels(twips, w->logicalDpiX() > 0 ? w->logicalDpiX() : 96.0);
 }
 } // namespace
 

@@ -58,8 +58,6 @@ class frmMain : public QMainWindow {
     // Smallest outer size, twips.
     static constexpr int MinOuterWidth = 11655;
     static constexpr int MinOuterHeight = 8370;
-    // At 96 DPI; conversions go through platform/Units.h (logical DPI).
-    static constexpr int TwipsPerPixel = 15;
 
     // ------------------------------------------------------------------
     // Controls. Top row (directly on the window):

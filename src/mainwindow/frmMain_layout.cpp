@@ -25,7 +25,8 @@ namespace brivex {
 
 namespace {
 
-int px(int twips) { return twipsToPixels(twips); }
+using placement::place;
+using placement::px;
 
 // The program's colours.
 constexpr int kGreen = 0x00C000; // totals bar
@@ -83,8 +84,6 @@ template <class W> W *named(W *w, const QString &name, const char *kind) {
     w->setProperty("brivexKind", QString::fromLatin1(kind));
     return w;
 }
-
-void place(QWidget *w, int l, int t, int wd, int h) { w->setGeometry(px(l), px(t), px(wd), px(h)); }
 
 // A picture drawn here for the few pictures the icon theme lacks.
 QIcon glyphIcon(const QString &text, bool bold = false, bool italic = false,

@@ -10,7 +10,9 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QRect>
 #include <QScreen>
+#include <QWidget>
 #include <cmath>
 #include <cstdint>
 
@@ -37,6 +39,28 @@ inline int twipsToPixels(double twips, double dpi = logicalDpi()) {
 inline int pixelsToTwips(double pixels, double dpi = logicalDpi()) {
     return static_cast<int>(roundHalfEven(pixels * 1440.0 / dpi));
 }
+
+// A place given in twips: left, top, width, height.
+struct TwipRect {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+// Its pixels, each of the four values converted on its own.
+inline QRect twipsToPixels(const TwipRect &r, double dpi = logicalDpi()) {
+    return QRect(twipsToPixels(r.left, dpi), twipsToPixels(r.top, dpi), twipsToPixels(r.width, dpi),
+                 twipsToPixels(r.height, dpi));
+}
+
+// Short names for the windows' layout code, which gives every place in twips
+// (`using placement::place;` and so on inside a window's source file).
+namespace placement {
+inline int px(double twips) { return twipsToPixels(twips); }
+inline QRect twips(int left, int top, int width, int height) {
+    return twipsToPixels(TwipRect{left, top, width, height});
+}
+inline void place(QWidget *w, int left, int top, int width, int height) {
+    w->setGeometry(twips(left, top, width, height));
+}
+} // namespace placement
 
 // The classic system colour indices (low byte of a negative colour value).
 namespace syscolor {

@@ -3,8 +3,9 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
 #include "platform/Dialogs.h"
+#include "platform/Units.h"
 #include "pricelists/AdjustmentRows.h"
-#include "pricelists/PriceListEditor.h" // twipsToPixels
+#include "pricelists/PriceListEditor.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -99,9 +100,7 @@ AdjustmentEditorDesign AdjustmentEditorDesign::discounts() {
 AdjustmentTableEditor::AdjustmentTableEditor(QWidget *frame, AdjustmentEditorDesign design)
     : QObject(frame), m_design(std::move(design)) {
     const int x = m_design.left;
-    auto place = [](QWidget *w, int l, int t, int wd, int h) {
-        w->setGeometry(twipsToPixels({l, t, wd, h}));
-    };
+    using placement::place;
     auto name = [](QObject *o, const char *n) { o->setObjectName(QString::fromUtf8(n)); };
 
     heading = new QLabel(m_design.headingText, frame);

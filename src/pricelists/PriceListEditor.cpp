@@ -29,11 +29,6 @@
 
 namespace brivex {
 
-QRect twipsToPixels(const TwipRect &r) {
-    auto px = [](int t) { return (t + 7) / 15; };
-    return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
-}
-
 QFont classicSansFont() {
     static const bool substituted = [] {
         if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())

@@ -5,6 +5,7 @@
 // insert or change, delete, clear all, OK; the row counter and its 500 ms
 // timer; the pop-up menu; the list text to the clipboard and to the printer.
 // The two windows differ only in the design data below.
+#include "platform/Units.h"
 #include "pricelists/PriceList.h"
 #include "pricelists/PriceListRows.h"
 
@@ -29,12 +30,6 @@ namespace brivex {
 
 class XP_ProgressBar;
 
-// Places in twips: left, top, width, height.
-struct TwipRect {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-// Twips to pixels (15 twips per pixel).
-QRect twipsToPixels(const TwipRect &r);
 // The classic dialog font, MS Sans Serif 8.25 pt, or its metric twin where
 // it is not installed; proportional whatever the window's own font.
 QFont classicSansFont();

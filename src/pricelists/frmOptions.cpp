@@ -4,8 +4,9 @@
 #include "foundation/Currency.h"
 #include "foundation/ErrorHandling.h"
 #include "platform/Dialogs.h"
+#include "platform/Units.h"
 #include "pricelists/AdjustmentTableEditor.h"
-#include "pricelists/PriceListEditor.h" // twipsToPixels
+#include "pricelists/PriceListEditor.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -43,9 +44,7 @@ frmOptions::~frmOptions() {
 }
 
 void frmOptions::build() {
-    auto place = [](QWidget *w, int l, int t, int wd, int h) {
-        w->setGeometry(twipsToPixels({l, t, wd, h}));
-    };
+    using placement::place;
     auto label = [&](QWidget *parent, const QString &text, int l, int t, int w, int h) {
         auto *lb = new QLabel(text, parent);
         lb->setFont(sansFont());

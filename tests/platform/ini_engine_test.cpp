@@ -208,6 +208,9 @@ TEST(UnitsTest, TwipsRoundHalfToEvenAndColoursSplitRgb) {
         {52.5, 96, 4} /* 3.5 */, {-22.5, 96, -2}, {1440, 120, 120},        {6, 120, 0} /* 0.5 */};
     for (const auto &c : cases)
         EXPECT_EQ(twipsToPixels(c.twips, c.dpi), c.px) << c.twips << " at " << c.dpi;
+    // A place: each value on its own, by the same rule.
+    EXPECT_EQ(twipsToPixels(TwipRect{6, 18, 30, 42}, 120), QRect(0, 2, 2, 4));
+    EXPECT_EQ(twipsToPixels(TwipRect{240, 1920, 3375, 855}, 96), QRect(16, 128, 225, 57));
     EXPECT_EQ(pixelsToTwips(10, 96), 150);
     EXPECT_DOUBLE_EQ(twipsPerPixel(96), 15.0);
     EXPECT_EQ(colorFromValue(0x0000FF), QColor(255, 0, 0));
