@@ -3,10 +3,10 @@
 // the rich-text box's own reader and writer in the same run.
 //   ./build/bench_documents --benchmark_repetitions=5
 // The counter "ratio" of each command run is its time over the box's own.
+#include "RtfSample.h"
 #include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
-#include "platform/Rtf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,47 +29,13 @@ QTemporaryDir &folder() {
 }
 QString file(const char *name) { return folder().filePath(QString::fromLatin1(name)); }
 
-// A letter of paragraphs in several fonts, sizes, colours and styles.
-QByteArray formattedDocument(qsizetype bytes) {
-    rtf::Document doc;
-    const QStringList words = {QStringLiteral("Beschriftung"),  QStringLiteral("Fahrzeug"),
-                               QStringLiteral("Schaufenster"),  QStringLiteral("Größe"),
-                               QStringLiteral("120 mm"),        QStringLiteral("Folie"),
-                               QStringLiteral("Preis 12,50 €"), QStringLiteral("Montage")};
-    const QStringList fonts = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
-                               QStringLiteral("Courier New")};
-    int n = 0;
-    QByteArray out;
-    while (true) {
-        for (int p = 0; p < 200; ++p) {
-            rtf::Paragraph para;
-            para.align = p % 3;
-            for (int r = 0; r < 12; ++r, ++n) {
-                rtf::Run run;
-                run.text = words[n % words.size()] + QLatin1Char(' ');
-                run.fmt.font = fonts[n % fonts.size()];
-                run.fmt.size = 8 + (n % 5) * 2;
-                run.fmt.bold = n % 2;
-                run.fmt.italic = n % 3 == 0;
-                run.fmt.underline = n % 7 == 0;
-                run.fmt.color = (n % 4 == 0) ? 255 : -1;
-                para.runs << run;
-            }
-            doc.paragraphs << para;
-        }
-        out = rtf::write(doc, QStringLiteral("Arial"), 8);
-        if (out.size() >= bytes)
-            return out;
-    }
-}
-
 const QString &documentPath() {
     static QString path;
     if (path.isEmpty()) {
         path = file("brief.rtf");
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(formattedDocument(1024 * 1024));
+        f.write(bench::formattedDocument(1024 * 1024));
     }
     return path;
 }

@@ -1,11 +1,15 @@
 // Save and load of a formatted document through the rich-text box: our RTF
 // writer against Qt's own toHtml() of the same document, and our reader
-// against Debian's `unrtf --text` on the same 1 MB file.
+// against Debian's `unrtf --text` on the same 1 MB file: BM_Rtf2TextProcess
+// and BM_UnrtfProcess start a fresh process each round (our rtf2text tool and
+// unrtf), and the counter "ratio" of unrtf's run is its time over ours.
+#include "RtfSample.h"
 #include "platform/RichBox.h"
 #include "platform/Rtf.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,8 +17,12 @@
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <map>
 #include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
 
 using namespace brivex;
 
@@ -163,20 +171,72 @@ void BM_LoadFile1MB(benchmark::State &state) {
     state.counters["file_bytes"] = double(QFileInfo(oneMegabyteFile()).size());
 }
 
-void BM_UnrtfText1MB(benchmark::State &state) {
-    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-    if (unrtf.isEmpty()) {
-        state.SkipWithError("unrtf not installed");
-        return;
+// The formatted letter of the document benchmarks, 1 MB of it.
+QString sampleFile() {
+    static QString path;
+    if (path.isEmpty()) {
+        path = fx().dir.filePath(QStringLiteral("brief.rtf"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bench::formattedDocument(1024 * 1024));
     }
-    const QString path = oneMegabyteFile();
+    return path;
+}
+
+// Seconds of one run of `program` on the sample, its output thrown away.
+// Started with posix_spawn, so that the start does not copy this big
+// process first (QProcess forks).
+double g_rtf2textSeconds = 0;
+bool runProcess(benchmark::State &state, const QString &program, const QStringList &args,
+                double *seconds) {
+    if (program.isEmpty()) {
+        state.SkipWithError("program not found");
+        return false;
+    }
+    QList<QByteArray> argBytes{QFile::encodeName(program)};
+    for (const QString &a : args)
+        argBytes << QFile::encodeName(a);
+    std::vector<char *> argv;
+    for (QByteArray &a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer t;
+    qint64 ns = 0;
+    bool ok = true;
     for (auto _ : state) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(unrtf, {QStringLiteral("--text"), path});
-        p.waitForFinished(-1);
+        t.start();
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            ok = false;
+            break;
+        }
+        ns += t.nsecsElapsed();
     }
-    state.counters["file_bytes"] = double(QFileInfo(path).size());
+    posix_spawn_file_actions_destroy(&actions);
+    if (!ok) {
+        state.SkipWithError("the program failed");
+        return false;
+    }
+    *seconds = double(ns) / 1e9 / double(state.iterations());
+    state.counters["file_bytes"] = double(QFileInfo(sampleFile()).size());
+    return true;
+}
+
+void BM_Rtf2TextProcess(benchmark::State &state) {
+    runProcess(state, QStringLiteral(RTF2TEXT_EXE), {sampleFile()}, &g_rtf2textSeconds);
+}
+
+void BM_UnrtfProcess(benchmark::State &state) {
+    double s = 0;
+    if (runProcess(state, QStandardPaths::findExecutable(QStringLiteral("unrtf")),
+                   {QStringLiteral("--text"), sampleFile()}, &s) &&
+        g_rtf2textSeconds > 0)
+        state.counters["ratio"] = s / g_rtf2textSeconds;
 }
 
 } // namespace
@@ -188,7 +248,8 @@ BENCHMARK(BM_LoadFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::k
 BENCHMARK(BM_ReaderOnly)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reader1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFile1MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnrtfText1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rtf2TextProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnrtfProcess)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

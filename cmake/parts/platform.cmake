@@ -41,6 +41,13 @@ if(BRIVEX_FUZZ)
 endif()
 
 if(BRIVEX_BENCH)
+  # The reader as a whole process (Qt Core only) and its 1 MB input.
+  add_executable(rtf2text bench/rtf2text.cpp)
+  target_link_libraries(rtf2text PRIVATE brivex_core)
+  add_executable(rtf_sample bench/rtf_sample.cpp)
+  target_link_libraries(rtf_sample PRIVATE brivex_core)
   brivex_bench(bench_rtf bench/bench_rtf.cpp)
+  target_compile_definitions(bench_rtf PRIVATE RTF2TEXT_EXE="$<TARGET_FILE:rtf2text>")
+  add_dependencies(bench_rtf rtf2text)
   brivex_bench(bench_richbox bench/bench_richbox.cpp)
 endif()

@@ -47,6 +47,21 @@ constexpr int MaxGroupDepth = 256;
 // goes). Never throws, never recurses.
 Document read(const QByteArray &rtf);
 
+// What the reader finds, handed over as it reads, without a model in between:
+// the runs of a paragraph in order (never empty; no breaks or control
+// characters other than tab; two in a row may share a format), then the
+// paragraph's end. At least one paragraph ends, the last one at the end of
+// the input. `text` lives until the call returns.
+class ReadSink {
+  public:
+    virtual ~ReadSink() = default;
+    virtual void run(const QChar *text, qsizetype n, const CharFormat &fmt) = 0;
+    virtual void paragraph(int align, const CharFormat &endFormat) = 0;
+};
+
+// Reads as read() above does, handing everything to `sink`.
+void read(const QByteArray &rtf, ReadSink &sink);
+
 // Writes RTF for a document model (what the box writes for its contents).
 // defaultFont / defaultSize fill formats that leave them unset.
 QByteArray write(const Document &doc, const QString &defaultFont, double defaultSize);

@@ -14,9 +14,9 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 namespace brivex::rtf {
 
@@ -91,9 +91,58 @@ enum Kw : int {
     kwBlue,
 };
 
-const std::unordered_map<std::string_view, int> &keywords() {
-    static const std::unordered_map<std::string_view, int> map = [] {
-        std::unordered_map<std::string_view, int> m;
+// The control words we know, in an open-addressed table built by the
+// compiler: a lookup hashes the word once and compares it with a slot or two.
+class KeywordTable {
+  public:
+    constexpr void set(std::string_view w, int kw) {
+        Slot &s = slotOf(w);
+        if (s.len == 0) {
+            for (size_t i = 0; i < w.size(); ++i)
+                s.name[i] = w[i];
+            s.len = (unsigned char)w.size();
+        }
+        s.kw = kw;
+    }
+    int find(std::string_view w) const {
+        if (w.empty() || w.size() > MaxLen)
+            return kwUnknown;
+        for (size_t i = hash(w);; i = (i + 1) & (Size - 1)) {
+            const Slot &s = m_slots[i];
+            if (s.len == 0)
+                return kwUnknown;
+            if (s.len == w.size() && std::memcmp(s.name, w.data(), w.size()) == 0)
+                return s.kw;
+        }
+    }
+
+  private:
+    static constexpr size_t MaxLen = 23;
+    static constexpr size_t Size = 512; // a power of two, over twice the words' count
+    struct Slot {
+        char name[MaxLen] = {};
+        unsigned char len = 0;
+        int kw = kwUnknown;
+    };
+    static constexpr size_t hash(std::string_view w) {
+        uint32_t h = 2166136261u;
+        for (char c : w)
+            h = (h ^ (unsigned char)c) * 16777619u;
+        return h & (Size - 1);
+    }
+    constexpr Slot &slotOf(std::string_view w) {
+        for (size_t i = hash(w);; i = (i + 1) & (Size - 1)) {
+            Slot &s = m_slots[i];
+            if (s.len == 0 || std::string_view(s.name, s.len) == w)
+                return s;
+        }
+    }
+    Slot m_slots[Size] = {};
+};
+
+constexpr KeywordTable makeKeywords() {
+    KeywordTable m;
+    {
         for (const char *d : {"info",
                               "stylesheet",
                               "header",
@@ -205,7 +254,7 @@ const std::unordered_map<std::string_view, int> &keywords() {
                               "ebcend",
                               "dptxbxtext",
                               "do"})
-            m.emplace(d, kwSkipDest);
+            m.set(d, kwSkipDest);
         const std::pair<const char *, int> words[] = {{"fonttbl", kwFontTbl},
                                                       {"colortbl", kwColorTbl},
                                                       {"fldrslt", kwFldRslt},
@@ -283,11 +332,12 @@ const std::unordered_map<std::string_view, int> &keywords() {
                                                       {"green", kwGreen},
                                                       {"blue", kwBlue}};
         for (const auto &w : words)
-            m[w.first] = w.second;
-        return m;
-    }();
-    return map;
+            m.set(w.first, w.second);
+    }
+    return m;
 }
+
+constexpr KeywordTable kKeywords = makeKeywords();
 
 int codepageOfCharset(int charset, int fallback) {
     switch (charset) {
@@ -383,12 +433,13 @@ struct State {
 
 class Reader {
   public:
-    explicit Reader(const QByteArray &in) : m_p(in.constData()), m_end(in.constData() + in.size()) {
+    Reader(const QByteArray &in, ReadSink &sink)
+        : m_p(in.constData()), m_end(in.constData() + in.size()), m_sink(sink) {
         m_stack.reserve(64);
-        m_doc.paragraphs.reserve(in.size() / 64 + 1);
+        m_run.reserve(256);
     }
 
-    Document run();
+    void run();
 
   private:
     // text output
@@ -398,6 +449,7 @@ class Reader {
     void beforeText();
     void flushRun();
     void endParagraph();
+    void appendParagraph(int align);
     CharFormat currentFormat();
     int fontCodepage(int index) const;
     bool textOut() const { return m_st.dest == Dest::Text && !m_st.hidden; }
@@ -412,6 +464,7 @@ class Reader {
 
     const char *m_p;
     const char *m_end;
+    ReadSink &m_sink;
     State m_st;
     QVector<State> m_stack;
     int m_overflow = 0; // groups beyond MaxGroupDepth currently open
@@ -431,9 +484,7 @@ class Reader {
     bool m_cellPending = false;
     int m_paraAlign = 0; // alignment last seen in the text
 
-    Document m_doc;
-    Paragraph m_para;
-    QString m_run;
+    QString m_run; // text of the run being read; keeps its capacity
     CharFormat m_runFmt;
     bool m_fmtDirty = true;
     QByteArray m_bytes; // bytes of a multi-byte code page awaiting decoding
@@ -472,11 +523,8 @@ void Reader::flushRun() {
     flushBytes();
     if (m_run.isEmpty())
         return;
-    if (!m_para.runs.isEmpty() && m_para.runs.last().fmt == m_runFmt)
-        m_para.runs.last().text += m_run;
-    else
-        m_para.runs.append(Run{m_run, m_runFmt});
-    m_run.clear();
+    m_sink.run(m_run.constData(), m_run.size(), m_runFmt);
+    m_run.resize(0);
 }
 
 // Called before any character goes out: starts a new run when the format
@@ -568,13 +616,12 @@ void Reader::emitBytes(const char *s, qsizetype n) {
     m_run.truncate(old + k);
 }
 
+void Reader::appendParagraph(int align) { m_sink.paragraph(align, currentFormat()); }
+
 void Reader::endParagraph() {
     flushRun();
     m_cellPending = false;
-    m_para.align = m_st.align;
-    m_para.endFormat = currentFormat();
-    m_doc.paragraphs.append(std::move(m_para));
-    m_para = Paragraph();
+    appendParagraph(m_st.align);
     m_paraAlign = m_st.align;
 }
 
@@ -703,9 +750,7 @@ void Reader::controlSymbol(char c) {
 }
 
 void Reader::controlWord(std::string_view word, bool hasParam, int param) {
-    const auto &kws = keywords();
-    auto it = kws.find(word);
-    const int kw = it == kws.end() ? kwUnknown : it->second;
+    const int kw = kKeywords.find(word);
     const bool ignorable = m_st.ignorable;
     m_st.ignorable = false;
 
@@ -1015,7 +1060,7 @@ inline int hexVal(char c) {
     return -1;
 }
 
-Document Reader::run() {
+void Reader::run() {
     while (m_p < m_end) {
         const char c = *m_p;
         if (c == '{') {
@@ -1153,17 +1198,51 @@ Document Reader::run() {
         }
     }
     flushRun();
-    m_para.align = m_paraAlign;
-    m_para.endFormat = currentFormat();
-    m_doc.paragraphs.append(std::move(m_para));
-    return std::move(m_doc);
+    appendParagraph(m_paraAlign);
 }
 
 } // namespace
 
+// The document model: the runs of a paragraph are collected in a buffer that
+// keeps its capacity, and each paragraph takes them at their exact size.
+class DocumentSink final : public ReadSink {
+  public:
+    explicit DocumentSink(qsizetype bytes) {
+        m_doc.paragraphs.reserve(bytes / 64 + 1);
+        m_runs.reserve(64);
+    }
+    void run(const QChar *text, qsizetype n, const CharFormat &fmt) override {
+        if (!m_runs.isEmpty() && m_runs.last().fmt == fmt)
+            m_runs.last().text.append(text, n);
+        else
+            m_runs.append(Run{QString(text, n), fmt});
+    }
+    void paragraph(int align, const CharFormat &endFormat) override {
+        Paragraph &p = m_doc.paragraphs.emplace_back();
+        p.align = align;
+        p.endFormat = endFormat;
+        if (!m_runs.isEmpty())
+            p.runs.reserve(m_runs.size());
+        for (Run &r : m_runs)
+            p.runs.append(std::move(r));
+        m_runs.clear();
+    }
+    Document take() { return std::move(m_doc); }
+
+  private:
+    Document m_doc;
+    QVector<Run> m_runs; // of the paragraph being read
+};
+
+void read(const QByteArray &rtf, ReadSink &sink) {
+    Reader r(rtf, sink);
+    r.run();
+}
+
 Document read(const QByteArray &rtf) {
-    Reader r(rtf);
-    return r.run();
+    DocumentSink sink(rtf.size());
+    read(rtf, sink);
+    return sink.take();
 }
 
 } // namespace brivex::rtf

@@ -246,3 +246,47 @@ TEST(RtfReader, TruncatedAndHostileInput) {
     // embedded NUL bytes are not text
     EXPECT_EQ(read(QByteArray("{\\rtf1 a\0b}", 11)).plainText(), u("ab"));
 }
+
+// What the reader hands a sink as it goes is the document it returns: the
+// same paragraphs, and runs that make the document's runs once neighbours of
+// one format are joined.
+TEST(RtfReader, SinkGetsTheDocumentAsItReads) {
+    struct Collect final : ReadSink {
+        Document doc{{Paragraph()}};
+        bool emptyRun = false;
+        void run(const QChar *text, qsizetype n, const CharFormat &fmt) override {
+            emptyRun = emptyRun || n <= 0;
+            QVector<brivex::rtf::Run> &runs = doc.paragraphs.last().runs;
+            if (!runs.isEmpty() && runs.last().fmt == fmt)
+                runs.last().text.append(text, n);
+            else
+                runs.append(brivex::rtf::Run{QString(text, n), fmt});
+        }
+        void paragraph(int align, const CharFormat &endFormat) override {
+            doc.paragraphs.last().align = align;
+            doc.paragraphs.last().endFormat = endFormat;
+            doc.paragraphs.append(Paragraph());
+        }
+    };
+    for (const QByteArray &rtf :
+         {fixture("wordpad.rtf"), fixture("word.rtf"), fixture("codepages.rtf"),
+          fixture("truncated.rtf"), QByteArray("{\\rtf1 a\\b b\\b0\\i0 c\\par\\qc{\\b d}\\par}"),
+          QByteArray()}) {
+        Collect sink;
+        read(rtf, sink);
+        sink.doc.paragraphs.removeLast(); // opened after the last end
+        const Document doc = read(rtf);
+        EXPECT_FALSE(sink.emptyRun);
+        ASSERT_EQ(sink.doc.paragraphs.size(), doc.paragraphs.size()) << rtf.left(40).constData();
+        for (qsizetype i = 0; i < doc.paragraphs.size(); ++i) {
+            const Paragraph &a = sink.doc.paragraphs[i], &b = doc.paragraphs[i];
+            EXPECT_EQ(a.align, b.align);
+            EXPECT_TRUE(a.endFormat == b.endFormat);
+            ASSERT_EQ(a.runs.size(), b.runs.size()) << "paragraph " << i;
+            for (qsizetype k = 0; k < a.runs.size(); ++k) {
+                EXPECT_EQ(a.runs[k].text, b.runs[k].text);
+                EXPECT_TRUE(a.runs[k].fmt == b.runs[k].fmt);
+            }
+        }
+    }
+}
