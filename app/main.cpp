@@ -1,4 +1,5 @@
 // Brivex: creates the application and starts the main window.
+#include "foundation/ClassicFont.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopUi.h"
 
@@ -15,7 +16,7 @@ int main(int argc, char **argv) {
     // Numbers follow the user's regional settings.
     QLocale::setDefault(QLocale::system());
     // The windows ask for "MS Sans Serif"; Liberation Sans has its metrics.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    brivex::substituteClassicFonts();
     // The program speaks German, and so do Qt's own dialogs and buttons.
     QTranslator qtGerman;
     if (qtGerman.load(QStringLiteral("qtbase_de"),

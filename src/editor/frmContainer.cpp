@@ -5,6 +5,7 @@
 #include "editor/LetteringRecord.h"
 #include "editor/OfferPrintout.h"
 #include "foundation/AppState.h"
+#include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "mainwindow/Settings.h"
@@ -48,12 +49,6 @@ const QString SaveFilter = QStringLiteral("RTF-Dokument (*.rtf)|*.rtf");
 QFont arialFont(double points) {
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(points);
-    return f;
-}
-
-QFont sansSerifFont() {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
     return f;
 }
 
@@ -127,13 +122,13 @@ frmContainer::frmContainer(QWidget *parent) : QMainWindow(parent) {
 
     Command2 = new QPushButton(QStringLiteral("&Drucken"), client);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setFont(sansSerifFont());
+    Command2->setFont(classicSansFont());
     Command2->setGeometry(twips(2760, 4680, 1455, 375));
     Command2->setAutoDefault(false);
 
     Command1 = new QPushButton(QStringLiteral("&OK"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setFont(sansSerifFont());
+    Command1->setFont(classicSansFont());
     Command1->setGeometry(twips(4320, 4680, 1455, 375));
     Command1->setAutoDefault(false);
     Command1->setDefault(true);

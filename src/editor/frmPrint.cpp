@@ -3,6 +3,7 @@
 #include "editor/OfferPrintout.h"
 #include "editor/frmContainer.h"
 #include "foundation/AppState.h"
+#include "foundation/ClassicFont.h"
 #include "foundation/Currency.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
@@ -97,7 +98,7 @@ void frmPrint::buildLayout() {
     QFont windowFont(QStringLiteral("Arial"));
     windowFont.setPointSizeF(9.75);
     setFont(windowFont);
-    const QFont controlFont(QStringLiteral("MS Sans Serif"), 8);
+    const QFont controlFont = classicSansFont(8);
 
     auto named = [&](QWidget *w, const char *name) {
         w->setObjectName(QString::fromUtf8(name));

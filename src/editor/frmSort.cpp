@@ -2,6 +2,7 @@
 
 #include "editor/LineSorter.h"
 #include "foundation/AppState.h"
+#include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
 #include "platform/EscLatch.h"
@@ -21,16 +22,6 @@ std::function<void()> g_passHook;
 
 using placement::place;
 using placement::px;
-
-QFont dialogFont() {
-    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setStyleHint(QFont::SansSerif);
-    return f;
-}
 
 XP_ProgressBar *makeBar(QWidget *parent, const char *name, qint32 colour, int top) {
     auto *b = new XP_ProgressBar(parent);
@@ -81,7 +72,7 @@ frmSort::frmSort(std::vector<QString> &lines, QWidget *owner) : QDialog(owner), 
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(px(4065), px(2625));
-    setFont(dialogFont());
+    setFont(classicSansFont());
 
     lblInfo = new QLabel(designInfoText(), this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));

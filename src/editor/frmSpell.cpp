@@ -1,6 +1,7 @@
 #include "editor/frmSpell.h"
 
 #include "editor/SpellSession.h"
+#include "foundation/ClassicFont.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
 
@@ -17,16 +18,6 @@ namespace brivex {
 namespace {
 using placement::place;
 using placement::px;
-
-QFont dialogFont() {
-    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setStyleHint(QFont::SansSerif);
-    return f;
-}
 } // namespace
 
 frmSpell::frmSpell(spell::Session &session, QWidget *owner) : QDialog(owner), m_session(session) {
@@ -35,7 +26,7 @@ frmSpell::frmSpell(spell::Session &session, QWidget *owner) : QDialog(owner), m_
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(px(7200), px(4200));
-    setFont(dialogFont());
+    setFont(classicSansFont());
 
     auto label = [this](const char *name, const char *text, int left, int top, int width) {
         auto *l = new QLabel(QString::fromUtf8(text), this);

@@ -1,6 +1,7 @@
 #include "extras/frmBackup.h"
 
 #include "extras/Backup.h"
+#include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/modGlobal.h"
 #include "mainwindow/Settings.h"
@@ -52,17 +53,6 @@ QString driveOf(const QString &path) {
     return root.isEmpty() ? QDir::rootPath() : QDir::toNativeSeparators(root);
 }
 
-// The dialog's classic 8-point sans serif face.
-QFont dialogFont() {
-    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setStyleHint(QFont::SansSerif);
-    return f;
-}
-
 QStringList systemDrives() {
     QStringList drives;
     for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
@@ -81,7 +71,7 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(px(4695), px(3360));
-    setFont(dialogFont());
+    setFont(classicSansFont());
 
     Frame1 = new QGroupBox(QStringLiteral("Aktion"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -1,5 +1,6 @@
 #include "extras/frmCalendar.h"
 
+#include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
 #include "platform/Clock.h"
 #include "platform/Units.h"
@@ -21,12 +22,6 @@ namespace brivex {
 
 namespace {
 using placement::twips;
-
-QFont msSansSerif(double points) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(points);
-    return f;
-}
 
 const QLocale &german() {
     static const QLocale l(QLocale::German, QLocale::Germany);
@@ -51,7 +46,7 @@ MonthPage::MonthPage(YearView *owner, QWidget *parent) : QCalendarWidget(parent)
     // carry a dot that no longer fits the narrow columns.
     setHorizontalHeaderFormat(QCalendarWidget::NoHorizontalHeader);
     setGridVisible(false);
-    setFont(msSansSerif(8.25));
+    setFont(classicSansFont(8.25));
     // Weekend days look like the other days; the header row is plain.
     QTextCharFormat plain;
     plain.setForeground(palette().color(QPalette::Text));
@@ -102,7 +97,7 @@ YearView::YearView(QWidget *parent) : QWidget(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Base));
     setPalette(pal);
-    setFont(msSansSerif(8.25));
+    setFont(classicSansFont(8.25));
 
     m_prev = new QToolButton(this);
     m_prev->setObjectName(QStringLiteral("cmdVorjahr"));
@@ -123,7 +118,7 @@ YearView::YearView(QWidget *parent) : QWidget(parent) {
     m_yearLabel = new QLabel(this);
     m_yearLabel->setObjectName(QStringLiteral("lblJahr"));
     m_yearLabel->setAlignment(Qt::AlignCenter);
-    QFont yf = msSansSerif(9.75);
+    QFont yf = classicSansFont(9.75);
     yf.setBold(true);
     m_yearLabel->setFont(yf);
 
@@ -134,7 +129,7 @@ YearView::YearView(QWidget *parent) : QWidget(parent) {
     m_todayLabel->setCursor(Qt::PointingHandCursor);
     m_todayLabel->installEventFilter(this);
 
-    QFont tf = msSansSerif(8.25);
+    QFont tf = classicSansFont(8.25);
     tf.setBold(true);
     for (int m = 1; m <= 12; ++m) {
         auto *title = new QLabel(german().standaloneMonthName(m, QLocale::LongFormat), this);
@@ -273,7 +268,7 @@ frmCalendar::frmCalendar(QWidget *parent)
     setObjectName(QStringLiteral("frmCalendar"));
     setWindowTitle(QStringLiteral("Kalender - Jahresübersicht"));
     setModal(true);
-    setFont(msSansSerif(8.25));
+    setFont(classicSansFont(8.25));
     if (!QGuiApplication::windowIcon().isNull())
         setWindowIcon(QGuiApplication::windowIcon());
     setFixedSize(twipsToPixels(10410), twipsToPixels(7185));
@@ -285,7 +280,7 @@ frmCalendar::frmCalendar(QWidget *parent)
 
     lblUhr2 = new QLabel(this);
     lblUhr2->setObjectName(QStringLiteral("lblUhr2"));
-    lblUhr2->setFont(msSansSerif(13.5));
+    lblUhr2->setFont(classicSansFont(13.5));
     lblUhr2->setGeometry(twips(1200, 6720, 1815, 375));
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -296,7 +291,7 @@ frmCalendar::frmCalendar(QWidget *parent)
 
     lblUhr = new QLabel(this);
     lblUhr->setObjectName(QStringLiteral("lblUhr"));
-    lblUhr->setFont(msSansSerif(13.5));
+    lblUhr->setFont(classicSansFont(13.5));
     lblUhr->setGeometry(twips(8040, 6720, 1575, 375));
 
     Timer1 = new QTimer(this);

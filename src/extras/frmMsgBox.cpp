@@ -1,6 +1,7 @@
 #include "extras/frmMsgBox.h"
 
 #include "extras/Appointments.h"
+#include "foundation/ClassicFont.h"
 #include "platform/DateFormat.h"
 #include "platform/Units.h"
 
@@ -16,16 +17,6 @@ namespace brivex {
 namespace {
 using placement::place;
 using placement::px;
-QFont dialogFont(bool bold = false) {
-    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setStyleHint(QFont::SansSerif);
-    f.setBold(bold);
-    return f;
-}
 } // namespace
 
 frmMsgBox::frmMsgBox(QWidget *parent) : QDialog(parent) {
@@ -34,7 +25,7 @@ frmMsgBox::frmMsgBox(QWidget *parent) : QDialog(parent) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setFixedSize(px(7215), px(1695));
-    setFont(dialogFont());
+    setFont(classicSansFont());
     setWindowTitle(QStringLiteral("Erinnerung am ") + currentDateText() + QStringLiteral(" um ") +
                    currentTimeText());
 

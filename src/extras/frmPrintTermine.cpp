@@ -1,5 +1,6 @@
 #include "extras/frmPrintTermine.h"
 
+#include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/SystemReport.h"
@@ -32,17 +33,7 @@ using namespace appointments;
 
 namespace {
 using placement::place;
-using placement::px;
-QFont dialogFont() {
-    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setStyleHint(QFont::SansSerif);
-    return f;
-}
-// The copies box: its leading number; none or 0 prints one copy.
+using placement::px; // The copies box: its leading number; none or 0 prints one copy.
 int copyCount(const QString &text) {
     const int n = appointments::fieldValue(text);
     return n < 1 ? 1 : n;
@@ -55,7 +46,7 @@ frmPrintTermine::frmPrintTermine(const Lists &rows, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(px(4695), px(3255));
-    setFont(dialogFont());
+    setFont(classicSansFont());
 
     Frame1 = new QGroupBox(QStringLiteral("Ausdrucken"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

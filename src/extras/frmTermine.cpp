@@ -5,6 +5,7 @@
 #include "extras/frmMsgBox.h"
 #include "extras/frmPrintTermine.h"
 #include "foundation/AppState.h"
+#include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/SystemReport.h"
 #include "mainwindow/Settings.h"
@@ -64,12 +65,7 @@ using placement::place;
 using placement::px;
 
 QFont sansSerif(bool bold = false) {
-    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setStyleHint(QFont::SansSerif);
+    QFont f = classicSansFont();
     f.setBold(bold);
     return f;
 }

@@ -1,4 +1,5 @@
 #include "foundation/XP_ProgressBar.h"
+#include "foundation/ClassicFont.h"
 
 #include "foundation/XP_ProgressBarDraw.h"
 
@@ -19,16 +20,11 @@ constexpr qint32 Black = 0;
 constexpr qint32 Silver = Rgb(192, 192, 192);
 const QString WaitText = QStringLiteral("Wait ...");
 
-QFont newDefaultFont() {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    return f;
-}
 } // namespace
 
 XP_ProgressBar::XP_ProgressBar(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_font = newDefaultFont();
+    m_font = classicSansFont();
     QWidget::setFont(*m_font);
     setHDC(this);
     m_hWnd = this;

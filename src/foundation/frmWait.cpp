@@ -1,5 +1,6 @@
 #include "foundation/frmWait.h"
 
+#include "foundation/ClassicFont.h"
 #include "foundation/XP_ProgressBar.h"
 #include "platform/Units.h"
 
@@ -32,9 +33,7 @@ frmWait::frmWait(QWidget *owner)
     VBUProgress1 = new XP_ProgressBar(this);
     VBUProgress1->setObjectName(QStringLiteral("VBUProgress1"));
     VBUProgress1->setGeometry(0, 0, px(this, 3855), px(this, 135));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    VBUProgress1->setFont(f);
+    VBUProgress1->setFont(classicSansFont());
     VBUProgress1->setBrushStyle(0);
     VBUProgress1->setColor(49152); // green (0, 192, 0)
     VBUProgress1->setMin(0);

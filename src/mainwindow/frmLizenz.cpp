@@ -1,6 +1,7 @@
 #include "mainwindow/frmLizenz.h"
 
 #include "foundation/AppState.h"
+#include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "platform/RichBox.h"
@@ -20,11 +21,6 @@ namespace brivex {
 namespace {
 using placement::twips;
 
-QFont msSansSerif() {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    return f;
-}
 } // namespace
 
 QByteArray frmLizenz::agreementRtf() {
@@ -73,7 +69,7 @@ frmLizenz::frmLizenz(QWidget *parent)
 
     cmdPrint = new QPushButton(QStringLiteral("Drucken"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint->setFont(msSansSerif());
+    cmdPrint->setFont(classicSansFont());
     cmdPrint->setGeometry(twips(120, 5760, 1620, 405));
     cmdPrint->setToolTip(QStringLiteral("Lizenzvertrag ausdrucken"));
     cmdPrint->setAutoDefault(false);
@@ -81,7 +77,7 @@ frmLizenz::frmLizenz(QWidget *parent)
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setFont(msSansSerif());
+    cmdOK->setFont(classicSansFont());
     cmdOK->setGeometry(twips(7560, 5760, 1620, 405));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

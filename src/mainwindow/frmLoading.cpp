@@ -2,6 +2,7 @@
 
 #include "mainwindow/frmAbout.h"
 
+#include "foundation/ClassicFont.h"
 #include "foundation/XP_ProgressBar.h"
 #include "platform/Units.h"
 
@@ -35,8 +36,7 @@ frmLoading::frmLoading(QWidget *parent)
     setPalette(pal);
     setFixedSize(px(4935, this), px(4140, this));
 
-    QFont sans(QStringLiteral("MS Sans Serif"));
-    sans.setPointSizeF(8.25);
+    const QFont sans = classicSansFont();
 
     m_caption = new QLabel(QStringLiteral("€  EURO-VERSION"), this);
     m_caption->setObjectName(QStringLiteral("lblEuro"));

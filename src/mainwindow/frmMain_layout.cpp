@@ -1,5 +1,6 @@
 // The main window's controls and menus at their design places, with their
 // design texts, tooltips, shortcuts, colours and states.
+#include "foundation/ClassicFont.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -126,10 +127,7 @@ void frmMain::buildLayout() {
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::themeName().isEmpty() ||
         QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont baseFont(QStringLiteral("MS Sans Serif"));
-    baseFont.setPointSizeF(8);
-    setFont(baseFont);
+    setFont(classicSansFont(8));
 
     setWindowIcon(programIcon());
     if (QApplication::windowIcon().isNull())

@@ -29,21 +29,6 @@
 
 namespace brivex {
 
-QFont classicSansFont() {
-    static const bool substituted = [] {
-        if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
-            QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                      QStringLiteral("Liberation Sans"));
-        return true;
-    }();
-    (void)substituted;
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setStyleHint(QFont::SansSerif);
-    f.setFixedPitch(false);
-    return f;
-}
-
 bool isNonCharacterKey(const QKeyEvent *e) {
     if (e->key() == Qt::Key_Delete)
         return true;

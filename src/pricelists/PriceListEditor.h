@@ -5,6 +5,7 @@
 // insert or change, delete, clear all, OK; the row counter and its 500 ms
 // timer; the pop-up menu; the list text to the clipboard and to the printer.
 // The two windows differ only in the design data below.
+#include "foundation/ClassicFont.h"
 #include "platform/Units.h"
 #include "pricelists/PriceList.h"
 #include "pricelists/PriceListRows.h"
@@ -30,9 +31,6 @@ namespace brivex {
 
 class XP_ProgressBar;
 
-// The classic dialog font, MS Sans Serif 8.25 pt, or its metric twin where
-// it is not installed; proportional whatever the window's own font.
-QFont classicSansFont();
 // Keys that type no character although the platform gives them a text
 // (Tab and Shift+Tab move the focus, Delete deletes): they pass the boxes'
 // character filters untouched.

@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "foundation/ClassicFont.h"
 #include "foundation/Helpers.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/ScrollHook.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
@@ -196,4 +198,20 @@ TEST(EscLatch, NotesEscWhileALoopRuns) {
         EXPECT_FALSE(esc.pressed());
     }
     EXPECT_EQ(EscLatch::active(), nullptr);
+}
+
+TEST(ClassicFontTest, TheClassicFaceIsMappedOnceToItsMetricTwin) {
+    substituteClassicFonts();
+    substituteClassicFonts();
+    const QStringList twins = QFont::substitutes(S("MS Sans Serif"));
+    ASSERT_EQ(twins.size(), 1);
+    EXPECT_EQ(twins[0].compare(S("Liberation Sans"), Qt::CaseInsensitive), 0);
+    for (double points : {8.25, 8.0, 13.5}) {
+        const QFont f = classicSansFont(points);
+        EXPECT_EQ(f.family(), S("MS Sans Serif"));
+        EXPECT_DOUBLE_EQ(f.pointSizeF(), points);
+        const QFontInfo shown(f);
+        EXPECT_EQ(shown.family(), S("Liberation Sans"));
+        EXPECT_FALSE(shown.fixedPitch());
+    }
 }
