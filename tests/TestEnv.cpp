@@ -1,29 +1,75 @@
 #include "TestEnv.h"
 
 #include "foundation/AppState.h"
+#include "foundation/modGlobal.h"
+#include "mainwindow/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeWrite.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
+#include <vector>
+
 namespace brivex::test {
 
-TempHome::TempHome() {
-    m_oldHome = qgetenv("BRIVEX_HOME");
-    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("BRIVEX_HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+namespace {
+
+std::vector<void (*)()> &seamResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+
+} // namespace
+
+void addSeamReset(void (*reset)()) { seamResets().push_back(reset); }
+
+namespace {
+
+class SeamResetListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override { resetAllSeams(); }
+    void OnTestEnd(const ::testing::TestInfo &) override { resetAllSeams(); }
+};
+
+} // namespace
+
+void resetSeamsAroundEveryTest() {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SeamResetListener);
+}
+
+void resetAllSeams() {
     state::resetAll();
+    state::resetLegacy();
     dlg::resetSeams();
     clock::reset();
+    modGlobalSeams::setFailingIniWrites(0);
+    setReplacementHook(nullptr);
+    for (auto reset : seamResets())
+        reset();
+}
+
+// The variables a test points at its own folders, and how they were before.
+const char *const kOwnVariables[] = {"BRIVEX_HOME", "XDG_CONFIG_HOME", "TMPDIR",
+                                     "BRIVEX_PRINT_PDF"};
+
+TempHome::TempHome() {
+    for (const char *name : kOwnVariables)
+        m_saved.push_back({qEnvironmentVariableIsSet(name), qgetenv(name)});
+    qputenv("BRIVEX_HOME", m_home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    qputenv("TMPDIR", m_temp.path().toLocal8Bit());
+    resetAllSeams();
 }
 
 TempHome::~TempHome() {
-    qputenv("BRIVEX_HOME", m_oldHome);
-    qputenv("XDG_CONFIG_HOME", m_oldConfig);
-    dlg::resetSeams();
-    clock::reset();
+    resetAllSeams();
+    for (size_t i = 0; i < m_saved.size(); ++i) {
+        if (m_saved[i].set)
+            qputenv(kOwnVariables[i], m_saved[i].value);
+        else
+            qunsetenv(kOwnVariables[i]);
+    }
 }
 
 QByteArray readBytes(const QString &path) {

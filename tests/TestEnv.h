@@ -5,25 +5,51 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace brivex::test {
 
-// Sets BRIVEX_HOME and XDG_CONFIG_HOME to fresh temporary folders, resets the
-// module values and the dialog seams; undone when destroyed.
+// Every seam back to the state of a fresh process: the module values, the
+// dialogs' answers and shown boxes, the clock, the failing INI writes, the
+// file-replacement hook, and the seams registered with addSeamReset.
+void resetAllSeams();
+// A reset of a seam above the core (the printer, the windows that live for the
+// whole program, the windows' test hooks and call logs); the test main of the
+// window tests registers them. Run by resetAllSeams in the order given.
+void addSeamReset(void (*reset)());
+
+// Makes resetAllSeams run before and after every test, those without a
+// fixture included (called by the test mains after InitGoogleTest).
+void resetSeamsAroundEveryTest();
+
+// Sets BRIVEX_HOME, XDG_CONFIG_HOME and TMPDIR to fresh temporary folders and
+// resets every seam (resetAllSeams); when destroyed, resets them once more
+// and puts the environment back (BRIVEX_PRINT_PDF included).
 class TempHome {
   public:
     TempHome();
     ~TempHome();
+    TempHome(const TempHome &) = delete;
+    TempHome &operator=(const TempHome &) = delete;
     QString home() const { return m_home.path(); }
     QString config() const { return m_config.path(); }
+    // The test's own temporary folder (QDir::tempPath() while it lives).
+    QString temp() const { return m_temp.path(); }
     QString file(const QString &name) const { return m_home.path() + QLatin1Char('/') + name; }
 
   private:
     QTemporaryDir m_home;
     QTemporaryDir m_config;
-    QByteArray m_oldHome, m_oldConfig;
+    QTemporaryDir m_temp;
+    struct Saved {
+        bool set = false;
+        QByteArray value;
+    };
+    std::vector<Saved> m_saved;
 };
 
-// Fixture base with a TempHome.
+// The base of every fixture: a TempHome, so each test starts and ends with
+// fresh folders and every seam reset.
 class BrivexTest : public ::testing::Test {
   protected:
     TempHome env;

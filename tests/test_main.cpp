@@ -1,6 +1,9 @@
-// Test entry point: offscreen platform, German locale, dialogs in test mode.
+// Test entry point: offscreen platform, German locale, dialogs in test mode,
+// the windows' seams reset with the others before and after each test.
+#include "TestEnv.h"
 #include "platform/DesktopUi.h"
 #include "platform/Dialogs.h"
+#include "support/WindowSeams.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -14,6 +17,8 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("Brivex"));
     brivex::installDesktopUi();
     brivex::dlg::setTestMode(true);
+    brivex::test::registerWindowSeamResets();
     ::testing::InitGoogleTest(&argc, argv);
+    brivex::test::resetSeamsAroundEveryTest();
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,8 @@
 #include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowTest.h"
+#include "support/WindowSeams.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,24 +120,20 @@ class Offer {
     QProcess m_p;
 };
 
-class X11Clipboard : public test::BrivexTest {
+class X11Clipboard : public test::MainWindowTest {
   protected:
     void SetUp() override {
         if (!g_display)
             GTEST_SKIP() << "needs Xvfb and xclip";
         state::CountBlanks = 1;
-        w = std::make_unique<frmMain>();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        createMain();
+        showMain(false);
     }
-    void TearDown() override { w.reset(); }
 
     QByteArray read(const char *target) {
         return run({QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
                     QStringLiteral("-t"), QString::fromLatin1(target)});
     }
-
-    std::unique_ptr<frmMain> w;
 };
 
 TEST_F(X11Clipboard, CopyOffersRichTextAndPlainTextToOtherPrograms) {
@@ -237,7 +235,9 @@ int main(int argc, char **argv) {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Brivex"));
         dlg::setTestMode(true);
+        test::registerWindowSeamResets();
         ::testing::InitGoogleTest(&argc, argv);
+        brivex::test::resetSeamsAroundEveryTest();
         code = RUN_ALL_TESTS();
     }
     stopXvfb();

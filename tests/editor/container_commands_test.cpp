@@ -9,6 +9,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/RichBox.h"
+#include "support/MainWindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +26,7 @@ using namespace brivex;
 
 namespace {
 
-class ContainerCommands : public test::BrivexTest {
+class ContainerCommands : public test::MainWindowTest {
   protected:
     void SetUp() override {
         state::VatPercent = 19;
@@ -37,26 +38,13 @@ class ContainerCommands : public test::BrivexTest {
         state::DiscountTable.count = 2;
         test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                          "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
-        frmMain::shownWindows().clear();
-        frmMain::modalHook() = nullptr;
-        w = std::make_unique<frmMain>();
+        createMain();
         ASSERT_TRUE(w->LoadLetterHeights(QStringLiteral("TEST")));
         w->FillFixedCombos();
         w->mnuContainerLook->setEnabled(false); // as the start-up leaves them
         w->mnuContainerClear->setEnabled(false);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        showMain();
         dlg::shownBoxes().clear();
-    }
-    void TearDown() override {
-        frmMain::modalHook() = nullptr;
-        frmContainer::failNextAppend(0);
-        w->hide();
-        w.reset();
-        frmContainer::unload();
-        frmWait::unload();
     }
     // The worked example in the main window's fields.
     void enterExample() {
@@ -82,8 +70,6 @@ class ContainerCommands : public test::BrivexTest {
         EXPECT_EQ(w->mnuContainerClear->isEnabled(), look);
         return look;
     }
-
-    std::unique_ptr<frmMain> w;
 };
 
 TEST_F(ContainerCommands, TwoRecordsInARowFromF5AndTheButton) {

@@ -30,15 +30,10 @@ namespace {
 class ContainerWindow : public test::BrivexTest {
   protected:
     void SetUp() override {
-        Printer::reset();
         c = frmContainer::get();
         box = c->rtfTextC();
         show();
         dlg::shownBoxes().clear();
-    }
-    void TearDown() override {
-        frmContainer::unload();
-        Printer::reset();
     }
     void show() {
         c->show();

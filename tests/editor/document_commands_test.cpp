@@ -13,6 +13,7 @@
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "platform/UserStore.h"
+#include "support/MainWindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,25 +42,22 @@ namespace {
 
 const char *const kFixtures = RTF_FIXTURES;
 
-class Documents : public test::BrivexTest {
+class Documents : public test::MainWindowTest {
   protected:
     void SetUp() override {
         state::VersionText = QStringLiteral("1.4");
         state::CountBlanks = 1;
-        w = std::make_unique<frmMain>();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        CommonDialog::fileDialogCalls().clear();
+        createMain();
+        showMain(false);
+        CommonDialog::fileDialogCalls().clear(); // the start's own calls
         oldCwd = QDir::currentPath();
         dir = env.home() + QStringLiteral("/Dokumente");
         QDir().mkpath(dir);
         QDir::setCurrent(dir);
     }
     void TearDown() override {
-        frmFontDialog::execHook() = nullptr;
         QDir::setCurrent(oldCwd);
-        w->hide();
-        w.reset();
+        MainWindowTest::TearDown();
     }
 
     QString path(const QString &name) const { return dir + QLatin1Char('/') + name; }
@@ -104,7 +102,6 @@ class Documents : public test::BrivexTest {
         return box.Text();
     }
 
-    std::unique_ptr<frmMain> w;
     QString oldCwd, dir;
 };
 

@@ -48,7 +48,7 @@ class EditorEvents : public test::EditorWindow {
 };
 
 TEST_F(EditorEvents, OneTypedCharacterStepByStep) {
-    type(QStringLiteral("ab"));
+    typeText(QStringLiteral("ab"));
     priceBoxes(QStringLiteral("5.00"));
     state::DocumentSaved = 1;
     const int snapshots = store().count();
@@ -68,7 +68,7 @@ TEST_F(EditorEvents, OneTypedCharacterStepByStep) {
     QObject::connect(box, &RichBox::KeyUp, w.get(), [&] { probe("up"); });
 
     const int runs = frmMain::calcRuns();
-    type(QStringLiteral("c"));
+    typeText(QStringLiteral("c"));
     EXPECT_EQ(frmMain::calcRuns() - runs, 4);
     EXPECT_EQ(seen, (QStringList{"down:2:0", "press:2:1", "change:2:1", "0.00,0.00,0.00,0.00",
                                  "up:3:1"}));
@@ -108,7 +108,7 @@ TEST_F(EditorEvents, WhichKeysStoreASnapshot) {
         {Qt::Key_F7, Qt::NoModifier, false},
     };
     for (const Case &c : cases) {
-        type(QStringLiteral("xy")); // a change since the last snapshot
+        typeText(QStringLiteral("xy")); // a change since the last snapshot
         box->setSelStart(box->textLength());
         const int before = store().count();
         key(c.key, c.mods);
@@ -117,7 +117,7 @@ TEST_F(EditorEvents, WhichKeysStoreASnapshot) {
 }
 
 TEST_F(EditorEvents, InputMethodTextAndAutoRepeatStoreOneSnapshotPerCharacter) {
-    type(QStringLiteral("x"));
+    typeText(QStringLiteral("x"));
     // "ä" composed from a dead key and a letter arrives as committed text.
     int before = store().count();
     QInputMethodEvent commit;
@@ -142,7 +142,7 @@ TEST_F(EditorEvents, InputMethodTextAndAutoRepeatStoreOneSnapshotPerCharacter) {
 }
 
 TEST_F(EditorEvents, BoldToggleOverAPartlyBoldSelection) {
-    type(QStringLiteral("abcd"));
+    typeText(QStringLiteral("abcd"));
     box->select(0, 2);
     box->setSelBold(true);
     box->select(0, 4);
@@ -183,7 +183,7 @@ TEST_F(EditorEvents, BoldToggleOverAPartlyBoldSelection) {
 }
 
 TEST_F(EditorEvents, UnderlineTogglesOnThePressOfAnyButton) {
-    type(QStringLiteral("abc"));
+    typeText(QStringLiteral("abc"));
     box->select(0, 3);
     QTest::mousePress(w->cmdUnterstrichen, Qt::RightButton);
     EXPECT_EQ(box->SelUnderline(), std::optional<bool>(true));
@@ -199,7 +199,7 @@ TEST_F(EditorEvents, UnderlineTogglesOnThePressOfAnyButton) {
 }
 
 TEST_F(EditorEvents, AlignmentButtonsMarkTheDocumentUnsaved) {
-    type(QStringLiteral("abc"));
+    typeText(QStringLiteral("abc"));
     priceBoxes(QStringLiteral("5.00"));
     state::DocumentSaved = 1;
     const std::pair<QPushButton *, int> buttons[] = {{w->cmdCenter, RichBox::alignCenter},
@@ -215,7 +215,7 @@ TEST_F(EditorEvents, AlignmentButtonsMarkTheDocumentUnsaved) {
 }
 
 TEST_F(EditorEvents, RightButtonShowsTheEditMenuWithItsStates) {
-    type(QStringLiteral("abc"));
+    typeText(QStringLiteral("abc"));
     w->mnuPaste->setEnabled(false);
     QStringList shown;
     QTimer::singleShot(0, [&] {
@@ -247,7 +247,7 @@ TEST_F(EditorEvents, RightButtonShowsTheEditMenuWithItsStates) {
 }
 
 TEST_F(EditorEvents, ATypedSizeIsNeverApplied) {
-    type(QStringLiteral("abc"));
+    typeText(QStringLiteral("abc"));
     box->select(0, 3);
     w->cboFontSize->setCurrentIndex(4); // "12", picked: applied
     EXPECT_EQ(box->SelFontSize(), std::optional<double>(12));
@@ -271,7 +271,7 @@ TEST_F(EditorEvents, ATypedSizeIsNeverApplied) {
 }
 
 TEST_F(EditorEvents, FontPickerAppliesItsEntry) {
-    type(QStringLiteral("abc"));
+    typeText(QStringLiteral("abc"));
     box->select(0, 3);
     w->cboFontSelect->setListIndex(
         w->cboFontSelect->Combo1()->findText(QStringLiteral("Liberation Serif")));
@@ -287,7 +287,7 @@ TEST_F(EditorEvents, FontPickerAppliesItsEntry) {
 }
 
 TEST_F(EditorEvents, FontLabelWithMixedFontsAndSizes) {
-    type(QStringLiteral("ab"));
+    typeText(QStringLiteral("ab"));
     box->select(0, 1);
     box->setSelFontName(QStringLiteral("Liberation Sans"));
     box->setSelFontSize(10);
@@ -311,7 +311,7 @@ TEST_F(EditorEvents, FontLabelWithMixedFontsAndSizes) {
 }
 
 TEST_F(EditorEvents, FocusDetourKeepsTheSelectionAndItsDirection) {
-    type(QStringLiteral("abcdef"));
+    typeText(QStringLiteral("abcdef"));
     QTextCursor c = box->textCursor();
     c.setPosition(5);
     c.setPosition(1, QTextCursor::KeepAnchor); // selected from right to left

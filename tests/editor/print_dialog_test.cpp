@@ -14,6 +14,7 @@
 #include "platform/Printer.h"
 #include "platform/RichBox.h"
 #include "platform/UserStore.h"
+#include "support/MainWindowTest.h"
 #include "support/PdfTools.h"
 
 #include <QAction>
@@ -40,15 +41,13 @@ void store(const char *key, const QString &v) {
     SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QString::fromLatin1(key), v);
 }
 
-class PrintDialogTest : public test::BrivexTest {
+class PrintDialogTest : public test::MainWindowTest {
   protected:
     void SetUp() override {
-        Printer::reset();
-        frmMain::shownWindows().clear();
-        frmMain::modalHook() = nullptr;
         state::CompanyAddress = QStringLiteral("Schilder Maier\r\nHauptstr. 1");
         state::DocumentPath.clear();
-        main = std::make_unique<frmMain>();
+        createMain();
+        main = w.get();
         main->rtfText->setText(QStringLiteral("ABC"));
         main->lblBruttoGesamt->setText(QStringLiteral("0,00 EUR"));
         main->StatusBar1->setPanelText(1, QString());
@@ -57,12 +56,8 @@ class PrintDialogTest : public test::BrivexTest {
         storeDefaults();
     }
     void TearDown() override {
-        frmMain::modalHook() = nullptr;
-        delete frmPrint::takeLeftLoaded();
-        main.reset();
-        frmContainer::unload();
-        Printer::reset();
-        state::CompanyAddress.clear();
+        delete frmPrint::takeLeftLoaded(); // before the main window it belongs to
+        MainWindowTest::TearDown();
     }
     // The store as the main window leaves it on a first start.
     void storeDefaults() {
@@ -75,7 +70,7 @@ class PrintDialogTest : public test::BrivexTest {
     }
     QString pdfText() { return test::pdfPages(pdf).join(QLatin1Char('\f')); }
 
-    std::unique_ptr<frmMain> main;
+    frmMain *main = nullptr;
     QString pdf;
 };
 
@@ -86,7 +81,7 @@ TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
     store("Kunde", QStringLiteral("Frau Muster"));
     store("Kommentar", QStringLiteral("bis Freitag"));
     store("S3", QStringLiteral("1"));
-    frmPrint w(main.get());
+    frmPrint w(main);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Drucken"));
     EXPECT_EQ(w.txtKunde->text(), QStringLiteral("Frau Muster"));
     EXPECT_EQ(w.txtComment->toPlainText(), QStringLiteral("bis Freitag"));
@@ -117,7 +112,7 @@ TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
     store("S2", QStringLiteral("1"));
     store("S5", QStringLiteral("1"));
     store("S6", QStringLiteral("1"));
-    frmPrint w(main.get());
+    frmPrint w(main);
     for (QCheckBox *c : {w.chkCPrint, w.chkFPrint, w.chkCalcPrint, w.chkMark}) {
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
         EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
@@ -139,7 +134,7 @@ TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
 
 TEST_F(PrintDialogTest, MissingStoredStateIsATypeMismatchAndTheDialogStillOpens) {
     DeleteSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("S4"));
-    frmPrint w(main.get());
+    frmPrint w(main);
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(ErrorLabel, QStringLiteral("Print-FormLoad"));
@@ -154,7 +149,7 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
     state::DocumentPath = QStringLiteral("/docs/angebot.rtf");
     state::HeightUnit = QStringLiteral("mm");
     store("S2", QStringLiteral("1"));
-    frmPrint w(main.get());
+    frmPrint w(main);
     w.show();
     w.txtKunde->setText(QStringLiteral("Herr Kunde"));
     w.txtComment->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
@@ -196,7 +191,7 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
             << i;
 
     // The next dialog shows the remembered values, the copy count starts at 1.
-    frmPrint again(main.get());
+    frmPrint again(main);
     EXPECT_EQ(again.txtKunde->text(), QStringLiteral("Herr Kunde"));
     EXPECT_TRUE(again.chkKPrint->isChecked());
     EXPECT_FALSE(again.chkTD->isChecked());
@@ -210,7 +205,7 @@ TEST_F(PrintDialogTest, HeightNamedWithItsUnitIsPrintedWithTheUnitOnce) {
     store("S2", QStringLiteral("1"));
     for (const char *shown : {"20 mm", "20"}) {
         main->lbltexthöhe->setText(QString::fromLatin1(shown));
-        frmPrint w(main.get());
+        frmPrint w(main);
         w.show();
         w.cmdPrint->click();
         const QString text = w.rtfPrint->Text();
@@ -225,7 +220,7 @@ TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
     main->rtfText->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
     main->rtfText->setSelStart(0);
     main->rtfText->setSelLength(5);
-    frmPrint w(main.get());
+    frmPrint w(main);
     w.chkMark->setChecked(true);
     w.chkOrig->setChecked(true);
     w.cmdPrint_Click();
@@ -240,7 +235,7 @@ TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
 }
 
 TEST_F(PrintDialogTest, CancelCloseAndEscape) {
-    frmPrint w(main.get());
+    frmPrint w(main);
     w.show();
     w.txtKunde->setText(QStringLiteral("nicht speichern"));
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -254,7 +249,7 @@ TEST_F(PrintDialogTest, CancelCloseAndEscape) {
 }
 
 TEST_F(PrintDialogTest, EnterInTheCustomerBoxDoesNotClose) {
-    frmPrint w(main.get());
+    frmPrint w(main);
     w.show();
     w.activateWindow();
     w.txtKunde->setFocus();
@@ -268,7 +263,7 @@ TEST_F(PrintDialogTest, EnterInTheCustomerBoxDoesNotClose) {
 }
 
 TEST_F(PrintDialogTest, CopiesBoxTakesOnlyDigits) {
-    frmPrint w(main.get());
+    frmPrint w(main);
     w.show();
     w.txtCopies->setFocus();
     w.txtCopies->clear();
@@ -301,7 +296,7 @@ TEST_F(PrintDialogTest, ErrorRunsLeaveTheDialogLoadedAndStoreNothing) {
     for (const Case &c : cases) {
         dlg::shownBoxes().clear();
         Printer::setPretendNoPrinter(c.noPrinter);
-        frmPrint w(main.get());
+        frmPrint w(main);
         w.show();
         w.txtKunde->setText(QStringLiteral("Kunde X"));
         w.txtCopies->setText(c.copies);
@@ -368,7 +363,7 @@ TEST_F(PrintDialogTest, Screenshot) {
     const QString folder = qEnvironmentVariable("BRIVEX_SHOTS");
     if (folder.isEmpty())
         GTEST_SKIP() << "BRIVEX_SHOTS not set";
-    frmPrint w(main.get());
+    frmPrint w(main);
     w.show();
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/frmPrint.png")));

@@ -6,6 +6,7 @@
 #include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowTest.h"
 
 #include <QAction>
 #include <QDir>
@@ -270,14 +271,13 @@ QStringList roughWords(const QByteArray &rtf) {
     return words;
 }
 
-class RtfCorpus : public test::BrivexTest {
+class RtfCorpus : public test::MainWindowTest {
   protected:
     void SetUp() override {
         if (!QDir(QString::fromUtf8(kCorpus)).exists())
             GTEST_SKIP() << "no RTF corpus at " << kCorpus;
-        w = std::make_unique<frmMain>();
+        createMain();
     }
-    void TearDown() override { w.reset(); }
 
     // Opens the file through the open command; the editor's text, or a
     // failure noted for the test.
@@ -292,8 +292,6 @@ class RtfCorpus : public test::BrivexTest {
         EXPECT_EQ(state::DocumentPath, file);
         return w->rtfText->Text();
     }
-
-    std::unique_ptr<frmMain> w;
 };
 
 // Plain spaces stand for tabs, non-breaking spaces and line breaks, so the

@@ -9,6 +9,7 @@
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,20 +29,11 @@ QT_END_NAMESPACE
 
 namespace {
 
-class SortWindow : public test::BrivexTest {
+class SortWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
-        frmMain::shownWindows().clear();
-        frmMain::modalHook() = nullptr;
-        w = std::make_unique<frmMain>();
+        createMain();
         w->show();
-    }
-    void TearDown() override {
-        frmMain::modalHook() = nullptr;
-        frmSort::passHook() = nullptr;
-        frmMain::sortStepHook() = nullptr;
-        w.reset();
-        frmWait::unload();
     }
     // A bold, red document that the user has saved.
     void formattedText(const QString &text) {
@@ -70,7 +62,6 @@ class SortWindow : public test::BrivexTest {
         EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("5.00"));
         EXPECT_TRUE(!frmWait::isLoaded() || !frmWait::instance()->isVisible());
     }
-    std::unique_ptr<frmMain> w;
     QString rtfBefore;
 };
 

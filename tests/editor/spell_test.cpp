@@ -8,6 +8,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/HunspellEngine.h"
+#include "support/MainWindowTest.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -160,21 +161,13 @@ TEST_F(Hunspell, AWordListThatCannotBeSavedIsReported) {
     EXPECT_TRUE(e.isCorrect(QStringLiteral("Brivexfolie"))); // known for this run
 }
 
-class SpellWindow : public test::BrivexTest {
+class SpellWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
         if (!haveGermanDictionary())
             GTEST_SKIP() << "hunspell-de-de not installed";
-        spell::setEngine(nullptr); // a fresh engine with this test's config folder
-        frmMain::shownWindows().clear();
-        frmMain::modalHook() = nullptr;
-        w = std::make_unique<frmMain>();
+        createMain(); // the spelling engine is a fresh one, with this test's config folder
         w->show();
-    }
-    void TearDown() override {
-        frmMain::modalHook() = nullptr;
-        w.reset();
-        spell::setEngine(nullptr);
     }
     void formattedText(const QString &text) {
         w->rtfText->setText(text);
@@ -199,7 +192,6 @@ class SpellWindow : public test::BrivexTest {
         EXPECT_EQ(state::DocumentSaved, 1);
         EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("5.00"));
     }
-    std::unique_ptr<frmMain> w;
     QString rtfBefore;
 };
 

@@ -11,7 +11,8 @@ brivex_test(test_rtf_corpus tests/editor/rtf_corpus_test.cpp)
 target_compile_definitions(test_rtf_corpus PRIVATE RTF_CORPUS="${BRIVEX_RTF_CORPUS}")
 # The clipboard against a real X server (Xvfb, started by the test itself)
 # and xclip as the other program; its own main, not the offscreen one.
-add_executable(test_clipboard_x11 tests/editor/clipboard_x11_test.cpp tests/TestEnv.cpp)
+add_executable(test_clipboard_x11 tests/editor/clipboard_x11_test.cpp tests/TestEnv.cpp
+  tests/support/WindowSeams.cpp)
 target_include_directories(test_clipboard_x11 PRIVATE tests)
 target_link_libraries(test_clipboard_x11 PRIVATE brivex_ui GTest::gtest Qt6::Test)
 gtest_discover_tests(test_clipboard_x11 DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)

@@ -21,7 +21,7 @@ class UndoWindow : public test::EditorWindow {
 };
 
 TEST_F(UndoWindow, EachUndoAndRedoIsOneTypedCharacter) {
-    type(QStringLiteral("XY"));
+    typeText(QStringLiteral("XY"));
     ASSERT_EQ(box->Text(), "XY");
     EXPECT_TRUE(w->mnuUndo->isEnabled());
     EXPECT_FALSE(w->mnuRedo->isEnabled());
@@ -55,7 +55,7 @@ TEST_F(UndoWindow, EachUndoAndRedoIsOneTypedCharacter) {
 }
 
 TEST_F(UndoWindow, OneUndoTakesBackAPaste) {
-    type(QStringLiteral("ABC"));
+    typeText(QStringLiteral("ABC"));
     auto *mime = new QMimeData;
     mime->setText(QStringLiteral("DE"));
     QApplication::clipboard()->setMimeData(mime);
@@ -72,13 +72,13 @@ TEST_F(UndoWindow, OneUndoTakesBackAPaste) {
 }
 
 TEST_F(UndoWindow, TypingAfterAnUndoDiscardsTheNewerSlotsAndTheirFiles) {
-    type(QStringLiteral("XY"));
+    typeText(QStringLiteral("XY"));
     undoByKey();
     undoByKey();
     ASSERT_EQ(box->Text(), "");
     ASSERT_EQ(store().count(), 3);
     const QString newer2 = store().file(2), newer3 = store().file(3);
-    type(QStringLiteral("Z"));
+    typeText(QStringLiteral("Z"));
     EXPECT_FALSE(QFile::exists(newer2));
     EXPECT_FALSE(QFile::exists(newer3));
     EXPECT_EQ(snapshotFiles().size(), 1);
@@ -90,9 +90,9 @@ TEST_F(UndoWindow, TypingAfterAnUndoDiscardsTheNewerSlotsAndTheirFiles) {
 }
 
 TEST_F(UndoWindow, TheEleventhSnapshotGrowsTheListsWithNothingLost) {
-    type(QStringLiteral("abcdefghij"));
+    typeText(QStringLiteral("abcdefghij"));
     EXPECT_EQ(store().capacity(), 10);
-    type(QStringLiteral("k"));
+    typeText(QStringLiteral("k"));
     EXPECT_EQ(store().capacity(), 20);
     EXPECT_EQ(snapshotFiles().size(), 11);
     for (int i = 10; i >= 0; --i) {
@@ -102,7 +102,7 @@ TEST_F(UndoWindow, TheEleventhSnapshotGrowsTheListsWithNothingLost) {
 }
 
 TEST_F(UndoWindow, ClearUndoDeletesEverySnapshotFile) {
-    type(QStringLiteral("0123456789012345678901234"));
+    typeText(QStringLiteral("0123456789012345678901234"));
     EXPECT_EQ(store().count(), 25);
     EXPECT_EQ(snapshotFiles().size(), 25);
     w->ClearUndo();
@@ -113,13 +113,13 @@ TEST_F(UndoWindow, ClearUndoDeletesEverySnapshotFile) {
     const QString before = box->Text();
     w->Undo(false);
     EXPECT_EQ(box->Text(), before);
-    type(QStringLiteral("x"));
+    typeText(QStringLiteral("x"));
     EXPECT_EQ(store().index(), 1);
 }
 
 TEST_F(UndoWindow, WithoutATemporaryFolderUndoChangesNothing) {
-    qputenv("TMPDIR", (tmp.path() + QStringLiteral("/nicht-da")).toLocal8Bit());
-    type(QStringLiteral("AB"));
+    qputenv("TMPDIR", (env.temp() + QStringLiteral("/nicht-da")).toLocal8Bit());
+    typeText(QStringLiteral("AB"));
     undoByKey();
     w->Undo(true);
     redoByKey();
@@ -128,7 +128,7 @@ TEST_F(UndoWindow, WithoutATemporaryFolderUndoChangesNothing) {
 }
 
 TEST_F(UndoWindow, ToolbarUndoPutsTheCaretBackWhereItWas) {
-    type(QStringLiteral("ABCD"));
+    typeText(QStringLiteral("ABCD"));
     box->setSelStart(1);
     // The menu's undo leaves the caret at the snapshot's place ...
     w->mnuUndo->trigger();
@@ -153,7 +153,7 @@ TEST_F(UndoWindow, CancelAtTheExitQuestionKeepsTheUndoHistory) {
     static int ended = 0;
     ended = 0;
     frmMain::endProgramHook() = [] { ++ended; };
-    type(QStringLiteral("AB"));
+    typeText(QStringLiteral("AB"));
     dlg::scriptAnswer(dlg::Cancel);
     EXPECT_FALSE(w->close());
     EXPECT_EQ(ended, 0);

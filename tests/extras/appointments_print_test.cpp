@@ -36,13 +36,7 @@ class PrintPlannerTest : public test::BrivexTest {
   protected:
     void SetUp() override {
         clock::setNow(at(2026, 12, 16, 9, 28, 10));
-        Printer::reset();
         Printer::setOutputPdf(pdf());
-    }
-    void TearDown() override {
-        Printer::reset();
-        frmMain::modalHook() = nullptr;
-        frmTermine::unload();
     }
     QString pdf() const { return env.file(QStringLiteral("termine.pdf")); }
     // A page's text with each run of blanks as one blank (the columns of the

@@ -52,20 +52,13 @@ QStringList rowsOf(QListWidget *list) {
 class PlannerTest : public test::BrivexTest {
   protected:
     void SetUp() override {
-        frmMain::modalHook() = nullptr;
-        frmMain::shownWindows().clear();
         clock::setNow(at(2026, 12, 16, 9, 28, 10));
         state::ReminderSignal = false;
         // As the main window's first start leaves it.
         SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("AlarmAktiv"),
                     QStringLiteral("1"));
     }
-    void TearDown() override {
-        frmMain::modalHook() = nullptr;
-        frmTermine::unload();
-        frmTermine::setCurrentAppointmentsHook(nullptr);
-        sound::StopWaveFile();
-    }
+    void TearDown() override { sound::StopWaveFile(); }
     QString file() const { return env.file(QStringLiteral("Termine.ini")); }
     void writeFile(const QByteArray &bytes) { test::writeBytes(file(), bytes); }
     QByteArray fileBytes() const { return test::readBytes(file()); }

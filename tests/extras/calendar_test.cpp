@@ -182,17 +182,9 @@ TEST_F(CalendarTest, KeyboardMovesTheMarkInsideAMonth) {
     EXPECT_EQ(changed.count(), 1);
 }
 
-class CalendarLaunchTest : public test::BrivexTest {
-  protected:
-    void TearDown() override {
-        frmMain::modalHook() = nullptr;
-        frmTermine::unload();
-        frmContainer::unload();
-    }
-};
+class CalendarLaunchTest : public test::BrivexTest {};
 
 TEST_F(CalendarLaunchTest, MenuItemShowsTheCalendarModallyOnToday) {
-    frmMain::shownWindows().clear();
     auto w = std::make_unique<frmMain>();
     int opened = 0;
     frmMain::modalHook() = [&](QWidget *win) {

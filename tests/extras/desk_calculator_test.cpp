@@ -70,9 +70,6 @@ TEST_F(CalcWindowTest, MainWindowOpensOneModelessCalculator) {
     calc = frmCalc::instance();
     ASSERT_TRUE(calc);
     main.reset();
-    frmMain::endProgramHook() = nullptr;
-    frmTermine::unload();
-    frmContainer::unload();
     EXPECT_FALSE(calc);
 }
 

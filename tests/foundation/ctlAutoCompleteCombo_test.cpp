@@ -1,4 +1,5 @@
 // Key sequences and list handling of the auto-complete combo.
+#include "TestEnv.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
@@ -22,9 +23,8 @@ QStringList rows(const ctlAutoCompleteCombo &c) {
     return r;
 }
 
-struct ComboTest : ::testing::Test {
+struct ComboTest : brivex::test::BrivexTest {
     ctlAutoCompleteCombo combo;
-    void SetUp() override { dlg::resetSeams(); }
     QWidget *box() { return combo.Combo1(); }
 };
 } // namespace

@@ -30,16 +30,6 @@ class FontPickerTest : public BrivexTest {
     void SetUp() override {
         frmMain::endProgramHook() = &noEnd;
         frmMain::setTestScreenWidth(1024);
-        state::resetAll();
-        state::resetLegacy();
-    }
-    void TearDown() override {
-        main.reset();
-        frmTermine::unload();
-        frmContainer::unload();
-        frmWait::unload();
-        frmMain::endProgramHook() = nullptr;
-        frmMain::setTestScreenWidth(0);
     }
     std::unique_ptr<frmMain> main;
 };

@@ -20,7 +20,6 @@ QString S(const char *s) { return QString::fromUtf8(s); }
 
 class ModGlobal : public brivex::test::BrivexTest {
   protected:
-    void TearDown() override { modGlobalSeams::setFailingIniWrites(0); }
     QString file = env.file(QStringLiteral("Tandrel.ini"));
 };
 

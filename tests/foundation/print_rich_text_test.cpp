@@ -28,16 +28,10 @@ const QString kFooter = QStringLiteral("Brivex Fusszeile");
 class PrintRichTextTest : public BrivexTest {
   protected:
     void SetUp() override {
-        Printer::reset();
-        printtest::setPageHook({});
         pdf = env.file(QStringLiteral("druck.pdf"));
         Printer::setOutputPdf(pdf);
         font = QFont(QStringLiteral("Arial"));
         font.setPointSizeF(9.75);
-    }
-    void TearDown() override {
-        Printer::reset();
-        printtest::setPageHook({});
     }
     void print(QTextEdit &box, int margin = 1440) {
         PrintRichText(*box.document(), margin, kHeader, kFooter, font);

@@ -29,12 +29,9 @@ namespace {
 class WindowsTest : public BrivexTest {
   protected:
     void SetUp() override {
-        Printer::reset();
         state::VersionText = QStringLiteral("1.4");
         state::BuildText = QStringLiteral("321");
-        frmAbout::openedAddresses().clear();
     }
-    void TearDown() override { Printer::reset(); }
 };
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,15 +37,6 @@ QT_END_NAMESPACE
 
 namespace {
 
-void typeText(QWidget *w, const QString &text) {
-    for (QChar ch : text) {
-        if (ch.unicode() < 128 && ch != QLatin1Char('\r'))
-            QTest::keyClick(w, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
 // A double click on a row as the user gives it (the first click selects it).
 void doubleClickRow(QListWidget *l, int row) {
     const QPoint p = l->visualItemRect(l->item(row)).center();
@@ -52,7 +44,7 @@ void doubleClickRow(QListWidget *l, int row) {
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
 }
 
-class CalcWindow : public test::BrivexTest {
+class CalcWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
         state::VatPercent = 19;
@@ -75,19 +67,11 @@ class CalcWindow : public test::BrivexTest {
         test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                          "[Versalien]\r\n0=50\r\n1=Frei\r\n2=Riesig\r\n"
                          "[Preise]\r\n0=1.40 EUR\r\n1=<FREI>\r\n2=999999999.00 EUR\r\n");
-        w = std::make_unique<frmMain>();
+        createMain();
         ASSERT_TRUE(w->LoadLetterHeights(QStringLiteral("TEST")));
         w->FillFixedCombos();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        showMain();
         dlg::shownBoxes().clear();
-    }
-    void TearDown() override {
-        frmMain::modalHook() = nullptr;
-        w->hide();
-        w.reset();
     }
 
     QString cap(QLabel *l) const { return l->text(); }
@@ -100,7 +84,7 @@ class CalcWindow : public test::BrivexTest {
         f->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         f->selectAll();
-        typeText(f, text);
+        typeText(text, f);
     }
     void leave(QLineEdit *) {
         w->rtfText->setFocus(Qt::TabFocusReason);
@@ -131,14 +115,12 @@ class CalcWindow : public test::BrivexTest {
     // The worked example's inputs up to the fixed combos.
     void enterExample() {
         w->rtfText->setFocus();
-        typeText(w->rtfText, QStringLiteral("Müller G"));
+        typeText(QStringLiteral("Müller G"));
         pickHeight(0);
         typeInto(w->txtStück, QStringLiteral("3"));
         typeInto(w->txtProzentDM, QStringLiteral("5.00"));
         leave(w->txtProzentDM);
     }
-
-    std::unique_ptr<frmMain> w;
 };
 
 } // namespace
@@ -230,9 +212,9 @@ TEST_F(CalcWindow, EnablingFollowsTextAndPrice) {
 
 TEST_F(CalcWindow, LineBreakSelectionChangesNothing) {
     w->rtfText->setFocus();
-    typeText(w->rtfText, QStringLiteral("AB"));
+    typeText(QStringLiteral("AB"));
     QTest::keyClick(w->rtfText, Qt::Key_Return);
-    typeText(w->rtfText, QStringLiteral("C"));
+    typeText(QStringLiteral("C"));
     pickHeight(0);
     EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("3"));
     w->rtfText->select(2, 2);

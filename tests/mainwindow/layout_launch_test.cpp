@@ -8,6 +8,7 @@
 #include "mainwindow/frmSysInfo.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowTest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,24 +28,13 @@ namespace {
 int g_ended = 0;
 void countEnd() { ++g_ended; }
 
-class LaunchTest : public test::BrivexTest {
+class LaunchTest : public test::MainWindowTest {
   protected:
     void SetUp() override {
         g_ended = 0;
         frmMain::endProgramHook() = &countEnd;
-        frmMain::shownWindows().clear();
-        frmMain::openedUrls().clear();
-        frmMain::modalHook() = nullptr;
-        w = std::make_unique<frmMain>();
+        createMain();
     }
-    void TearDown() override {
-        frmMain::modalHook() = nullptr;
-        w.reset();
-        frmTermine::unload();
-        frmContainer::unload();
-        frmMain::endProgramHook() = nullptr;
-    }
-    std::unique_ptr<frmMain> w;
 };
 
 TEST_F(LaunchTest, PlannerFromMenuAndIconStopsTheReminderButNotFromTheButton) {

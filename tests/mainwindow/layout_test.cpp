@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/Units.h"
+#include "support/MainWindowTest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,29 +29,12 @@ namespace {
 
 int px(int twips) { return twipsToPixels(twips); }
 
-class LayoutTest : public test::BrivexTest {
+class LayoutTest : public test::MainWindowTest {
   protected:
-    void SetUp() override { w = std::make_unique<frmMain>(); }
-    void TearDown() override {
-        w->hide();
-        w.reset();
-    }
-    template <class T = QWidget> T *ctl(const QString &name) const {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    QAction *act(const QString &name) const {
-        // Separators and items are actions; the top-level menus are QMenus.
-        QAction *a = w->findChild<QAction *>(name, Qt::FindChildrenRecursively);
-        EXPECT_NE(a, nullptr) << name.toStdString();
-        return a;
-    }
     void showAtDesign() {
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
-    std::unique_ptr<frmMain> w;
 };
 
 struct Place {
@@ -164,7 +148,7 @@ const Place kPlaces[] = {
 TEST_F(LayoutTest, EveryControlSitsAtItsDesignPlace) {
     for (const Place &p : kPlaces) {
         SCOPED_TRACE(p.name);
-        QWidget *c = ctl(QString::fromUtf8(p.name));
+        QWidget *c = control(p.name);
         ASSERT_NE(c, nullptr);
         ASSERT_NE(c->parentWidget(), nullptr);
         EXPECT_EQ(c->parentWidget()->objectName(), QString::fromUtf8(p.parent));
@@ -202,15 +186,15 @@ TEST_F(LayoutTest, DesignSizeAndHiddenControls) {
     EXPECT_EQ(w->Picture1->geometry(), QRect(0, 32, 769, 457));
 
     for (const char *hidden : {"List1", "rtfText2", "rtfText3", "rtfText4", "picContainer"}) {
-        QWidget *c = ctl(QString::fromLatin1(hidden));
+        QWidget *c = control(hidden);
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->isHidden()) << hidden;
     }
     EXPECT_TRUE(w->rtfText->isVisible());
     EXPECT_NE(qobject_cast<RichBox *>(w->rtfText2), nullptr);
 
-    auto *tmrCalc = ctl<QTimer>(QStringLiteral("tmrCalc"));
-    auto *tmrLoad = ctl<QTimer>(QStringLiteral("tmrLoad"));
+    auto *tmrCalc = control<QTimer>("tmrCalc");
+    auto *tmrLoad = control<QTimer>("tmrLoad");
     EXPECT_EQ(tmrCalc->interval(), 1000);
     EXPECT_TRUE(tmrCalc->isActive());
     EXPECT_EQ(tmrLoad->interval(), 100);
@@ -344,7 +328,7 @@ QString textOf(QWidget *c) {
 TEST_F(LayoutTest, CaptionsAndTooltips) {
     for (const TextCase &t : kTexts) {
         SCOPED_TRACE(t.name);
-        QWidget *c = ctl(QString::fromUtf8(t.name));
+        QWidget *c = control(t.name);
         ASSERT_NE(c, nullptr);
         if (t.text) {
             EXPECT_EQ(textOf(c), QString::fromUtf8(t.text));
@@ -473,7 +457,7 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
     QMap<QString, QStringList> order;
     for (const MenuCase &m : kMenu) {
         SCOPED_TRACE(m.name);
-        QAction *a = act(QString::fromUtf8(m.name));
+        QAction *a = action(m.name);
         ASSERT_NE(a, nullptr);
         auto *menu = w->findChild<QMenu *>(QString::fromLatin1(m.menu));
         ASSERT_NE(menu, nullptr);
@@ -698,7 +682,6 @@ TEST_F(LayoutTest, PrinterSetUpUsesFlags64AndACancelIsSilent) {
     w->mnuPrinterConfig->trigger();
     EXPECT_EQ(Printer::outputPdf(), env.file(QStringLiteral("a.pdf")));
     EXPECT_TRUE(dlg::shownBoxes().empty());
-    Printer::reset();
 }
 
 } // namespace

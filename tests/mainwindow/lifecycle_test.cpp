@@ -49,15 +49,6 @@ class LifecycleTest : public BrivexTest {
         g_ended = 0;
         frmMain::endProgramHook() = &countEnd;
         frmMain::setTestScreenWidth(1024);
-        state::resetLegacy();
-    }
-    void TearDown() override {
-        main.reset();
-        frmTermine::unload();
-        frmContainer::unload();
-        frmWait::unload();
-        frmMain::endProgramHook() = nullptr;
-        frmMain::setTestScreenWidth(0);
     }
     // Both stages, as the program runs them; false when the start ended.
     bool start() {

@@ -19,7 +19,6 @@ namespace {
 
 class SettingsTest : public BrivexTest {
   protected:
-    void SetUp() override { state::resetLegacy(); }
     QString sf() const { return env.file(QStringLiteral("Tandrel.ini")); }
     QString af() const { return env.file(QStringLiteral("Brivex.ini")); }
     QString win() const { return QStringLiteral("/opt/brivex/res"); }

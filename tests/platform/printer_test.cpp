@@ -25,11 +25,6 @@ namespace {
 
 class PrinterTest : public BrivexTest {
   protected:
-    void SetUp() override { Printer::reset(); }
-    void TearDown() override {
-        Printer::reset();
-        qunsetenv("BRIVEX_PRINT_PDF");
-    }
 };
 
 int errorOf(const std::function<void()> &f) {

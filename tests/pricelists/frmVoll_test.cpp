@@ -39,7 +39,6 @@ class FrmVollTest : public BrivexTest {
         WritePriceList(FoilPriceList, foils);
         frmContainer::get()->rtfTextC()->setText(QString());
     }
-    void TearDown() override { frmContainer::unload(); }
     void open() {
         win = std::make_unique<frmVoll>();
         win->show();

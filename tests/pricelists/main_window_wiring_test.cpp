@@ -14,6 +14,7 @@
 #include "pricelists/frmData.h"
 #include "pricelists/frmOptions.h"
 #include "pricelists/frmVoll.h"
+#include "support/MainWindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +32,7 @@ using namespace brivex::test;
 
 namespace {
 
-class EditorsFromMainWindow : public BrivexTest {
+class EditorsFromMainWindow : public MainWindowTest {
   protected:
     void SetUp() override {
         state::VatPercent = 19;
@@ -43,18 +44,11 @@ class EditorsFromMainWindow : public BrivexTest {
         state::DiscountTable.count = 1;
         writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                    "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.00 EUR\r\n");
-        w = std::make_unique<frmMain>();
+        createMain();
         ASSERT_TRUE(w->LoadLetterHeights(QStringLiteral("TEST")));
         w->FillFixedCombos();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        showMain(false);
     }
-    void TearDown() override {
-        frmMain::modalHook() = nullptr;
-        w->hide();
-        w.reset();
-    }
-    std::unique_ptr<frmMain> w;
 };
 
 } // namespace
@@ -152,6 +146,4 @@ TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
     frmMain::modalHook() = [&](QWidget *win) { shown = win == frmContainer::get(); };
     w->mnuContainerLook->trigger();
     EXPECT_TRUE(shown);
-    frmMain::modalHook() = nullptr;
-    frmContainer::unload();
 }

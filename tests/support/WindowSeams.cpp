@@ -1,0 +1,54 @@
+#include "support/WindowSeams.h"
+
+#include "TestEnv.h"
+#include "editor/frmContainer.h"
+#include "editor/frmFontDialog.h"
+#include "editor/frmPrint.h"
+#include "editor/frmSort.h"
+#include "extras/frmTermine.h"
+#include "foundation/PrintRichText.h"
+#include "foundation/frmWait.h"
+#include "mainwindow/frmAbout.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
+#include "platform/Printer.h"
+#include "platform/SpellEngine.h"
+
+namespace brivex::test {
+
+namespace {
+
+void resetWindowSeams() {
+    Printer::reset();
+    printtest::setPageHook({});
+    frmMain::shownWindows().clear();
+    frmMain::openedUrls().clear();
+    frmMain::modalHook() = nullptr;
+    frmMain::endProgramHook() = nullptr;
+    frmMain::sortStepHook() = nullptr;
+    frmMain::calcRuns() = 0;
+    frmMain::setTestScreenWidth(0);
+    CommonDialog::fileDialogCalls().clear();
+    CommonDialog::printerDialogCalls().clear();
+    frmAbout::openedAddresses().clear();
+    frmSort::passHook() = nullptr;
+    frmFontDialog::execHook() = nullptr;
+    frmContainer::failNextAppend(0);
+    delete frmPrint::takeLeftLoaded();
+    frmTermine::setCurrentAppointmentsHook(nullptr);
+    frmTermine::unload();
+    frmContainer::unload();
+    frmWait::unload();
+    spell::setEngine(nullptr);
+}
+
+} // namespace
+
+void registerWindowSeamResets() {
+    static bool registered = false;
+    if (!registered)
+        addSeamReset(&resetWindowSeams);
+    registered = true;
+}
+
+} // namespace brivex::test
