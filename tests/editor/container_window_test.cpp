@@ -166,7 +166,6 @@ TEST_F(ContainerWindow, OpenAsksEveryTimeAndAFailedOpenLeavesTheText) {
     EXPECT_EQ(box->TextRTF(), rtfBefore);
     // No, then Cancel in the open dialog (the unused answer above is used up first).
     dlg::resetSeams();
-    dlg::setTestMode(true);
     dlg::scriptAnswer(dlg::No);
     dlg::scriptFileName(QString());
     c->LoadNow();
@@ -271,7 +270,6 @@ TEST_F(ContainerWindow, EditingCommandsThroughTheirKeys) {
 }
 
 TEST_F(ContainerWindow, HelpAboutAndPrinterSetupReturnToTheText) {
-    frmMain::openedUrls().clear();
     QTest::keyClick(box, Qt::Key_H, Qt::ControlModifier);
     ASSERT_EQ(frmMain::openedUrls().size(), 1);
     EXPECT_TRUE(frmMain::openedUrls()[0].endsWith(QStringLiteral("/Anleitung.mht")));

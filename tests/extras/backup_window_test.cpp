@@ -382,7 +382,6 @@ TEST_F(BackupWindow, MakeFolderMessages) {
 // after a restore the program works with the restored values, so its exit
 // writes them and not the old ones.
 TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
-    frmMain::shownWindows().clear();
     bool restore = false;
     frmMain::modalHook() = [&](QWidget *win) {
         auto *b = qobject_cast<frmBackup *>(win);
@@ -427,7 +426,6 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
 }
 
 TEST_F(BackupWindow, MainWindowOpensItFromTheMenuModally) {
-    frmMain::shownWindows().clear();
     QString title;
     frmMain::modalHook() = [&](QWidget *win) { title = win->windowTitle(); };
     {

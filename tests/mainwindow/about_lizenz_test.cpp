@@ -8,6 +8,7 @@
 #include "platform/Printer.h"
 #include "platform/RichBox.h"
 #include "support/PdfTools.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -104,9 +105,7 @@ TEST_F(WindowsTest, AgreementCannotBeChanged) {
             QTest::keyClick(box, k.key, k.mods);
             EXPECT_EQ(box->Text(), text) << "key " << k.key << " mods " << int(k.mods);
         }
-        QTest::keyClicks(box, QStringLiteral("abc"));
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("ü"),
-                            Qt::NoModifier);
+        typeText(box, QStringLiteral("abcü"));
     }
     // The commands that reach the box from outside the keyboard.
     box->select(0, 30);

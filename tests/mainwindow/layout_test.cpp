@@ -658,7 +658,6 @@ TEST_F(LayoutTest, MaximisedWindowCentresTheWorkArea) {
 // --- launchers -------------------------------------------------------------
 
 TEST_F(LayoutTest, HelpOpensTheGermanGuideInTheProgramFolder) {
-    frmMain::openedUrls().clear();
     w->mnuHelp->trigger();
     ASSERT_EQ(frmMain::openedUrls().size(), 1);
     EXPECT_EQ(frmMain::openedUrls().first(), env.file(QStringLiteral("Anleitung.mht")));

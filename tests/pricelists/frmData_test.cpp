@@ -12,6 +12,7 @@
 #include "pricelists/PriceList.h"
 #include "pricelists/PriceListEditor.h"
 #include "pricelists/PriceListText.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -305,9 +306,7 @@ TEST_F(FrmDataTest, KeysOfTheBoxesAndTheList) {
     EXPECT_TRUE(List1->hasFocus());
     // The name box takes what the file's code page holds.
     txtVersalie->setFocus();
-    for (QChar ch : QStringLiteral("Hö→€ä"))
-        QTest::sendKeyEvent(QTest::Click, txtVersalie, Qt::Key_unknown, QString(ch),
-                            Qt::NoModifier);
+    typeText(txtVersalie, QStringLiteral("Hö→€ä"));
     EXPECT_EQ(txtVersalie->text(), QStringLiteral("Hö€ä"));
     // Enter in the price box adds, then the name box has the focus.
     txtVersalie->clear();

@@ -6,6 +6,7 @@
 #include "foundation/XP_ProgressBar.h"
 #include "platform/Dialogs.h"
 #include "pricelists/AdjustmentTableEditor.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,8 +173,7 @@ TEST_F(FrmOptionsTest, NoTypedCharacterReachesTheUnitBox) {
     QWidget *focus = QApplication::focusWidget();
     ASSERT_TRUE(focus == unit || focus == unit->lineEdit());
     QApplication::clipboard()->setText(QStringLiteral("xyz"));
-    QTest::keyClicks(focus, "xyz");
-    QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QStringLiteral("ä"), Qt::NoModifier);
+    typeText(focus, QStringLiteral("xyzä"));
     QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(focus, Qt::Key_Backspace);
     QTest::keyClick(focus, Qt::Key_Delete);

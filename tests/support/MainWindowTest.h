@@ -1,53 +1,16 @@
 #pragma once
-// Driving windows as the user does, and the fixture of the real main window.
+// The fixture of the real main window.
 #include "TestEnv.h"
 #include "mainwindow/frmMain.h"
 #include "platform/RichBox.h"
+#include "support/UserInput.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QTest>
 
 #include <memory>
 
 namespace brivex::test {
-
-// Types the text into the widget key by key. ASCII goes through
-// QTest::keyClick; any other character (umlauts, CR) as a key event that
-// carries only its text, since QTest::keyClicks aborts on non-ASCII.
-inline void typeText(QWidget *w, const QString &text) {
-    for (QChar ch : text) {
-        if (ch.unicode() < 128 && ch != QLatin1Char('\r'))
-            QTest::keyClick(w, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-// The menu item (QAction) of that objectName in the window; a test failure
-// when there is none.
-inline QAction *findAction(QWidget *window, const char *name) {
-    auto *a = window->findChild<QAction *>(QString::fromUtf8(name), Qt::FindChildrenRecursively);
-    EXPECT_NE(a, nullptr) << name;
-    return a;
-}
-
-// Chooses the menu item as the user does; a test failure when it is missing
-// or disabled (a disabled item does nothing).
-inline void triggerAction(QWidget *window, const char *name) {
-    QAction *a = findAction(window, name);
-    if (!a)
-        return;
-    EXPECT_TRUE(a->isEnabled()) << name;
-    a->trigger();
-}
-
-// A left click in the middle of the named button; a test failure when it is missing.
-inline void click(QWidget *window, const char *name) {
-    if (auto *b = child<QAbstractButton>(window, name))
-        QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // The real main window of the program, constructed for each test. A fixture
 // sets up what the window reads at construction in its SetUp, then calls
