@@ -227,6 +227,32 @@ bool runProcess(benchmark::State &state, const QString &program, const QStringLi
     return true;
 }
 
+// The sample read in this process, into the document model and into a sink
+// that only counts (the reader's own cost).
+void BM_SampleReadModel(benchmark::State &state) {
+    QFile f(sampleFile());
+    f.open(QIODevice::ReadOnly);
+    const QByteArray data = f.readAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rtf::read(data));
+}
+
+void BM_SampleReadSink(benchmark::State &state) {
+    struct Count final : rtf::ReadSink {
+        qsizetype n = 0;
+        void run(const QChar *, qsizetype k, const rtf::CharFormat &) override { n += k; }
+        void paragraph(int, const rtf::CharFormat &) override { ++n; }
+    };
+    QFile f(sampleFile());
+    f.open(QIODevice::ReadOnly);
+    const QByteArray data = f.readAll();
+    for (auto _ : state) {
+        Count c;
+        rtf::read(data, c);
+        benchmark::DoNotOptimize(c.n);
+    }
+}
+
 void BM_Rtf2TextProcess(benchmark::State &state) {
     runProcess(state, QStringLiteral(RTF2TEXT_EXE), {sampleFile()}, &g_rtf2textSeconds);
 }
@@ -248,6 +274,8 @@ BENCHMARK(BM_LoadFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::k
 BENCHMARK(BM_ReaderOnly)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reader1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFile1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleReadModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleReadSink)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rtf2TextProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnrtfProcess)->Unit(benchmark::kMillisecond);
 

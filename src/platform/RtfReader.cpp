@@ -574,17 +574,26 @@ void Reader::flushBytes() {
         dec = new QStringDecoder(name.isEmpty() ? "windows-1252" : name.constData(),
                                  QStringConverter::Flag::Stateless);
     }
-    QString s;
+    // decoded straight onto the run, then what a run may not hold is dropped
+    const qsizetype old = m_run.size();
     if (dec->isValid()) {
-        s = dec->decode(m_bytes);
+        m_run.resize(old + dec->requiredSpace(m_bytes.size()));
+        const QChar *end = dec->appendToBuffer(m_run.data() + old, m_bytes);
+        m_run.resize(end - m_run.constData());
     } else {
-        s.reserve(m_bytes.size());
+        m_run.resize(old + m_bytes.size());
+        QChar *d = m_run.data() + old;
         for (char b : m_bytes)
-            s += QChar(fromCp1252((unsigned char)b));
+            *d++ = QChar(fromCp1252((unsigned char)b));
     }
-    m_bytes.clear();
-    s.removeIf([](QChar c) { return !runChar(c.unicode()); });
-    m_run += s;
+    m_bytes.resize(0); // keeps its capacity
+    QChar *from = m_run.data() + old;
+    QChar *const end = m_run.data() + m_run.size();
+    QChar *to = from;
+    for (; from < end; ++from)
+        if (runChar(from->unicode()))
+            *to++ = *from;
+    m_run.resize(to - m_run.constData());
 }
 
 // Bytes of text in the current font's code page.
