@@ -4,8 +4,8 @@ brivex_test(test_editor_window tests/editor/editor_window_test.cpp tests/editor/
 brivex_test(test_document_file tests/editor/document_file_test.cpp)
 brivex_test(test_document_commands tests/editor/document_commands_test.cpp)
 target_compile_definitions(test_document_commands PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf")
-# Real files of other programs, beside the clone (skipped when absent).
-set(BRIVEX_RTF_CORPUS "${CMAKE_SOURCE_DIR}/../shared/testdata/rtf" CACHE PATH
+# Real files of other programs (their sources and licences in SOURCES.md there).
+set(BRIVEX_RTF_CORPUS "${CMAKE_SOURCE_DIR}/tests/fixtures/rtf-corpus" CACHE PATH
   "Folder of RTF files from other programs (libreoffice/, pandoc/)")
 brivex_test(test_rtf_corpus tests/editor/rtf_corpus_test.cpp)
 target_compile_definitions(test_rtf_corpus PRIVATE RTF_CORPUS="${BRIVEX_RTF_CORPUS}")
