@@ -2,6 +2,7 @@
 #include "foundation/ClassicFont.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopUi.h"
+#include "platform/FirstPaint.h"
 
 #include <QApplication>
 #include <QFont>
@@ -24,6 +25,7 @@ int main(int argc, char **argv) {
         QApplication::installTranslator(&qtGerman);
 
     brivex::frmMain w;
+    brivex::firstpaint::watch(&w); // the start-up benchmark's measurement
     if (!w.StartUp())
         return 0; // the start ended early (screen too small, a prompt answered No, ...)
     return app.exec();

@@ -1,19 +1,16 @@
-// A bare Qt window started and ended the way the start-up benchmark starts
-// and ends Brivex: the application quits once the window has been shown.
+// A bare Qt window, started and measured the way the start-up benchmark
+// starts and measures Brivex: with BRIVEX_FIRST_PAINT set it reports its first
+// painted frame and its idle resident memory, then ends.
+#include "platform/FirstPaint.h"
+
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
-#include <cstdio>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QWidget w;
     w.resize(769, 504);
+    brivex::firstpaint::watch(&w);
     w.show();
-    if (qEnvironmentVariableIsSet("BRIVEX_QUIT_WHEN_SHOWN")) {
-        std::fputs("shown\n", stdout);
-        std::fflush(stdout);
-        QTimer::singleShot(0, &app, &QApplication::quit);
-    }
     return app.exec();
 }

@@ -1,11 +1,14 @@
-// Start-up time: from launching Brivex to its main window shown, against a
-// bare Qt window started the same way in the same run. Both run under the
-// offscreen platform; with BRIVEX_QUIT_WHEN_SHOWN each prints "shown" once
-// its window is shown and then ends itself. The time is taken at that line. Brivex starts in a
-// fresh program and config folder that a first launch has filled, so every timed launch is an
-// ordinary (not a first) start. A second program folder holds the same files
-// with a Brivex.ini grown to 10 MB ("Indexp2=500" and 500 legacy sections of
-// 200 keys each): its start is compared with the ordinary one.
+// Start-up time: from launching Brivex to the first painted frame of its main
+// window, against a bare Qt window (bench_bare_window) started the same way in
+// the same run, plus the 100 ms one-shot timer that Brivex's start-up waits
+// for between its two stages. Both run on an X server of their own (Xvfb on a
+// free display), where windows really paint; with BRIVEX_FIRST_PAINT set each
+// prints the monotonic time of its first painted frame and, after a short idle
+// moment, its resident memory, and then ends itself. Brivex starts in a fresh
+// program and config folder that a first launch has filled, so every timed
+// launch is an ordinary (not a first) start. A second program folder holds the
+// same files with a Brivex.ini grown to 10 MB ("Indexp2=500" and 500 legacy
+// sections of 200 keys each): its start is compared with the ordinary one.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -15,11 +18,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -33,20 +39,35 @@ QTemporaryDir *g_largeHome = nullptr;
 QTemporaryDir *g_config = nullptr;
 QTemporaryDir *g_runtime = nullptr;
 
-// Launches exe and returns the seconds until it reports its window shown
-// (a line on its standard output), or -1 when it did not start and end
-// cleanly. Also waits for the process to end.
-double launch(const char *exe, const QTemporaryDir *home = g_home) {
+std::string g_display;
+
+long long monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+struct Start {
+    double seconds = -1; // to the first painted frame; -1 when it failed
+    long rssKb = -1;     // idle resident memory after that frame
+};
+
+// Launches exe and returns the seconds until its first painted frame and its
+// idle resident memory as it reports them, or seconds -1 when it did not start
+// and end cleanly. Also waits for the process to end.
+Start launch(const char *exe, const QTemporaryDir *home = g_home) {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string s(*e);
         if (s.rfind("BRIVEX_HOME=", 0) == 0 || s.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-            s.rfind("QT_QPA_PLATFORM=", 0) == 0 || s.rfind("XDG_RUNTIME_DIR=", 0) == 0)
+            s.rfind("QT_QPA_PLATFORM=", 0) == 0 || s.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+            s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0)
             continue;
         env.push_back(s);
     }
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    env.push_back("BRIVEX_QUIT_WHEN_SHOWN=1");
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back("DISPLAY=" + g_display);
+    env.push_back("BRIVEX_FIRST_PAINT=1");
     env.push_back("BRIVEX_HOME=" + home->path().toStdString());
     env.push_back("XDG_CONFIG_HOME=" + g_config->path().toStdString());
     env.push_back("XDG_RUNTIME_DIR=" + g_runtime->path().toStdString());
@@ -58,42 +79,78 @@ double launch(const char *exe, const QTemporaryDir *home = g_home) {
 
     int fds[2];
     if (pipe(fds) != 0)
-        return -1;
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
-    const auto t0 = std::chrono::steady_clock::now();
+    const long long t0 = monotonicNs();
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, exe, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {
         close(fds[0]);
-        return -1;
+        return {};
     }
     std::string out;
-    double shownAt = -1;
     char buf[256];
     ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
         out.append(buf, size_t(n));
-        if (shownAt < 0 && out.find("shown\n") != std::string::npos)
-            shownAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return shownAt;
+        return {};
+    Start r;
+    if (const auto at = out.find("painted "); at != std::string::npos)
+        r.seconds = double(std::atoll(out.c_str() + at + 8) - t0) / 1e9;
+    if (const auto at = out.find("rss "); at != std::string::npos)
+        r.rssKb = std::atol(out.c_str() + at + 4);
+    return r;
+}
+
+// An X server of the benchmark's own on the first free display from :77 on.
+pid_t startXvfb() {
+    for (int d = 77; d < 200; ++d) {
+        const std::string sock = "/tmp/.X11-unix/X" + std::to_string(d);
+        const std::string lock = "/tmp/.X" + std::to_string(d) + "-lock";
+        struct stat st {};
+        if (stat(sock.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0)
+            continue;
+        const std::string disp = ":" + std::to_string(d);
+        char *argv[] = {const_cast<char *>("Xvfb"),         const_cast<char *>(disp.c_str()),
+                        const_cast<char *>("-screen"),      const_cast<char *>("0"),
+                        const_cast<char *>("1280x1024x24"), const_cast<char *>("-nolisten"),
+                        const_cast<char *>("tcp"),          nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0)
+            return 0;
+        for (int i = 0; i < 200 && stat(sock.c_str(), &st) != 0; ++i)
+            usleep(20000);
+        if (stat(sock.c_str(), &st) != 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            continue;
+        }
+        g_display = disp;
+        return pid;
+    }
+    return 0;
 }
 
 void BM_StartBrivex(benchmark::State &st) {
     for (auto _ : st) {
-        const double s = launch(BRIVEX_EXE);
+        const double s = launch(BRIVEX_EXE).seconds;
         if (s < 0)
             st.SkipWithError("brivex did not start and end cleanly");
         st.SetIterationTime(s);
@@ -103,7 +160,7 @@ BENCHMARK(BM_StartBrivex)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 void BM_StartBrivexWith10MBDataFile(benchmark::State &st) {
     for (auto _ : st) {
-        const double s = launch(BRIVEX_EXE, g_largeHome);
+        const double s = launch(BRIVEX_EXE, g_largeHome).seconds;
         if (s < 0)
             st.SkipWithError("brivex did not start and end cleanly");
         st.SetIterationTime(s);
@@ -139,7 +196,7 @@ void makeLargeHome() {
 
 void BM_StartBareWindow(benchmark::State &st) {
     for (auto _ : st) {
-        const double s = launch(BARE_WINDOW_EXE);
+        const double s = launch(BARE_WINDOW_EXE).seconds;
         if (s < 0)
             st.SkipWithError("the bare window did not start and end cleanly");
         st.SetIterationTime(s);
@@ -155,6 +212,11 @@ double median(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char **argv) {
+    const pid_t xvfb = startXvfb();
+    if (!xvfb) {
+        std::fprintf(stderr, "no X server: Xvfb could not be started\n");
+        return 1;
+    }
     QTemporaryDir home, largeHome, config, runtime;
     QFile::setPermissions(runtime.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -169,21 +231,33 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // The ratio, from interleaved launches so both see the same machine load.
-    std::vector<double> app, bare, large;
+    // The ratios, from interleaved launches so both see the same machine load.
+    std::vector<double> app, bare, large, appRss, bareRss;
     for (int i = 0; i < 15; ++i) {
-        app.push_back(launch(BRIVEX_EXE));
-        bare.push_back(launch(BARE_WINDOW_EXE));
-        large.push_back(launch(BRIVEX_EXE, g_largeHome));
+        const Start a = launch(BRIVEX_EXE), b = launch(BARE_WINDOW_EXE),
+                    l = launch(BRIVEX_EXE, g_largeHome);
+        app.push_back(a.seconds);
+        bare.push_back(b.seconds);
+        large.push_back(l.seconds);
+        appRss.push_back(double(a.rssKb));
+        bareRss.push_back(double(b.rssKb));
     }
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+
     const double a = median(app), b = median(bare), l = median(large);
-    std::printf("start-up median: brivex %.1f ms, bare window %.1f ms, ratio %.2f\n", a * 1000,
-                b * 1000, b > 0 ? a / b : 0.0);
-    // The start-up waits on purpose for its 100 ms one-shot timer between
-    // the two stages; the second figure leaves that wait out.
-    const double work = std::max(0.0, a - 0.100);
-    std::printf("without the 100 ms start-up timer: brivex %.1f ms, ratio %.2f\n", work * 1000,
-                b > 0 ? work / b : 0.0);
+    // The start-up waits on purpose for its 100 ms one-shot timer between the
+    // two stages: the yardstick is the bare window plus that wait.
+    const double yard = b + 0.100;
+    std::printf("first painted frame, median of 15: brivex %.1f ms, bare window %.1f ms, "
+                "bare + 100 ms timer %.1f ms\n",
+                a * 1000, b * 1000, yard * 1000);
+    std::printf("ratio brivex / (bare + 100 ms) %.2f (goal at most 1.15); brivex / bare %.2f\n",
+                a / yard, b > 0 ? a / b : 0.0);
+    const double ra = median(appRss), rb = median(bareRss);
+    std::printf("idle resident memory after the first frame: brivex %.0f kB, bare window %.0f kB, "
+                "ratio %.2f (goal at most 1.5)\n",
+                ra, rb, rb > 0 ? ra / rb : 0.0);
     std::printf("with a 10 MB Brivex.ini: brivex %.1f ms, %.2f times the ordinary start\n",
                 l * 1000, a > 0 ? l / a : 0.0);
     return 0;

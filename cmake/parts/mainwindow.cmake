@@ -23,6 +23,7 @@ if(BRIVEX_BENCH)
   brivex_bench(bench_calc bench/bench_calc.cpp)
   add_executable(bench_bare_window bench/bare_window.cpp)
   target_link_libraries(bench_bare_window PRIVATE Qt6::Widgets)
+  target_include_directories(bench_bare_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
   set_target_properties(bench_bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   brivex_bench(bench_startup bench/bench_startup.cpp)
   target_compile_definitions(bench_startup PRIVATE

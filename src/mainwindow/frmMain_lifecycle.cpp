@@ -505,12 +505,6 @@ void frmMain::tmrLoad_Timer() {
             showNormal();
         if (rtfText)
             rtfText->setFocus();
-        if (qEnvironmentVariableIsSet("BRIVEX_QUIT_WHEN_SHOWN")) {
-            // Start-up benchmark: say so, and end once the start-up is done.
-            std::fputs("shown\n", stdout);
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
 
         // 11. The planner, loaded hidden (announces missed appointments).
         frmTermine::setCurrentAppointmentsHook([](bool any) {
