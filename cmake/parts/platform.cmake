@@ -15,8 +15,18 @@ target_sources(brivex_platform PRIVATE
   src/platform/RichBox.h src/platform/RichBox.cpp
   src/platform/RtfDocument.h src/platform/RtfDocument.cpp
   src/platform/Printer.h src/platform/Printer.cpp
-  src/platform/Sound.h src/platform/Sound.cpp
+  src/platform/Sound.h src/platform/Sound.cpp src/platform/SoundBackend.h
   src/platform/HunspellEngine.cpp)
+# The Qt Multimedia side of the sound: a library of its own, loaded on the
+# first sound, so the program starts without Qt Multimedia.
+add_library(brivex_sound MODULE src/platform/SoundBackend.h src/platform/SoundBackend.cpp)
+target_include_directories(brivex_sound PRIVATE src)
+target_link_libraries(brivex_sound PRIVATE Qt6::Core Qt6::Multimedia)
+set_target_properties(brivex_sound PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  CXX_VISIBILITY_PRESET hidden)
+target_compile_definitions(brivex_platform PRIVATE
+  BRIVEX_SOUND_LIBRARY="$<TARGET_FILE:brivex_sound>")
+add_dependencies(brivex_platform brivex_sound)
 
 # The RTF reader's fuzz target. -DBRIVEX_FUZZ=ON (clang) builds the libFuzzer
 # binary with AddressSanitizer and UndefinedBehaviorSanitizer and a short fuzz

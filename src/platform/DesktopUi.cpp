@@ -4,11 +4,10 @@
 #include "foundation/SystemReport.h"
 #include "platform/DialogsWidgets.h"
 #include "platform/Printer.h"
+#include "platform/Sound.h"
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QFontDatabase>
-#include <QMediaDevices>
 #include <QPrinterInfo>
 #include <QScreen>
 
@@ -41,7 +40,7 @@ bool soundCard() {
     try {
         if (!QCoreApplication::instance())
             return false;
-        return !QMediaDevices::audioOutputs().isEmpty();
+        return sound::outputPresent();
     } catch (...) {
         return false;
     }

@@ -1,21 +1,51 @@
 #include "platform/Sound.h"
 
 #include "platform/Dialogs.h"
+#include "platform/SoundBackend.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QThread>
-#include <QUrl>
 
 namespace brivex::sound {
 
 namespace {
-QPointer<QSoundEffect> g_sound; // the sound under the alias
 QString g_file;
+
+// The Qt Multimedia side, loaded on first use: from beside the program, else
+// from where the build put it. Null when it cannot be loaded (no sound then:
+// a sound beeps, and no output device is reported).
+const backend::Api *api() {
+    static const backend::Api *loaded = []() -> const backend::Api * {
+        if (!QCoreApplication::instance())
+            return nullptr;
+        QStringList candidates{QCoreApplication::applicationDirPath() +
+                               QStringLiteral("/libbrivex_sound.so")};
+#ifdef BRIVEX_SOUND_LIBRARY
+        candidates << QStringLiteral(BRIVEX_SOUND_LIBRARY);
+#endif
+        for (const QString &file : candidates) {
+            if (!QFileInfo::exists(file))
+                continue;
+            QLibrary lib(file);
+            lib.setLoadHints(QLibrary::PreventUnloadHint);
+            auto entry =
+                reinterpret_cast<decltype(&brivex_sound_api)>(lib.resolve("brivex_sound_api"));
+            if (!entry)
+                continue;
+            const backend::Api *a = entry();
+            if (a && a->version == backend::kVersion)
+                return a;
+        }
+        return nullptr;
+    }();
+    return loaded;
+}
+
+void beep() { dlg::Beep(); }
 
 // A file that can be opened and begins like a RIFF wave.
 bool looksPlayable(const QString &path) {
@@ -32,11 +62,10 @@ bool looksPlayable(const QString &path) {
 
 void StopWaveFile() {
     try {
-        if (g_sound) {
-            g_sound->stop();
-            g_sound->deleteLater();
-        }
-        g_sound = nullptr;
+        if (g_file.isEmpty())
+            return;
+        if (const backend::Api *a = api())
+            a->stop();
         g_file.clear();
     } catch (...) {
     }
@@ -45,32 +74,36 @@ void StopWaveFile() {
 void PlayWaveFile(const QString &path) {
     try {
         StopWaveFile();
-        if (!QCoreApplication::instance() || !looksPlayable(path)) {
+        const backend::Api *a = looksPlayable(path) ? api() : nullptr;
+        if (!a) {
             dlg::Beep();
             return;
         }
-        auto *s = new QSoundEffect(QCoreApplication::instance());
         // A file the player cannot decode after all: one beep, as for a missing one.
-        QObject::connect(s, &QSoundEffect::statusChanged, s, [s] {
-            if (s->status() == QSoundEffect::Error)
-                dlg::Beep();
-        });
-        s->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-        s->play();
-        g_sound = s;
+        a->play(QFileInfo(path).absoluteFilePath(), beep);
         g_file = path;
     } catch (...) {
     }
 }
 
-bool isPlaying() { return g_sound && g_sound->isPlaying(); }
+bool isPlaying() {
+    if (g_file.isEmpty())
+        return false;
+    const backend::Api *a = api();
+    return a && a->isPlaying();
+}
 
 QString currentFile() { return g_file; }
+
+bool outputPresent() {
+    const backend::Api *a = api();
+    return a && a->outputPresent();
+}
 
 bool waitUntilPlaying(int msecs) {
     QDeadlineTimer deadline(msecs);
     while (!isPlaying() && !deadline.hasExpired()) {
-        if (g_sound && g_sound->status() == QSoundEffect::Error)
+        if (const backend::Api *a = g_file.isEmpty() ? nullptr : api(); a && a->failed())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);

@@ -3,7 +3,8 @@
 // plays at a time (the classic alias "sound"): a new one stops and closes the
 // one before. The file reaches the player as a file URL, never inside a
 // command; a file that is missing, unreadable or no playable wave gives one
-// beep instead. Qt Multimedia is set up on the first sound, not at start.
+// beep instead. Qt Multimedia is loaded on the first sound or device query,
+// not at start (SoundBackend.h).
 #include <QString>
 
 namespace brivex::sound {
@@ -12,6 +13,9 @@ namespace brivex::sound {
 void PlayWaveFile(const QString &path);
 // Stops and closes the current sound (nothing when none). Never raises.
 void StopWaveFile();
+
+// True when a wave output device exists (the system report's sound card).
+bool outputPresent();
 
 // --- for tests and the system report
 // True while the current sound is playing.
