@@ -7,6 +7,7 @@ target_sources(brivex_core PRIVATE
 # Helpers that work on widgets, the page printer.
 target_sources(brivex_platform PRIVATE
   src/foundation/HelpersWidgets.cpp src/foundation/ScrollHook.cpp src/foundation/ClassicFont.cpp
+  src/foundation/IconCache.h src/foundation/IconCache.cpp
   src/foundation/PrintRichText.h src/foundation/PrintRichText.cpp)
 # Shared controls: the progress bar, the auto-complete combo, the wait window,
 # font enumeration.

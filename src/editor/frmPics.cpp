@@ -1,5 +1,7 @@
 #include "editor/frmPics.h"
 
+#include "foundation/IconCache.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -69,7 +71,10 @@ frmPics::frmPics() : QWidget(nullptr) {
         const Face &fc = faces[i / 2];
         auto *l = new QLabel(this);
         l->setObjectName(QStringLiteral("Image%1").arg(i + 1));
-        l->setPixmap(drawFace(fc.letter, fc.italic, fc.underline, i % 2 == 1));
+        // Drawn once, then taken from the icon cache.
+        l->setPixmap(iconcache::picture(QStringLiteral("toggle:%1").arg(i + 1), [&] {
+            return drawFace(fc.letter, fc.italic, fc.underline, i % 2 == 1);
+        }));
         l->setGeometry((i % 2) * PictureWidth, (i / 2) * PictureHeight, PictureWidth,
                        PictureHeight);
         m_images[i] = l;

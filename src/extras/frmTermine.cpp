@@ -1,4 +1,5 @@
 #include "extras/frmTermine.h"
+#include "foundation/IconCache.h"
 #include "platform/Clock.h"
 
 #include "extras/frmCalendar.h"
@@ -206,8 +207,10 @@ void frmTermine::buildControls() {
     Command1 = new QPushButton(QStringLiteral("&Kalender"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setFont(sansSerif());
-    Command1->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar"),
-                                       style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    Command1->setIcon(iconcache::icon(QStringLiteral("planner:x-office-calendar"), {24}, [this] {
+        return QIcon::fromTheme(QStringLiteral("x-office-calendar"),
+                                style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    }));
     Command1->setIconSize(QSize(24, 24));
     Command1->setToolTip(QStringLiteral("Zur Jahresübersicht"));
     place(Command1, 4560, 120, 1335, 855);

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
+#include "platform/RtfCodepage.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -9,8 +10,6 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QSet>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -64,10 +63,18 @@ void describe(const QString &family, const QPaintDevice *hdc, LogFontA &lf, NewT
     lf.lfClipPrecision = 2;
     lf.lfQuality = 1;
     lf.lfPitchAndFamily = fixed ? 1 : 2;
-    QStringEncoder enc("windows-1252");
-    QByteArray name = enc.encode(family);
-    if (enc.hasError())
-        name = family.toLatin1();
+    // The face name in the ANSI code page; a name with a character it lacks
+    // is taken as Latin-1.
+    QByteArray name;
+    name.reserve(family.size());
+    for (QChar ch : family) {
+        const int b = ch.unicode() < 0x80 ? int(ch.unicode()) : rtf::toCp1252(ch.unicode());
+        if (b < 0) {
+            name = family.toLatin1();
+            break;
+        }
+        name.append(char(b));
+    }
     name.truncate(31);
     std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
     std::memcpy(lf.lfFaceName, name.constData(), size_t(name.size()));
@@ -83,7 +90,13 @@ int EnumFontFamProc(const LogFontA &lf, const NewTextMetricA &tm, int, FontList 
         r.LogicalFont = lf;
         r.TextMetrics = tm;
         const QByteArray ansi(lf.lfFaceName, int(strnlen(lf.lfFaceName, sizeof lf.lfFaceName)));
-        r.FaceName = fullName.isEmpty() ? QStringDecoder("windows-1252").decode(ansi) : fullName;
+        if (fullName.isEmpty()) {
+            r.FaceName.clear();
+            for (char b : ansi)
+                r.FaceName += QChar(rtf::fromCp1252((unsigned char)b));
+        } else {
+            r.FaceName = fullName;
+        }
         list.emplace_back();
         return 1;
     } catch (const AppError &e) {

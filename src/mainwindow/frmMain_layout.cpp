@@ -1,6 +1,7 @@
 // The main window's controls and menus at their design places, with their
 // design texts, tooltips, shortcuts, colours and states.
 #include "foundation/ClassicFont.h"
+#include "foundation/IconCache.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -105,8 +106,8 @@ QIcon glyphIcon(const QString &text, bool bold = false, bool italic = false,
 
 // Icon from the desktop theme, trying the names in turn (also as their
 // "-symbolic" forms); otherwise the standard icon, otherwise a glyph.
-QIcon themeIcon(std::initializer_list<const char *> names, QStyle::StandardPixmap fallback,
-                const QString &glyph = QString()) {
+QIcon lookUpIcon(std::initializer_list<const char *> names, QStyle::StandardPixmap fallback,
+                 const QString &glyph) {
     for (const char *n : names) {
         const QString name = QString::fromLatin1(n);
         if (QIcon::hasThemeIcon(name))
@@ -121,6 +122,18 @@ QIcon themeIcon(std::initializer_list<const char *> names, QStyle::StandardPixma
     return QIcon();
 }
 
+// The same icon at the 16 pixels it is shown in, drawn once and then taken
+// from the icon cache.
+QIcon themeIcon(std::initializer_list<const char *> names, QStyle::StandardPixmap fallback,
+                const QString &glyph = QString()) {
+    QStringList key;
+    for (const char *n : names)
+        key << QString::fromLatin1(n);
+    return iconcache::icon(key.join(QLatin1Char(',')) + QLatin1Char('|') + glyph +
+                               QLatin1Char('|') + QString::number(int(fallback)),
+                           {16}, [&] { return lookUpIcon(names, fallback, glyph); });
+}
+
 } // namespace
 
 void frmMain::buildLayout() {
@@ -129,7 +142,7 @@ void frmMain::buildLayout() {
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     setFont(classicSansFont(8));
 
-    setWindowIcon(programIcon());
+    setWindowIcon(iconcache::icon(QStringLiteral("program"), {16, 32, 48, 64}, programIcon));
     if (QApplication::windowIcon().isNull())
         QApplication::setWindowIcon(windowIcon());
 
@@ -497,6 +510,7 @@ void frmMain::buildLayout() {
     setStatusBar(StatusBar1);
 
     buildMenus();
+    iconcache::save();
 
     // Design size: the client area below the menu bar, status bar included.
     const int menuH = menuBar()->sizeHint().height();

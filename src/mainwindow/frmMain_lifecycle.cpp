@@ -12,6 +12,7 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/Helpers.h"
 #include "foundation/HelpersWidgets.h"
+#include "foundation/IconCache.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/frmWait.h"
@@ -535,6 +536,9 @@ void frmMain::tmrLoad_Timer() {
             Splash->deleteLater();
             Splash = nullptr;
         }
+
+        // Icons the planner drew on its load are kept for the next start.
+        iconcache::save();
 
         // 16. Reminder timer when current appointments exist.
         if (planner->Liste()->count() >= 1) {

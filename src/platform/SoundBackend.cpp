@@ -1,8 +1,8 @@
 // The Qt Multimedia side of the wave sound (see SoundBackend.h).
 #include "platform/SoundBackend.h"
 
-#include <QCoreApplication>
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QSoundEffect>
