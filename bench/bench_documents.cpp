@@ -40,15 +40,18 @@ const QString &documentPath() {
     return path;
 }
 
+// The window lives inside main's application object: main destroys it
+// before the application goes.
+std::unique_ptr<frmMain> g_window;
+
 frmMain &window() {
-    static std::unique_ptr<frmMain> w;
-    if (!w) {
+    if (!g_window) {
         state::VersionText = QStringLiteral("1.4");
-        w = std::make_unique<frmMain>();
-        w->show();
+        g_window = std::make_unique<frmMain>();
+        g_window->show();
         QApplication::processEvents();
     }
-    return *w;
+    return *g_window;
 }
 
 double g_readerSeconds = 0, g_writerSeconds = 0;
@@ -137,5 +140,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_window.reset();
     return 0;
 }

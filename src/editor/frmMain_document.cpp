@@ -13,6 +13,7 @@
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
+#include "platform/RtfDocument.h"
 #include "platform/SafeWrite.h"
 #include "platform/UserStore.h"
 
@@ -21,12 +22,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
 #include <QPalette>
 #include <QPushButton>
+#include <QTextCharFormat>
 
 #include <cmath>
 
@@ -81,6 +84,9 @@ class DocumentSide : public QObject {
     }
 
     // --- the base format ------------------------------------------------
+    static int baseColor() {
+        return programColorOf(QApplication::palette().color(QPalette::ButtonText)) & 0xFFFFFF;
+    }
     void giveBaseFormat() {
         RichBox *r = w->rtfText;
         r->select(0, r->textLength());
@@ -90,7 +96,19 @@ class DocumentSide : public QObject {
         r->setSelItalic(false);
         r->setSelUnderline(false);
         r->setSelStrikeThru(false);
-        r->setSelColor(programColorOf(QApplication::palette().color(QPalette::ButtonText)));
+        r->setSelColor(baseColor());
+    }
+    // The base format as one character format, for text loaded in it.
+    static QTextCharFormat baseCharFormat() {
+        QTextCharFormat f;
+        f.setFontFamilies(QStringList{QStringLiteral("Arial")});
+        f.setFontPointSize(8);
+        f.setFontWeight(QFont::Normal);
+        f.setFontItalic(false);
+        f.setFontUnderline(false);
+        f.setFontStrikeOut(false);
+        f.setForeground(rtfdoc::fromVbColor(baseColor()));
+        return f;
     }
 
     // The focus back to the editor with the selection the command left: the
@@ -157,13 +175,19 @@ class DocumentSide : public QObject {
 
     // --- loading ----------------------------------------------------------
     // Puts a document that has been read and checked into the editor.
+    // With `baseFormat` the load starts from the base format. The old text
+    // is not formatted for it (and laid out once more) only to be thrown
+    // away: an RTF file replaces every character and its format, so its
+    // document is built once in the file's own formats, and a plain text is
+    // loaded in the base format itself.
     void show(const document::Content &c, bool baseFormat) {
-        if (baseFormat)
-            giveBaseFormat();
+        RichBox *r = w->rtfText;
         if (c.rtf)
-            w->rtfText->setTextRTF(c.rtfBytes);
+            r->setTextRTF(c.rtfBytes);
+        else if (baseFormat)
+            r->setText(c.plainText, baseCharFormat());
         else
-            w->rtfText->setText(c.plainText);
+            r->setText(c.plainText);
     }
 
     // The open step: the dialog, then the file is read and checked before

@@ -27,6 +27,7 @@
 #include <QTextLayout>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace brivex {
@@ -45,6 +46,24 @@ int buttonBits(Qt::MouseButtons b) {
     return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
            ((b & Qt::MiddleButton) ? 4 : 0);
 }
+
+// Holds the layout of a document off while the whole document is rebuilt:
+// a document without a page size is not laid out on each change. Giving the
+// size back lays it out once from the top: the first screen at once, the
+// part below it in the background.
+class LayoutHold {
+  public:
+    explicit LayoutHold(QTextDocument *doc) : m_doc(doc), m_page(doc->pageSize()) {
+        m_doc->setPageSize(QSizeF(0, 0));
+    }
+    ~LayoutHold() { m_doc->setPageSize(m_page); }
+    LayoutHold(const LayoutHold &) = delete;
+    LayoutHold &operator=(const LayoutHold &) = delete;
+
+  private:
+    QTextDocument *m_doc;
+    QSizeF m_page;
+};
 
 } // namespace
 
@@ -231,21 +250,32 @@ QString RichBox::Text() const {
     return m_textCache;
 }
 
-void RichBox::replaceWithPlain(const QString &text) {
-    ChangeBatch batch(this);
+// Replaces the whole document with what `build` inserts into it, emptied,
+// at a cursor in an edit block; the undo buffer is emptied. The layout is
+// held off until the caret stands at the start: laid out on the way, the
+// document would be laid out once for the insertions and once more down to
+// the old place of the caret, which the insertions pushed to the end.
+void RichBox::rebuildDocument(const std::function<void(QTextCursor &)> &build) {
     QTextDocument *doc = document();
-    const QTextCharFormat fmt = m_plainFmt;
+    LayoutHold hold(doc);
     doc->setUndoRedoEnabled(false);
     doc->clear();
     QTextCursor c(doc);
     c.beginEditBlock();
-    c.setBlockFormat(QTextBlockFormat());
-    c.setBlockCharFormat(fmt);
-    c.insertText(normalizeBreaks(text), fmt);
+    build(c);
     c.endEditBlock();
     doc->setUndoRedoEnabled(true);
-    QTextCursor start(doc);
-    setTextCursor(start);
+    setTextCursor(QTextCursor(doc));
+}
+
+void RichBox::replaceWithPlain(const QString &text) {
+    ChangeBatch batch(this);
+    const QTextCharFormat fmt = m_plainFmt;
+    rebuildDocument([&](QTextCursor &c) {
+        c.setBlockFormat(QTextBlockFormat());
+        c.setBlockCharFormat(fmt);
+        c.insertText(normalizeBreaks(text), fmt);
+    });
     setCurrentCharFormat(fmt);
 }
 
@@ -253,6 +283,13 @@ void RichBox::setText(const QString &text) {
     // The text takes the format at the caret.
     QTextCharFormat keep = m_plainFmt;
     m_plainFmt = currentCharFormat();
+    replaceWithPlain(text);
+    m_plainFmt = keep;
+}
+
+void RichBox::setText(const QString &text, const QTextCharFormat &fmt) {
+    QTextCharFormat keep = m_plainFmt;
+    m_plainFmt = fmt;
     replaceWithPlain(text);
     m_plainFmt = keep;
 }
@@ -571,16 +608,7 @@ void RichBox::replaceDocument(const QByteArray &data) {
     }
     const rtf::Document model = rtf::read(data);
     ChangeBatch batch(this);
-    QTextDocument *doc = document();
-    doc->setUndoRedoEnabled(false);
-    doc->clear();
-    QTextCursor c(doc);
-    c.beginEditBlock();
-    insertModel(c, model, true);
-    c.endEditBlock();
-    doc->setUndoRedoEnabled(true);
-    QTextCursor start(doc);
-    setTextCursor(start);
+    rebuildDocument([&](QTextCursor &c) { insertModel(c, model, true); });
     // the typing format is now the format of the first character
 }
 

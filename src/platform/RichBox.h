@@ -63,6 +63,7 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextEdit>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -87,6 +88,8 @@ class RichBox : public QTextEdit {
     // Replaces everything with plain text in the current caret format
     // (empties the undo buffer).
     void setText(const QString &text);
+    // The same in the given character format.
+    void setText(const QString &text, const QTextCharFormat &fmt);
     // The whole document as RTF (our writer).
     QString TextRTF() const;
     QByteArray TextRTFBytes() const;
@@ -221,6 +224,7 @@ class RichBox : public QTextEdit {
     QByteArray writeRange(int qtFrom, int qtTo) const;
     void replaceDocument(const QByteArray &data);
     void replaceWithPlain(const QString &text);
+    void rebuildDocument(const std::function<void(QTextCursor &)> &build);
     void insertRtfAtCursor(const QByteArray &rtf);
     void insertPlainAtCursor(const QString &text);
 

@@ -12,9 +12,11 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
+#include "platform/Rtf.h"
 #include "platform/UserStore.h"
 #include "support/MainWindowTest.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -27,8 +29,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -401,6 +408,68 @@ TEST_F(Documents, DocumentsOfOtherProgramsSurviveOpenSaveReopen) {
     EXPECT_EQ(w->rtfText->SelFontName(), QStringLiteral("Arial"));
     EXPECT_EQ(w->rtfText->SelFontSize().value_or(0), 8);
     EXPECT_EQ(w->rtfText->SelBold().value_or(true), false);
+    EXPECT_EQ(w->rtfText->SelItalic().value_or(true), false);
+    EXPECT_EQ(w->rtfText->SelUnderline().value_or(true), false);
+    const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
+    EXPECT_EQ(w->rtfText->SelColor().value_or(-1),
+              buttonText.red() + 256 * buttonText.green() + 65536 * buttonText.blue());
+}
+
+// A long document opens at its top with the caret at the start in the
+// format of its first character, whatever the editor showed before, and is
+// laid out down to its end once the window is idle.
+TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
+    auto longDocument = [](const QString &first) {
+        rtf::Document d;
+        for (int p = 0; p < 3000; ++p) {
+            rtf::Paragraph para;
+            para.align = p % 3;
+            rtf::Run run;
+            run.text = p == 0 ? first : QStringLiteral("Zeile %1 der Beschriftung").arg(p);
+            run.fmt.bold = p == 0;
+            run.fmt.size = p == 0 ? 14 : 10;
+            para.runs << run;
+            d.paragraphs << para;
+        }
+        return rtf::write(d, QStringLiteral("Arial"), 8);
+    };
+    test::writeBytes(path(QStringLiteral("erstes.rtf")), longDocument(QStringLiteral("Erstes")));
+    test::writeBytes(path(QStringLiteral("zweites.rtf")), longDocument(QStringLiteral("Zweites")));
+    RichBox *r = w->rtfText;
+    QScrollBar *bar = r->verticalScrollBar();
+    state::DocumentSaved = 1;
+    dlg::scriptFileName(path(QStringLiteral("erstes.rtf")));
+    w->mnuOpen->trigger();
+    r->moveCursor(QTextCursor::End);
+    r->ensureCursorVisible();
+    ASSERT_GT(bar->value(), 0);
+
+    dlg::resetSeams();
+    edit(QStringLiteral("geändert"));
+    w->Backup();
+    dlg::scriptAnswer(dlg::No);
+    dlg::scriptFileName(path(QStringLiteral("zweites.rtf")));
+    w->mnuOpen->trigger();
+    EXPECT_TRUE(text().startsWith(QStringLiteral("Zweites\r\nZeile 1 der Beschriftung\r\n")));
+    EXPECT_TRUE(shown(QStringLiteral("HINWEIS")));
+    EXPECT_EQ(r->SelStart(), 0);
+    EXPECT_EQ(r->SelLength(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(r->SelBold().value_or(false), true);
+    EXPECT_EQ(r->SelFontSize().value_or(0), 14);
+    EXPECT_EQ(state::DocumentSaved, 1);
+    EXPECT_GT(state::TextLength, 10000) << "the price is of the new text";
+    w->mnuUndo->trigger(); // nothing stored: the edit before the open is gone
+    EXPECT_TRUE(text().startsWith(QStringLiteral("Zweites\r\n")));
+
+    QTextDocument *doc = r->document();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->lastBlock().layout()->lineCount() > 0; }, 10000));
+    EXPECT_GT(doc->documentLayout()->documentSize().height(), 3000 * 10);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_GT(bar->maximum(), 0);
+    r->moveCursor(QTextCursor::End);
+    r->ensureCursorVisible();
+    EXPECT_GT(bar->value(), bar->maximum() / 2);
 }
 
 TEST_F(Documents, WordPadFormatsArriveInTheEditor) {
