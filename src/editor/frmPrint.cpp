@@ -79,7 +79,7 @@ void frmPrint::leaveLoaded(frmPrint *w) {
     g_leftLoaded = w;
 }
 
-frmPrint::frmPrint(frmMain *main, QWidget *parent) : QDialog(parent), m_main(main) {
+frmPrint::frmPrint(frmMain *main, QWidget *parent) : EscIgnoringDialog(parent), m_main(main) {
     buildLayout();
     connect(chkKPrint, &QCheckBox::toggled, this, [this] { chkKPrint_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -403,15 +403,6 @@ bool frmPrint::eventFilter(QObject *o, QEvent *e) {
             cmdCancel->setDefault(true);
     }
     return QDialog::eventFilter(o, e);
-}
-
-void frmPrint::keyPressEvent(QKeyEvent *e) {
-    // The dialog has no cancel button: Esc does nothing.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void frmPrint::closeEvent(QCloseEvent *e) {

@@ -2,7 +2,7 @@
 // The offer print dialog: prints the job priced in the main window as an
 // offer and, on request, the text container and the formatted document.
 // Customer, remark and the option boxes are kept in the per-user store.
-#include <QDialog>
+#include "foundation/EscIgnoringDialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -16,7 +16,7 @@ namespace brivex {
 class RichBox;
 class frmMain;
 
-class frmPrint : public QDialog {
+class frmPrint : public EscIgnoringDialog {
     Q_OBJECT
   public:
     // main: the window whose editor, fields and result labels are printed.
@@ -58,7 +58,6 @@ class frmPrint : public QDialog {
 
   protected:
     bool eventFilter(QObject *o, QEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
   private:

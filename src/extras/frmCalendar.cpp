@@ -263,8 +263,9 @@ bool YearView::eventFilter(QObject *watched, QEvent *e) {
 // -------------------------------------------------------------- frmCalendar
 
 frmCalendar::frmCalendar(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    : EscIgnoringDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                    Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmCalendar"));
     setWindowTitle(QStringLiteral("Kalender - Jahresübersicht"));
     setModal(true);
@@ -318,15 +319,6 @@ void frmCalendar::Timer1_Timer() {
 void frmCalendar::done(int result) {
     Timer1->stop();
     QDialog::done(result);
-}
-
-void frmCalendar::keyPressEvent(QKeyEvent *e) {
-    // There is no cancel button: Esc does nothing.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace brivex

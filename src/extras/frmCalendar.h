@@ -3,9 +3,9 @@
 // running clock and an OK button. A viewer only; nothing chosen in it is
 // passed on. Opened modally by the main window and the planner:
 //   frmCalendar w(parent); w.exec();
+#include "foundation/EscIgnoringDialog.h"
 #include <QCalendarWidget>
 #include <QDate>
-#include <QDialog>
 #include <QWidget>
 
 class QLabel;
@@ -92,7 +92,7 @@ class YearView : public QWidget {
     QLabel *m_yearLabel = nullptr, *m_todayLabel = nullptr;
 };
 
-class frmCalendar : public QDialog {
+class frmCalendar : public EscIgnoringDialog {
     Q_OBJECT
   public:
     explicit frmCalendar(QWidget *parent = nullptr);
@@ -111,8 +111,6 @@ class frmCalendar : public QDialog {
     void done(int result) override;
 
   protected:
-    void keyPressEvent(QKeyEvent *e) override;
-
   private:
     void Form_Load();
 };

@@ -154,7 +154,7 @@ void frmTermine::setCurrentAppointmentsHook(std::function<void(bool)> hook) {
 
 QString frmTermine::appointmentsFile() { return programFile(QStringLiteral("Termine.ini")); }
 
-frmTermine::frmTermine(QWidget *parent) : QDialog(parent) {
+frmTermine::frmTermine(QWidget *parent) : EscIgnoringDialog(parent) {
     setObjectName(QStringLiteral("frmTermine"));
     setWindowTitle(QStringLiteral("Terminplaner"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -740,14 +740,6 @@ void frmTermine::Timer1_Timer() {
 void frmTermine::closeEvent(QCloseEvent *e) {
     e->ignore();
     Form_Unload();
-}
-
-void frmTermine::keyPressEvent(QKeyEvent *e) {
-    if (e->key() == Qt::Key_Escape) { // the planner has no cancel button
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void frmTermine::showEvent(QShowEvent *e) {

@@ -7,7 +7,7 @@
 // here always mirror the planner's two row lists.
 #include "extras/Appointments.h"
 
-#include <QDialog>
+#include "foundation/EscIgnoringDialog.h"
 #include <functional>
 
 class QAction;
@@ -23,7 +23,7 @@ class QTimer;
 
 namespace brivex {
 
-class frmTermine : public QDialog {
+class frmTermine : public EscIgnoringDialog {
     Q_OBJECT
   public:
     // The single instance; loads the planner (hidden) when it is not loaded.
@@ -70,7 +70,6 @@ class frmTermine : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 

@@ -7,7 +7,7 @@
 
 namespace brivex {
 
-frmData::frmData(QWidget *parent) : QDialog(parent) {
+frmData::frmData(QWidget *parent) : EscIgnoringDialog(parent) {
     setObjectName(QStringLiteral("frmData"));
     setWindowTitle(QStringLiteral("Datenbank verwalten"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -32,14 +32,6 @@ void frmData::showEvent(QShowEvent *e) {
         m_activated = true;
         m_editor->readList();
     }
-}
-
-void frmData::keyPressEvent(QKeyEvent *e) {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace brivex

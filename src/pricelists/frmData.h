@@ -2,7 +2,7 @@
 // "Datenbank verwalten": the editor of the letter-height price list. Shown
 // modally; it reads the list when it is first activated and writes the file
 // only on OK.
-#include <QDialog>
+#include "foundation/EscIgnoringDialog.h"
 
 class QKeyEvent;
 
@@ -10,7 +10,7 @@ namespace brivex {
 
 class PriceListEditor;
 
-class frmData : public QDialog {
+class frmData : public EscIgnoringDialog {
     Q_OBJECT
   public:
     explicit frmData(QWidget *parent = nullptr);
@@ -21,8 +21,6 @@ class frmData : public QDialog {
     void Control_Scroll(QWidget *list);
 
   protected:
-    // The window has no cancel button: Esc does not close it.
-    void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
   private:

@@ -27,7 +27,7 @@ const QStringList Units{QStringLiteral("mm"), QStringLiteral("cm"), QStringLiter
                         QStringLiteral("inch"), QStringLiteral("Zoll")};
 } // namespace
 
-frmOptions::frmOptions(QWidget *parent) : QDialog(parent) {
+frmOptions::frmOptions(QWidget *parent) : EscIgnoringDialog(parent) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -314,14 +314,6 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event) {
             cmdOK->setDefault(true);
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmOptions::keyPressEvent(QKeyEvent *e) {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace brivex

@@ -2,7 +2,7 @@
 // "Einstellungen": VAT, unit of the letter heights, the calculator's place,
 // blank counting, the reminder sound, the company address and the two fixed
 // adjustment tables. Edits module values only; the main window saves them.
-#include <QDialog>
+#include "foundation/EscIgnoringDialog.h"
 
 class QKeyEvent;
 
@@ -18,7 +18,7 @@ namespace brivex {
 
 class AdjustmentTableEditor;
 
-class frmOptions : public QDialog {
+class frmOptions : public EscIgnoringDialog {
     Q_OBJECT
   public:
     explicit frmOptions(QWidget *parent = nullptr);
@@ -50,8 +50,6 @@ class frmOptions : public QDialog {
     void done(int r) override;
 
   protected:
-    // The window has no cancel button: Esc does not close it.
-    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:

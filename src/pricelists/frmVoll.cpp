@@ -27,7 +27,7 @@ namespace {
 QFont sansFont() { return classicSansFont(); }
 } // namespace
 
-frmVoll::frmVoll(QWidget *parent) : QDialog(parent) {
+frmVoll::frmVoll(QWidget *parent) : EscIgnoringDialog(parent) {
     setObjectName(QStringLiteral("frmVoll"));
     setWindowTitle(QStringLiteral("Rollenware kalkulieren"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -336,14 +336,6 @@ bool frmVoll::eventFilter(QObject *watched, QEvent *event) {
         break;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmVoll::keyPressEvent(QKeyEvent *e) {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace brivex

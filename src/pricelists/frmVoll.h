@@ -6,7 +6,7 @@
 #include "foundation/Currency.h"
 #include "pricelists/RollGoods.h"
 
-#include <QDialog>
+#include "foundation/EscIgnoringDialog.h"
 
 class QKeyEvent;
 
@@ -21,7 +21,7 @@ namespace brivex {
 
 class PriceListEditor;
 
-class frmVoll : public QDialog {
+class frmVoll : public EscIgnoringDialog {
     Q_OBJECT
   public:
     explicit frmVoll(QWidget *parent = nullptr);
@@ -58,8 +58,6 @@ class frmVoll : public QDialog {
     void done(int r) override;
 
   protected:
-    // The window has no cancel button: Esc does not close it.
-    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:

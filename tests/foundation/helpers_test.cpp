@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 #include "foundation/ClassicFont.h"
+#include "foundation/EscIgnoringDialog.h"
 #include "foundation/Helpers.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/ScrollHook.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -214,4 +216,18 @@ TEST(ClassicFontTest, TheClassicFaceIsMappedOnceToItsMetricTwin) {
         EXPECT_EQ(shown.family(), S("Liberation Sans"));
         EXPECT_FALSE(shown.fixedPitch());
     }
+}
+
+TEST(EscIgnoringDialogTest, EscLeavesTheDialogOpenAndOtherKeysWorkAsUsual) {
+    EscIgnoringDialog dialog;
+    auto *ok = new QPushButton(S("OK"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
 }
