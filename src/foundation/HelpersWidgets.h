@@ -3,6 +3,8 @@
 #include <cstdint>
 
 class QComboBox;
+class QListWidget;
+class QPoint;
 
 namespace brivex {
 
@@ -10,5 +12,10 @@ namespace brivex {
 // whatever its items. Errors follow the convention
 // ("modGlobal-AutoSizeComboBox").
 void AutoSizeComboBox(QComboBox *combo, int16_t width);
+
+// The row a list's hit test names for a point of its viewport: the row under
+// it, the last shown row for a point below the rows, -1 outside the viewport,
+// for an empty list or for no list.
+int rowAtPoint(const QListWidget *list, const QPoint &viewportPos);
 
 } // namespace brivex

@@ -5,6 +5,7 @@
 #include "editor/LetteringRecord.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/HelpersWidgets.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -301,7 +302,7 @@ void CalcSide::heightTooltip(const QPoint &pos) {
     tryStep([&] { w->Calc(); });
     tryStep([&] {
         QListWidget *l = w->cboBuchstabenhöhe;
-        const int r = frmAuswahlAR::rowAtPoint(l, pos);
+        const int r = rowAtPoint(l, pos);
         QString tip;
         if (r >= 0 && r < l->count()) {
             const QString cell =
@@ -485,8 +486,8 @@ bool CalcSide::eventFilter(QObject *o, QEvent *e) {
     if (w->cboCalc && o == w->cboCalc->viewport()) {
         if (t == QEvent::MouseMove) {
             tryStep([&] {
-                const int r = frmAuswahlAR::rowAtPoint(
-                    w->cboCalc, static_cast<QMouseEvent *>(e)->position().toPoint());
+                const int r =
+                    rowAtPoint(w->cboCalc, static_cast<QMouseEvent *>(e)->position().toPoint());
                 setTip(w->cboCalc,
                        r >= 0 ? rowAmount(w->cboCalc->item(r)).format(QStringLiteral("EUR"))
                               : QString());

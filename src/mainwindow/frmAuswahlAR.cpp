@@ -1,6 +1,7 @@
 #include "mainwindow/frmAuswahlAR.h"
 
 #include "foundation/ErrorHandling.h"
+#include "foundation/HelpersWidgets.h"
 #include "platform/Units.h"
 
 #include <QEvent>
@@ -77,22 +78,6 @@ int frmAuswahlAR::Pick(QWidget *owner, const AdjustmentTable &table, const QStri
 }
 
 frmAuswahlAR *frmAuswahlAR::current() { return g_current; }
-
-int frmAuswahlAR::rowAtPoint(QListWidget *list, const QPoint &pos) {
-    if (!list || list->count() == 0)
-        return -1;
-    if (!list->viewport()->rect().contains(pos))
-        return -1;
-    if (QListWidgetItem *it = list->itemAt(pos))
-        return list->row(it);
-    // Below the last row: the nearest row is the last one shown there.
-    for (int r = list->count() - 1; r >= 0; --r) {
-        const QRect rc = list->visualItemRect(list->item(r));
-        if (rc.isValid() && !list->item(r)->isHidden())
-            return pos.y() >= rc.top() ? r : -1;
-    }
-    return -1;
-}
 
 bool frmAuswahlAR::showListToolTip(QListWidget *list, QEvent *e) {
     auto *he = static_cast<QHelpEvent *>(e);

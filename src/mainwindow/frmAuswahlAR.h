@@ -35,10 +35,6 @@ class frmAuswahlAR : public QDialog {
     // The currently open pick list (tests), or nullptr.
     static frmAuswahlAR *current();
 
-    // Row of the list at a point of its viewport, the nearest row for a point
-    // below the last one; -1 outside the list or for an empty list.
-    static int rowAtPoint(QListWidget *list, const QPoint &viewportPos);
-
     // A list whose tooltip follows the row under the pointer: shows the
     // list's own tooltip for a tooltip event of its viewport (an item view
     // would otherwise look for item tooltips only), held while the pointer

@@ -1,6 +1,7 @@
 #include "pricelists/AdjustmentTableEditor.h"
 
 #include "foundation/ErrorHandling.h"
+#include "foundation/HelpersWidgets.h"
 #include "foundation/XP_ProgressBar.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"

@@ -3,6 +3,7 @@
 
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/HelpersWidgets.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/XP_ProgressBar.h"
 #include "platform/DateFormat.h"
@@ -34,15 +35,6 @@ bool isNonCharacterKey(const QKeyEvent *e) {
         return true;
     return (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
-
-int rowAtPoint(const QListWidget *list, const QPoint &pos) {
-    if (!list->viewport()->rect().contains(pos))
-        return -1;
-    const QModelIndex idx = list->indexAt(pos);
-    if (idx.isValid())
-        return idx.row();
-    return list->count() > 0 ? list->count() - 1 : -1;
 }
 
 namespace {

@@ -35,9 +35,6 @@ class XP_ProgressBar;
 // (Tab and Shift+Tab move the focus, Delete deletes): they pass the boxes'
 // character filters untouched.
 bool isNonCharacterKey(const QKeyEvent *e);
-// The row a list's hit test names for a point of its viewport: the row under
-// it, the last row for a point below the rows, -1 outside the viewport.
-int rowAtPoint(const QListWidget *list, const QPoint &pos);
 
 struct PriceListEditorDesign {
     PriceListKind kind = HeightPriceList;

@@ -231,3 +231,30 @@ TEST(EscIgnoringDialogTest, EscLeavesTheDialogOpenAndOtherKeysWorkAsUsual) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
 }
+
+TEST(ListHitTest, TheRowUnderThePointOrTheLastShownRowBelowTheRows) {
+    QListWidget list;
+    list.resize(120, 200);
+    list.addItems({S("a"), S("b"), S("c"), S("d")});
+    list.show();
+    const QRect second = list.visualItemRect(list.item(1));
+    const QRect last = list.visualItemRect(list.item(3));
+    const QPoint below(5, last.bottom() + 20);
+    struct Case {
+        const char *what;
+        QPoint at;
+        int row;
+    };
+    const Case cases[] = {
+        {"on the second row", second.center(), 1},
+        {"below the rows", below, 3},
+        {"outside the viewport", QPoint(-3, 5), -1},
+        {"past the viewport's bottom", QPoint(5, list.viewport()->height() + 5), -1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(rowAtPoint(&list, c.at), c.row) << c.what;
+    list.item(3)->setHidden(true);
+    EXPECT_EQ(rowAtPoint(&list, below), 2) << "the last row hidden";
+    list.clear();
+    EXPECT_EQ(rowAtPoint(&list, QPoint(5, 5)), -1) << "an empty list";
+    EXPECT_EQ(rowAtPoint(nullptr, QPoint(5, 5)), -1) << "no list";
+}
