@@ -8,15 +8,18 @@
 //   EditFloor    one typed character (inserted and taken back) and the text
 //                read once: the editor rebuilds its text after an edit
 //   EditCalc     the same edit followed by Calc(), as a key press runs it
+//   CalcAfterEdit  Calc() alone after that edit (the edit untimed)
 //   TypeKey      one typed character (a real key event) at the end of the
-//                main window's editor, with everything the window runs on it
+//                main window's editor, with everything the window runs on it;
+//                second argument 0: without the undo snapshot the key stores
 //   TypeKeyBare  the same key into a bare QTextEdit holding the same text
 //   CopyFloor    one deep copy of the whole text as a QString: the yardstick
 //                a recalculation after an edit is held against
 //
-// Ratios: Calc / ReadFloor, EditCalc / EditFloor and EditCalc / CopyFloor;
+// Ratios: Calc / ReadFloor, EditCalc / EditFloor, CalcAfterEdit / CopyFloor;
 // time per character across the sizes shows whether the calculation stays
 // linear.
+#include "editor/EditorSide.h"
 #include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
@@ -110,6 +113,19 @@ void BM_EditCalc(benchmark::State &st) {
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
+// Calc() alone right after an edit (the edit itself untimed): what the
+// price costs once the text has changed.
+void BM_CalcAfterEdit(benchmark::State &st) {
+    prepare(int(st.range(0)), false);
+    for (auto _ : st) {
+        st.PauseTiming();
+        oneEdit(g_main->rtfText);
+        st.ResumeTiming();
+        g_main->Calc();
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
 void BM_CopyFloor(benchmark::State &st) {
     prepare(int(st.range(0)), false);
     const QString text = g_main->rtfText->Text();
@@ -141,8 +157,10 @@ void typeAtEnd(benchmark::State &st, QTextEdit *w) {
 
 void BM_TypeKey(benchmark::State &st) {
     prepare(int(st.range(0)), false);
+    g_main->m_editorSide->snapshotOnKey = st.range(1) != 0;
     g_main->rtfText->setFocus();
     typeAtEnd(st, g_main->rtfText);
+    g_main->m_editorSide->snapshotOnKey = true;
 }
 
 void BM_TypeKeyBare(benchmark::State &st) {
@@ -174,6 +192,12 @@ void sizesWhole(benchmark::internal::Benchmark *b) {
     for (int n : {1000, 100000, 1000000})
         b->Args({n});
 }
+// second argument: 1 with the undo snapshot a character key stores, 0 without
+void sizesSnapshot(benchmark::internal::Benchmark *b) {
+    for (int n : {1000, 100000, 1000000})
+        for (int snap : {0, 1})
+            b->Args({n, snap});
+}
 
 } // namespace
 
@@ -181,8 +205,9 @@ BENCHMARK(BM_ReadFloor)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Calc)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditFloor)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditCalc)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcAfterEdit)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyFloor)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypeKey)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeKey)->Apply(sizesSnapshot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeKeyBare)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {

@@ -60,7 +60,10 @@ class EditorSide : public QObject {
     // The toggle's pressed (true) or released face, tag and state letter.
     void showToggle(Attribute a, bool pressed);
 
-    bool restoring = false;      // a snapshot is being loaded
+    bool restoring = false; // a snapshot is being loaded
+    // A character key stores an undo snapshot first; benchmarks switch this
+    // off to time the key alone.
+    bool snapshotOnKey = true;
     bool m_comboChanged = false; // a currentIndexChanged of the size box awaits its activated
 
   protected:

@@ -206,7 +206,8 @@ void EditorSide::keyDown() {
 }
 
 void EditorSide::keyPress() {
-    w->Backup();
+    if (snapshotOnKey)
+        w->Backup();
     w->Calc();
 }
 

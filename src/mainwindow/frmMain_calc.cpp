@@ -48,11 +48,17 @@ void frmMain::Calc() {
     trapErrors(QStringLiteral("MAIN-Calc"), [&] {
         if (!m_calcSide || !rtfText)
             return;
+        CalcSide &side = *m_calcSide;
         CalcInput in;
         in.selLength = rtfText->SelLength();
+        in.selStart = rtfText->SelStart();
+        in.countBlanks = state::CountBlanks;
+        const CalcSide::CountKey countKey{rtfText->textVersion(), in.selStart, in.selLength,
+                                          in.countBlanks == 1};
+        const bool counted = side.countKey == countKey;
         if (in.selLength >= 1)
             in.selText = rtfText->SelText();
-        else
+        else if (!counted)
             in.text = rtfText->Text();
 
         // The priced height is the highlighted row: a row that is only current
@@ -82,23 +88,24 @@ void frmMain::Calc() {
         in.addOnPerPiece = state::AddOnPerPiece;
         in.vatPercent = state::VatPercent;
         in.heightUnit = state::HeightUnit;
-        in.countBlanks = state::CountBlanks;
         if (StatusBar1 && StatusBar1->panelCount() >= 1)
             in.panel1Text = StatusBar1->panelText(1);
         in.selFontName = rtfText->SelFontName();
         in.caretLine = rtfText->caretLine();
-        in.selStart = rtfText->SelStart();
 
         // Step 0 and the count come first: a run whose inputs are those of
         // the last run (a mouse movement, a key that changed nothing) has
         // nothing new to write but the enabled states.
         if (in.selLength >= 1 && in.selText == QStringLiteral("\r\n"))
             return;
-        in.countedLength =
-            CountedLength(in.selLength >= 1 ? in.selText : in.text, in.countBlanks == 1);
+        if (!counted) {
+            side.countedLength =
+                CountedLength(in.selLength >= 1 ? in.selText : in.text, in.countBlanks == 1);
+            side.countKey = countKey;
+        }
+        in.countedLength = side.countedLength;
         in.selText.clear();
         in.text.clear();
-        CalcSide &side = *m_calcSide;
         const bool same = side.lastInput && *side.lastInput == in;
         if (!same) {
             side.lastInput.reset();

@@ -290,11 +290,16 @@ TEST(CalcPure, CountedLengthScansLikeAReplace) {
     EXPECT_EQ(CountedLength(QStringLiteral("\r \n"), false), 2);
     EXPECT_EQ(CountedLength(QStringLiteral("a\tb c"), false), 4);
     EXPECT_EQ(CountedLength(QString(), false), 0);
+    // Long runs where every character counts for the lane counters.
+    EXPECT_EQ(CountedLength(QString(600001, QLatin1Char(' ')), false), 0);
+    EXPECT_EQ(CountedLength(QString(600001, QLatin1Char(' ')), true), 600001);
+    EXPECT_EQ(CountedLength(QStringLiteral("\r\n").repeated(300001), true), 0);
 }
 
 TEST(CalcPure, CountedLengthMatchesAPlainReplace) {
-    // Random texts of blanks, CR, LF and letters, across the block size of
-    // the fast path and its tail, against the naive removal.
+    // Random texts of blanks, CR, LF and letters, across the block sizes of
+    // the fast paths, their tails and the emptying of their lane counters,
+    // against the naive removal.
     std::mt19937 rng(4711);
     const char16_t alphabet[] = {u'a', u' ', u'\r', u'\n', u'\t', u'\u00fc'};
     auto naive = [](QString t, bool blanks) {
@@ -303,7 +308,7 @@ TEST(CalcPure, CountedLengthMatchesAPlainReplace) {
             t.remove(QLatin1Char(' '));
         return int32_t(t.size());
     };
-    for (int len : {0, 1, 7, 8, 9, 15, 16, 17, 63, 200, 131081, 300001}) {
+    for (int len : {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 200, 131081, 300001, 1048593}) {
         for (int round = 0; round < (len > 1000 ? 1 : 20); ++round) {
             QString t(len, Qt::Uninitialized);
             for (int i = 0; i < len; ++i)
