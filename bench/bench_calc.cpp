@@ -9,6 +9,8 @@
 //                read once: the editor rebuilds its text after an edit
 //   EditCalc     the same edit followed by Calc(), as a key press runs it
 //   CalcAfterEdit  Calc() alone after that edit (the edit untimed)
+//   CalcRepaint  Calc() after an edit that changes the price, with the
+//                repaint of the labels it wrote: the label cost of a key
 //   TypeKey      one typed character (a real key event) at the end of the
 //                main window's editor, with everything the window runs on it;
 //                second argument 0: without the undo snapshot the key stores
@@ -126,6 +128,34 @@ void BM_CalcAfterEdit(benchmark::State &st) {
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
+// What the result labels cost on a key: Calc() after an edit that changes
+// the counted length (the edit, taken back every other round, and the
+// editor's repaint untimed) and the repaint of what Calc wrote.
+void BM_CalcRepaint(benchmark::State &st) {
+    prepare(int(st.range(0)), false);
+    QApplication::processEvents();
+    bool longer = false;
+    for (auto _ : st) {
+        st.PauseTiming();
+        QTextCursor c(g_main->rtfText->document());
+        c.movePosition(QTextCursor::End);
+        if (longer)
+            c.deletePreviousChar();
+        else
+            c.insertText(QStringLiteral("x"));
+        longer = !longer;
+        QApplication::processEvents(); // the editor's own repaint
+        st.ResumeTiming();
+        g_main->Calc();
+        QApplication::processEvents();
+    }
+    if (longer) {
+        QTextCursor c(g_main->rtfText->document());
+        c.movePosition(QTextCursor::End);
+        c.deletePreviousChar();
+    }
+}
+
 void BM_CopyFloor(benchmark::State &st) {
     prepare(int(st.range(0)), false);
     const QString text = g_main->rtfText->Text();
@@ -206,6 +236,7 @@ BENCHMARK(BM_Calc)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditFloor)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditCalc)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcAfterEdit)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcRepaint)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyFloor)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeKey)->Apply(sizesSnapshot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeKeyBare)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);

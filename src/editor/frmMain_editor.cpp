@@ -22,10 +22,14 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <initializer_list>
+#include <vector>
 
 namespace brivex {
 
@@ -33,6 +37,37 @@ namespace {
 
 // A point size as the program shows it: "8", "10,5" in a German locale.
 QString sizeText(double points) { return QLocale().toString(points); }
+
+// Holds back the repaints that widgets (and their children) ask for while it
+// lives, for a passage that leaves them looking as before. Unlike
+// setUpdatesEnabled(false) it asks for no repaint of the whole widget when
+// it ends.
+class HeldRepaints {
+  public:
+    explicit HeldRepaints(std::initializer_list<QWidget *> widgets) {
+        for (QWidget *w : widgets)
+            hold(w);
+    }
+    ~HeldRepaints() {
+        for (const QPointer<QWidget> &w : m_held)
+            if (w)
+                w->setAttribute(Qt::WA_UpdatesDisabled, false);
+    }
+    HeldRepaints(const HeldRepaints &) = delete;
+    HeldRepaints &operator=(const HeldRepaints &) = delete;
+
+  private:
+    void hold(QWidget *w) {
+        if (!w || w->testAttribute(Qt::WA_UpdatesDisabled))
+            return; // held already (by whoever held it, with its children)
+        w->setAttribute(Qt::WA_UpdatesDisabled, true);
+        m_held.emplace_back(w);
+        for (QObject *o : w->children())
+            if (auto *c = qobject_cast<QWidget *>(o); c && !c->isWindow())
+                hold(c);
+    }
+    std::vector<QPointer<QWidget>> m_held;
+};
 
 } // namespace
 
@@ -184,15 +219,23 @@ void EditorSide::focusDetour() {
     QListWidget *list = w->cboBuchstabenhöhe;
     if (!list)
         return;
+    RichBox *box = w->rtfText;
     const int row = list->currentRow();
-    list->setFocus(Qt::OtherFocusReason);
-    w->rtfText->setFocus(Qt::OtherFocusReason);
-    // A list without a chosen height keeps none (a list view that gets the
-    // focus makes its first row current).
-    if (row < 0 && list->currentRow() >= 0) {
-        const QSignalBlocker block(list);
-        list->setCurrentRow(-1);
+    {
+        // The focus comes back at once: neither control needs repainting for
+        // the trip (the whole editor would be drawn again on every key).
+        const HeldRepaints held{list, box};
+        list->setFocus(Qt::OtherFocusReason);
+        box->setFocus(Qt::OtherFocusReason);
+        // A list without a chosen height keeps none (a list view that gets
+        // the focus makes its first row current).
+        if (row < 0 && list->currentRow() >= 0) {
+            const QSignalBlocker block(list);
+            list->setCurrentRow(-1);
+        }
     }
+    // The caret starts its blinking anew, shown.
+    box->viewport()->update(box->cursorRect().adjusted(-4, 0, 4, 0));
 }
 
 // ---------------------------------------------------------------------------
