@@ -6,7 +6,7 @@
 target_sources(brivex_core PRIVATE
   src/platform/IniFile.cpp src/platform/UserStore.cpp
   src/platform/TextCodec.h src/platform/TextCodec.cpp
-  src/platform/Rtf.h src/platform/RtfCodepage.h
+  src/platform/Rtf.h src/platform/Cp1252.h
   src/platform/RtfReader.cpp src/platform/RtfWriter.cpp)
 # What shows, prints or plays something: the Esc latch, the rich-text box and
 # its document bridge, the printer service, the wave sound, the spelling engine.

@@ -1,8 +1,8 @@
 #include "foundation/modFont.h"
 
 #include "platform/AppError.h"
+#include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
-#include "platform/RtfCodepage.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -68,7 +68,7 @@ void describe(const QString &family, const QPaintDevice *hdc, LogFontA &lf, NewT
     QByteArray name;
     name.reserve(family.size());
     for (QChar ch : family) {
-        const int b = ch.unicode() < 0x80 ? int(ch.unicode()) : rtf::toCp1252(ch.unicode());
+        const int b = ch.unicode() < 0x80 ? int(ch.unicode()) : cp1252::printableByte(ch.unicode());
         if (b < 0) {
             name = family.toLatin1();
             break;
@@ -93,7 +93,7 @@ int EnumFontFamProc(const LogFontA &lf, const NewTextMetricA &tm, int, FontList 
         if (fullName.isEmpty()) {
             r.FaceName.clear();
             for (char b : ansi)
-                r.FaceName += QChar(rtf::fromCp1252((unsigned char)b));
+                r.FaceName += QChar(cp1252::toUnicode((unsigned char)b));
         } else {
             r.FaceName = fullName;
         }

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/AppError.h"
+#include "platform/Cp1252.h"
 #include "platform/SafeWrite.h"
 
 #include <QFile>
@@ -22,56 +23,6 @@ namespace {
 // write (their texts end at the first NUL), so no line of a file from a
 // Windows installation is ever taken for an escaped one.
 const QString kMarker = QString(QChar(0));
-
-// Windows-1252 bytes 0x80..0x9F; the five unassigned bytes stand for
-// themselves.
-constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// The characters that Windows-1252 holds above 0x7F outside 0xA0..0xFF.
-bool isAnsi(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return true;
-    switch (c) {
-    case 0x81:
-    case 0x8D:
-    case 0x8F:
-    case 0x90:
-    case 0x9D: // unassigned, kept as bytes
-    case 0x20AC:
-    case 0x201A:
-    case 0x0192:
-    case 0x201E:
-    case 0x2026:
-    case 0x2020:
-    case 0x2021:
-    case 0x02C6:
-    case 0x2030:
-    case 0x0160:
-    case 0x2039:
-    case 0x0152:
-    case 0x017D:
-    case 0x2018:
-    case 0x2019:
-    case 0x201C:
-    case 0x201D:
-    case 0x2022:
-    case 0x2013:
-    case 0x2014:
-    case 0x02DC:
-    case 0x2122:
-    case 0x0161:
-    case 0x203A:
-    case 0x0153:
-    case 0x017E:
-    case 0x0178:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString trimmedLeft(const QString &s) {
     qsizetype i = 0;
@@ -189,65 +140,11 @@ QString decodeText(const QByteArray &bytes) {
     return decodeAnsi(bytes);
 }
 
-QString decodeAnsi(const QByteArray &bytes) {
-    // Bytes 0xA0..0xFF and below 0x80 are their own code points; 0x80..0x9F
-    // come from the table (the five unassigned ones are kept as they are).
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    QString out(n, Qt::Uninitialized);
-    char16_t *o = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char b = static_cast<unsigned char>(p[i]);
-        o[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
-    }
-    return out;
-}
+QString decodeAnsi(const QByteArray &bytes) { return cp1252::decode(bytes); }
 
-QString ansiRepertoire(const QString &text) {
-    qsizetype i = 0;
-    while (i < text.size() && isAnsi(text[i].unicode()))
-        ++i;
-    if (i == text.size())
-        return text;
-    QString clean = text.left(i);
-    clean.reserve(text.size());
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (isAnsi(c)) {
-            clean += QChar(c);
-        } else {
-            clean += u'?';
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
-        }
-    }
-    return clean;
-}
+QString ansiRepertoire(const QString &text) { return cp1252::repertoire(text); }
 
-QByteArray encodeAnsi(const QString &text) {
-    QByteArray out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    const QChar *t = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = t[i].unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += char(c);
-            continue;
-        }
-        char byte = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kHigh[k] == c) {
-                byte = char(0x80 + k);
-                break;
-            }
-        out += byte;
-        // A character outside the code page is one "?", a pair of surrogates too.
-        if (byte == '?' && QChar::isHighSurrogate(c) && i + 1 < n && t[i + 1].isLowSurrogate())
-            ++i;
-    }
-    return out;
-}
+QByteArray encodeAnsi(const QString &text) { return cp1252::encode(text); }
 
 QString encodeLine(const QString &line) {
     if (hasBreak(line) || hasNul(line) || line.startsWith(kMarker) || isHeader(line))

@@ -8,8 +8,8 @@
 // style sheet, headers, footers, footnotes, pictures, objects, hidden text and
 // \binN data. Groups nested deeper than MaxGroupDepth are read flat: their
 // text is kept, their control words other than characters are ignored.
+#include "platform/Cp1252.h"
 #include "platform/Rtf.h"
-#include "platform/RtfCodepage.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -584,7 +584,7 @@ void Reader::flushBytes() {
         m_run.resize(old + m_bytes.size());
         QChar *d = m_run.data() + old;
         for (char b : m_bytes)
-            *d++ = QChar(fromCp1252((unsigned char)b));
+            *d++ = QChar(cp1252::toUnicode((unsigned char)b));
     }
     m_bytes.resize(0); // keeps its capacity
     QChar *from = m_run.data() + old;
@@ -620,7 +620,7 @@ void Reader::emitBytes(const char *s, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i) {
         const unsigned char b = (unsigned char)s[i];
         if (b >= 0x20 || b == '\t')
-            d[k++] = QChar(fromCp1252(b));
+            d[k++] = QChar(cp1252::toUnicode(b));
     }
     m_run.truncate(old + k);
 }
@@ -688,7 +688,7 @@ QString Reader::fontNameBytes() {
     }
     if (name.isEmpty())
         for (char b : raw)
-            name += QChar(fromCp1252((unsigned char)b));
+            name += QChar(cp1252::toUnicode((unsigned char)b));
     return name;
 }
 

@@ -1,8 +1,8 @@
 // RTF writer: font table, colour table, character runs with \f \fs \b \i \ul
 // \strike \cf, paragraph alignment, \par, \tab, \~, \'hh for Windows-1252
 // characters and \uN? for the rest.
+#include "platform/Cp1252.h"
 #include "platform/Rtf.h"
-#include "platform/RtfCodepage.h"
 
 #include <cmath>
 
@@ -81,7 +81,7 @@ inline void appendChar(QByteArray &b, char16_t c, bool &needSpace) {
     }
     if (c < 0x20 || c == 0xFFFC || c == 0x2029 || c == 0x2028)
         return; // control characters and object marks are not text
-    const int ansi = toCp1252(c);
+    const int ansi = cp1252::printableByte(c);
     if (ansi >= 0) {
         appendHex(b, (unsigned char)ansi);
         needSpace = false;

@@ -1,6 +1,6 @@
 #include "platform/TextCodec.h"
 
-#include "platform/RtfCodepage.h"
+#include "platform/Cp1252.h"
 
 #include <QStringDecoder>
 
@@ -57,29 +57,10 @@ QString decodePlain(const QByteArray &data) {
         if (!dec.hasError())
             return s;
     }
-    QString s(data.size(), Qt::Uninitialized);
-    QChar *d = s.data();
-    for (qsizetype i = 0; i < data.size(); ++i)
-        d[i] = QChar(rtf::fromCp1252((unsigned char)data[i]));
-    return s;
+    return cp1252::decode(data);
 }
 
-QByteArray encodeCp1252(const QString &s) {
-    QByteArray out;
-    out.reserve(s.size());
-    for (QChar ch : s) {
-        const char16_t c = ch.unicode();
-        if (c < 0x80)
-            out.append(char(c));
-        else if (int b = rtf::toCp1252(c); b >= 0)
-            out.append(char(b));
-        else if (c >= 0x80 && c < 0xA0)
-            out.append(char(c));
-        else
-            out.append('?');
-    }
-    return out;
-}
+QByteArray encodeCp1252(const QString &s) { return cp1252::encode(s); }
 
 bool isRtf(const QByteArray &data) {
     qsizetype i = 0;

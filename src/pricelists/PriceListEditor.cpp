@@ -6,6 +6,7 @@
 #include "foundation/HelpersWidgets.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/XP_ProgressBar.h"
+#include "platform/Cp1252.h"
 #include "platform/DateFormat.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceListText.h"
@@ -22,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStringEncoder>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextEdit>
@@ -93,15 +93,7 @@ int selectedRowOf(QListWidget *list) {
 }
 
 // Characters 32 to 255 of the Windows code page (what the file can hold).
-bool isAnsiChar(QChar c) {
-    if (c.unicode() >= 32 && c.unicode() <= 126)
-        return true;
-    if (c.unicode() < 32)
-        return false;
-    QStringEncoder enc("windows-1252");
-    const QByteArray b = enc.encode(QString(c));
-    return enc.isValid() && !enc.hasError() && b.size() == 1 && b != "?";
-}
+bool isAnsiChar(QChar c) { return c.unicode() >= 32 && cp1252::holds(c.unicode()); }
 
 } // namespace
 

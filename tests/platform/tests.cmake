@@ -5,6 +5,7 @@ brivex_test(test_richbox tests/platform/richbox_test.cpp)
 brivex_test(test_richbox_rtf tests/platform/richbox_rtf_test.cpp)
 target_compile_definitions(test_richbox_rtf PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf"
   RTF_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader")
+brivex_core_test(test_cp1252 tests/platform/cp1252_test.cpp)
 brivex_core_test(test_rtf_reader tests/platform/rtf_reader_test.cpp)
 target_compile_definitions(test_rtf_reader PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf")
 brivex_test(test_printer tests/platform/printer_test.cpp
