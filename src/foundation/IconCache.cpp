@@ -36,11 +36,15 @@ qreal pixelRatio() {
     return app ? app->devicePixelRatio() : 1.0;
 }
 
-// What the drawn pictures depend on: the theme, its fallback, the dates of
+// What the drawn pictures depend on: the program that drew them (a new
+// build may draw them otherwise), the theme, its fallback, the dates of
 // their index files, the pixel ratio.
 QString currentKey() {
-    QString k = QStringLiteral("1|") + QIcon::themeName() + QLatin1Char('|') +
-                QIcon::fallbackThemeName() + QLatin1Char('|') + QString::number(pixelRatio());
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    QString k = QStringLiteral("1|") + QString::number(program.size()) + QLatin1Char('@') +
+                QString::number(program.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') +
+                QIcon::themeName() + QLatin1Char('|') + QIcon::fallbackThemeName() +
+                QLatin1Char('|') + QString::number(pixelRatio());
     for (const QString &theme : {QIcon::themeName(), QIcon::fallbackThemeName()}) {
         if (theme.isEmpty())
             continue;

@@ -1,0 +1,77 @@
+// Icons drawn once: a later start takes them from the cache file, and a
+// damaged or foreign cache file only costs the drawing.
+#include "TestEnv.h"
+#include "foundation/IconCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+using namespace brivex;
+using brivex::test::BrivexTest;
+
+namespace {
+
+QPixmap square(QColor colour) {
+    QPixmap p(16, 16);
+    p.fill(colour);
+    return p;
+}
+
+QColor centreOf(const QPixmap &p) { return p.toImage().pixelColor(8, 8); }
+
+// Points the settings folder elsewhere and back, as a new start would read
+// the cache file again.
+void restart(const QString &settings, const QString &other) {
+    qputenv("XDG_CONFIG_HOME", other.toLocal8Bit());
+    iconcache::picture(QStringLiteral("other"), [] { return square(Qt::black); });
+    qputenv("XDG_CONFIG_HOME", settings.toLocal8Bit());
+}
+
+} // namespace
+
+class IconCacheTest : public BrivexTest {};
+
+TEST_F(IconCacheTest, ALaterStartTakesThePicturesFromTheFileAndADamagedFileIsDrawnAnew) {
+    const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString other = QDir(env.temp()).filePath(QStringLiteral("other"));
+    int drawn = 0;
+    auto draw = [&] {
+        ++drawn;
+        return square(Qt::red);
+    };
+
+    EXPECT_EQ(centreOf(iconcache::picture(QStringLiteral("face"), draw)), QColor(Qt::red));
+    const QIcon made =
+        iconcache::icon(QStringLiteral("tool"), {16, 24}, [] { return QIcon(square(Qt::blue)); });
+    iconcache::save();
+    EXPECT_EQ(drawn, 1);
+    const QString file = settings + QStringLiteral("/Brivex/icons.cache");
+    ASSERT_TRUE(QFile::exists(file));
+
+    restart(settings, other);
+    EXPECT_EQ(centreOf(iconcache::picture(QStringLiteral("face"), draw)), QColor(Qt::red));
+    const QIcon cached = iconcache::icon(QStringLiteral("tool"), {16, 24}, [] { return QIcon(); });
+    EXPECT_EQ(drawn, 1) << "taken from the file, not drawn again";
+    EXPECT_EQ(cached.pixmap(24).toImage().pixelColor(12, 12),
+              made.pixmap(24).toImage().pixelColor(12, 12));
+
+    // A cut file and a file of something else: drawn anew, no crash.
+    for (const QByteArray &damage : {QByteArray("BIC2"), QByteArray(4096, '\xff')}) {
+        QFile f(file);
+        const QByteArray whole = [&] {
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damage == "BIC2" ? whole.left(whole.size() / 2) : damage);
+        f.close();
+        restart(settings, other);
+        const int before = drawn;
+        EXPECT_EQ(centreOf(iconcache::picture(QStringLiteral("face"), draw)), QColor(Qt::red));
+        EXPECT_EQ(drawn, before + 1);
+        iconcache::save();
+    }
+}
