@@ -294,6 +294,8 @@ void frmContainer::AppendRecord(const QString &record) {
 
 bool frmContainer::hasText() const { return !m_rtfTextC->Text().isEmpty(); }
 
+const QTextDocument &frmContainer::document() const { return *m_rtfTextC->document(); }
+
 void frmContainer::ClearText() { m_rtfTextC->setText(QString()); }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 class QAction;
 class QMenu;
 class QPushButton;
+class QTextDocument;
 
 namespace brivex {
 
@@ -36,6 +37,8 @@ class frmContainer : public QMainWindow {
     // failure leaves the text as it was.
     void AppendRecord(const QString &record);
     bool hasText() const;
+    // The text box's document, for printouts that take it with its formatting.
+    const QTextDocument &document() const;
     // Empties the text (the main window's "Container löschen").
     void ClearText();
 

@@ -121,6 +121,11 @@ void frmMain::cmdContainerLook_Click() {
     rtfText->setFocus();
 }
 
+bool frmMain::containerHoldsRecords() const {
+    return cmdContainerLook && mnuContainerClear && cmdContainerLook->isEnabled() &&
+           mnuContainerClear->isEnabled();
+}
+
 void frmMain::mnuContainerClear_Click() {
     trapErrors(QStringLiteral("MAIN-cmdContainerClear_Click"), [&] {
         const int answer = dlg::MsgBox(

@@ -577,4 +577,8 @@ void frmMain::wireDocument() {
     onClick(cmdCopyAllToClipboard, [this] { cmdCopyAllToClipboard_Click(); });
 }
 
+QString frmMain::documentPanelText() const {
+    return StatusBar1 ? StatusBar1->panelText(1) : QString();
+}
+
 } // namespace brivex

@@ -8,6 +8,7 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/SystemReport.h"
+#include "mainwindow/Calc.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -218,15 +219,15 @@ void frmPrint::buildLayout() {
 
 void frmPrint::loadStep() {
     chkKPrint_Click();
-    chkCPrint->setEnabled(m_main->cmdContainerLook->isEnabled() &&
-                          m_main->mnuContainerClear->isEnabled());
+    chkCPrint->setEnabled(m_main->containerHoldsRecords());
     const bool hasAddress = !state::CompanyAddress.isEmpty();
     chkFPrint->setEnabled(hasAddress);
     chkFPrint->setChecked(hasAddress);
-    const bool hasTotal = LeadingNumber(m_main->lblBruttoGesamt->text()) != 0;
+    const QString &gross = m_main->lastCalc().label(CalcLabel::lblBruttoGesamt).caption;
+    const bool hasTotal = LeadingNumber(gross) != 0;
     chkCalcPrint->setEnabled(hasTotal);
     chkCalcPrint->setChecked(hasTotal);
-    chkMark->setEnabled(m_main->rtfText->SelLength() >= 1);
+    chkMark->setEnabled(m_main->editor().SelLength() >= 1);
     rtfPrint->clear();
 
     const QString title = settings::appTitle();
@@ -274,7 +275,7 @@ void frmPrint::cmdPrinterSetup_Click() {
 
 void frmPrint::cmdPrint_Click() {
     try {
-        RichBox *editor = m_main->rtfText;
+        const RichBox &editor = m_main->editor();
         rtfPrint->clear();
         hide();
         Printer::setCopies(copyCount(txtCopies->text()));
@@ -290,25 +291,28 @@ void frmPrint::cmdPrint_Click() {
         in.withDateTime = chkTD->isChecked();
         in.date = currentDateText();
         in.time = currentTimeText();
-        const bool onlySelection = chkMark->isChecked() && editor->SelLength() > 0;
-        in.quoted = onlySelection ? editor->SelText() : editor->Text();
+        const bool onlySelection = chkMark->isChecked() && editor.SelLength() > 0;
+        in.quoted = onlySelection ? editor.SelText() : editor.Text();
         in.withPrices = chkCalcPrint->isChecked();
         if (in.withPrices) {
             OfferPriceLines &p = in.prices;
-            p.fontName = editor->SelFontName();
-            p.textLength = m_main->lblTextlenBox->text();
+            p.fontName = editor.SelFontName();
+            // The values as the main window shows them.
+            const CalcResult &calc = m_main->lastCalc();
+            auto shown = [&calc](CalcLabel l) { return calc.label(l).caption; };
+            p.textLength = shown(CalcLabel::lblTextlenBox);
             p.heightUnit = state::HeightUnit;
-            p.height = m_main->lbltexthöhe->text();
-            p.unitNet = m_main->lblEinzelpreisZeichen->text();
-            p.unitGross = m_main->lblEinzelBrutto->text();
-            p.pieces = m_main->txtStück->text();
-            p.pieceNet = m_main->lblStückp->text();
-            p.netAll = m_main->lblPreisNetto->text();
-            p.adjustment = m_main->lblAufpreisSolo->text();
-            p.netTotal = m_main->lblPNettoAuf->text();
-            p.vatRate = m_main->lblMwstSatz->text();
-            p.vatShare = m_main->lblMwstAnteil->text();
-            p.grossTotal = m_main->lblBruttoGesamt->text();
+            p.height = shown(CalcLabel::lbltexthöhe);
+            p.unitNet = shown(CalcLabel::lblEinzelpreisZeichen);
+            p.unitGross = shown(CalcLabel::lblEinzelBrutto);
+            p.pieces = m_main->piecesText();
+            p.pieceNet = shown(CalcLabel::lblStückp);
+            p.netAll = shown(CalcLabel::lblPreisNetto);
+            p.adjustment = shown(CalcLabel::lblAufpreisSolo);
+            p.netTotal = shown(CalcLabel::lblPNettoAuf);
+            p.vatRate = shown(CalcLabel::lblMwstSatz);
+            p.vatShare = shown(CalcLabel::lblMwstAnteil);
+            p.grossTotal = shown(CalcLabel::lblBruttoGesamt);
         }
         rtfPrint->setText(OfferPrintoutText(in));
         // Plain Arial 10 pt, black, over the whole buffer.
@@ -327,16 +331,16 @@ void frmPrint::cmdPrint_Click() {
 
         const QString title = settings::appTitle();
         auto footer = [&] {
-            return DocumentFooter(title, m_main->StatusBar1->panelText(1), state::DocumentPath);
+            return DocumentFooter(title, m_main->documentPanelText(), state::DocumentPath);
         };
         PrintRichText(*rtfPrint->document(), 1440, QString(), footer(), font());
         if (chkCPrint->isChecked()) {
-            PrintRichText(*frmContainer::get()->rtfTextC()->document(), 1440,
+            PrintRichText(frmContainer::get()->document(), 1440,
                           ContainerPrintoutHeader(currentDateText(), currentTimeText()), title,
                           font());
         }
         if (chkOrig->isChecked()) {
-            PrintRichText(*editor->document(), 1440, FormattedTextHeader(editor->SelFontName()),
+            PrintRichText(*editor.document(), 1440, FormattedTextHeader(editor.SelFontName()),
                           footer(), font());
         }
 

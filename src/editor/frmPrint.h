@@ -19,7 +19,7 @@ class frmMain;
 class frmPrint : public EscIgnoringDialog {
     Q_OBJECT
   public:
-    // main: the window whose editor, fields and result labels are printed.
+    // main: the window whose document and last calculation are printed.
     explicit frmPrint(frmMain *main, QWidget *parent = nullptr);
 
     // A dialog whose print run ended by an error stays loaded (hidden): the

@@ -41,6 +41,7 @@ class StatusBar;
 class ImageBox;
 class ShapeBox;
 class CommonDialog;
+struct CalcResult;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -262,6 +263,11 @@ class frmMain : public QMainWindow {
     // Prices the editor text (or its selection) and writes the result labels,
     // the enabled states, the status bar and NetPrice/TextLength/AdjustmentSum.
     void Calc();
+    // What the result labels show: the last run's result (before the first
+    // run, their design captions). Other windows read the price from here.
+    const CalcResult &lastCalc() const;
+    // The piece count as typed in txtStück.
+    QString piecesText() const;
     // Test seam: how often Calc has run.
     static int &calcRuns();
     // Connects the calculation side's handlers (called by the constructor).
@@ -364,6 +370,10 @@ class frmMain : public QMainWindow {
     void mnuMarkAll_Click();
     void cmdCopyAllToClipboard_Click();
     class DocumentSide *m_documentSide = nullptr;
+    // What other windows read of the document: the editor (read only) and
+    // the text of status-bar panel 1 (the document's name, "" when unnamed).
+    const RichBox &editor() const { return *rtfText; }
+    QString documentPanelText() const;
 
     // --- container commands (editor/frmMain_container.cpp)
     // Connects "Text in Container", "Container einsehen" and "Container
@@ -374,6 +384,9 @@ class frmMain : public QMainWindow {
     void mnuNotiz_Click();          // the same without it (F5)
     void cmdContainerLook_Click();  // container shown modally (F4)
     void mnuContainerClear_Click(); // empties it after asking (Ctrl+F11)
+    // True while both the look button and the clear command are enabled:
+    // the sign that records were sent to the container.
+    bool containerHoldsRecords() const;
 
     // --- line sort (editor/frmMain_sort.cpp)
     // mnuSort (F3): splits the editor's lines, lets frmSort sort them and

@@ -175,6 +175,13 @@ void frmMain::Calc() {
     });
 }
 
+const CalcResult &frmMain::lastCalc() const {
+    static const CalcResult none;
+    return m_calcSide && m_calcSide->lastResult ? *m_calcSide->lastResult : none;
+}
+
+QString frmMain::piecesText() const { return txtStück ? txtStück->text() : QString(); }
+
 // ---------------------------------------------------------------------------
 // Letter heights
 
@@ -260,6 +267,14 @@ void frmMain::ConnectCalcHandlers() {
         return;
     auto *s = new CalcSide(this);
     m_calcSide = s;
+    {
+        // Until the first run the labels show their design captions.
+        auto design = std::make_shared<CalcResult>();
+        for (int i = 0; i < CalcLabelCount; ++i)
+            if (const auto *l = findChild<QLabel *>(calcLabelName(CalcLabel(i))))
+                design->labels[size_t(i)].caption = l->text();
+        s->lastResult = std::move(design);
+    }
 
     // The editor's key and mouse events run Calc from the editor side.
 

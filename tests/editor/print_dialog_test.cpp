@@ -7,9 +7,12 @@
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/SystemReport.h"
+#include "mainwindow/Calc.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
+#include "platform/Clock.h"
+#include "platform/DateFormat.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/RichBox.h"
@@ -22,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -46,10 +50,18 @@ class PrintDialogTest : public test::MainWindowTest {
     void SetUp() override {
         state::CompanyAddress = QStringLiteral("Schilder Maier\r\nHauptstr. 1");
         state::DocumentPath.clear();
+        state::VatPercent = 19;
+        state::HeightUnit = QStringLiteral("mm");
+        state::CountBlanks = 0;
+        test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
+                         "[Versalien]\r\n0=20 mm\r\n1=20\r\n2=klein\r\n3=Riesig\r\n"
+                         "[Preise]\r\n0=1.40 EUR\r\n1=1.40 EUR\r\n2=0.25 EUR\r\n"
+                         "3=999999999.00 EUR\r\n");
         createMain();
         main = w.get();
+        ASSERT_TRUE(main->LoadLetterHeights(QStringLiteral("TEST")));
         main->rtfText->setText(QStringLiteral("ABC"));
-        main->lblBruttoGesamt->setText(QStringLiteral("0,00 EUR"));
+        main->Calc();
         main->StatusBar1->setPanelText(1, QString());
         pdf = env.file(QStringLiteral("out.pdf"));
         Printer::setOutputPdf(pdf);
@@ -69,6 +81,12 @@ class PrintDialogTest : public test::MainWindowTest {
                   QString::fromLatin1(defaults[i]));
     }
     QString pdfText() { return test::pdfPages(pdf).join(QLatin1Char('\f')); }
+    // Prices the editor's text at the letter height of that row, as picking
+    // the row does.
+    void priceAt(int row) {
+        main->cboBuchstabenhöhe->setCurrentRow(row);
+        main->Calc();
+    }
 
     frmMain *main = nullptr;
     QString pdf;
@@ -77,7 +95,8 @@ class PrintDialogTest : public test::MainWindowTest {
 TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
     main->rtfText->setSelStart(0);
     main->rtfText->setSelLength(2);
-    main->lblBruttoGesamt->setText(QStringLiteral("12,50 EUR"));
+    priceAt(0);
+    ASSERT_EQ(main->lblBruttoGesamt->text(), QStringLiteral("3,33 EUR"));
     store("Kunde", QStringLiteral("Frau Muster"));
     store("Kommentar", QStringLiteral("bis Freitag"));
     store("S3", QStringLiteral("1"));
@@ -106,7 +125,8 @@ TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
 
 TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
     state::CompanyAddress.clear();
-    main->lblBruttoGesamt->setText(QStringLiteral("0,95 EUR")); // reads as 0 at the comma
+    priceAt(2);
+    ASSERT_EQ(main->lblBruttoGesamt->text(), QStringLiteral("0,89 EUR")); // 0 at the comma
     main->cmdContainerLook->setEnabled(false);
     store("S1", QStringLiteral("1"));
     store("S2", QStringLiteral("1"));
@@ -124,7 +144,7 @@ TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("\r\nAngebot von:\r\n\r\n\r\n\r\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\"ABC\""))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Bruttopreis Gesamt: \t\t\t0,95 EUR")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Bruttopreis Gesamt: \t\t\t0,89 EUR")));
     // The last job is the container printout.
     const QString out = pdfText();
     EXPECT_TRUE(out.contains(QStringLiteral("Container - Ausdruck vom"))) << out.toStdString();
@@ -143,8 +163,8 @@ TEST_F(PrintDialogTest, MissingStoredStateIsATypeMismatchAndTheDialogStillOpens)
 }
 
 TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
-    main->lblBruttoGesamt->setText(QStringLiteral("7,14 EUR"));
     main->txtStück->setText(QStringLiteral("2"));
+    priceAt(0);
     main->StatusBar1->setPanelText(1, QStringLiteral("/docs/angebot.rtf"));
     state::DocumentPath = QStringLiteral("/docs/angebot.rtf");
     state::HeightUnit = QStringLiteral("mm");
@@ -200,20 +220,112 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
 
 // A letter height named with its unit ("20 mm") is printed with the unit once.
 TEST_F(PrintDialogTest, HeightNamedWithItsUnitIsPrintedWithTheUnitOnce) {
-    state::HeightUnit = QStringLiteral("mm");
-    main->lblBruttoGesamt->setText(QStringLiteral("7,14 EUR"));
     store("S2", QStringLiteral("1"));
-    for (const char *shown : {"20 mm", "20"}) {
-        main->lbltexthöhe->setText(QString::fromLatin1(shown));
+    for (int row : {0, 1}) {
+        priceAt(row);
+        const QString shown = main->lbltexthöhe->text();
         frmPrint w(main);
         w.show();
         w.cmdPrint->click();
         const QString text = w.rtfPrint->Text();
         EXPECT_TRUE(text.contains(QStringLiteral("Texthöhe in mm: \t\t\t20 mm\r\n")))
-            << shown << text.toStdString();
+            << shown.toStdString() << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("mm mm")));
         EXPECT_FALSE(pdfText().contains(QStringLiteral("mm mm")));
     }
+}
+
+// The offer as the dialog built it when it read the main window's labels,
+// piece count and editor itself.
+QString offerAsTheMainWindowShows(const frmPrint &w, frmMain &m) {
+    OfferInput in;
+    in.withCompany = w.chkFPrint->isChecked();
+    in.companyAddress = state::CompanyAddress;
+    in.customer = w.txtKunde->text();
+    in.withRemark = w.chkKPrint->isChecked();
+    in.remark = w.txtComment->toPlainText();
+    in.withDateTime = w.chkTD->isChecked();
+    in.date = currentDateText();
+    in.time = currentTimeText();
+    const bool onlySelection = w.chkMark->isChecked() && m.rtfText->SelLength() > 0;
+    in.quoted = onlySelection ? m.rtfText->SelText() : m.rtfText->Text();
+    in.withPrices = w.chkCalcPrint->isChecked();
+    OfferPriceLines &p = in.prices;
+    p.fontName = m.rtfText->SelFontName();
+    p.textLength = m.lblTextlenBox->text();
+    p.heightUnit = state::HeightUnit;
+    p.height = m.lbltexthöhe->text();
+    p.unitNet = m.lblEinzelpreisZeichen->text();
+    p.unitGross = m.lblEinzelBrutto->text();
+    p.pieces = m.txtStück->text();
+    p.pieceNet = m.lblStückp->text();
+    p.netAll = m.lblPreisNetto->text();
+    p.adjustment = m.lblAufpreisSolo->text();
+    p.netTotal = m.lblPNettoAuf->text();
+    p.vatRate = m.lblMwstSatz->text();
+    p.vatShare = m.lblMwstAnteil->text();
+    p.grossTotal = m.lblBruttoGesamt->text();
+    return OfferPrintoutText(in);
+}
+
+// The main window's last calculation is what its labels show, so the offer
+// printed from it is the offer of the labels, for every kind of job.
+TEST_F(PrintDialogTest, OfferIsWhatTheMainWindowShowsAfterARealCalculation) {
+    auto expectLabelsAreTheLastCalc = [](frmMain &m, const char *when) {
+        for (int i = 0; i < CalcLabelCount; ++i) {
+            const auto l = CalcLabel(i);
+            const auto *label = m.findChild<QLabel *>(calcLabelName(l));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(m.lastCalc().label(l).caption, label->text())
+                << when << " " << calcLabelName(l).toStdString();
+        }
+    };
+    expectLabelsAreTheLastCalc(*main, "after the start");
+
+    clock::setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 41, 7)));
+    struct Job {
+        const char *name;
+        QString text;
+        int row; // letter height; -1: none picked
+        QString pieces;
+        QString surchargeEuro;
+        int selLength;
+    };
+    const Job jobs[] = {
+        {"plain", QStringLiteral("ABC"), 0, QStringLiteral("1"), QString(), 0},
+        {"pieces, surcharge, two lines", QStringLiteral("Schild A\r\nZeile 2"), 1,
+         QStringLiteral("3"), QStringLiteral("2.50"), 0},
+        {"selection, below one euro", QStringLiteral("Hallo Welt"), 2, QStringLiteral("2"),
+         QString(), 5},
+        {"overflow", QStringLiteral("ABC"), 3, QStringLiteral("1000"), QString(), 0},
+        {"no height", QStringLiteral("ABC"), -1, QStringLiteral("1"), QString(), 0},
+    };
+    store("S2", QStringLiteral("1"));
+    store("S5", QStringLiteral("1"));
+    store("S6", QStringLiteral("1"));
+    store("Kunde", QStringLiteral("Frau Muster"));
+    for (const Job &job : jobs) {
+        main->rtfText->setText(job.text);
+        main->rtfText->setSelStart(0);
+        main->rtfText->setSelLength(job.selLength);
+        main->txtStück->setText(job.pieces);
+        main->txtProzentDM->setText(job.surchargeEuro);
+        if (job.row < 0) {
+            main->cboBuchstabenhöhe->clearSelection();
+            main->Calc();
+        } else {
+            priceAt(job.row);
+        }
+        expectLabelsAreTheLastCalc(*main, job.name);
+        dlg::shownBoxes().clear();
+        frmPrint w(main);
+        w.cmdPrint_Click();
+        EXPECT_FALSE(w.isLoaded()) << job.name;
+        const QString printed = w.rtfPrint->Text();
+        EXPECT_TRUE(printed.contains(QStringLiteral("Bruttopreis Gesamt: "))) << job.name;
+        EXPECT_EQ(printed, withCrLf(offerAsTheMainWindowShows(w, *main))) << job.name;
+    }
+    EXPECT_EQ(main->lblBruttoGesamt->text(), QStringLiteral("0,00 EUR"));
 }
 
 TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
