@@ -294,6 +294,10 @@ void frmContainer::AppendRecord(const QString &record) {
 
 bool frmContainer::hasText() const { return !m_rtfTextC->Text().isEmpty(); }
 
+QString frmContainer::text() const { return m_rtfTextC->Text(); }
+
+void frmContainer::setText(const QString &text) { m_rtfTextC->setText(text); }
+
 const QTextDocument &frmContainer::document() const { return *m_rtfTextC->document(); }
 
 void frmContainer::ClearText() { m_rtfTextC->setText(QString()); }

@@ -37,6 +37,10 @@ class frmContainer : public QMainWindow {
     // failure leaves the text as it was.
     void AppendRecord(const QString &record);
     bool hasText() const;
+    // The plain text, and a new one in place of all (the main window parks
+    // it at exit and gives it back when the exit is cancelled).
+    QString text() const;
+    void setText(const QString &text);
     // The text box's document, for printouts that take it with its formatting.
     const QTextDocument &document() const;
     // Empties the text (the main window's "Container löschen").
@@ -90,7 +94,8 @@ class frmContainer : public QMainWindow {
     void Form_Load();
     void Form_Activate();
     void setPrintEnabled(bool on);
-    // Steps 1 to 3 of the save; false when the dialog was cancelled or the
+    // The save: the file dialog, the question about a name the dialog did
+    // not see, the write; false when the dialog was cancelled or the
     // user kept an existing file.
     bool saveSteps();
     void findFromCaret(bool fromFindCommand);

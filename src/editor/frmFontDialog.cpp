@@ -60,7 +60,6 @@ QString sizeText(double size) {
 
 } // namespace
 
-int frmFontDialog::colorCount() { return kColorCount; }
 int frmFontDialog::colorValue(int i) {
     return kColors[i].r + 256 * kColors[i].g + 65536 * kColors[i].b;
 }

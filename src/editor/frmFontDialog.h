@@ -52,7 +52,6 @@ class frmFontDialog : public QDialog {
     static std::function<int(frmFontDialog *)> &execHook();
 
     // The 16 colours offered, in order, with their German names.
-    static int colorCount();
     static int colorValue(int index);
     static QString colorName(int index);
 

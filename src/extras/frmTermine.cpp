@@ -148,6 +148,23 @@ bool frmTermine::isLoaded() { return !g_instance.isNull(); }
 
 void frmTermine::unload() { delete g_instance.data(); }
 
+bool frmTermine::hasCurrentAppointments() const { return m_liste->count() >= 1; }
+
+void frmTermine::startReminders() {
+    m_timer1->setInterval(5000);
+    m_timer1->start();
+}
+
+void frmTermine::stopReminders() { m_timer1->stop(); }
+
+void frmTermine::presetToNow() {
+    // Each field from a fresh reading of the clock; a field that fails is left.
+    const std::pair<QComboBox *, const char *> fields[] = {
+        {Stunden, "HH"}, {Minuten, "mm"}, {Tage, "dd"}, {Monate, "MM"}, {Jahre, "yyyy"}};
+    for (const auto &[combo, format] : fields)
+        tryStep([&] { combo->setCurrentText(clock::now().toString(QString::fromLatin1(format))); });
+}
+
 void frmTermine::setCurrentAppointmentsHook(std::function<void(bool)> hook) {
     g_currentHook = std::move(hook);
 }

@@ -34,6 +34,14 @@ class frmTermine : public EscIgnoringDialog {
     // Told whether current appointments exist (the main window's "Timer aktiv" icon).
     static void setCurrentAppointmentsHook(std::function<void(bool)> hook);
 
+    // What the main window asks of the planner: whether current appointments
+    // exist, the reminder timer ticking every five seconds or stopped, and
+    // the date and time fields preset to the clock's time.
+    bool hasCurrentAppointments() const;
+    void startReminders();
+    void stopReminders();
+    void presetToNow();
+
     QListWidget *Liste() const { return m_liste; }
     QListWidget *List1() const { return m_list1; }
     QTimer *Timer1() const { return m_timer1; }

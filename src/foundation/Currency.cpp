@@ -42,13 +42,6 @@ Currency Currency::fromDouble(double v) {
     return fromRaw(int64_t(r));
 }
 
-Currency Currency::fromInt(int64_t whole) {
-    int64_t r;
-    if (__builtin_mul_overflow(whole, int64_t(10000), &r))
-        overflow();
-    return fromRaw(r);
-}
-
 Currency Currency::operator+(Currency o) const {
     int64_t r;
     if (__builtin_add_overflow(m_raw, o.m_raw, &r))

@@ -17,7 +17,6 @@ class Currency {
     }
     // Rounds half to even to four decimals; out of range or not finite: AppError 6.
     static Currency fromDouble(double value);
-    static Currency fromInt(int64_t whole);
 
     constexpr int64_t raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / 10000.0; }

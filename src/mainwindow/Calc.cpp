@@ -149,32 +149,33 @@ CalcResult ComputeCalc(const CalcInput &in) {
         r.labels[size_t(l)] = CalcLabelText{std::move(caption), std::move(tip)};
     };
 
-    // 0. A selection of exactly one line break changes nothing.
+    // A selection of exactly one line break changes nothing.
     if (in.selLength >= 1 && in.selText.size() == 2 && in.selText.at(0) == QLatin1Char('\r') &&
         in.selText.at(1) == QLatin1Char('\n')) {
         r.skipped = true;
         return r;
     }
 
-    // 1. Counted text.
+    // The counted text.
     r.textLength = in.countedLength ? *in.countedLength
                                     : CountedLength(in.selLength >= 1 ? in.selText : in.text,
                                                     in.countBlanks == 1);
     const QString len = QString::number(r.textLength);
     set(CalcLabel::lblTextlenBox, len, QStringLiteral("Textlänge in Zeichen: ") + len);
 
-    // 2. Price per character.
+    // The price per character.
     r.price = LeadingNumber(in.priceCell);
     const double price = r.price;
     set(CalcLabel::lblTH, QStringLiteral("Texthöhe in ") + in.heightUnit + QLatin1Char(':'));
 
-    // 3. Pieces (typed: a comma is a decimal separator too).
+    // The pieces (typed: a comma is a decimal separator too).
     const double pieces = LeadingNumberTyped(in.pieces);
     const double surchargeEuro = LeadingNumberTyped(in.surchargeEuro);
     const double discountEuro = LeadingNumberTyped(in.discountEuro);
     const QString vat = QString::number(in.vatPercent);
 
-    // 4 to 13: the money. Any amount out of range ends up here as an error.
+    // The money, from the piece price to the adjustments. Any amount out of range ends up here as
+    // an error.
     try {
         const int64_t tl = r.textLength;
         if (in.addOnPerPiece == Currency()) {
@@ -185,11 +186,11 @@ CalcResult ComputeCalc(const CalcInput &in) {
         }
         const QString net = money(r.netPrice, kEur);
 
-        // 5. Piece price.
+        // The piece price.
         r.piecePrice = Currency::fromDouble(double(tl) * price) + in.addOnPerPiece;
         const QString piece = money(r.piecePrice, kEur);
 
-        // 6. Net total T; both percentages are taken of NetPrice.
+        // The net total T; both percentages are taken of NetPrice.
         Currency t =
             r.netPrice + Currency::fromDouble(surchargeEuro) - Currency::fromDouble(discountEuro);
         Currency w, u;
@@ -213,16 +214,16 @@ CalcResult ComputeCalc(const CalcInput &in) {
         r.total = t;
         const QString total = money(t, kEur);
 
-        // 8. Gross total.
+        // The gross total.
         r.gross = t + Currency::fromDouble((t * in.vatPercent).toDouble() / 100.0);
-        // 9. DM net from T as its label shows it.
+        // DM net from T as its label shows it.
         const Currency d = Currency::fromDouble(1.95583 * roundToCents(t).toDouble());
-        // 10. DM gross.
+        // DM gross.
         const double dgExact = d.toDouble() * (double(in.vatPercent) / 100.0 + 1.0);
         const Currency dg = Currency::fromDouble(dgExact);
-        // 11. VAT share.
+        // The VAT share.
         const Currency vatShare = r.gross - t;
-        // 13. Surcharges minus discounts.
+        // Surcharges minus discounts.
         r.adjustmentSum = Currency::fromDouble(surchargeEuro - discountEuro) + (w - u);
         const QString adj = money(absolute(r.adjustmentSum), kEur);
 
@@ -239,7 +240,7 @@ CalcResult ComputeCalc(const CalcInput &in) {
         set(CalcLabel::lblMwstAnteil, share, QStringLiteral("Mwst. Anteil: ") + share);
         set(CalcLabel::lblMwstG, share);
         set(CalcLabel::lblAufpreisSolo, adj, QStringLiteral("Aufpreis/Rabatt: ") + adj);
-        // 14. Colour of the totals.
+        // The colour of the totals.
         r.totalsColour = t < Currency() ? CalcRed : CalcGreen;
     } catch (const AppError &e) {
         r.error = e;
@@ -258,11 +259,11 @@ CalcResult ComputeCalc(const CalcInput &in) {
         r.totalsColour = CalcRed;
     }
 
-    // 12. VAT rate.
+    // The VAT rate.
     set(CalcLabel::lblMwstSatz, vat + QStringLiteral(" %"), vat + QStringLiteral(" % Mwst."));
     set(CalcLabel::lblMwstG1, QStringLiteral("Mwst. ") + vat + QStringLiteral(" %"));
 
-    // 15. Price per character, net and gross.
+    // The price per character, net and gross.
     const QString each = money(price, kEur);
     set(CalcLabel::lblEinzelpreisZeichen, each,
         QStringLiteral("Einzelpreis pro Zeichen netto: ") + each);
@@ -270,7 +271,7 @@ CalcResult ComputeCalc(const CalcInput &in) {
     set(CalcLabel::lblEinzelBrutto, eachGross,
         QStringLiteral("Einzelpreis pro Zeichen brutto: ") + eachGross);
 
-    // 16. Height label.
+    // The height label.
     const QString heightPrefix =
         QStringLiteral("Texthöhe in ") + in.heightUnit + QStringLiteral(": ");
     if (price > 0)
@@ -278,11 +279,11 @@ CalcResult ComputeCalc(const CalcInput &in) {
     else
         set(CalcLabel::lbltexthöhe, QStringLiteral("0"), heightPrefix + QStringLiteral("0"));
 
-    // 17. Enabling.
+    // What is enabled.
     r.inputsEnabled = price > 0 && r.textLength >= 1;
     r.documentCommandsEnabled = r.textLength >= 1;
 
-    // 18. Status bar.
+    // The status bar.
     r.panel1Tooltip = in.panel1Text;
     r.panel2Text = in.selFontName + QStringLiteral(" / Ze, Pos: ") + QString::number(in.caretLine) +
                    QStringLiteral(", ") + QString::number(in.selStart);

@@ -87,7 +87,7 @@ constexpr int CalcRed = 0x0000FF;
 constexpr int CalcGreen = 0x00C000;
 
 struct CalcResult {
-    // Step 0: the selection is exactly CR LF; nothing else is set and the
+    // The selection is exactly CR LF: nothing else is set and the
     // window changes nothing.
     bool skipped = false;
 

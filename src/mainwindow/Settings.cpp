@@ -126,7 +126,7 @@ void setFileDefaults(const QString &windowsFolder) {
     ReminderSoundFile = defaultSoundFile(windowsFolder);
 }
 
-// Reading the two files (load steps 4 to 6).
+// Reading the two files: the settings and the adjustment tables.
 void readAdjustmentTables(const QString &file) {
     using namespace state;
     readLines(file, QStringLiteral("Rabatte"), SurchargeTable.values);

@@ -117,4 +117,6 @@ void frmLoading::drawPicture(QPixmap &target) const {
     }
 }
 
+void frmLoading::setVersionText(const QString &text) { m_lblVersion->setText(text); }
+
 } // namespace brivex

@@ -17,6 +17,8 @@ class frmLoading : public QWidget {
     explicit frmLoading(QWidget *parent = nullptr);
 
     QLabel *lblVersion() const { return m_lblVersion; }
+    // The version line ("Version 1.4.0").
+    void setVersionText(const QString &text);
     QLabel *Label1() const { return m_label1; }
     XP_ProgressBar *ProgressBar1() const { return m_progress; }
 

@@ -213,7 +213,7 @@ class frmMain : public QMainWindow {
     double ScaleHeight() const;
     // The Resize event: ResizeAll, place Picture1, keep the minimum size.
     void Form_Resize();
-    // Step 2 of the Resize event: Picture1 centred in a maximised window,
+    // The Resize event's placing of Picture1: centred in a maximised window,
     // at 0, 480 with its design height otherwise.
     void PlacePicture1();
     int LastScaleWidth = 0;

@@ -93,7 +93,7 @@ void frmMain::Calc() {
         in.selFontName = rtfText->SelFontName();
         in.caretLine = rtfText->caretLine();
 
-        // Step 0 and the count come first: a run whose inputs are those of
+        // The line-break selection and the count come first: a run whose inputs are those of
         // the last run (a mouse movement, a key that changed nothing) has
         // nothing new to write but the enabled states.
         if (in.selLength >= 1 && in.selText == QStringLiteral("\r\n"))

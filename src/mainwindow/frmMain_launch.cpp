@@ -174,21 +174,9 @@ void frmMain::LaunchPlanner(PlannerFrom from) {
     tryStep([&] { planner = frmTermine::get(); });
     if (!planner)
         return;
-    // Date and time fields: the current time, each from a fresh reading.
-    auto preset = [&](const char *name, const char *format) {
-        tryStep([&] {
-            auto *c = planner->findChild<QComboBox *>(QString::fromLatin1(name));
-            if (c)
-                c->setCurrentText(clock::now().toString(QString::fromLatin1(format)));
-        });
-    };
-    preset("Stunden", "HH");
-    preset("Minuten", "mm");
-    preset("Tage", "dd");
-    preset("Monate", "MM");
-    preset("Jahre", "yyyy");
+    planner->presetToNow();
     if (from != PlannerFrom::Button)
-        tryStep([&] { planner->Timer1()->stop(); });
+        tryStep([&] { planner->stopReminders(); });
     tryStep([&] { showModal(planner); });
     if (from != PlannerFrom::Icon)
         tryStep([&] { rtfText->setFocus(); });
@@ -218,13 +206,11 @@ void frmMain::LaunchBackup() {
         if (frmTermine::isLoaded()) {
             frmTermine *planner = frmTermine::get();
             planner->Liste_füllen();
-            const bool any = planner->Liste()->count() > 0;
+            const bool any = planner->hasCurrentAppointments();
             if (Image1)
                 Image1->setVisible(any);
-            if (any) {
-                planner->Timer1()->setInterval(5000);
-                planner->Timer1()->start();
-            }
+            if (any)
+                planner->startReminders();
         }
     };
     showModal(&w);
@@ -302,7 +288,7 @@ void frmMain::LaunchContainer() { showModal(frmContainer::get()); }
 
 void frmMain::cmdExit_Click() {
     // Park the container's text; a cancelled shut-down gives it back.
-    rtfText4->setText(frmContainer::get()->rtfTextC()->Text());
+    rtfText4->setText(frmContainer::get()->text());
     close();
 }
 

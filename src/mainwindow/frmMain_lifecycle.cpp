@@ -195,7 +195,7 @@ QString frmMain::AdjustmentsFile() { return settings::adjustmentsFilePath(); }
 bool frmMain::Form_Load() {
     bool ok = true;
     try {
-        // 1. Screen test (the width only).
+        // A screen narrower than 700 pixels ends the program (only the width counts).
         if (screenWidth() < 700) {
             dlg::MsgBox(QStringLiteral(
                             "Brivex läuft nur ab einer Bildschirmauflösung von mind. 800x600.\r"
@@ -204,7 +204,7 @@ bool frmMain::Form_Load() {
             EndProgram();
             return false;
         }
-        // 2. Splash and wait window.
+        // The splash, and the wait window loaded hidden.
         hide();
         if (!Splash)
             Splash = new frmLoading;
@@ -212,7 +212,7 @@ bool frmMain::Form_Load() {
         Splash->show();
         lifecycle::LoadWaitWindowHidden(this);
 
-        // 3. Common dialog.
+        // The common dialog opens existing RTF documents from the program folder.
         if (CommonDialog1) {
             CommonDialog1->InitDir = programFolder();
             CommonDialog1->CancelError = true;
@@ -245,13 +245,13 @@ bool frmMain::Form_Load() {
         // Temporary files of a save that was cut short (a kill, a power cut).
         removeWriteLeftovers(folder);
 
-        // 4. Paths, pointer, Windows folder.
+        // Paths of the data files, the busy pointer, the Windows folder.
         const QString settingsFile = SettingsFile();
         const QString adjustmentsFile = AdjustmentsFile();
         hourglass();
         const QString windowsFolder = settings::windowsFolderPath();
 
-        // 5. Settings.
+        // Settings: the defaults on a first start, otherwise the stored ones.
         settings::Hooks hooks;
         hooks.cursorNormal = pointerNormal;
         hooks.cursorHourglass = hourglass;
@@ -287,7 +287,7 @@ bool frmMain::Form_Load() {
             }
         }
 
-        // 6. Run-time state.
+        // The run-time state starts afresh.
         state::TextLength = 1;
         state::DocumentSaved = 1;
         state::NetPrice = Currency();
@@ -297,17 +297,18 @@ bool frmMain::Form_Load() {
         state::BoldState = state::ItalicState = state::UnderlineState = QStringLiteral("S");
         state::SortStarted = false;
 
-        // 7. Editor font size.
+        // The editor types in 8 pt.
         if (rtfText)
             rtfText->setSelFontSize(8);
 
-        // 8. Fixed first row of the two fixed combos.
+        // The fixed first row of the surcharge and discount combos.
         if (cboAufpreis)
             cboAufpreis->addItem(QStringLiteral("0.00 EUR"));
         if (cboRabatt)
             cboRabatt->addItem(QStringLiteral("0.00 EUR"));
 
-        // 9. Commands that need text, the adjustment boxes, the toggles.
+        // Commands that need text and the adjustment boxes start disabled, the
+        // style toggles released.
         for (QWidget *w : std::initializer_list<QWidget *>{cmdCopyAllToClipboard})
             if (w)
                 w->setEnabled(false);
@@ -334,13 +335,13 @@ bool frmMain::Form_Load() {
         if (mnuContainerClear)
             mnuContainerClear->setEnabled(false);
 
-        // 10. Last file.
+        // The last file's menu item, when a last file is known.
         if (mnuLastFile && !state::DocumentPath.isEmpty()) {
             mnuLastFile->setText(state::DocumentPath);
             mnuLastFile->setVisible(true);
         }
 
-        // 11. Font status label.
+        // The font status label.
         if (lblFontAtt && rtfText) {
             const double size = rtfText->SelFontSize().value_or(0);
             lblFontAtt->setText(QStringLiteral("Font: ") + rtfText->SelFontName() +
@@ -348,7 +349,7 @@ bool frmMain::Form_Load() {
                                 QStringLiteral(" (S/S/S)"));
         }
 
-        // 12. Empty editors.
+        // The editors start empty.
         if (rtfText) {
             rtfText->setText(QString());
             rtfText->setTextRTF(QString());
@@ -356,21 +357,21 @@ bool frmMain::Form_Load() {
         if (rtfText2)
             rtfText2->setTextRTF(QString());
 
-        // 13. Font sizes.
+        // The font size list.
         if (cboFontSize)
             for (const char *s : kFontSizes)
                 cboFontSize->addItem(QString::fromLatin1(s));
 
-        // 14., 15. Caption and build.
+        // The caption with the version, and the build number.
         setWindowTitle(QStringLiteral("Brivex v") + state::VersionText);
         state::BuildText = QString::number(VersionRevision);
 
-        // 16. The text container, loaded hidden.
+        // The text container, loaded hidden.
         frmContainer::get();
         if (rtfText)
             rtfText->setText(QString());
 
-        // 17. Stage two in 100 ms.
+        // Stage two of the start-up in 100 ms.
         if (tmrLoad)
             tmrLoad->start(100);
         if (Image1)
@@ -416,10 +417,10 @@ void frmMain::Form_Load_Error(int number, const QString &description) {
 
 void frmMain::tmrLoad_Timer() {
     try {
-        // 1.
-        if (Splash && Splash->lblVersion())
-            Splash->lblVersion()->setText(QStringLiteral("Version ") + state::VersionText);
-        // 2. A later tick only switches the timer off.
+        // The splash names the version.
+        if (Splash)
+            Splash->setVersionText(QStringLiteral("Version ") + state::VersionText);
+        // A later tick only switches the timer off.
         if (StartupDone) {
             tmrLoad->stop();
             if (rtfText)
@@ -430,7 +431,7 @@ void frmMain::tmrLoad_Timer() {
         // stage two a second time.
         tmrLoad->stop();
 
-        // 3. Splash warm-up.
+        // The splash's bar runs once through.
         XP_ProgressBar *bar = Splash ? Splash->ProgressBar1() : nullptr;
         QLabel *status = Splash ? Splash->Label1() : nullptr;
         if (Splash)
@@ -445,7 +446,7 @@ void frmMain::tmrLoad_Timer() {
             for (int i = 1; i <= 500; ++i)
                 stepBar(bar, i);
 
-        // 4. Fonts.
+        // The installed fonts fill the font picker.
         const QStringList fonts = lifecycle::GetFontNames(this);
         QCoreApplication::processEvents();
         if (bar) {
@@ -463,7 +464,7 @@ void frmMain::tmrLoad_Timer() {
             stepBar(bar, ++n);
         }
 
-        // 5. Fixed tables.
+        // The surcharge and discount tables fill their combos.
         if (bar) {
             bar->setMax(100);
             bar->setMin(1);
@@ -485,21 +486,20 @@ void frmMain::tmrLoad_Timer() {
         fill(cboAufpreis, state::SurchargeTable);
         fill(cboRabatt, state::DiscountTable);
 
-        // 6.
         StartupDone = true;
 
-        // 7., 8. Letter heights.
+        // The letter heights, the first one picked.
         lifecycle::LoadLetterHeights(this);
         if (status)
             status->setText(QStringLiteral("Fertig ..."));
         if (cboBuchstabenhöhe && cboBuchstabenhöhe->count() > 0)
             lifecycle::SelectLetterHeight(this, 0);
 
-        // 9.
+        // The normal pointer; the timer has done its work.
         pointerNormal();
         tmrLoad->stop();
 
-        // 10. Window state, show.
+        // The stored window state, then the window is shown.
         if (state::SavedWindowState == 2)
             showMaximized();
         else
@@ -507,30 +507,30 @@ void frmMain::tmrLoad_Timer() {
         if (rtfText)
             rtfText->setFocus();
 
-        // 11. The planner, loaded hidden (announces missed appointments).
+        // The planner, loaded hidden (announces missed appointments).
         frmTermine::setCurrentAppointmentsHook([](bool any) {
             if (frmMain *m = frmMain::instance(); m && m->Image1)
                 m->Image1->setVisible(any);
         });
         frmTermine *planner = frmTermine::get();
 
-        // 12. First items of the fixed combos and the font sizes.
+        // First items of the fixed combos and the font sizes.
         lifecycle::SelectFirstItem(this, cboRabatt);
         lifecycle::SelectFirstItem(this, cboAufpreis);
         lifecycle::SelectFirstItem(this, cboFontSize);
 
-        // 13.
+        // The font size list as wide as its items; the font picker shows Arial.
         lifecycle::AutoSizeFontSizeCombo(this);
         lifecycle::SetFontPickerText(this, QStringLiteral("Arial"));
 
-        // 14. The splash stays a moment longer (a short pause of its own:
+        // The splash stays a moment longer (a short pause of its own:
         // no window events run during it).
         volatile long sink = 0;
         for (long i = 0; i <= 500000; ++i)
             sink = i;
         (void)sink;
 
-        // 15.
+        // The splash goes.
         if (Splash) {
             Splash->hide();
             Splash->deleteLater();
@@ -540,13 +540,12 @@ void frmMain::tmrLoad_Timer() {
         // Icons the planner drew on its load are kept for the next start.
         iconcache::save();
 
-        // 16. Reminder timer when current appointments exist.
-        if (planner->Liste()->count() >= 1) {
+        // Reminder timer when current appointments exist.
+        if (planner->hasCurrentAppointments()) {
             if (Image1)
                 Image1->setVisible(true);
             QCoreApplication::processEvents();
-            planner->Timer1()->setInterval(5000);
-            planner->Timer1()->start();
+            planner->startReminders();
         } else if (Image1) {
             Image1->setVisible(false);
         }
@@ -604,9 +603,8 @@ void frmMain::UnloadOtherWindows() {
 }
 
 void frmMain::RestoreParkedContainerText() {
-    RichBox *box = frmContainer::get()->rtfTextC();
     if (rtfText4 && !rtfText4->Text().isEmpty()) {
-        box->setText(rtfText4->Text());
+        frmContainer::get()->setText(rtfText4->Text());
         rtfText4->setText(QString());
     }
 }
@@ -648,11 +646,12 @@ void frmMain::Form_Unload(int &Cancel) {
         return;
     bool asked = false;
     try {
-        // 1., 2. The undo store is emptied only once the program really ends
+        // The settings are saved first. The undo store is emptied only once the
+        // program really ends
         // (a cancelled question keeps it).
         SaveSettings(SettingsFile(), AdjustmentsFile(), CurrentWindowState());
 
-        // 3. The question only about a text with unsaved changes. The length
+        // The question only about a text with unsaved changes. The length
         // is the whole document's, not only the selection's that the last
         // calculation counted.
         if (!(lifecycle::DocumentTextLength(this) >= 1 && state::DocumentSaved == 0)) {

@@ -15,9 +15,6 @@ inline const QString TimeFormat = QStringLiteral("HH:mm:ss");
 
 inline QString formatDate(const QDate &d) { return d.toString(ShortDateFormat); }
 inline QString formatTime(const QTime &t) { return t.toString(TimeFormat); }
-inline QString formatDateTime(const QDateTime &dt) {
-    return formatDate(dt.date()) + QLatin1Char(' ') + formatTime(dt.time());
-}
 // Today's date and the current time, read from the clock one after the other.
 inline QString currentDateText() { return formatDate(clock::today()); }
 inline QString currentTimeText() { return formatTime(clock::time()); }
@@ -27,12 +24,6 @@ inline QDate parseDate(const QString &text) {
     if (!d.isValid())
         d = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
     return d;
-}
-inline QTime parseTime(const QString &text) {
-    QTime t = QTime::fromString(text.trimmed(), TimeFormat);
-    if (!t.isValid())
-        t = QTime::fromString(text.trimmed(), QStringLiteral("H:mm"));
-    return t;
 }
 
 } // namespace brivex

@@ -592,11 +592,6 @@ template <typename F> bool change(const QString &file, F &&edit) {
 
 WriteFailure lastWriteFailure() { return g_lastFailure; }
 
-void dropCache() {
-    g_cache.clear();
-    g_batchDepth = 0;
-}
-
 WriteBatch::WriteBatch() { ++g_batchDepth; }
 
 WriteBatch::~WriteBatch() {

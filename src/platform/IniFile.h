@@ -134,9 +134,6 @@ class WriteBatch {
     bool m_done = false;
 };
 
-// Forgets every parsed file (tests; a new program start).
-void dropCache();
-
 // --- The five private-profile operations, one call each, file read and
 // written whole. Results as the platform functions give them.
 
@@ -179,10 +176,6 @@ struct IniFile {
     static QString readValue(const QString &file, const QString &section, const QString &key,
                              const QString &def = QString()) {
         return ini::readString(file, section, key, def);
-    }
-    static bool writeValue(const QString &file, const QString &section, const QString &key,
-                           const QString &value) {
-        return ini::writeString(file, section, key, value);
     }
 };
 

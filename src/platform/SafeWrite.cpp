@@ -181,12 +181,6 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     return e == 0;
 }
 
-void writeFileOrThrow(const QString &path, const QByteArray &bytes) {
-    const int e = replaceFile(path, bytes);
-    if (e)
-        throw AppError(writeFailureNumber(e), writeFailureText(path, e));
-}
-
 int removeWriteLeftovers(const QString &folder) {
     static const QRegularExpression re(QStringLiteral("^.+\\.(ini|pdb|log)\\.[A-Za-z0-9]{6}$"),
                                        QRegularExpression::CaseInsensitiveOption);

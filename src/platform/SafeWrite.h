@@ -16,10 +16,6 @@ namespace brivex {
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                      int *errorNumber = nullptr);
 
-// The same, a failure thrown as AppError (61 disk full, 70 permission denied,
-// 76 path not found, 75 otherwise) with that sentence as its description.
-void writeFileOrThrow(const QString &path, const QByteArray &bytes);
-
 // The German sentence for a failed write of path (cause from errno when 0).
 QString writeFailureText(const QString &path, int errnoValue);
 // The run-time error number for an errno value of a failed write.

@@ -71,8 +71,6 @@ class PriceListEditor : public QObject {
 
     const PriceListEditorDesign &design() const { return m_design; }
     const PriceListRows &rows() const { return m_rows; }
-    // True when every row of the file made it into the lists.
-    bool readComplete() const { return m_readComplete; }
 
     // Reads the list from the price-list file into both list boxes (adding
     // mode, nothing selected) and sets the button states. Reports a failed

@@ -59,10 +59,6 @@ QString typedNumberFixed2(const QString &typed, QChar separator) {
     return whole + separator + cents;
 }
 
-QString typedPriceToAmountText(const QString &typed) {
-    return typedNumberFixed2(typed, QLatin1Char('.')) + QStringLiteral(" EUR");
-}
-
 QString formPriceCell(const QString &typed, int width) {
     if (!isTypedPrice(typed))
         throw AppError(err::InvalidArgument);

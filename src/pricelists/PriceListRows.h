@@ -16,9 +16,6 @@ bool isTypedPrice(const QString &typed);
 // on the digits themselves so that long numbers keep every digit.
 // A text that is no number throws AppError 5.
 QString typedNumberFixed2(const QString &typed, QChar separator);
-// The stored price text of a typed price: "0.00 EUR" with a point.
-// A text that is no number throws AppError 5.
-QString typedPriceToAmountText(const QString &typed);
 // The price cell of the price-list file's form: the amount text right-aligned
 // to the column width. No number, or longer than the column: AppError 5.
 QString formPriceCell(const QString &typed, int width);
@@ -67,8 +64,6 @@ class PriceListRows {
     RowResult remove();
     // Empties the list. Leaves change mode.
     void clear();
-    // Back to adding mode without a change.
-    void leaveChangeMode() { m_changeRow = -1; }
 
     // "Eintrag: 3/5"
     QString counterText() const;

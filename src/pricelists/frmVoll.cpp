@@ -244,24 +244,7 @@ void frmVoll::cmdNotiz_Click() {
     });
 }
 
-void frmVoll::cmdContainerLook_Click() {
-    if (frmMain *m = frmMain::instance()) {
-        m->LaunchContainer();
-        return;
-    }
-    frmContainer *c = frmContainer::get();
-    c->setWindowModality(Qt::ApplicationModal);
-    c->show();
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!c->isVisible())
-            loop.quit();
-    });
-    poll.start(50);
-    loop.exec();
-    c->setWindowModality(Qt::NonModal);
-}
+void frmVoll::cmdContainerLook_Click() { frmMain::showModal(frmContainer::get()); }
 
 void frmVoll::done(int r) {
     // Unload: the boxes are emptied; unsaved rows are dropped.
