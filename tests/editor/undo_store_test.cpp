@@ -264,8 +264,13 @@ TEST_F(UndoStoreTest, PastTheLimitTheOldestSlotsGo) {
     }
     EXPECT_EQ(s.count(), 5);
     EXPECT_EQ(s.index(), 5);
+    // The oldest slots' files are gone; a later snapshot may have been given
+    // a freed name again (names come from the clock), then it is a kept slot.
+    QStringList kept;
+    for (int i = 1; i <= s.count(); ++i)
+        kept << s.file(i);
     for (const QString &f : first)
-        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+        EXPECT_TRUE(!QFile::exists(f) || kept.contains(f)) << f.toStdString();
     EXPECT_EQ(snapshotFiles().size(), 5);
     // The newest states are all there; undo stops at the oldest kept.
     QList<QByteArray> seen;
