@@ -1,4 +1,5 @@
 #include "extras/frmTermine.h"
+#include "foundation/HelpersWidgets.h"
 #include "foundation/IconCache.h"
 #include "platform/Clock.h"
 
@@ -86,26 +87,6 @@ QLabel *label(QWidget *parent, const QString &text, int l, int t, int w, int h, 
     place(lb, l, t, w, h);
     return lb;
 }
-
-// A button whose caption wraps onto a second line when it is too long for
-// one (the move button's caption).
-class WrapButton : public QPushButton {
-  public:
-    using QPushButton::QPushButton;
-
-  protected:
-    void paintEvent(QPaintEvent *) override {
-        QStylePainter p(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        opt.text.clear();
-        p.drawControl(QStyle::CE_PushButton, opt);
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::ButtonText));
-        p.drawText(rect().adjusted(3, 2, -3, -2),
-                   Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
-    }
-};
 
 // A short pause after the signal, before the box: a counting loop in which
 // nothing else runs.
@@ -244,7 +225,7 @@ void frmTermine::buildControls() {
 
     auto button = [&](const char *name, const QString &caption, int l, int t, int w, int h,
                       bool arialFace) {
-        QPushButton *b = qstrcmp(name, "cmdMove") == 0 ? new WrapButton(caption, this)
+        QPushButton *b = qstrcmp(name, "cmdMove") == 0 ? new WrapButton(caption, this, 2)
                                                        : new QPushButton(caption, this);
         b->setObjectName(QString::fromUtf8(name));
         b->setFont(arialFace ? arial() : sansSerif());

@@ -4,7 +4,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace brivex {
 
@@ -31,6 +35,29 @@ int rowAtPoint(const QListWidget *list, const QPoint &pos) {
             return pos.y() >= rc.top() ? r : -1;
     }
     return -1;
+}
+
+void WrapButton::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(rect().adjusted(3, m_margin, -3, -m_margin),
+               Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+}
+
+void centreOverOwner(QWidget *dialog) {
+    QRect over;
+    if (QWidget *p = dialog->parentWidget())
+        over = p->window()->frameGeometry();
+    else if (QScreen *s = QGuiApplication::primaryScreen())
+        over = s->availableGeometry();
+    if (over.isValid())
+        dialog->move(over.center() - dialog->rect().center());
 }
 
 } // namespace brivex

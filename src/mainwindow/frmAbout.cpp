@@ -2,6 +2,7 @@
 
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/HelpersWidgets.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
 
@@ -157,14 +158,7 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void frmAbout::showEvent(QShowEvent *e) {
-    // Centred over the window that opened it (or the screen).
-    QRect over;
-    if (QWidget *p = parentWidget())
-        over = p->window()->frameGeometry();
-    else if (QScreen *s = QGuiApplication::primaryScreen())
-        over = s->availableGeometry();
-    if (over.isValid())
-        move(over.center() - rect().center());
+    centreOverOwner(this);
     QDialog::showEvent(e);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/AppState.h"
 #include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/HelpersWidgets.h"
 #include "foundation/PrintRichText.h"
 #include "platform/RichBox.h"
 #include "platform/Units.h"
@@ -103,13 +104,7 @@ void frmLizenz::cmdPrint_Click() {
 }
 
 void frmLizenz::showEvent(QShowEvent *e) {
-    QRect over;
-    if (QWidget *p = parentWidget())
-        over = p->window()->frameGeometry();
-    else if (QScreen *s = QGuiApplication::primaryScreen())
-        over = s->availableGeometry();
-    if (over.isValid())
-        move(over.center() - rect().center());
+    centreOverOwner(this);
     QDialog::showEvent(e);
 }
 

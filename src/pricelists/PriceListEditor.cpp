@@ -66,27 +66,6 @@ struct Restore {
     }
 };
 
-// A push button whose caption wraps onto a second line when it is wider
-// than the button, as the classic buttons did.
-class WrapButton : public QPushButton {
-  public:
-    using QPushButton::QPushButton;
-
-  protected:
-    void paintEvent(QPaintEvent *) override {
-        QStylePainter p(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        const QString caption = opt.text;
-        opt.text.clear();
-        p.drawControl(QStyle::CE_PushButton, opt);
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::ButtonText));
-        p.drawText(rect().adjusted(3, 1, -3, -1),
-                   Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
-    }
-};
-
 int selectedRowOf(QListWidget *list) {
     const QModelIndexList sel = list->selectionModel()->selectedIndexes();
     return sel.isEmpty() ? -1 : sel.first().row();
