@@ -3,6 +3,7 @@
 #include "foundation/AppState.h"
 #include "foundation/modGlobal.h"
 #include "mainwindow/Settings.h"
+#include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeWrite.h"
@@ -88,6 +89,15 @@ void writeBytes(const QString &path, const QByteArray &bytes) {
 QString readAnsi(const QString &path) {
     QStringDecoder dec("windows-1252");
     return dec(readBytes(path));
+}
+
+int errorOf(const std::function<void()> &f) {
+    try {
+        f();
+    } catch (const AppError &e) {
+        return e.number;
+    }
+    return 0;
 }
 
 } // namespace brivex::test

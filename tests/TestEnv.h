@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace brivex::test {
@@ -67,5 +68,8 @@ QByteArray readBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);
 // Windows-1252 text of a file, CR LF kept.
 QString readAnsi(const QString &path);
+
+// The error number f throws (an AppError), 0 when it throws none.
+int errorOf(const std::function<void()> &f);
 
 } // namespace brivex::test

@@ -27,15 +27,6 @@ class PrinterTest : public BrivexTest {
   protected:
 };
 
-int errorOf(const std::function<void()> &f) {
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number;
-    }
-    return 0;
-}
-
 } // namespace
 
 TEST_F(PrinterTest, CopyCountStaysSetAndKeepsTo16Bits) {

@@ -19,15 +19,6 @@ class PriceListFile : public BrivexTest {
     void write(const char *text) { writeBytes(path(), QByteArray(text)); }
 };
 
-int errorOf(const std::function<void()> &f) {
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number;
-    }
-    return 0;
-}
-
 } // namespace
 
 TEST_F(PriceListFile, RoundTripKeepsRowsAndTheOtherList) {
