@@ -79,18 +79,9 @@ EditorSide::EditorSide(frmMain *m) : QObject(m), w(m) {
     document.revision = [box] { return box->revision(); };
     document.restore = [this, box](const QByteArray &rtf, int caret) {
         restoring = true;
-        // Without a page size the document is not laid out while it is
-        // rebuilt; giving the size back lays it out once, from the top, the
-        // part below the caret in the background.
-        {
-            struct PageSizeBack {
-                QTextDocument *doc;
-                QSizeF page;
-                ~PageSizeBack() { doc->setPageSize(page); }
-            } back{box->document(), box->document()->pageSize()};
-            back.doc->setPageSize(QSizeF(0, 0));
-            box->setTextRTF(rtf);
-        }
+        // The box rebuilds the document with its layout held, so it is laid
+        // out once, from the top, the part below the caret in the background.
+        box->setTextRTF(rtf);
         box->setSelStart(caret);
         restoring = false;
     };

@@ -315,19 +315,7 @@ void frmPrint::cmdPrint_Click() {
             p.grossTotal = shown(CalcLabel::lblBruttoGesamt);
         }
         rtfPrint->setText(OfferPrintoutText(in));
-        // Plain Arial 10 pt, black, over the whole buffer.
-        {
-            QTextCursor c(rtfPrint->document());
-            c.select(QTextCursor::Document);
-            QTextCharFormat f;
-            f.setFontFamilies({QStringLiteral("Arial")});
-            f.setFontPointSize(10);
-            f.setFontWeight(QFont::Normal);
-            f.setFontItalic(false);
-            f.setFontUnderline(false);
-            f.setForeground(Qt::black);
-            c.setCharFormat(f);
-        }
+        SetPlainPrintFormat(*rtfPrint->document(), 10);
 
         const QString title = settings::appTitle();
         auto footer = [&] {

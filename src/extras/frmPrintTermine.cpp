@@ -194,19 +194,7 @@ void frmPrintTermine::cmdPrint_Click() {
         VBUProgress1->setValue(int(rows.size()) - 1);
 
         rtfTextP->setPlainText(text);
-        {
-            // Arial 10 pt, plain and black, over the whole text.
-            QTextCursor cur(rtfTextP->document());
-            cur.select(QTextCursor::Document);
-            QTextCharFormat f;
-            f.setFontFamilies({QStringLiteral("Arial")});
-            f.setFontPointSize(10);
-            f.setFontWeight(QFont::Normal);
-            f.setFontItalic(false);
-            f.setFontUnderline(false);
-            f.setForeground(Qt::black);
-            cur.setCharFormat(f);
-        }
+        SetPlainPrintFormat(*rtfTextP->document(), 10);
         PrintRichText(*rtfTextP->document(), 1440,
                       printoutHeader(c == PrintChoice::Old, clock::now()),
                       QStringLiteral("Brivex 1.4"), font());

@@ -10,6 +10,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
@@ -179,6 +181,19 @@ void PrintRichText(const QTextDocument &document, int margin, const QString &hea
             QFile::remove(pdfFile);
         report(e);
     }
+}
+
+void SetPlainPrintFormat(QTextDocument &document, double points) {
+    QTextCursor c(&document);
+    c.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("Arial")});
+    f.setFontPointSize(points);
+    f.setFontWeight(QFont::Normal);
+    f.setFontItalic(false);
+    f.setFontUnderline(false);
+    f.setForeground(Qt::black);
+    c.setCharFormat(f);
 }
 
 namespace printtest {

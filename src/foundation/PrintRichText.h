@@ -31,6 +31,10 @@ namespace brivex {
 void PrintRichText(const QTextDocument &document, int margin, const QString &header,
                    const QString &footer, const QFont &font);
 
+// Gives the whole document one plain format for printing: Arial at points,
+// not bold, italic or underlined, black.
+void SetPlainPrintFormat(QTextDocument &document, double points);
+
 namespace printtest {
 // Called before each page is drawn with the page number (from 1); a hook
 // that throws makes the job fail at that page. An empty function removes it.
