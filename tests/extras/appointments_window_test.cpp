@@ -30,14 +30,6 @@
 namespace brivex {
 namespace {
 
-const bool g_soundServer = [] {
-    const char *socket = "/tmp/brivex-pulse/native";
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") &&
-        QFileInfo::exists(QString::fromLatin1(socket)))
-        qputenv("PULSE_SERVER", QByteArray("unix:") + socket);
-    return true;
-}();
-
 QDateTime at(int y, int mo, int d, int h, int mi, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
 }

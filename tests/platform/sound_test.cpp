@@ -13,15 +13,6 @@
 namespace brivex {
 namespace {
 
-// The server of scripts/start-sound.sh, also when the test runs on its own.
-const bool g_soundServer = [] {
-    const char *socket = "/tmp/brivex-pulse/native";
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") &&
-        QFileInfo::exists(QString::fromLatin1(socket)))
-        qputenv("PULSE_SERVER", QByteArray("unix:") + socket);
-    return true;
-}();
-
 class SoundTest : public test::BrivexTest {
   protected:
     void TearDown() override { sound::StopWaveFile(); }
