@@ -29,40 +29,15 @@ QT_END_NAMESPACE
 
 namespace {
 
-class SortWindow : public test::MainWindowTest {
+class SortWindow : public test::DocumentCommandTest {
   protected:
-    void SetUp() override {
-        createMain();
-        w->show();
-    }
     // A bold, red document that the user has saved.
-    void formattedText(const QString &text) {
-        w->rtfText->setText(text);
-        w->rtfText->selectAll();
-        w->rtfText->setSelBold(true);
-        w->rtfText->setSelColor(255);
-        w->rtfText->setSelFontSize(14);
-        w->rtfText->setSelStart(0);
-        state::DocumentSaved = 1;
-        w->txtProzentDM->setText(QStringLiteral("5.00"));
-        rtfBefore = w->rtfText->TextRTF();
-    }
-    // The dialog's steps, run where its modal loop would be.
-    void onDialog(std::function<void(frmSort &)> steps) {
-        frmMain::modalHook() = [steps](QWidget *d) {
-            auto *s = qobject_cast<frmSort *>(d);
-            ASSERT_NE(s, nullptr);
-            s->show();
-            steps(*s);
-        };
-    }
+    void formattedText(const QString &text) { savedFormattedText(text, 14, true); }
+    void onDialog(std::function<void(frmSort &)> steps) { onModal<frmSort>(std::move(steps)); }
     void expectUnchanged() {
-        EXPECT_EQ(w->rtfText->TextRTF(), rtfBefore);
-        EXPECT_EQ(state::DocumentSaved, 1);
-        EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("5.00"));
+        expectDocumentUnchanged();
         EXPECT_TRUE(!frmWait::isLoaded() || !frmWait::instance()->isVisible());
     }
-    QString rtfBefore;
 };
 
 // 64 lines in a scrambled order.

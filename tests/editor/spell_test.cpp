@@ -161,38 +161,17 @@ TEST_F(Hunspell, AWordListThatCannotBeSavedIsReported) {
     EXPECT_TRUE(e.isCorrect(QStringLiteral("Brivexfolie"))); // known for this run
 }
 
-class SpellWindow : public test::MainWindowTest {
+class SpellWindow : public test::DocumentCommandTest {
   protected:
     void SetUp() override {
         if (!haveGermanDictionary())
             GTEST_SKIP() << "hunspell-de-de not installed";
-        createMain(); // the spelling engine is a fresh one, with this test's config folder
-        w->show();
+        DocumentCommandTest::SetUp(); // the spelling engine is a fresh one, with this test's config
+                                      // folder
     }
-    void formattedText(const QString &text) {
-        w->rtfText->setText(text);
-        w->rtfText->selectAll();
-        w->rtfText->setSelBold(true);
-        w->rtfText->setSelFontSize(16);
-        w->rtfText->setSelStart(0);
-        state::DocumentSaved = 1;
-        w->txtProzentDM->setText(QStringLiteral("5.00"));
-        rtfBefore = w->rtfText->TextRTF();
-    }
-    void onDialog(std::function<void(frmSpell &)> steps) {
-        frmMain::modalHook() = [steps](QWidget *d) {
-            auto *s = qobject_cast<frmSpell *>(d);
-            ASSERT_NE(s, nullptr);
-            s->show();
-            steps(*s);
-        };
-    }
-    void expectUnchanged() {
-        EXPECT_EQ(w->rtfText->TextRTF(), rtfBefore);
-        EXPECT_EQ(state::DocumentSaved, 1);
-        EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("5.00"));
-    }
-    QString rtfBefore;
+    void formattedText(const QString &text) { savedFormattedText(text, 16, false); }
+    void onDialog(std::function<void(frmSpell &)> steps) { onModal<frmSpell>(std::move(steps)); }
+    void expectUnchanged() { expectDocumentUnchanged(); }
 };
 
 TEST_F(SpellWindow, CorrectsThroughTheDialogButtons) {

@@ -1,13 +1,16 @@
 #pragma once
 // The fixture of the real main window.
 #include "TestEnv.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/RichBox.h"
 #include "support/UserInput.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace brivex::test {
@@ -60,6 +63,46 @@ class MainWindowTest : public BrivexTest {
 
     std::unique_ptr<frmMain> w;
     RichBox *box = nullptr;
+};
+
+// A main window with a saved, formatted document that a command (sort, spell
+// check) rewrites through a modal dialog.
+class DocumentCommandTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        createMain();
+        w->show();
+    }
+    // A document in bold at points (red when asked) that the user has saved,
+    // with a surcharge typed.
+    void savedFormattedText(const QString &text, int points, bool red) {
+        box->setText(text);
+        box->selectAll();
+        box->setSelBold(true);
+        if (red)
+            box->setSelColor(255);
+        box->setSelFontSize(points);
+        box->setSelStart(0);
+        state::DocumentSaved = 1;
+        w->txtProzentDM->setText(QStringLiteral("5.00"));
+        rtfBefore = box->TextRTF();
+    }
+    // The dialog's steps, run where its modal loop would be.
+    template <class Dialog> void onModal(std::function<void(Dialog &)> steps) {
+        frmMain::modalHook() = [steps](QWidget *d) {
+            auto *dialog = qobject_cast<Dialog *>(d);
+            ASSERT_NE(dialog, nullptr);
+            dialog->show();
+            steps(*dialog);
+        };
+    }
+    // The document, its saved state and the fields as they were.
+    void expectDocumentUnchanged() {
+        EXPECT_EQ(box->TextRTF(), rtfBefore);
+        EXPECT_EQ(state::DocumentSaved, 1);
+        EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("5.00"));
+    }
+    QString rtfBefore;
 };
 
 } // namespace brivex::test
