@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopUi.h"
 #include "platform/FirstPaint.h"
+#include "platform/StartupMarks.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,7 +12,10 @@
 #include <QTranslator>
 
 int main(int argc, char **argv) {
+    namespace marks = brivex::startupmarks;
+    marks::mark("main_entered");
     QApplication app(argc, argv);
+    marks::mark("qapplication_made");
     QApplication::setApplicationName(QStringLiteral("Brivex"));
     brivex::installDesktopUi();
     // Numbers follow the user's regional settings.
@@ -23,6 +27,7 @@ int main(int argc, char **argv) {
     if (qtGerman.load(QStringLiteral("qtbase_de"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
+    marks::mark("application_set_up");
 
     brivex::frmMain w;
     brivex::firstpaint::watch(&w); // the start-up benchmark's measurement

@@ -9,6 +9,8 @@
 // launch is an ordinary (not a first) start. A second program folder holds the
 // same files with a Brivex.ini grown to 10 MB ("Indexp2=500" and 500 legacy
 // sections of 200 keys each): its start is compared with the ordinary one.
+// Both programs also print their start-up marks (StartupMarks.h); the median
+// time between each mark and the next is printed after the ratios.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -28,6 +30,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -50,6 +53,9 @@ long long monotonicNs() {
 struct Start {
     double seconds = -1; // to the first painted frame; -1 when it failed
     long rssKb = -1;     // idle resident memory after that frame
+    // The start-up marks in the order printed, in seconds after the launch;
+    // the first painted frame ends them as "first_paint".
+    std::vector<std::pair<std::string, double>> marks;
 };
 
 // Launches exe and returns the seconds until its first painted frame and its
@@ -110,6 +116,20 @@ Start launch(const char *exe, const QTemporaryDir *home = g_home) {
         r.seconds = double(std::atoll(out.c_str() + at + 8) - t0) / 1e9;
     if (const auto at = out.find("rss "); at != std::string::npos)
         r.rssKb = std::atol(out.c_str() + at + 4);
+    for (std::size_t at = 0; (at = out.find("mark ", at)) != std::string::npos;) {
+        if (at > 0 && out[at - 1] != '\n') {
+            at += 5;
+            continue;
+        }
+        const std::size_t nameEnd = out.find(' ', at + 5);
+        if (nameEnd == std::string::npos)
+            break;
+        r.marks.emplace_back(out.substr(at + 5, nameEnd - at - 5),
+                             double(std::atoll(out.c_str() + nameEnd + 1) - t0) / 1e9);
+        at = nameEnd;
+    }
+    if (r.seconds >= 0)
+        r.marks.emplace_back("first_paint", r.seconds);
     return r;
 }
 
@@ -209,6 +229,29 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The median time of each step between two consecutive marks over the
+// launches, in the order the steps first appear, from the launch itself.
+void printPhases(const char *program, const std::vector<Start> &starts) {
+    std::vector<std::pair<std::string, std::vector<double>>> phases;
+    for (const Start &s : starts) {
+        std::string from = "launch";
+        double at = 0;
+        for (const auto &[name, t] : s.marks) {
+            const std::string step = from + " -> " + name;
+            auto it = std::find_if(phases.begin(), phases.end(),
+                                   [&](const auto &p) { return p.first == step; });
+            if (it == phases.end())
+                it = phases.insert(phases.end(), {step, {}});
+            it->second.push_back(t - at);
+            from = name;
+            at = t;
+        }
+    }
+    std::printf("%s by step, median of %zu launches:\n", program, starts.size());
+    for (const auto &[step, times] : phases)
+        std::printf("  %-46s %7.1f ms\n", step.c_str(), median(times) * 1000);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -233,9 +276,12 @@ int main(int argc, char **argv) {
 
     // The ratios, from interleaved launches so both see the same machine load.
     std::vector<double> app, bare, large, appRss, bareRss;
+    std::vector<Start> appStarts, bareStarts;
     for (int i = 0; i < 15; ++i) {
         const Start a = launch(BRIVEX_EXE), b = launch(BARE_WINDOW_EXE),
                     l = launch(BRIVEX_EXE, g_largeHome);
+        appStarts.push_back(a);
+        bareStarts.push_back(b);
         app.push_back(a.seconds);
         bare.push_back(b.seconds);
         large.push_back(l.seconds);
@@ -260,5 +306,7 @@ int main(int argc, char **argv) {
                 ra, rb, rb > 0 ? ra / rb : 0.0);
     std::printf("with a 10 MB Brivex.ini: brivex %.1f ms, %.2f times the ordinary start\n",
                 l * 1000, a > 0 ? l / a : 0.0);
+    printPhases("brivex", appStarts);
+    printPhases("bare window", bareStarts);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "platform/KeyCodes.h"
+#include "platform/StartupMarks.h"
 
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/CalcSide.h"
@@ -46,6 +47,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Brivex v1.4"));
     buildLayout();
+    startupmarks::mark("widgets_built");
     wireLaunchers();
     wireCalc();
     wireEditor();
@@ -58,6 +60,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     qApp->installEventFilter(this);
     // Record the design size as the base of later rescaling.
     ResizeAll(this);
+    startupmarks::mark("main_window_wired");
 }
 
 frmMain::~frmMain() {

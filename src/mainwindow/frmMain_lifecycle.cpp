@@ -24,6 +24,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
+#include "platform/StartupMarks.h"
 #include "platform/UserStore.h"
 
 #include <QAction>
@@ -210,6 +211,7 @@ bool frmMain::Form_Load() {
             Splash = new frmLoading;
         Splash->centre();
         Splash->show();
+        startupmarks::mark("splash_shown");
         lifecycle::LoadWaitWindowHidden(this);
 
         // The common dialog opens existing RTF documents from the program folder.
@@ -286,6 +288,8 @@ bool frmMain::Form_Load() {
                 return false;
             }
         }
+
+        startupmarks::mark("settings_loaded");
 
         // The run-time state starts afresh.
         state::TextLength = 1;
@@ -377,6 +381,7 @@ bool frmMain::Form_Load() {
         if (Image1)
             Image1->setVisible(false);
         ResizeAll(this);
+        startupmarks::mark("stage_one_done");
     } catch (...) {
         ok = false;
         const AppError e = toAppError(std::current_exception());
@@ -416,6 +421,7 @@ void frmMain::Form_Load_Error(int number, const QString &description) {
 // --- stage two -------------------------------------------------------------
 
 void frmMain::tmrLoad_Timer() {
+    startupmarks::mark("stage_two_begun");
     try {
         // The splash names the version.
         if (Splash)
@@ -504,6 +510,7 @@ void frmMain::tmrLoad_Timer() {
             showMaximized();
         else
             showNormal();
+        startupmarks::mark("main_window_shown");
         if (rtfText)
             rtfText->setFocus();
 
@@ -513,6 +520,7 @@ void frmMain::tmrLoad_Timer() {
                 m->Image1->setVisible(any);
         });
         frmTermine *planner = frmTermine::get();
+        startupmarks::mark("planner_loaded");
 
         // First items of the fixed combos and the font sizes.
         lifecycle::SelectFirstItem(this, cboRabatt);
@@ -536,6 +544,8 @@ void frmMain::tmrLoad_Timer() {
             Splash->deleteLater();
             Splash = nullptr;
         }
+
+        startupmarks::mark("splash_gone");
 
         // Icons the planner drew on its load are kept for the next start.
         iconcache::save();
