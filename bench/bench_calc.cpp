@@ -12,13 +12,19 @@
 //   CalcRepaint  Calc() after an edit that changes the price, with the
 //                repaint of the labels it wrote: the label cost of a key
 //   TypeKey      one typed character (a real key event) at the end of the
-//                main window's editor, with everything the window runs on it;
-//                second argument 0: without the undo snapshot the key stores
-//   TypeKeyBare  the same key into a bare QTextEdit holding the same text
+//                main window's editor, with everything the window runs on it
+//                and the events it posts, its painting held back and done
+//                untimed; second argument 0: without the undo snapshot the
+//                key stores; counter x_bare: its time over TypeKeyBare's
+//   TypeKeyBare  the same key into a bare QTextEdit holding the same text,
+//                handled the same way
+//   TypeKeyPainted, TypeKeyBarePainted  the same keys with their painting
+//                timed: what the user waits for on screen
 //   CopyFloor    one deep copy of the whole text as a QString: the yardstick
 //                a recalculation after an edit is held against
 //
-// Ratios: Calc / ReadFloor, EditCalc / EditFloor, CalcAfterEdit / CopyFloor;
+// Ratios: Calc / ReadFloor, EditCalc / EditFloor, CalcAfterEdit / CopyFloor,
+// TypeKey / TypeKeyBare (printed as x_bare; TypeKeyBare runs first);
 // time per character across the sizes shows whether the calculation stays
 // linear.
 #include "editor/EditorSide.h"
@@ -36,7 +42,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <memory>
+#include <utility>
 
 using namespace brivex;
 
@@ -166,52 +175,107 @@ void BM_CopyFloor(benchmark::State &st) {
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
+// Typing speed: the key alone, with what it asks to be painted held back
+// (the window's updates off) and painted untimed afterwards, or with its
+// painting. The first is held against the bare box handled the same way;
+// the painted variants say what the user waits for on screen.
+enum class Paint { Held, Timed };
+
+// Mean time of one key in the bare box, by size and paint, for the ratios.
+std::map<std::pair<int, Paint>, double> g_bareKeyUs;
+
+void sendKey(QWidget *w, Qt::Key key, const QString &text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
 // A key typed at the end and taken back with Backspace (untimed); events
-// the key posts are run within the timing.
-void typeAtEnd(benchmark::State &st, QTextEdit *w) {
+// the key posts are run within the timing. Returns the mean time of a key
+// in microseconds.
+double typeAtEnd(benchmark::State &st, QTextEdit *w, Paint paint) {
+    QWidget *win = w->window();
+    using steady = std::chrono::steady_clock;
+    steady::duration timed{};
     for (auto _ : st) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
+        if (paint == Paint::Held) {
+            st.PauseTiming();
+            win->setUpdatesEnabled(false);
+            st.ResumeTiming();
+        }
+        const steady::time_point t0 = steady::now();
+        sendKey(w, Qt::Key_X, QStringLiteral("x"));
         QApplication::processEvents();
+        timed += steady::now() - t0;
         st.PauseTiming();
-        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        QKeyEvent backUp(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
-        QApplication::sendEvent(w, &back);
-        QApplication::sendEvent(w, &backUp);
+        if (paint == Paint::Held) {
+            win->setUpdatesEnabled(true);
+            QApplication::processEvents(); // the held painting
+        }
+        sendKey(w, Qt::Key_Backspace, QString());
         QApplication::processEvents();
         st.ResumeTiming();
     }
+    return st.iterations()
+               ? std::chrono::duration<double, std::micro>(timed).count() / double(st.iterations())
+               : 0.0;
 }
 
-void BM_TypeKey(benchmark::State &st) {
-    prepare(int(st.range(0)), false);
-    g_main->m_editorSide->snapshotOnKey = st.range(1) != 0;
-    g_main->rtfText->setFocus();
-    typeAtEnd(st, g_main->rtfText);
-    g_main->m_editorSide->snapshotOnKey = true;
+// Makes the box's window the active one and gives the box the focus: focus
+// events (the main window's key sends the focus on a trip) reach only the
+// active window.
+void activate(QWidget *box) {
+    box->window()->activateWindow();
+    box->setFocus();
+    QApplication::processEvents();
 }
 
-void BM_TypeKeyBare(benchmark::State &st) {
-    static std::unique_ptr<QTextEdit> bare;
+std::unique_ptr<QTextEdit> g_bare;
+
+// A bare QTextEdit as large as the editor, holding the same text (plain line
+// breaks), caret at the end.
+QTextEdit *bareBox(int n) {
     static int filled = -1;
-    if (!bare) {
-        bare = std::make_unique<QTextEdit>();
-        bare->resize(g_main->rtfText->size());
-        bare->show();
+    if (!g_bare) {
+        g_bare = std::make_unique<QTextEdit>();
+        g_bare->resize(g_main->rtfText->size());
+        g_bare->show();
     }
-    const int n = int(st.range(0));
     if (filled != n) {
-        bare->setPlainText(makeText(n).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        g_bare->setPlainText(makeText(n).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         filled = n;
     }
-    bare->moveCursor(QTextCursor::End);
-    QApplication::processEvents();
-    typeAtEnd(st, bare.get());
-    if (n == 1000000)
-        bare.reset(); // gone before the application ends
+    g_bare->moveCursor(QTextCursor::End);
+    activate(g_bare.get());
+    return g_bare.get();
 }
+
+void typeKeyBare(benchmark::State &st, Paint paint) {
+    const int n = int(st.range(0));
+    g_bareKeyUs[{n, paint}] = typeAtEnd(st, bareBox(n), paint);
+}
+
+void typeKey(benchmark::State &st, Paint paint) {
+    const int n = int(st.range(0));
+    prepare(n, false);
+    g_main->m_editorSide->snapshotOnKey = st.range(1) != 0;
+    activate(g_main->rtfText);
+    if (QApplication::focusWidget() != g_main->rtfText) {
+        st.SkipWithError("the editor has no focus");
+        return;
+    }
+    const double us = typeAtEnd(st, g_main->rtfText, paint);
+    g_main->m_editorSide->snapshotOnKey = true;
+    if (const auto bare = g_bareKeyUs.find({n, paint});
+        bare != g_bareKeyUs.end() && bare->second > 0)
+        st.counters["x_bare"] = us / bare->second;
+}
+
+void BM_TypeKeyBare(benchmark::State &st) { typeKeyBare(st, Paint::Held); }
+void BM_TypeKey(benchmark::State &st) { typeKey(st, Paint::Held); }
+void BM_TypeKeyBarePainted(benchmark::State &st) { typeKeyBare(st, Paint::Timed); }
+void BM_TypeKeyPainted(benchmark::State &st) { typeKey(st, Paint::Timed); }
 
 void sizes(benchmark::internal::Benchmark *b) {
     for (int n : {1000, 100000, 1000000})
@@ -238,8 +302,10 @@ BENCHMARK(BM_EditCalc)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcAfterEdit)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcRepaint)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyFloor)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypeKey)->Apply(sizesSnapshot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeKeyBare)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeKey)->Apply(sizesSnapshot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeKeyBarePainted)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeKeyPainted)->Apply(sizesSnapshot)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -266,6 +332,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_bare.reset(); // gone before the application ends
     g_main.reset();
     return 0;
 }

@@ -1,11 +1,12 @@
 # src/platform: the stand-ins for what the program took from the system.
-# Widget-free: the INI engine, the per-user store, the text codec, the RTF
-# reader and writer (Units.h and DateFormat.h are header-only; the error
-# type, clock, dialog seams, program folder and safe write are listed with
-# brivex_core itself).
+# Widget-free: the INI engine, the per-user store, the text codec, the text
+# counts, the RTF reader and writer (Units.h and DateFormat.h are
+# header-only; the error type, clock, dialog seams, program folder and safe
+# write are listed with brivex_core itself).
 target_sources(brivex_core PRIVATE
   src/platform/IniFile.cpp src/platform/UserStore.cpp
   src/platform/TextCodec.h src/platform/TextCodec.cpp
+  src/platform/TextCounts.h src/platform/TextCounts.cpp
   src/platform/Rtf.h src/platform/Cp1252.h
   src/platform/RtfReader.cpp src/platform/RtfWriter.cpp)
 # What shows, prints or plays something: the Esc latch, the rich-text box and

@@ -8,6 +8,7 @@
 // away from zero.
 #include "foundation/Currency.h"
 #include "platform/AppError.h"
+#include "platform/TextCounts.h"
 
 #include <QString>
 #include <array>
@@ -130,6 +131,8 @@ QString FormatTwoDecimals(double value, bool dot = false);
 // Counts the characters that are priced: every CR LF pair removed (a lone CR
 // or LF counts), blanks (character 32) removed unless countBlanks is 1.
 int32_t CountedLength(const QString &text, bool countBlanks);
+// The same from a text's counts.
+int32_t CountedLength(const TextCounts &counts, bool countBlanks);
 
 CalcResult ComputeCalc(const CalcInput &in);
 

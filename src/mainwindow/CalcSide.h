@@ -48,7 +48,7 @@ class CalcSide : public QObject {
     std::optional<CalcInput> lastInput;           // inputs of the last complete run
     std::shared_ptr<const CalcResult> lastResult; // and what they gave
 
-    // The counted length of the priced text, kept while the text and the
+    // The counted length of the selection, kept while the text and the
     // selection stay as they were (a key runs Calc several times).
     struct CountKey {
         quint64 textVersion = 0;

@@ -53,13 +53,8 @@ void frmMain::Calc() {
         in.selLength = rtfText->SelLength();
         in.selStart = rtfText->SelStart();
         in.countBlanks = state::CountBlanks;
-        const CalcSide::CountKey countKey{rtfText->textVersion(), in.selStart, in.selLength,
-                                          in.countBlanks == 1};
-        const bool counted = side.countKey == countKey;
         if (in.selLength >= 1)
             in.selText = rtfText->SelText();
-        else if (!counted)
-            in.text = rtfText->Text();
 
         // The priced height is the highlighted row: a row that is only current
         // (Qt makes one current when the list gets the focus) is not chosen.
@@ -98,14 +93,20 @@ void frmMain::Calc() {
         // nothing new to write but the enabled states.
         if (in.selLength >= 1 && in.selText == QStringLiteral("\r\n"))
             return;
-        if (!counted) {
-            side.countedLength =
-                CountedLength(in.selLength >= 1 ? in.selText : in.text, in.countBlanks == 1);
-            side.countKey = countKey;
+        // The whole text's counts are kept by the editor as it changes; a
+        // selection is counted when it or the text changed.
+        if (in.selLength < 1) {
+            in.countedLength = CountedLength(rtfText->textCounts(), in.countBlanks == 1);
+        } else {
+            const CalcSide::CountKey countKey{rtfText->textVersion(), in.selStart, in.selLength,
+                                              in.countBlanks == 1};
+            if (side.countKey != countKey) {
+                side.countedLength = CountedLength(in.selText, in.countBlanks == 1);
+                side.countKey = countKey;
+            }
+            in.countedLength = side.countedLength;
         }
-        in.countedLength = side.countedLength;
         in.selText.clear();
-        in.text.clear();
         const bool same = side.lastInput && *side.lastInput == in;
         if (!same) {
             side.lastInput.reset();

@@ -106,6 +106,29 @@ void RichBox::rebuildRaw() {
     const int want = document()->characterCount() - 1;
     if (m_raw.size() > want)
         m_raw.truncate(want);
+    const TextCounts c = countText(m_raw);
+    m_rawPairs = c.pairs;
+    m_blanks = c.blanks;
+}
+
+// The mirror's [from, oldEnd) becomes `chunk`: the counts are taken over
+// that range and the character on each side of it, before and after, so a
+// CR LF pair that an edit splits or joins at either edge is counted right.
+void RichBox::replaceRaw(int from, int oldEnd, const QString &chunk) {
+    const qsizetype lo = std::max(0, from - 1);
+    const TextCounts before =
+        countText(QStringView(m_raw).mid(lo, std::min<qsizetype>(oldEnd + 1, m_raw.size()) - lo));
+    m_raw.replace(from, oldEnd - from, chunk);
+    const TextCounts after = countText(QStringView(m_raw).mid(
+        lo, std::min<qsizetype>(from + chunk.size() + 1, m_raw.size()) - lo));
+    m_rawPairs += after.pairs - before.pairs;
+    m_blanks += after.blanks - before.blanks;
+}
+
+TextCounts RichBox::textCounts() const {
+    // every paragraph break is one CR LF of Text()
+    const qsizetype breaks = document()->blockCount() - 1;
+    return TextCounts{m_raw.size() + breaks, m_rawPairs + breaks, m_blanks};
 }
 
 void RichBox::onContentsChange(int from, int removed, int added) {
@@ -147,7 +170,7 @@ void RichBox::onContentsChange(int from, int removed, int added) {
                           QStringView(m_raw).mid(from, oldEnd - from) != QStringView(chunk);
                 if (changed) {
                     patchTextCache(from, oldEnd, chunk);
-                    m_raw.replace(from, oldEnd - from, chunk);
+                    replaceRaw(from, oldEnd, chunk);
                 }
             }
         }

@@ -60,6 +60,8 @@
 // and text at the box's own default size loads back at that size unset.
 // The right-button context menu of QTextEdit is off (the windows show their
 // own menu from MouseDown).
+#include "platform/TextCounts.h"
+
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextEdit>
@@ -119,6 +121,9 @@ class RichBox : public QTextEdit {
 
     // Length of Text() (CR LF counted as two).
     int textLength() const;
+    // The characters, CR LF pairs and blanks of Text(), kept as the text
+    // changes (no pass over the whole text).
+    TextCounts textCounts() const;
 
     // Zero-based line that holds the caret (the selection start), wrapped
     // lines counted; lineFromChar(pos) for another position (-1 = caret).
@@ -218,6 +223,7 @@ class RichBox : public QTextEdit {
     class ChangeBatch;
     void onContentsChange(int from, int removed, int added);
     void rebuildRaw();
+    void replaceRaw(int from, int oldEnd, const QString &chunk);
     void patchTextCache(int from, int oldEnd, const QString &chunk);
     // Qt document position <-> Text() position.
     int toRichPos(int qtPos) const;
@@ -231,6 +237,8 @@ class RichBox : public QTextEdit {
     void insertPlainAtCursor(const QString &text);
 
     QString m_raw;             // mirror of the document's characters
+    qsizetype m_rawPairs = 0;  // CR LF pairs within the mirror's characters
+    qsizetype m_blanks = 0;    // blanks of the mirror
     quint64 m_revision = 1;    // any change (text or format)
     quint64 m_textVersion = 1; // text changes only
     mutable quint64 m_textCacheVersion = 0;

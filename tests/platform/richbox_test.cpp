@@ -1,8 +1,10 @@
 // The rich-text box: CR LF positions, caret line, selection attributes,
 // events, files and clipboard.
 #include "TestEnv.h"
+#include "mainwindow/Calc.h"
 #include "platform/AppError.h"
 #include "platform/RichBox.h"
+#include "platform/TextCounts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -234,7 +236,8 @@ TEST(RichBox, TextMirrorSurvivesRandomEdits) {
     auto pick = [&](int n) { return n <= 0 ? 0 : int(rng() % unsigned(n + 1)); };
     const QString pieces[] = {QStringLiteral("x"),      QStringLiteral("\n"),
                               QStringLiteral("ab\ncd"), QString(QChar(0xA0)),
-                              QStringLiteral("\t"),     QStringLiteral("\u00e4\u00f6")};
+                              QStringLiteral("\t"),     QStringLiteral("\u00e4\u00f6"),
+                              QStringLiteral(" "),      QStringLiteral(" a \r\n b ")};
     for (int step = 0; step < 400; ++step) {
         QTextCursor c(box.document());
         const int len = box.document()->characterCount() - 1;
@@ -243,7 +246,7 @@ TEST(RichBox, TextMirrorSurvivesRandomEdits) {
         c.setPosition(std::max(a, b), QTextCursor::KeepAnchor);
         switch (rng() % 6) {
         case 0:
-            c.insertText(pieces[rng() % 6]);
+            c.insertText(pieces[rng() % std::size(pieces)]);
             break;
         case 1:
             c.removeSelectedText();
@@ -272,6 +275,11 @@ TEST(RichBox, TextMirrorSurvivesRandomEdits) {
         want.replace(QChar::ParagraphSeparator, CRLF);
         ASSERT_EQ(box.Text(), want) << "step " << step;
         ASSERT_EQ(box.textLength(), want.size());
+        // the counts kept over the changed range equal a count of the whole text
+        ASSERT_EQ(box.textCounts(), countText(want)) << "step " << step;
+        for (bool blanks : {false, true})
+            ASSERT_EQ(CountedLength(box.textCounts(), blanks), CountedLength(want, blanks))
+                << "step " << step;
     }
 }
 

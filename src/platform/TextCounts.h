@@ -1,0 +1,20 @@
+#pragma once
+// What the price counts in a text: its characters, the CR LF pairs in it and
+// its blanks (character 32). The editor keeps these for its whole text as it
+// changes; a selection or a loaded text is counted at once, sixteen
+// characters at a time where the processor allows.
+#include <QStringView>
+
+namespace brivex {
+
+struct TextCounts {
+    qsizetype chars = 0;  // characters
+    qsizetype pairs = 0;  // CR LF pairs (a CR followed by a LF)
+    qsizetype blanks = 0; // characters 32
+    bool operator==(const TextCounts &) const = default;
+};
+
+// Counts the whole of `text`. A LF is never a CR, so pairs cannot overlap.
+TextCounts countText(QStringView text);
+
+} // namespace brivex
