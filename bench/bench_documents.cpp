@@ -2,8 +2,11 @@
 // commands (question, dialog, checks, caption, status bar, price) against
 // the rich-text box's own reader and writer in the same run.
 //   ./build/bench_documents --benchmark_repetitions=5
-// The counter "ratio" of each command run is its time over the box's own.
+// The counter "ratio" of each command run is its time over the box's own;
+// BM_UnrtfProcess runs Debian's `unrtf --text` on the same file as a fresh
+// process each round, its "open_ratio" is its time over the open command's.
 #include "RtfSample.h"
+#include "SpawnTimer.h"
 #include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
@@ -14,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -54,7 +58,7 @@ frmMain &window() {
     return *g_window;
 }
 
-double g_readerSeconds = 0, g_writerSeconds = 0;
+double g_readerSeconds = 0, g_writerSeconds = 0, g_openSeconds = 0;
 
 void BM_OpenBoxReader(benchmark::State &state) {
     RichBox box;
@@ -84,9 +88,18 @@ void BM_OpenCommand(benchmark::State &state) {
         ns += t.nsecsElapsed();
     }
     const double s = double(ns) / 1e9 / double(state.iterations());
+    g_openSeconds = s;
     if (g_readerSeconds > 0)
         state.counters["ratio"] = s / g_readerSeconds;
     state.counters["chars"] = w.rtfText->textLength();
+}
+
+void BM_UnrtfProcess(benchmark::State &state) {
+    const double s =
+        bench::spawnSeconds(state, QStandardPaths::findExecutable(QStringLiteral("unrtf")),
+                            {QStringLiteral("--text"), documentPath()});
+    if (s > 0 && g_openSeconds > 0)
+        state.counters["open_ratio"] = s / g_openSeconds;
 }
 
 void BM_SaveBoxWriter(benchmark::State &state) {
@@ -124,6 +137,7 @@ void BM_SaveCommand(benchmark::State &state) {
 
 BENCHMARK(BM_OpenBoxReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnrtfProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBoxWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCommand)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,13 @@
 // Save and load of a formatted document through the rich-text box: our RTF
 // writer against Qt's own toHtml() of the same document, and our reader
-// against Debian's `unrtf --text` on the same 1 MB file: BM_Rtf2TextProcess
-// and BM_UnrtfProcess start a fresh process each round (our rtf2text tool and
-// unrtf), and the counter "ratio" of unrtf's run is its time over ours.
+// against Debian's `unrtf --text` on the same 1 MB letter: BM_OpenSample opens
+// it into the rich-text box as the user waits for it, BM_Rtf2TextProcess,
+// BM_OpenDocumentProcess and BM_UnrtfProcess start a fresh process each round
+// (our rtf2text tool, our open_document editor, and unrtf); the counters of
+// unrtf's run are its time over each of ours.
+//   ./build/bench_rtf --benchmark_filter='Sample|Process' --benchmark_repetitions=5
 #include "RtfSample.h"
+#include "SpawnTimer.h"
 #include "platform/RichBox.h"
 #include "platform/Rtf.h"
 
@@ -17,12 +21,10 @@
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <map>
 #include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <vector>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace brivex;
 
@@ -183,48 +185,13 @@ QString sampleFile() {
     return path;
 }
 
-// Seconds of one run of `program` on the sample, its output thrown away.
-// Started with posix_spawn, so that the start does not copy this big
-// process first (QProcess forks).
-double g_rtf2textSeconds = 0;
-bool runProcess(benchmark::State &state, const QString &program, const QStringList &args,
-                double *seconds) {
-    if (program.isEmpty()) {
-        state.SkipWithError("program not found");
-        return false;
-    }
-    QList<QByteArray> argBytes{QFile::encodeName(program)};
-    for (const QString &a : args)
-        argBytes << QFile::encodeName(a);
-    std::vector<char *> argv;
-    for (QByteArray &a : argBytes)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer t;
-    qint64 ns = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        t.start();
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            ok = false;
-            break;
-        }
-        ns += t.nsecsElapsed();
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    if (!ok) {
-        state.SkipWithError("the program failed");
-        return false;
-    }
-    *seconds = double(ns) / 1e9 / double(state.iterations());
-    state.counters["file_bytes"] = double(QFileInfo(sampleFile()).size());
-    return true;
+double g_rtf2textSeconds = 0, g_openSeconds = 0, g_openProcessSeconds = 0;
+
+// New pages the process touched so far.
+long minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
 }
 
 // The sample read in this process, into the document model and into a sink
@@ -253,16 +220,68 @@ void BM_SampleReadSink(benchmark::State &state) {
     }
 }
 
-void BM_Rtf2TextProcess(benchmark::State &state) {
-    runProcess(state, QStringLiteral(RTF2TEXT_EXE), {sampleFile()}, &g_rtf2textSeconds);
+// The full open of the sample as the user waits for it: our reader, the
+// document built in the box and handed to the editor, its first screen laid
+// out and painted. Each round replaces the document of the round before, as
+// opening one file after another does. "new_kb": memory touched for the
+// first time in a round (minor faults), the first round's and the median's.
+void BM_OpenSample(benchmark::State &state) {
+    RichBox box;
+    box.resize(700, 400);
+    box.show();
+    QApplication::processEvents();
+    QElapsedTimer t;
+    qint64 ns = 0;
+    long faults = 0, firstFaults = -1;
+    for (auto _ : state) {
+        const long f0 = minorFaults();
+        t.start();
+        box.LoadFile(sampleFile());
+        box.viewport()->repaint();
+        ns += t.nsecsElapsed();
+        const long f = minorFaults() - f0;
+        faults += f;
+        if (firstFaults < 0)
+            firstFaults = f;
+        state.PauseTiming();
+        QApplication::processEvents(); // what the round left posted
+        state.ResumeTiming();
+    }
+    g_openSeconds = double(ns) / 1e9 / double(state.iterations());
+    const double page = double(sysconf(_SC_PAGESIZE)) / 1024;
+    state.counters["new_kb"] = double(faults) * page / double(state.iterations());
+    state.counters["new_kb_first"] = double(firstFaults) * page;
+    state.counters["chars"] = box.textLength();
+    state.counters["file_bytes"] = double(QFileInfo(sampleFile()).size());
 }
 
+void BM_Rtf2TextProcess(benchmark::State &state) {
+    g_rtf2textSeconds = bench::spawnSeconds(state, QStringLiteral(RTF2TEXT_EXE), {sampleFile()});
+}
+
+// The same open as a whole process: the program's rich-text box in a window
+// of its own (Qt's start included, which alone costs more than unrtf's run).
+void BM_OpenDocumentProcess(benchmark::State &state) {
+    g_openProcessSeconds = bench::spawnSeconds(state, QStringLiteral(OPEN_DOCUMENT_EXE),
+                                               {QStringLiteral("editor"), sampleFile()});
+}
+
+// Counters: unrtf's time over our rtf2text process ("ratio"), over the full
+// open in this process ("open_ratio") and over the open_document process
+// ("process_ratio").
 void BM_UnrtfProcess(benchmark::State &state) {
-    double s = 0;
-    if (runProcess(state, QStandardPaths::findExecutable(QStringLiteral("unrtf")),
-                   {QStringLiteral("--text"), sampleFile()}, &s) &&
-        g_rtf2textSeconds > 0)
+    const double s =
+        bench::spawnSeconds(state, QStandardPaths::findExecutable(QStringLiteral("unrtf")),
+                            {QStringLiteral("--text"), sampleFile()});
+    if (s <= 0)
+        return;
+    if (g_rtf2textSeconds > 0)
         state.counters["ratio"] = s / g_rtf2textSeconds;
+    if (g_openSeconds > 0)
+        state.counters["open_ratio"] = s / g_openSeconds;
+    if (g_openProcessSeconds > 0)
+        state.counters["process_ratio"] = s / g_openProcessSeconds;
+    state.counters["file_bytes"] = double(QFileInfo(sampleFile()).size());
 }
 
 } // namespace
@@ -276,7 +295,9 @@ BENCHMARK(BM_Reader1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFile1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleReadModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleReadSink)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rtf2TextProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnrtfProcess)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {

@@ -274,20 +274,22 @@ QString RichBox::Text() const {
 }
 
 // Replaces the whole document with what `build` inserts into it, emptied,
-// at a cursor in an edit block; the undo buffer is emptied. The layout is
+// at a cursor in an edit block; the undo buffer is emptied, and stays off
+// when the window switched it off. The layout is
 // held off until the caret stands at the start: laid out on the way, the
 // document would be laid out once for the insertions and once more down to
 // the old place of the caret, which the insertions pushed to the end.
 void RichBox::rebuildDocument(const std::function<void(QTextCursor &)> &build) {
     QTextDocument *doc = document();
     LayoutHold hold(doc);
+    const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
     QTextCursor c(doc);
     c.beginEditBlock();
     build(c);
     c.endEditBlock();
-    doc->setUndoRedoEnabled(true);
+    doc->setUndoRedoEnabled(undo);
     setTextCursor(QTextCursor(doc));
 }
 
@@ -629,9 +631,8 @@ void RichBox::replaceDocument(const QByteArray &data) {
         replaceWithPlain(decodePlain(data));
         return;
     }
-    const rtf::Document model = rtf::read(data);
     ChangeBatch batch(this);
-    rebuildDocument([&](QTextCursor &c) { insertModel(c, model, true); });
+    rebuildDocument([&](QTextCursor &c) { insertRtf(c, data); });
     // the typing format is now the format of the first character
 }
 

@@ -8,8 +8,10 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace brivex::rtfdoc {
@@ -80,23 +82,127 @@ QTextCharFormat toQt(const rtf::CharFormat &r, double keepDefault) {
 
 namespace {
 
-// Recently used formats: documents switch between a handful of them.
-class FormatCache {
-  public:
-    explicit FormatCache(double keepDefault) : m_keep(keepDefault) {}
-    const QTextCharFormat &get(const rtf::CharFormat &f) {
-        for (auto &e : m_entries)
-            if (e.first == f)
-                return e.second;
-        if (m_entries.size() >= 32)
-            m_entries.erase(m_entries.begin());
-        m_entries.emplace_back(f, toQt(f, m_keep));
-        return m_entries.back().second;
+struct FormatHash {
+    size_t operator()(const rtf::CharFormat &f) const noexcept {
+        size_t h = qHash(f.font);
+        h = h * 31 + qHash(f.size);
+        h = h * 31 + size_t(f.color);
+        return h * 31 + (size_t(f.bold) | size_t(f.italic) << 1 | size_t(f.underline) << 2 |
+                         size_t(f.strike) << 3);
     }
+};
+
+// Every format of a document converted once: a number for each distinct
+// format, its QTextCharFormat kept, so that the document sees the same
+// format object again for each run of it.
+class FormatTable {
+  public:
+    explicit FormatTable(double keepDefault) : m_keep(keepDefault) {}
+    int id(const rtf::CharFormat &f) {
+        if (m_last && *m_last == f)
+            return m_lastId; // runs in a row mostly share their format
+        const auto [it, added] = m_ids.try_emplace(f, int(m_formats.size()));
+        if (added)
+            m_formats.push_back(toQt(f, m_keep));
+        m_last = &it->first;
+        m_lastId = it->second;
+        return m_lastId;
+    }
+    // Valid until the next id() of a new format.
+    const QTextCharFormat &format(int id) const { return m_formats[size_t(id)]; }
+    const QTextCharFormat &get(const rtf::CharFormat &f) { return format(id(f)); }
 
   private:
     double m_keep;
-    std::vector<std::pair<rtf::CharFormat, QTextCharFormat>> m_entries;
+    std::unordered_map<rtf::CharFormat, int, FormatHash> m_ids;
+    std::vector<QTextCharFormat> m_formats;
+    const rtf::CharFormat *m_last = nullptr; // a key of m_ids: nodes do not move
+    int m_lastId = -1;
+};
+
+// Builds a whole document as the reader hands over its runs and paragraphs.
+// A paragraph's runs wait for its end (which brings its alignment). Text
+// then goes into the document in pieces of one format, as long as they can
+// be: a paragraph break whose new paragraph keeps the alignment of the one
+// before and starts in the format of the piece goes into the piece itself,
+// as the piece's own format and the current block's format are what the
+// new block takes from a break inside inserted text.
+class DocumentBuilder final : public rtf::ReadSink {
+  public:
+    DocumentBuilder(QTextCursor &c, qsizetype bytes)
+        : m_c(c), m_formats(writtenDefaultSize(c.document()->defaultFont())) {
+        for (int a = 0; a < 3; ++a)
+            m_blockFormats[size_t(a)].setAlignment(qtAlign(a));
+        m_para.reserve(1024);
+        m_piece.reserve(std::clamp<qsizetype>(bytes / 4, 1024, 1 << 16));
+        m_runs.reserve(64);
+    }
+
+    void run(const QChar *text, qsizetype n, const rtf::CharFormat &fmt) override {
+        const int id = m_formats.id(fmt);
+        if (m_runs.empty() || m_runs.back().format != id)
+            m_runs.push_back({m_para.size(), id});
+        m_para.append(text, n);
+    }
+
+    void paragraph(int align, const rtf::CharFormat &endFormat) override {
+        const int first = m_runs.empty() ? m_formats.id(endFormat) : m_runs.front().format;
+        if (m_started && align == m_align && (m_pieceFormat < 0 || m_pieceFormat == first)) {
+            m_pieceFormat = first;
+            m_piece += QChar(QChar::ParagraphSeparator);
+        } else {
+            flushPiece();
+            QTextBlockFormat bf;
+            if (align >= 0 && align < 3)
+                bf = m_blockFormats[size_t(align)];
+            else
+                bf.setAlignment(qtAlign(align));
+            if (!m_started) {
+                m_c.setBlockFormat(bf);
+                m_c.setBlockCharFormat(m_formats.format(first));
+                m_started = true;
+            } else {
+                m_c.insertBlock(bf, m_formats.format(first));
+            }
+            m_align = align;
+        }
+        const size_t n = m_runs.size();
+        for (size_t i = 0; i < n; ++i) {
+            const qsizetype from = m_runs[i].start;
+            const qsizetype to = i + 1 < n ? m_runs[i + 1].start : m_para.size();
+            if (m_pieceFormat != m_runs[i].format) {
+                flushPiece();
+                m_pieceFormat = m_runs[i].format;
+            }
+            m_piece.append(m_para.constData() + from, to - from);
+        }
+        m_para.resize(0); // keeps its capacity
+        m_runs.clear();
+    }
+
+    void finish() { flushPiece(); }
+
+  private:
+    void flushPiece() {
+        if (m_pieceFormat >= 0 && !m_piece.isEmpty())
+            m_c.insertText(m_piece, m_formats.format(m_pieceFormat));
+        m_piece.resize(0);
+        m_pieceFormat = -1;
+    }
+
+    struct RunStart {
+        qsizetype start;
+        int format;
+    };
+    QTextCursor &m_c;
+    FormatTable m_formats;
+    std::array<QTextBlockFormat, 3> m_blockFormats;
+    bool m_started = false;
+    int m_align = 0; // of the current block
+    QString m_para;  // text of the paragraph being read
+    std::vector<RunStart> m_runs;
+    QString m_piece;        // text waiting to go into the document ...
+    int m_pieceFormat = -1; // ... in this format (-1: none waiting)
 };
 
 } // namespace
@@ -117,7 +223,7 @@ double writtenDefaultSize(const QFont &def) {
 // mark ends it, and the last, unterminated piece joins the rest of that
 // paragraph under its old format.
 void insertModel(QTextCursor &c, const rtf::Document &d, bool whole) {
-    FormatCache cache(writtenDefaultSize(c.document()->defaultFont()));
+    FormatTable cache(writtenDefaultSize(c.document()->defaultFont()));
     const QTextBlockFormat original = c.blockFormat();
     const qsizetype n = d.paragraphs.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -142,6 +248,12 @@ void insertModel(QTextCursor &c, const rtf::Document &d, bool whole) {
             if (!r.text.isEmpty())
                 c.insertText(r.text, cache.get(r.fmt));
     }
+}
+
+void insertRtf(QTextCursor &c, const QByteArray &rtf) {
+    DocumentBuilder builder(c, rtf.size());
+    rtf::read(rtf, builder);
+    builder.finish();
 }
 
 QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int qtFrom, int qtTo) {

@@ -42,6 +42,11 @@ double writtenDefaultSize(const QFont &def);
 // paragraph under its old format.
 void insertModel(QTextCursor &c, const rtf::Document &d, bool whole);
 
+// Builds the whole document of `rtf` at the cursor of an emptied document in
+// one pass, as the reader reads it, without a model in between: the same
+// document as insertModel(c, rtf::read(rtf), true).
+void insertRtf(QTextCursor &c, const QByteArray &rtf);
+
 // RTF of the document's positions qtFrom..qtTo; `raw` is the document's text
 // with one character per position (the box's mirror of it).
 QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int qtFrom, int qtTo);

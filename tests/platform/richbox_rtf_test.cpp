@@ -5,10 +5,12 @@
 #include "platform/AppError.h"
 #include "platform/RichBox.h"
 #include "platform/Rtf.h"
+#include "platform/RtfDocument.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -17,11 +19,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -311,6 +316,22 @@ TEST_F(RichBoxRtf, LoadFileEmitsChangeAndEmptiesUndo) {
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(RichBoxRtf, ABufferSwitchedOffStaysOffThroughLoadsAndNewText) {
+    // a window that keeps its own undo switches the box's buffer off
+    RichBox box;
+    box.document()->setUndoRedoEnabled(false);
+    const QString path = env.file(QStringLiteral("d.rtf"));
+    test::writeBytes(path, "{\\rtf1 neu}");
+    box.LoadFile(path);
+    box.setText(u("Text"));
+    box.setTextRTF(QStringLiteral("{\\rtf1 mehr}"));
+    EXPECT_FALSE(box.document()->isUndoRedoEnabled());
+    box.setSelStart(4);
+    box.insertPlainText(u("x"));
+    EXPECT_FALSE(box.CanUndo());
+    EXPECT_EQ(box.Text(), u("mehrx"));
+}
+
 TEST_F(RichBoxRtf, CopyOffersRtfAndPlainTextPastePrefersRtf) {
     RichBox a;
     a.setText(u("fett und normal"));
@@ -465,5 +486,117 @@ TEST_F(RichBoxRtf, EveryCorpusFileReadsIntoTheBoxAsTheReaderSaysIt) {
         box.setTextRTF(data);
         EXPECT_EQ(box.Text(), model.plainText());
         EXPECT_EQ(box.document()->blockCount(), model.paragraphs.size());
+    }
+}
+
+namespace {
+
+// A document as blocks: block format, block character format, then the
+// text of each stretch of one character format with that format.
+struct Block {
+    QTextBlockFormat format;
+    QTextCharFormat charFormat;
+    std::vector<std::pair<QString, QTextCharFormat>> runs;
+};
+
+std::vector<Block> blocksOf(const QTextDocument &doc) {
+    std::vector<Block> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        Block &blk = out.emplace_back();
+        blk.format = b.blockFormat();
+        blk.charFormat = b.charFormat();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!blk.runs.empty() && blk.runs.back().second == f.charFormat())
+                blk.runs.back().first += f.text();
+            else
+                blk.runs.emplace_back(f.text(), f.charFormat());
+        }
+    }
+    return out;
+}
+
+// Where the document built from the RTF in one pass differs from the one
+// built from the reader's model ("" = nowhere).
+std::string oneBuildAgainstModel(const QByteArray &data, const QFont &font) {
+    QTextDocument viaModel, onePass;
+    viaModel.setDefaultFont(font);
+    onePass.setDefaultFont(font);
+    {
+        QTextCursor c(&viaModel);
+        c.beginEditBlock();
+        rtfdoc::insertModel(c, rtf::read(data), true);
+        c.endEditBlock();
+    }
+    {
+        QTextCursor c(&onePass);
+        c.beginEditBlock();
+        rtfdoc::insertRtf(c, data);
+        c.endEditBlock();
+    }
+    if (onePass.toRawText() != viaModel.toRawText())
+        return "text";
+    const std::vector<Block> a = blocksOf(viaModel), b = blocksOf(onePass);
+    if (a.size() != b.size())
+        return "block count";
+    for (size_t i = 0; i < a.size(); ++i) {
+        const std::string at = "block " + std::to_string(i) + ": ";
+        if (a[i].format != b[i].format)
+            return at + "block format";
+        if (a[i].charFormat != b[i].charFormat)
+            return at + "block character format";
+        if (a[i].runs.size() != b[i].runs.size())
+            return at + "number of runs";
+        for (size_t k = 0; k < a[i].runs.size(); ++k)
+            if (a[i].runs[k] != b[i].runs[k])
+                return at + "run " + std::to_string(k) + " (" + a[i].runs[k].first.toStdString() +
+                       ")";
+    }
+    return std::string();
+}
+
+} // namespace
+
+// The box builds an opened document straight from the reader, without the
+// model; the document must be the one the model gives, run by run.
+TEST_F(RichBoxRtf, OnePassBuildGivesTheModelsDocumentForEveryFile) {
+    QStringList files;
+    for (const char *dir : {RTF_FIXTURES, RTF_CORPUS, RTF_OTHER_PROGRAMS}) {
+        QDirIterator it(QString::fromUtf8(dir), {QStringLiteral("*")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+    }
+    ASSERT_GE(files.size(), 100);
+    QFont odd(QStringLiteral("Arial"));
+    odd.setPointSizeF(8.25); // a default size the RTF cannot name
+    for (const QString &f : files) {
+        SCOPED_TRACE(f.toStdString());
+        const QByteArray data = test::readBytes(f);
+        EXPECT_EQ(oneBuildAgainstModel(data, QFont(QStringLiteral("Arial"), 10)), "");
+        EXPECT_EQ(oneBuildAgainstModel(data, odd), "");
+    }
+}
+
+// Paragraph breaks travel inside the text where the next paragraph keeps
+// the alignment and starts in the same format; every other case, by itself.
+TEST_F(RichBoxRtf, OnePassBuildKeepsEveryParagraphsAlignmentAndFormats) {
+    const char *cases[] = {
+        R"({\rtf1 eins\par zwei\par drei})",
+        R"({\rtf1 eins\par\qc zwei\par\qc drei\par\pard\qr vier\par fünf})",
+        R"({\rtf1\b fett\par\b0 normal\par\par\i\par kursiv\i0 gerade\par})",
+        R"({\rtf1\qc\par\par\b mitte\par})",
+        R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Courier New;}}\f1\fs40 gross\par\f0\fs20\par klein})",
+        R"({\rtf1 a\tab b\cell\cell c\row d\line e\page f\sect g})",
+        R"({\rtf1 vor\u64976?nach\par\u64977?ende})",
+        R"({\rtf1 \par})",
+        R"({\rtf1})",
+        "",
+        "{\\rtf1 ohne Ende\\par {\\b offen",
+    };
+    for (const char *rtfText : cases) {
+        SCOPED_TRACE(rtfText);
+        EXPECT_EQ(oneBuildAgainstModel(QByteArray(rtfText), QFont(QStringLiteral("Arial"), 10)),
+                  "");
     }
 }

@@ -4,7 +4,8 @@ brivex_test(test_safe_write tests/platform/safe_write_test.cpp)
 brivex_test(test_richbox tests/platform/richbox_test.cpp)
 brivex_test(test_richbox_rtf tests/platform/richbox_rtf_test.cpp)
 target_compile_definitions(test_richbox_rtf PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf"
-  RTF_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader")
+  RTF_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader"
+  RTF_OTHER_PROGRAMS="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf-corpus")
 brivex_core_test(test_cp1252 tests/platform/cp1252_test.cpp)
 brivex_core_test(test_rtf_reader tests/platform/rtf_reader_test.cpp)
 target_compile_definitions(test_rtf_reader PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf")
