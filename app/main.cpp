@@ -4,6 +4,7 @@
 #include "platform/DesktopUi.h"
 #include "platform/FirstPaint.h"
 #include "platform/StartupMarks.h"
+#include "platform/StartupWarmUp.h"
 
 #include <QApplication>
 #include <QFont>
@@ -16,6 +17,8 @@ int main(int argc, char **argv) {
     marks::mark("main_entered");
     QApplication app(argc, argv);
     marks::mark("qapplication_made");
+    // The session bus gets ready while the windows are built.
+    const brivex::StartupWarmUp warmUp;
     QApplication::setApplicationName(QStringLiteral("Brivex"));
     brivex::installDesktopUi();
     // Numbers follow the user's regional settings.

@@ -16,6 +16,7 @@ target_sources(brivex_platform PRIVATE
   src/platform/RichBox.h src/platform/RichBox.cpp
   src/platform/RtfDocument.h src/platform/RtfDocument.cpp
   src/platform/Printer.h src/platform/Printer.cpp
+  src/platform/StartupWarmUp.h src/platform/StartupWarmUp.cpp
   src/platform/Sound.h src/platform/Sound.cpp src/platform/SoundBackend.h
   src/platform/HunspellEngine.cpp)
 # The Qt Multimedia side of the sound: a library of its own, loaded on the
@@ -28,6 +29,12 @@ set_target_properties(brivex_sound PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_B
 target_compile_definitions(brivex_platform PRIVATE
   BRIVEX_SOUND_LIBRARY="$<TARGET_FILE:brivex_sound>")
 add_dependencies(brivex_platform brivex_sound)
+# The start-up opens the session bus early where Qt has D-Bus (Linux).
+find_package(Qt6 QUIET COMPONENTS DBus)
+if(TARGET Qt6::DBus)
+  target_link_libraries(brivex_platform PRIVATE Qt6::DBus)
+  target_compile_definitions(brivex_platform PRIVATE BRIVEX_HAVE_QTDBUS)
+endif()
 
 # The RTF reader's fuzz target. -DBRIVEX_FUZZ=ON (clang) builds the libFuzzer
 # binary with AddressSanitizer and UndefinedBehaviorSanitizer and a short fuzz

@@ -392,8 +392,12 @@ void frmMain::wireEditor() {
     m_editorSide = s;
 
     // Snapshots that an earlier run left behind when it ended without
-    // emptying its store.
-    tryStep([] { UndoStore::removeLeftovers(QDir::tempPath()); });
+    // emptying its store. Looking through the temporary folder takes a
+    // while where it holds many files: it is done once the event loop runs
+    // (during the start-up's wait for its second stage), not while the
+    // window is built. This run's own snapshots are locked and stay.
+    QTimer::singleShot(0, this,
+                       [] { tryStep([] { UndoStore::removeLeftovers(QDir::tempPath()); }); });
 
     // The window keeps its own undo of whole snapshots.
     rtfText->document()->setUndoRedoEnabled(false);
