@@ -12,6 +12,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace brivex {
 
@@ -45,13 +48,76 @@ void FrameBox::paintEvent(QPaintEvent *) {
 
 StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent) { setSizeGripEnabled(true); }
 
+namespace {
+constexpr int kPanelMargin = 1; // between the frame and the text
+}
+
+StatusPanel::StatusPanel(const QString &text, QWidget *parent) : QFrame(parent), m_text(text) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+// As in a framed label: the text starts half an "x" in from the frame (less
+// the margin), and the panel asks for a whole "x" (less both margins) more
+// than the text.
+int StatusPanel::indent() const {
+    return frameWidth() > 0
+               ? std::max(0, fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - kPanelMargin)
+               : 0;
+}
+
+QSize StatusPanel::hintFor(const QString &text) const {
+    const QFontMetrics fm = fontMetrics();
+    const QRect br = fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text);
+    const int extra = frameWidth() > 0
+                          ? std::max(0, fm.horizontalAdvance(QLatin1Char('x')) - 2 * kPanelMargin)
+                          : 0;
+    const QMargins m = contentsMargins();
+    const QSize contents(br.width() + 2 * kPanelMargin + extra, br.height() + 2 * kPanelMargin);
+    return QSize(contents.width() + m.left() + m.right(), contents.height() + m.top() + m.bottom())
+        .expandedTo(minimumSize());
+}
+
+QSize StatusPanel::sizeHint() const {
+    if (m_hint.isEmpty())
+        m_hint = hintFor(m_text);
+    return m_hint;
+}
+
+QSize StatusPanel::minimumSizeHint() const { return sizeHint(); }
+
+void StatusPanel::setText(const QString &text) {
+    if (text == m_text)
+        return;
+    const QSize before = sizeHint();
+    m_text = text;
+    m_hint = hintFor(text);
+    if (m_hint != before)
+        updateGeometry();
+    update(contentsRect());
+}
+
+void StatusPanel::changeEvent(QEvent *e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        m_hint = QSize();
+        updateGeometry();
+    }
+    QFrame::changeEvent(e);
+}
+
+void StatusPanel::paintEvent(QPaintEvent *e) {
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    const QRect r = contentsRect().adjusted(kPanelMargin + indent(), kPanelMargin, -kPanelMargin,
+                                            -kPanelMargin);
+    style()->drawItemText(&p, r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, palette(),
+                          isEnabled(), m_text, foregroundRole());
+}
+
 int StatusBar::addPanel(const QString &text, int stretch, int minimumWidthPx) {
-    auto *l = new QLabel(text, this);
+    auto *l = new StatusPanel(text, this);
     const int n = int(m_panels.size()) + 1;
     l->setObjectName(QStringLiteral("Panel%1").arg(n));
-    l->setTextFormat(Qt::PlainText);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setMargin(1);
     if (minimumWidthPx > 0)
         l->setMinimumWidth(minimumWidthPx);
     if (stretch > 0)
@@ -61,7 +127,7 @@ int StatusBar::addPanel(const QString &text, int stretch, int minimumWidthPx) {
     return n;
 }
 
-QLabel *StatusBar::panel(int n) const {
+StatusPanel *StatusBar::panel(int n) const {
     if (n < 1 || n > int(m_panels.size()))
         throw AppError(err::IndexOutOfRange);
     return m_panels[size_t(n - 1)];

@@ -12,8 +12,31 @@
 
 namespace brivex {
 
-// Status bar with panels numbered from 1. Each panel is a label (objectName
-// "Panel1", "Panel2", ...) with a text and a tooltip.
+// One panel of the status bar: a sunken frame with a line of plain text, as
+// a label shows it. A new text repaints the panel alone; the bar lays its
+// panels out anew only when the width the text needs changes.
+class StatusPanel : public QFrame {
+    Q_OBJECT
+  public:
+    explicit StatusPanel(const QString &text, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+  private:
+    QSize hintFor(const QString &text) const;
+    int indent() const;
+    QString m_text;
+    mutable QSize m_hint; // of m_text; empty when to be measured
+};
+
+// Status bar with panels numbered from 1. Each panel (objectName "Panel1",
+// "Panel2", ...) has a text and a tooltip.
 class StatusBar : public QStatusBar {
     Q_OBJECT
   public:
@@ -28,10 +51,10 @@ class StatusBar : public QStatusBar {
     void setPanelText(int n, const QString &text);
     QString panelToolTip(int n) const;
     void setPanelToolTip(int n, const QString &tip);
-    QLabel *panel(int n) const;
+    StatusPanel *panel(int n) const;
 
   private:
-    std::vector<QLabel *> m_panels;
+    std::vector<StatusPanel *> m_panels;
 };
 
 // The image control: shows a picture (scaled to its size) and reports

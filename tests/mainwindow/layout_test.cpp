@@ -748,6 +748,36 @@ TEST_F(LayoutTest, TotalsSizeThemselvesToTheirText) {
     QCoreApplication::processEvents();
     EXPECT_EQ(w->lblPreisNetto->width(), px(1425));
 }
+
+// A panel's new text repaints that panel; the bar is laid out anew only when
+// the text needs another width.
+TEST_F(LayoutTest, APanelTextLaysTheBarOutOnlyForAnotherWidth) {
+    showAtDesign();
+    struct LayoutCount : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override {
+            n += e->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    StatusPanel *p2 = w->StatusBar1->panel(2);
+    const QRect before = p2->geometry();
+    w->StatusBar1->installEventFilter(&requests);
+    w->StatusBar1->setPanelText(2, QStringLiteral("Arial / Ze, Pos: 12, 345"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests.n, 0);
+    EXPECT_EQ(p2->geometry(), before);
+    EXPECT_EQ(w->StatusBar1->panelText(2), QStringLiteral("Arial / Ze, Pos: 12, 345"));
+
+    const QString wide =
+        QStringLiteral("Liberation Sans Narrow Condensed / Ze, Pos: 123456, 7654321");
+    w->StatusBar1->setPanelText(2, wide);
+    QCoreApplication::processEvents();
+    EXPECT_GT(requests.n, 0);
+    EXPECT_GE(p2->contentsRect().width(), p2->fontMetrics().horizontalAdvance(wide));
+    EXPECT_LE(p2->geometry().right() + 1, w->StatusBar1->width());
+    w->StatusBar1->removeEventFilter(&requests);
+}
 } // namespace
 
 namespace {
