@@ -104,6 +104,14 @@ void XP_ProgressBar::setValue(int cValue) {
     DrawProgressBar();
 }
 
+void XP_ProgressBar::holdPaint(bool hold) {
+    if (m_paintHeld == hold)
+        return;
+    m_paintHeld = hold;
+    if (!hold)
+        DrawProgressBar();
+}
+
 QString XP_ProgressBar::PercentComplete() const { return QString::number(m_storedPercent); }
 
 void XP_ProgressBar::readProperties(const PropertyBag &bag) {
@@ -165,6 +173,8 @@ void XP_ProgressBar::paintEvent(QPaintEvent *) {
     m_inPaint = true;
     DrawProgressBar();
     m_inPaint = false;
+    m_paintedPercent = m_storedPercent;
+    m_sincePaint.start();
     pDraw(this, 0, 0, width(), height(), 0, 0);
 }
 
@@ -253,6 +263,14 @@ void XP_ProgressBar::DrawGradient(qint32 &lEndColor, qint32 &lStartcolor, int X,
 void XP_ProgressBar::DrawProgressBar() {
     if (m_storedPercent > 100)
         m_storedPercent = 100;
+    if (m_paintHeld && !m_inPaint) {
+        // One display frame at 60 Hz.
+        constexpr qint64 FrameMs = 16;
+        if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= FrameMs ||
+            m_storedPercent < m_paintedPercent)
+            update();
+        return;
+    }
     // A hidden control gets its resize event only when shown: size the buffer here too.
     if (width() > m_bufferWidth || height() > m_bufferHeight)
         setHDC(this);

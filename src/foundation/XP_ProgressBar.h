@@ -5,6 +5,7 @@
 //
 // Colours are 32-bit values red + 256 x green + 65536 x blue; a negative value
 // names a system colour (index in the low bits, top bit set).
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QPointer>
@@ -74,8 +75,19 @@ class XP_ProgressBar : public QWidget {
     bool ShowText() const { return m_showText; }
     void setShowText(bool bShowText); // redraws
 
-    int Value() const;               // round(percent / 100 x Max), / Min when Min > 0
-    void setValue(int cValue);       // percent = round(cValue x 100 / Max + Min); redraws
+    int Value() const;         // round(percent / 100 x Max), / Min when Min > 0
+    void setValue(int cValue); // percent = round(cValue x 100 / Max + Min); redraws
+
+    // Holding the paint: while held, a redraw only keeps the new state (the
+    // percentage is cut to 100 as in every redraw) and asks for an ordinary
+    // paint, which draws the bar as it is then. For a loop that steps the bar
+    // many times: between two runs of events nothing could show a step, so a
+    // step costs no more than storing the value, and where events run for
+    // every step the bar is painted at most once a display frame (a bar that
+    // starts a new run is painted at the next run of events). Ending the hold
+    // redraws the bar at once.
+    void holdPaint(bool hold);
+    bool paintHeld() const { return m_paintHeld; }
     QString PercentComplete() const; // the stored percentage as digits
 
     // Stored properties: read in the order Font, BrushStyle, Color, Image, Max,
@@ -141,6 +153,9 @@ class XP_ProgressBar : public QWidget {
     bool m_buffered = false;
     QImage *m_drawDC = nullptr;
     bool m_inPaint = false;
+    bool m_paintHeld = false;
+    int m_paintedPercent = 0;   // the percentage the last paint showed
+    QElapsedTimer m_sincePaint; // time since that paint
 };
 
 } // namespace brivex

@@ -195,9 +195,28 @@ void ctlAutoCompleteCombo::Clear() {
     m_combo->clear();
 }
 
+namespace {
+// The case-blind collator of the current locale. Opening a collator loads
+// the locale's collation rules, so it is kept while the locale stays (the
+// start-up adds every installed font one by one).
+const QCollator &listCollator() {
+    static QLocale locale = QLocale();
+    static QCollator coll = [] {
+        QCollator c{QLocale()};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    if (QLocale() != locale) {
+        locale = QLocale();
+        coll = QCollator(locale);
+        coll.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    return coll;
+}
+} // namespace
+
 int ctlAutoCompleteCombo::findSortedPos(const QString &item) const {
-    QCollator coll{QLocale()};
-    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator &coll = listCollator();
     // After every row that sorts before or equal to it, so an earlier row wins.
     int lo = 0, hi = m_combo->count();
     while (lo < hi) {

@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -77,6 +78,24 @@ void stepBar(XP_ProgressBar *bar, int value) {
     }
     bar->setValue(value);
 }
+
+// Holds the paint of the splash's bar while stage two runs.
+class BarPaintHold {
+  public:
+    explicit BarPaintHold(XP_ProgressBar *bar) : m_bar(bar) {
+        if (m_bar)
+            m_bar->holdPaint(true);
+    }
+    ~BarPaintHold() {
+        if (m_bar)
+            m_bar->holdPaint(false);
+    }
+    BarPaintHold(const BarPaintHold &) = delete;
+    BarPaintHold &operator=(const BarPaintHold &) = delete;
+
+  private:
+    QPointer<XP_ProgressBar> m_bar;
+};
 
 const char *kFontSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
                             "20", "24", "26", "28", "36", "48", "72"};
@@ -440,6 +459,11 @@ void frmMain::tmrLoad_Timer() {
         // The splash's bar runs once through.
         XP_ProgressBar *bar = Splash ? Splash->ProgressBar1() : nullptr;
         QLabel *status = Splash ? Splash->Label1() : nullptr;
+        // Between the times this stage lets events run nothing can show a
+        // step of the bar: its steps only keep their value, and each run of
+        // events (or the splash's presenting before its pause) paints it as
+        // it then is.
+        const BarPaintHold hold(bar);
         if (Splash)
             Splash->show();
         if (bar) {
@@ -532,7 +556,9 @@ void frmMain::tmrLoad_Timer() {
         lifecycle::SetFontPickerText(this, QStringLiteral("Arial"));
 
         // The splash stays a moment longer (a short pause of its own:
-        // no window events run during it).
+        // no window events run during it), showing how far the start got.
+        if (Splash)
+            Splash->present();
         volatile long sink = 0;
         for (long i = 0; i <= 500000; ++i)
             sink = i;

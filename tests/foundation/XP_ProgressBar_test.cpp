@@ -2,6 +2,7 @@
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/XP_ProgressBarDraw.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
@@ -199,6 +200,37 @@ TEST(XP_ProgressBar, TextCentredWhenShown) {
             if (x < tr.left || x >= tr.right || y < tr.top || y >= tr.bottom) {
                 ASSERT_EQ(at(plain, x, y), at(withText, x, y)) << x << "," << y;
             }
+}
+
+TEST(XP_ProgressBar, HeldPaintKeepsTheValueAndDrawsAtThePaintOrTheRelease) {
+    Bar fresh(257, 9, kBlue);
+    const QImage at100 = fresh.draw(100);
+    const QImage at30 = fresh.draw(30);
+
+    Bar b(257, 9, kBlue);
+    const QImage at10 = b.draw(10);
+    b.bar.show();
+    QCoreApplication::processEvents(); // on screen
+    b.bar.holdPaint(true);
+    for (int v = 11; v <= 150; ++v)
+        b.bar.setValue(v);
+    EXPECT_EQ(b.bar.PercentComplete(), QStringLiteral("100")); // cut as in every redraw
+    EXPECT_EQ(b.bar.picture(), at10);                          // nothing drawn yet
+    b.bar.repaint();                                           // a paint draws the bar as it is
+    EXPECT_EQ(b.bar.picture(), at100);
+
+    // A bar that starts over is painted at the next run of events.
+    b.bar.setValue(30);
+    EXPECT_EQ(b.bar.picture(), at100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.bar.picture(), at30);
+
+    // Ending the hold draws at once.
+    b.bar.setValue(100);
+    EXPECT_EQ(b.bar.picture(), at30);
+    b.bar.holdPaint(false);
+    EXPECT_EQ(b.bar.picture(), at100);
+    EXPECT_FALSE(b.bar.paintHeld());
 }
 
 TEST(XP_ProgressBar, BufferGrowsButNeverShrinks) {
