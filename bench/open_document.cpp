@@ -7,11 +7,14 @@
 //   ./build/open_document bare --settle /tmp/brief.rtf
 // "editor" loads the file into the program's rich-text box (our reader, the
 // document built in the box); "bare" builds the same document into a bare
-// QTextEdit. Both windows are shown at the same size. With --settle the
+// QTextEdit (our reader building the document in one pass, no more). Both
+// windows are shown at the same size, empty, before the file is read. With --settle the
 // process waits until the whole document is laid out, then prints its
 // resident memory (VmRSS, VmHWM of /proc/self/status) on stderr; without it,
 // it ends as soon as the document is in the editor with its first screen
-// laid out. It always prints the number of characters on stdout.
+// laid out. It always prints the number of characters on stdout, and on
+// stderr the memory the open touched for the first time (minor page faults
+// from reading the file to its first screen shown, "new").
 #include "platform/RichBox.h"
 #include "platform/Rtf.h"
 #include "platform/RtfDocument.h"
@@ -27,6 +30,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +42,13 @@ void printMemory(const char *mode) {
     for (const QByteArray &line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:") || line.startsWith("VmHWM:"))
             std::fprintf(stderr, "%s %s\n", mode, line.simplified().constData());
+}
+
+// Kilobytes of pages the process touched for the first time so far.
+long newKilobytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 } // namespace
@@ -61,25 +73,26 @@ int main(int argc, char **argv) {
     }
     QApplication app(argc, argv);
     const QString file = QString::fromLocal8Bit(path);
-    QTextEdit *edit = nullptr;
-    if (bare) {
-        edit = new QTextEdit;
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            return 1;
-        const brivex::rtf::Document model = brivex::rtf::read(f.readAll());
-        QTextCursor c(edit->document());
-        c.beginEditBlock();
-        brivex::rtfdoc::insertModel(c, model, true);
-        c.endEditBlock();
-    } else {
-        auto *box = new brivex::RichBox;
-        box->LoadFile(file);
-        edit = box;
-    }
+    // the window first, empty, so that the open alone is counted
+    QTextEdit *edit = bare ? new QTextEdit : new brivex::RichBox;
     edit->resize(700, 400);
     edit->show();
     QApplication::processEvents();
+    const long before = newKilobytes();
+    if (bare) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        QTextCursor c(edit->document());
+        c.beginEditBlock();
+        brivex::rtfdoc::insertRtf(c, f.readAll());
+        c.endEditBlock();
+        edit->setTextCursor(QTextCursor(edit->document()));
+    } else {
+        static_cast<brivex::RichBox *>(edit)->LoadFile(file);
+    }
+    QApplication::processEvents();
+    std::fprintf(stderr, "%s new: %ld kB\n", mode, newKilobytes() - before);
     QTextDocument *doc = edit->document();
     if (settle) {
         while (doc->lastBlock().layout()->lineCount() == 0)
