@@ -118,7 +118,10 @@ void RichBox::replaceRaw(int from, int oldEnd, const QString &chunk) {
     const qsizetype lo = std::max(0, from - 1);
     const TextCounts before =
         countText(QStringView(m_raw).mid(lo, std::min<qsizetype>(oldEnd + 1, m_raw.size()) - lo));
-    m_raw.replace(from, oldEnd - from, chunk);
+    if (from == 0 && oldEnd == m_raw.size())
+        m_raw = chunk; // the whole mirror: shares the chunk's characters
+    else
+        m_raw.replace(from, oldEnd - from, chunk);
     const TextCounts after = countText(QStringView(m_raw).mid(
         lo, std::min<qsizetype>(from + chunk.size() + 1, m_raw.size()) - lo));
     m_rawPairs += after.pairs - before.pairs;
@@ -155,7 +158,11 @@ void RichBox::onContentsChange(int from, int removed, int added) {
             changed = old != m_raw;
         } else {
             QString chunk;
-            if (newEnd > from) {
+            if (from == 0 && newEnd == rawLen && rawLen > 0) {
+                // a whole new document (a load): its text in one copy
+                chunk = doc->toRawText();
+                chunk.truncate(rawLen);
+            } else if (newEnd > from) {
                 QTextCursor c(doc);
                 c.setPosition(from);
                 c.setPosition(newEnd, QTextCursor::KeepAnchor);

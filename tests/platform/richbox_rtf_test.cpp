@@ -486,6 +486,11 @@ TEST_F(RichBoxRtf, EveryCorpusFileReadsIntoTheBoxAsTheReaderSaysIt) {
         box.setTextRTF(data);
         EXPECT_EQ(box.Text(), model.plainText());
         EXPECT_EQ(box.document()->blockCount(), model.paragraphs.size());
+        EXPECT_TRUE(box.textCounts() == countText(box.Text()));
+        // and a second file over the first
+        box.setTextRTF(QByteArray("{\\rtf1 kurz\\par  zwei}"));
+        EXPECT_EQ(box.Text(), u("kurz\r\n zwei"));
+        EXPECT_TRUE(box.textCounts() == countText(box.Text()));
     }
 }
 
