@@ -1,5 +1,6 @@
 // Brivex: creates the application and starts the main window.
 #include "foundation/ClassicFont.h"
+#include "foundation/ProgramStyle.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopUi.h"
 #include "platform/FirstPaint.h"
@@ -20,6 +21,8 @@ int main(int argc, char **argv) {
     // The session bus gets ready while the windows are built.
     const brivex::StartupWarmUp warmUp;
     QApplication::setApplicationName(QStringLiteral("Brivex"));
+    // The default style, with the menu bars' pictures from the icon cache.
+    QApplication::setStyle(new brivex::ProgramStyle);
     brivex::installDesktopUi();
     // Numbers follow the user's regional settings.
     QLocale::setDefault(QLocale::system());

@@ -8,6 +8,7 @@ target_sources(brivex_core PRIVATE
 target_sources(brivex_platform PRIVATE
   src/foundation/HelpersWidgets.cpp src/foundation/ScrollHook.cpp src/foundation/ClassicFont.cpp
   src/foundation/IconCache.h src/foundation/IconCache.cpp
+  src/foundation/ProgramStyle.h src/foundation/ProgramStyle.cpp
   src/foundation/EscIgnoringDialog.cpp
   src/foundation/PrintRichText.h src/foundation/PrintRichText.cpp)
 # Shared controls: the progress bar, the auto-complete combo, the wait window,

@@ -104,7 +104,8 @@ bool readImages(QDataStream &in, QHash<QString, QList<QImage>> &images) {
 
 void readCache() {
     Cache &c = cache();
-    const QString folder = userConfigFolder();
+    // Asked for every icon: the path only (save() makes the folder).
+    const QString folder = userConfigFolderPath();
     if (c.read && c.folder == folder)
         return;
     c = Cache();
@@ -114,7 +115,10 @@ void readCache() {
     QFile f(cacheFile(folder));
     if (!f.open(QIODevice::ReadOnly))
         return;
-    QDataStream in(&f);
+    // Read whole, then taken apart in memory (many small pieces).
+    const QByteArray bytes = f.readAll();
+    f.close();
+    QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0;
     QString key;

@@ -55,11 +55,13 @@ QString resourceFolder() {
     return QDir::cleanPath(exeDir + QStringLiteral("/resources"));
 }
 
-QString userConfigFolder() {
+QString userConfigFolder() { return ensure(userConfigFolderPath()); }
+
+QString userConfigFolderPath() {
     QString cfg = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (cfg.isEmpty())
         cfg = QDir::homePath() + QStringLiteral("/.config");
-    return ensure(cfg + QStringLiteral("/Brivex"));
+    return QDir::cleanPath(cfg + QStringLiteral("/Brivex"));
 }
 
 QString tempFolder() {

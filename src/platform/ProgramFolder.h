@@ -22,6 +22,8 @@ QString programFile(const QString &name);
 QString resourceFolder();
 // The per-user settings folder: $XDG_CONFIG_HOME/Brivex (~/.config/Brivex).
 QString userConfigFolder();
+// Its path, without creating the folder.
+QString userConfigFolderPath();
 // The temporary folder, with a trailing separator.
 QString tempFolder();
 

@@ -2,6 +2,7 @@
 // damaged or foreign cache file only costs the drawing.
 #include "TestEnv.h"
 #include "foundation/IconCache.h"
+#include "foundation/ProgramStyle.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,4 +75,26 @@ TEST_F(IconCacheTest, ALaterStartTakesThePicturesFromTheFileAndADamagedFileIsDra
         EXPECT_EQ(drawn, before + 1);
         iconcache::save();
     }
+}
+
+// The program's style gives the menu bars the extension arrow of the default
+// style, drawn once and then taken from the cache file.
+TEST_F(IconCacheTest, TheStyleGivesTheDefaultStylesMenuBarArrowFromTheCache) {
+    const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString other = QDir(env.temp()).filePath(QStringLiteral("other"));
+    ProgramStyle style;
+    QStyle *base = style.baseStyle();
+    for (QStyle::StandardPixmap sp :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QImage want = base->standardIcon(sp).pixmap(16).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(want.isNull());
+        EXPECT_EQ(style.standardIcon(sp).pixmap(16).toImage(), want);
+        iconcache::save();
+        restart(settings, other);
+        EXPECT_EQ(style.standardIcon(sp).pixmap(16).toImage(), want) << "read back from the file";
+    }
+    // Other pictures are the default style's own.
+    EXPECT_EQ(style.standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage(),
+              base->standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage());
 }
