@@ -385,19 +385,16 @@ bool EditorSide::eventFilter(QObject *o, QEvent *e) {
 // ---------------------------------------------------------------------------
 // Wiring
 
+void frmMain::removeSnapshotLeftovers() {
+    // This run's own snapshots are locked and stay.
+    tryStep([] { UndoStore::removeLeftovers(QDir::tempPath()); });
+}
+
 void frmMain::wireEditor() {
     if (m_editorSide || !rtfText)
         return;
     auto *s = new EditorSide(this);
     m_editorSide = s;
-
-    // Snapshots that an earlier run left behind when it ended without
-    // emptying its store. Looking through the temporary folder takes a
-    // while where it holds many files: it is done once the event loop runs
-    // (during the start-up's wait for its second stage), not while the
-    // window is built. This run's own snapshots are locked and stay.
-    QTimer::singleShot(0, this,
-                       [] { tryStep([] { UndoStore::removeLeftovers(QDir::tempPath()); }); });
 
     // The window keeps its own undo of whole snapshots.
     rtfText->document()->setUndoRedoEnabled(false);

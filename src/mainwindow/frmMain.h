@@ -342,6 +342,9 @@ class frmMain : public QMainWindow {
     class EditorSide *m_editorSide = nullptr;
     // Removes the editor side before the controls it watches (destructor).
     void deleteEditorSide();
+    // Deletes the undo snapshots that runs which ended without emptying
+    // their store left in the temporary folder (start-up).
+    void removeSnapshotLeftovers();
 
     // --- document side
     // Connects the document side's handlers (called by the constructor).

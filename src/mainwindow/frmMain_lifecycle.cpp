@@ -397,6 +397,11 @@ bool frmMain::Form_Load() {
         // Stage two of the start-up in 100 ms.
         if (tmrLoad)
             tmrLoad->start(100);
+        // Snapshots that an earlier run left behind: looking through the
+        // temporary folder takes a while where it holds many files, so it
+        // is done in that wait, once the event loop runs (not while the
+        // splash is first painted).
+        QTimer::singleShot(0, this, [this] { removeSnapshotLeftovers(); });
         if (Image1)
             Image1->setVisible(false);
         ResizeAll(this);
