@@ -51,6 +51,7 @@ using namespace appointments;
 
 namespace {
 QPointer<frmTermine> g_instance;
+QPointer<frmTermine> g_built; // built ahead, not loaded yet
 std::function<void(bool)> g_currentHook;
 
 const QString kMoveCaption = QStringLiteral("&Verschiebe zu Alte Termine");
@@ -119,15 +120,24 @@ const FieldRule *ruleOf(const QString &name) {
 
 frmTermine *frmTermine::get() {
     if (!g_instance) {
-        g_instance = new frmTermine;
+        g_instance = g_built ? g_built.data() : new frmTermine;
+        g_built = nullptr;
         g_instance->Form_Load();
     }
     return g_instance;
 }
 
+void frmTermine::build() {
+    if (!g_instance && !g_built)
+        g_built = new frmTermine;
+}
+
 bool frmTermine::isLoaded() { return !g_instance.isNull(); }
 
-void frmTermine::unload() { delete g_instance.data(); }
+void frmTermine::unload() {
+    delete g_instance.data();
+    delete g_built.data();
+}
 
 bool frmTermine::hasCurrentAppointments() const { return m_liste->count() >= 1; }
 

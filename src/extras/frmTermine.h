@@ -30,6 +30,9 @@ class frmTermine : public EscIgnoringDialog {
     static frmTermine *get();
     static bool isLoaded();
     static void unload(); // destroys the instance (program end, tests)
+    // Builds the window ahead, without loading it (nothing is read or
+    // announced): the later get() only loads. Idle time of the start-up.
+    static void build();
 
     // Told whether current appointments exist (the main window's "Timer aktiv" icon).
     static void setCurrentAppointmentsHook(std::function<void(bool)> hook);

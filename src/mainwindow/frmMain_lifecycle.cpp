@@ -29,13 +29,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
+#include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -44,6 +49,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
+#include <iterator>
+#include <optional>
 
 namespace brivex {
 
@@ -97,6 +105,92 @@ class BarPaintHold {
     QPointer<XP_ProgressBar> m_bar;
 };
 
+// --- the wait for stage two ----------------------------------------------
+// Stage one ends with the start-up timer running, and until its tick the
+// event loop has nothing to do. That time prepares what stage two and the
+// main window's first frame need, without taking any of stage two's steps:
+// a worker thread lists the installed font families (and opens the
+// collation rules the font picker sorts them with); the main thread builds
+// the planner's window (its load stays in stage two) and readies the hidden
+// main window for its show. The main thread works in short steps, each
+// begun only while the tick is far enough away, so the tick comes on time;
+// what was not prepared, stage two does itself.
+struct WaitPreparation {
+    QPointer<frmMain> owner;
+    std::future<QStringList> families;
+};
+WaitPreparation g_wait;
+
+// Milliseconds before the tick that a main-thread step needs to begin.
+constexpr int StepRoom = 25;
+
+void readyForShow(frmMain *m) {
+    m->ensurePolished();
+    if (m->layout())
+        m->layout()->activate();
+    m->winId(); // the native window, created hidden
+}
+
+void warmFirstFrame(frmMain *m) {
+    // The window drawn once, hidden: the fonts, glyphs and pictures of its
+    // first frame are loaded now. It is drawn into the memory that frame
+    // paints into, which the window system hands out fresh: touching it now
+    // spares the frame the page faults. A window that opens maximised gets
+    // another size, so it is drawn into an image instead.
+    QBackingStore *store = state::SavedWindowState == 2 ? nullptr : m->backingStore();
+    if (store) {
+        store->resize(m->size());
+        const QRegion all(QRect(QPoint(0, 0), m->size()));
+        store->beginPaint(all);
+        if (QPaintDevice *device = store->paintDevice())
+            m->render(device, QPoint(), all);
+        store->endPaint();
+    } else {
+        const qreal dpr = m->devicePixelRatioF();
+        QImage image(m->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        m->render(&image);
+    }
+    // The pointer shapes the window shows where the pointer enters it.
+    if (QWindow *w = m->windowHandle()) {
+        w->setCursor(Qt::IBeamCursor);
+        w->unsetCursor();
+    }
+}
+
+void (*const kWaitSteps[])(frmMain *) = {
+    [](frmMain *) { frmTermine::build(); },
+    readyForShow,
+    warmFirstFrame,
+};
+
+void runWaitStep(frmMain *m, size_t step) {
+    if (g_wait.owner != m || m->StartupDone || m->ProgramEnded || !m->tmrLoad ||
+        !m->tmrLoad->isActive() || m->tmrLoad->remainingTime() < StepRoom)
+        return;
+    kWaitSteps[step](m);
+    if (step + 1 < std::size(kWaitSteps))
+        QTimer::singleShot(0, m, [m, step] { runWaitStep(m, step + 1); });
+}
+
+void prepareForStageTwo(frmMain *m) {
+    g_wait.owner = m;
+    g_wait.families = std::async(std::launch::async, [] {
+        QCollator warm{QLocale()};
+        warm.setCaseSensitivity(Qt::CaseInsensitive);
+        (void)warm.compare(QStringLiteral("Arial"), QStringLiteral("arial"));
+        return installedFamilies();
+    });
+    QTimer::singleShot(0, m, [m] { runWaitStep(m, 0); });
+}
+
+// The font families the wait listed for this window, or none.
+std::optional<QStringList> preparedFamilies(frmMain *m) {
+    if (g_wait.owner != m || !g_wait.families.valid())
+        return std::nullopt;
+    return g_wait.families.get();
+}
+
 const char *kFontSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
                             "20", "24", "26", "28", "36", "48", "72"};
 
@@ -112,7 +206,10 @@ void LoadWaitWindowHidden(frmMain *m) { frmWait::instance(m)->hide(); }
 // Face names of the installed font families, in enumeration order.
 QStringList GetFontNames(frmMain *m) {
     FontList list;
-    GetFonts(m, list);
+    if (const std::optional<QStringList> families = preparedFamilies(m))
+        GetFontsOf(*families, m, list);
+    else
+        GetFonts(m, list);
     QStringList names;
     names.reserve(int(list.size()));
     for (const FontRecord &r : list)
@@ -405,6 +502,7 @@ bool frmMain::Form_Load() {
         if (Image1)
             Image1->setVisible(false);
         ResizeAll(this);
+        prepareForStageTwo(this);
         startupmarks::mark("stage_one_done");
     } catch (...) {
         ok = false;

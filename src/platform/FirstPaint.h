@@ -37,8 +37,9 @@ class Probe : public QObject {
     explicit Probe(QWidget *window) : QObject(QCoreApplication::instance()), m_window(window) {}
 
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() != QEvent::Paint || m_done || !m_window || !o->isWidgetType() ||
-            static_cast<QWidget *>(o)->window() != m_window)
+        // A paint of the hidden window (drawn into an image) is no frame.
+        if (e->type() != QEvent::Paint || m_done || !m_window || !m_window->isVisible() ||
+            !o->isWidgetType() || static_cast<QWidget *>(o)->window() != m_window)
             return false;
         m_done = true;
         QCoreApplication::instance()->removeEventFilter(this);

@@ -15,6 +15,7 @@
 #include "platform/Sound.h"
 #include "platform/UserStore.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -175,6 +176,26 @@ TEST_F(PlannerTest, LoadAnnouncesMissedRowsKeepsMalformedOnesAndRewrites) {
     EXPECT_TRUE(test::readAnsi(file()).startsWith(
         QStringLiteral("[Termine]\r\n0=16.12.2026   09:29       "
                        "später\r\n1=kaputt\r\n[TermineAlt]\r\n0=15.12.2026")));
+}
+
+TEST_F(PlannerTest, BuiltAheadThePlannerReadsAndAnnouncesNothingUntilItLoads) {
+    const QByteArray missed = "[Termine]\r\n0=16.12.2026   09:27       eins\r\n";
+    writeFile(missed);
+    frmTermine::build();
+    frmTermine::build(); // once only
+    EXPECT_FALSE(frmTermine::isLoaded());
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    EXPECT_EQ(fileBytes(), missed);
+
+    frmTermine *p = load();
+    EXPECT_TRUE(frmTermine::isLoaded());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Sie haben einen Termin versäumt:\reins");
+    EXPECT_EQ(p->List1()->count(), 1);
+    int planners = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        planners += qobject_cast<frmTermine *>(w) != nullptr;
+    EXPECT_EQ(planners, 1);
 }
 
 TEST_F(PlannerTest, AddStepMessagesAndDuplicates) {

@@ -6,7 +6,9 @@
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
+#include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/frmWait.h"
+#include "foundation/modFont.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmLoading.h"
 #include "mainwindow/frmMain.h"
@@ -154,6 +156,31 @@ TEST_F(LifecycleTest, StageOneShowsTheSplashAndKeepsTheMainWindowHidden) {
     EXPECT_EQ(main->CommonDialog1->DefaultExt, ".rtf");
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->StartupDone; }, 5000));
     EXPECT_EQ(main->Splash, nullptr);
+}
+
+TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
+    // The idle time before the tick prepares stage two; until the tick the
+    // user sees the splash alone and nothing of stage two has happened.
+    main = std::make_unique<frmMain>();
+    ASSERT_TRUE(main->StartUp());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->tmrLoad->remainingTime() < 40; }, 1000));
+    ASSERT_TRUE(main->tmrLoad->isActive());
+    EXPECT_FALSE(main->StartupDone);
+    EXPECT_FALSE(main->isVisible());
+    ASSERT_NE(main->Splash, nullptr);
+    EXPECT_TRUE(main->Splash->isVisible());
+    EXPECT_EQ(main->Splash->Label1()->text(), "Initialisiere ...");
+    EXPECT_EQ(main->Splash->ProgressBar1()->storedPercent(), 0);
+    EXPECT_EQ(main->cboFontSelect->ListCount(), 0);
+    EXPECT_FALSE(frmTermine::isLoaded());
+
+    // Stage two then runs as ever.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->StartupDone; }, 5000));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->Splash, nullptr);
+    EXPECT_EQ(QStringList(main->cboFontSelect->AddedItems()), installedFamilies());
+    EXPECT_TRUE(frmTermine::isLoaded());
+    EXPECT_FALSE(frmTermine::get()->isVisible());
 }
 
 TEST_F(LifecycleTest, SecondStartReadsTheSettingsAndOpensMaximised) {
