@@ -32,13 +32,16 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -224,8 +227,11 @@ double typeAtEnd(benchmark::State &st, QTextEdit *w, Paint paint) {
 
 // Makes the box's window the active one and gives the box the focus: focus
 // events (the main window's key sends the focus on a trip) reach only the
-// active window.
-void activate(QWidget *box) {
+// active window. The whole document is laid out first, so no key runs a
+// part of the layout that a new text leaves for the background.
+void activate(QTextEdit *box) {
+    QTextDocument *doc = box->document();
+    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
     box->window()->activateWindow();
     box->setFocus();
     QApplication::processEvents();

@@ -55,7 +55,7 @@ void CalcSide::setCaption(QLabel *l, const QString &text) {
         return;
     l->setText(text);
     // Labels that size themselves to their text follow it.
-    if (l->property("autoSize").toBool())
+    if (dynamicProperty(l, "autoSize").toBool())
         l->resize(l->sizeHint());
 }
 void CalcSide::setTip(QWidget *w, const QString &tip) {

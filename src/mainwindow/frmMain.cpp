@@ -122,7 +122,7 @@ void frmMain::ResizeAllTo(double W, double H) {
     const double fy = H / double(LastScaleHeight);
     const auto controls = findChildren<QWidget *>();
     for (QWidget *c : controls) {
-        const QVariant kindVar = c->property("brivexKind");
+        const QVariant kindVar = dynamicProperty(c, "brivexKind");
         if (!kindVar.isValid())
             continue; // not one of the window's controls
         tryStep([&] {
@@ -189,7 +189,7 @@ void frmMain::PlacePicture1() {
         const int top = twipsToPixels(480);
         int height = std::max(Picture1->height(), twipsToPixels(6855));
         for (const QWidget *c : Picture1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (c->property("brivexKind").isValid())
+            if (dynamicProperty(c, "brivexKind").isValid())
                 height = std::max(height, c->geometry().bottom() + 1);
         if (const QWidget *area = Picture1->parentWidget())
             height = std::min(height, std::max(area->height() - top, twipsToPixels(6855)));
@@ -244,10 +244,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *e) {
     // Labels that size themselves to their text: a new caption asks their
     // container for a new layout.
     if (e->type() == QEvent::LayoutRequest && watched->isWidgetType() &&
-        watched->property("brivexKind").isValid()) {
+        dynamicProperty(watched, "brivexKind").isValid()) {
         for (QObject *o : watched->children()) {
             auto *l = qobject_cast<QLabel *>(o);
-            if (l && l->property("autoSize").toBool()) {
+            if (l && dynamicProperty(l, "autoSize").toBool()) {
                 const QSize hint = l->sizeHint();
                 if (hint != l->size())
                     l->resize(hint);

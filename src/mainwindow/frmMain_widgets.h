@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QStatusBar>
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 namespace brivex {
@@ -173,5 +174,14 @@ class CommonDialog : public QObject {
 
 // Colour in the program's form (r + 256 g + 65536 b; negative = system colour).
 QColor programColor(int color);
+
+// The value of a dynamic property ("brivexKind", "autoSize"), invalid when
+// the object has none of that name. The object's own dynamic properties are
+// looked at first: QObject::property searches every property of the class
+// before them, which costs more than the whole check where (as mostly) the
+// object has none.
+inline QVariant dynamicProperty(const QObject *o, const char *name) {
+    return o->dynamicPropertyNames().contains(name) ? o->property(name) : QVariant();
+}
 
 } // namespace brivex

@@ -94,6 +94,9 @@ RichBox::RichBox(QWidget *parent) : QTextEdit(parent) {
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
     connect(document(), &QTextDocument::contentsChange, this, &RichBox::onContentsChange);
+    // the format at the caret, kept until the caret moves or its format changes
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { ++m_caretGeneration; });
+    connect(this, &QTextEdit::currentCharFormatChanged, this, [this] { ++m_caretGeneration; });
     rebuildRaw();
 }
 
@@ -441,8 +444,9 @@ int RichBox::lineFromChar(int pos) const {
 const RichBox::SelInfo &RichBox::selInfo() const {
     const QTextCursor c = textCursor();
     const int s = c.selectionStart(), e = c.selectionEnd();
-    if (m_sel.revision == m_revision && m_sel.start == s && m_sel.end == e && s != e &&
-        m_sel.fontGeneration == m_fontGeneration)
+    if (m_sel.revision == m_revision && m_sel.start == s && m_sel.end == e &&
+        m_sel.fontGeneration == m_fontGeneration &&
+        (s != e || m_sel.caretGeneration == m_caretGeneration))
         return m_sel;
     const QTextDocument *doc = document();
     const QFont def = doc->defaultFont();
@@ -463,8 +467,8 @@ const RichBox::SelInfo &RichBox::selInfo() const {
     if (s == e) {
         fill(fromQt(currentCharFormat(), def));
         info.align = alignOf(c.blockFormat().alignment());
+        info.caretGeneration = m_caretGeneration;
         m_sel = info;
-        m_sel.start = -1; // caret formats change without a revision
         return m_sel;
     }
     bool first = true, fontMixed = false;

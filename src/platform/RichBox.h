@@ -213,6 +213,7 @@ class RichBox : public QTextEdit {
     // revision and selection.
     struct SelInfo {
         quint64 revision = 0;
+        quint64 caretGeneration = 0; // with no selection: of the caret's format
         int fontGeneration = 0;
         int start = -1, end = -1;
         QString font;
@@ -262,6 +263,8 @@ class RichBox : public QTextEdit {
     mutable std::vector<int> m_lineStarts;
     mutable LineKey m_lineKey;
     int m_fontGeneration = 0;
+    // Moves of the caret and changes of its typing format.
+    quint64 m_caretGeneration = 1;
 };
 
 } // namespace brivex
