@@ -179,9 +179,9 @@ void EditorSide::showToggle(Attribute a, bool pressed) {
     if (!b)
         return;
     b->Tag = pressed ? QStringLiteral("Unten") : QStringLiteral("Oben");
-    if (b->property("picture").toInt() != picture) {
+    if (b->face != picture) {
         b->setPicture(frmPics::get()->Picture(picture));
-        b->setProperty("picture", picture);
+        b->face = picture;
     }
 }
 

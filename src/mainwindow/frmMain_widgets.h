@@ -67,6 +67,9 @@ class ImageBox : public QLabel {
     explicit ImageBox(QWidget *parent = nullptr);
 
     QString Tag;
+    // The number of the face (a picture of the picture holder) that a window
+    // last put up, 0 for none.
+    int face = 0;
 
     void setPicture(const QPixmap &pm);
     void setDown(bool down);

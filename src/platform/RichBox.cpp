@@ -836,14 +836,18 @@ void RichBox::keyPressEvent(QKeyEvent *e) {
         e->accept();
         return;
     }
-    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
+    // Every binding of the keys below takes Ctrl, Alt or Meta: a key without
+    // them is none of them.
+    const bool chord = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (chord && (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))) {
         e->accept(); // the box's own undo keys are off
         return;
     }
     // the desktop's Emacs-style line deletions (Ctrl+K, Ctrl+U under X11) are
     // no keys of this box: they would wipe text the window's menu keys
     // (Ctrl+K, Ctrl+U) leave alone while their items are disabled
-    if (e->matches(QKeySequence::DeleteEndOfLine) || e->matches(QKeySequence::DeleteCompleteLine)) {
+    if (chord && (e->matches(QKeySequence::DeleteEndOfLine) ||
+                  e->matches(QKeySequence::DeleteCompleteLine))) {
         e->accept();
         return;
     }
