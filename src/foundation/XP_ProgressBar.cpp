@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 
@@ -266,9 +267,18 @@ void XP_ProgressBar::DrawProgressBar() {
     if (m_paintHeld && !m_inPaint) {
         // One display frame at 60 Hz.
         constexpr qint64 FrameMs = 16;
-        if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= FrameMs ||
-            m_storedPercent < m_paintedPercent)
+        const qint64 since = m_sincePaint.isValid() ? m_sincePaint.elapsed() : FrameMs;
+        if (since >= FrameMs || m_storedPercent < m_paintedPercent) {
             update();
+        } else if (!m_frameDue) {
+            // The step shows with the next run of events once the frame is over.
+            m_frameDue = true;
+            QTimer::singleShot(int(FrameMs - since), this, [this] {
+                m_frameDue = false;
+                if (m_paintedPercent != m_storedPercent)
+                    update();
+            });
+        }
         return;
     }
     // A hidden control gets its resize event only when shown: size the buffer here too.

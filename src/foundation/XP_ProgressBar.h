@@ -83,9 +83,10 @@ class XP_ProgressBar : public QWidget {
     // paint, which draws the bar as it is then. For a loop that steps the bar
     // many times: between two runs of events nothing could show a step, so a
     // step costs no more than storing the value, and where events run for
-    // every step the bar is painted at most once a display frame (a bar that
-    // starts a new run is painted at the next run of events). Ending the hold
-    // redraws the bar at once.
+    // every step the bar is painted at most once a display frame: a step
+    // within the frame shows at the first run of events after it (a bar
+    // that starts a new run at the next one). Ending the hold redraws the
+    // bar at once.
     void holdPaint(bool hold);
     bool paintHeld() const { return m_paintHeld; }
     QString PercentComplete() const; // the stored percentage as digits
@@ -156,6 +157,7 @@ class XP_ProgressBar : public QWidget {
     bool m_paintHeld = false;
     int m_paintedPercent = 0;   // the percentage the last paint showed
     QElapsedTimer m_sincePaint; // time since that paint
+    bool m_frameDue = false;    // a paint asked for once the frame is over
 };
 
 } // namespace brivex

@@ -117,8 +117,6 @@ void frmLoading::drawPicture(QPixmap &target) const {
     }
 }
 
-void frmLoading::present() { repaint(m_label1->geometry().united(m_progress->geometry())); }
-
 void frmLoading::setVersionText(const QString &text) { m_lblVersion->setText(text); }
 
 } // namespace brivex

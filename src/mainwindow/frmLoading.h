@@ -24,9 +24,6 @@ class frmLoading : public QWidget {
 
     // Places the window in the middle of the screen.
     void centre();
-    // Paints the status line and the bar at once, for a step of the start-up
-    // that lets no events run.
-    void present();
 
   protected:
     void paintEvent(QPaintEvent *e) override;

@@ -278,6 +278,8 @@ void frmMain::wireLifecycle() {
     StartupDone = false;
     if (tmrLoad) {
         tmrLoad->setInterval(100);
+        // Exactly 100 ms: a coarse timer may tick up to 5 % later.
+        tmrLoad->setTimerType(Qt::PreciseTimer);
         tmrLoad->stop();
         connect(tmrLoad, &QTimer::timeout, this, [this] { tmrLoad_Timer(); });
     }
@@ -563,9 +565,8 @@ void frmMain::tmrLoad_Timer() {
         XP_ProgressBar *bar = Splash ? Splash->ProgressBar1() : nullptr;
         QLabel *status = Splash ? Splash->Label1() : nullptr;
         // Between the times this stage lets events run nothing can show a
-        // step of the bar: its steps only keep their value, and each run of
-        // events (or the splash's presenting before its pause) paints it as
-        // it then is.
+        // step of the bar: its steps only keep their value, and a run of
+        // events paints it as it then is.
         const BarPaintHold hold(bar);
         if (Splash)
             Splash->show();
@@ -659,9 +660,7 @@ void frmMain::tmrLoad_Timer() {
         lifecycle::SetFontPickerText(this, QStringLiteral("Arial"));
 
         // The splash stays a moment longer (a short pause of its own:
-        // no window events run during it), showing how far the start got.
-        if (Splash)
-            Splash->present();
+        // no window events run during it).
         volatile long sink = 0;
         for (long i = 0; i <= 500000; ++i)
             sink = i;

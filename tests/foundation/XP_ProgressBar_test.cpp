@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace brivex;
@@ -206,6 +207,7 @@ TEST(XP_ProgressBar, HeldPaintKeepsTheValueAndDrawsAtThePaintOrTheRelease) {
     Bar fresh(257, 9, kBlue);
     const QImage at100 = fresh.draw(100);
     const QImage at30 = fresh.draw(30);
+    const QImage at60 = fresh.draw(60);
 
     Bar b(257, 9, kBlue);
     const QImage at10 = b.draw(10);
@@ -225,9 +227,13 @@ TEST(XP_ProgressBar, HeldPaintKeepsTheValueAndDrawsAtThePaintOrTheRelease) {
     QCoreApplication::processEvents();
     EXPECT_EQ(b.bar.picture(), at30);
 
+    // A step forward within the frame shows with the events after the frame.
+    b.bar.setValue(60);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.bar.picture() == at60; }, 1000));
+
     // Ending the hold draws at once.
     b.bar.setValue(100);
-    EXPECT_EQ(b.bar.picture(), at30);
+    EXPECT_EQ(b.bar.picture(), at60);
     b.bar.holdPaint(false);
     EXPECT_EQ(b.bar.picture(), at100);
     EXPECT_FALSE(b.bar.paintHeld());
