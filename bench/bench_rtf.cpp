@@ -223,8 +223,9 @@ void BM_SampleReadSink(benchmark::State &state) {
 // The full open of the sample as the user waits for it: our reader, the
 // document built in the box and handed to the editor, its first screen laid
 // out and painted. Each round replaces the document of the round before, as
-// opening one file after another does. "new_kb": memory touched for the
-// first time in a round (minor faults), the first round's and the median's.
+// opening one file after another does. "new_kb": memory a round touched for
+// the first time (minor faults); open_document prints it for the first open
+// of a fresh process.
 void BM_OpenSample(benchmark::State &state) {
     RichBox box;
     box.resize(700, 400);
@@ -232,17 +233,14 @@ void BM_OpenSample(benchmark::State &state) {
     QApplication::processEvents();
     QElapsedTimer t;
     qint64 ns = 0;
-    long faults = 0, firstFaults = -1;
+    long faults = 0;
     for (auto _ : state) {
         const long f0 = minorFaults();
         t.start();
         box.LoadFile(sampleFile());
         box.viewport()->repaint();
         ns += t.nsecsElapsed();
-        const long f = minorFaults() - f0;
-        faults += f;
-        if (firstFaults < 0)
-            firstFaults = f;
+        faults += minorFaults() - f0;
         state.PauseTiming();
         QApplication::processEvents(); // what the round left posted
         state.ResumeTiming();
@@ -250,7 +248,6 @@ void BM_OpenSample(benchmark::State &state) {
     g_openSeconds = double(ns) / 1e9 / double(state.iterations());
     const double page = double(sysconf(_SC_PAGESIZE)) / 1024;
     state.counters["new_kb"] = double(faults) * page / double(state.iterations());
-    state.counters["new_kb_first"] = double(firstFaults) * page;
     state.counters["chars"] = box.textLength();
     state.counters["file_bytes"] = double(QFileInfo(sampleFile()).size());
 }

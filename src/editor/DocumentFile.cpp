@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringConverter>
 
+#include <algorithm>
+
 namespace brivex::document {
 
 namespace {
@@ -88,8 +90,14 @@ Content readFile(const QString &path) {
                 .arg(shown(path), AppError::describe(f.error() == QFileDevice::PermissionsError
                                                          ? err::PermissionDenied
                                                          : 75)));
-    // Read one byte past the limit, so a file that grew meanwhile is caught.
-    const QByteArray bytes = f.read(MaxDocumentBytes + 1);
+    // What the file's size says and one byte more; a file that grew since is
+    // read on to one byte past the limit, so that one grown too big is
+    // caught. (A buffer of the limit's size for every file would cost more
+    // than the read itself.)
+    const qint64 expected = std::min<qint64>(info.size(), MaxDocumentBytes);
+    QByteArray bytes = f.read(expected + 1);
+    if (bytes.size() > expected && f.error() == QFileDevice::NoError)
+        bytes += f.read(MaxDocumentBytes + 1 - bytes.size());
     if (f.error() != QFileDevice::NoError)
         throw AppError(75, QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                                .arg(shown(path), AppError::describe(75)));

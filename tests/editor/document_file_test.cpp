@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <thread>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace brivex;
 using namespace brivex::document;
 
@@ -99,3 +104,25 @@ TEST_F(DocumentFileOnDisk, MissingFolderAndOversizedFilesAreRefusedWithTheirName
     EXPECT_FALSE(c.rtf);
     EXPECT_EQ(c.plainText, QStringLiteral("Hallo\r\nWelt"));
 }
+
+#ifdef Q_OS_UNIX
+// A file whose size says less than what it holds by the time it is read (it
+// grew meanwhile; a pipe says 0) is read to its end.
+TEST_F(DocumentFileOnDisk, AFileThatGrewMeanwhileIsReadWhole) {
+    const QString path = env.file(QStringLiteral("wachsend.rtf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QByteArray text = "{\\rtf1 ";
+    for (int i = 0; i < 5000; ++i)
+        text += "gewachsen ";
+    text += "}";
+    std::thread writer([&] {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(text);
+    });
+    const Content c = readFile(path);
+    writer.join();
+    EXPECT_TRUE(c.rtf);
+    EXPECT_EQ(c.rtfBytes, text);
+}
+#endif
