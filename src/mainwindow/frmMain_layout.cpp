@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -134,6 +135,20 @@ QIcon themeIcon(std::initializer_list<const char *> names, QStyle::StandardPixma
                            {16}, [&] { return lookUpIcon(names, fallback, glyph); });
 }
 
+// Loads the engines of the window's fonts (its own, bold, and the bold totals)
+// and shapes a first text with each. Done before the first control is made:
+// where the session bus is still being connected on the worker thread, the
+// first control waits for it (the accessibility support needs it), and this
+// work is then already behind it instead of after the wait.
+void loadWindowFonts(const QFont &base) {
+    QFont bold = base;
+    bold.setBold(true);
+    QFont totals = bold;
+    totals.setPointSizeF(13.5);
+    for (const QFont &f : {base, bold, totals})
+        (void)QFontMetrics(f).horizontalAdvance(QStringLiteral("Gesamt 0,00 \u20AC"));
+}
+
 } // namespace
 
 void frmMain::buildLayout() {
@@ -141,6 +156,7 @@ void frmMain::buildLayout() {
         QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     setFont(classicSansFont(8));
+    loadWindowFonts(font());
 
     setWindowIcon(iconcache::icon(QStringLiteral("program"), {16, 32, 48, 64}, programIcon));
     if (QApplication::windowIcon().isNull())
