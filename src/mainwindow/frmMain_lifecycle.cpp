@@ -151,11 +151,6 @@ void warmFirstFrame(frmMain *m) {
         image.setDevicePixelRatio(dpr);
         m->render(&image);
     }
-    // The pointer shapes the window shows where the pointer enters it.
-    if (QWindow *w = m->windowHandle()) {
-        w->setCursor(Qt::IBeamCursor);
-        w->unsetCursor();
-    }
 }
 
 void (*const kWaitSteps[])(frmMain *) = {
