@@ -37,7 +37,17 @@ int main(int argc, char **argv) {
 
     brivex::frmMain w;
     brivex::firstpaint::watch(&w); // the start-up benchmark's measurement
-    if (!w.StartUp())
-        return 0; // the start ended early (screen too small, a prompt answered No, ...)
+    // The start runs as the event loop's first event. Shown from there, the
+    // splash is drawn once the first stage hands back to the loop, while the
+    // start-up timer waits, instead of Qt drawing it on the spot (which it
+    // does for a splash window shown before the loop runs).
+    QMetaObject::invokeMethod(
+        &app,
+        [&w] {
+            if (!w.StartUp())
+                QCoreApplication::exit(0); // the start ended early (screen too small, a
+                                           // prompt answered No, ...)
+        },
+        Qt::QueuedConnection);
     return app.exec();
 }
