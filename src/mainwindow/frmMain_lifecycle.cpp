@@ -170,6 +170,12 @@ void runWaitStep(frmMain *m, size_t step) {
 
 void prepareForStageTwo(frmMain *m) {
     g_wait.owner = m;
+    // The worker asks the application's font database: a window that goes
+    // before its tick waits for it, so it never outlives the application.
+    QObject::connect(m, &QObject::destroyed, [] {
+        if (g_wait.families.valid())
+            g_wait.families.wait();
+    });
     g_wait.families = std::async(std::launch::async, [] {
         QCollator warm{QLocale()};
         warm.setCaseSensitivity(Qt::CaseInsensitive);
