@@ -3,6 +3,7 @@
 #include "foundation/ProgramStyle.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DesktopUi.h"
+#include "platform/EarlyStart.h"
 #include "platform/FirstPaint.h"
 #include "platform/StartupMarks.h"
 #include "platform/StartupWarmUp.h"
@@ -16,10 +17,15 @@
 int main(int argc, char **argv) {
     namespace marks = brivex::startupmarks;
     marks::mark("main_entered");
+    // The font configuration is read while the application connects to the
+    // display.
+    brivex::EarlyStart early;
     QApplication app(argc, argv);
+    early.waitForFonts();
     marks::mark("qapplication_made");
-    // The session bus gets ready while the windows are built.
-    const brivex::StartupWarmUp warmUp;
+    // The session bus gets ready while the windows are built (where there is
+    // one to get ready).
+    const brivex::StartupWarmUp warmUp(!early.busUnreachable());
     QApplication::setApplicationName(QStringLiteral("Brivex"));
     // The default style, with the menu bars' pictures from the icon cache.
     QApplication::setStyle(new brivex::ProgramStyle);

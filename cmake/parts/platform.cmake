@@ -17,6 +17,7 @@ target_sources(brivex_platform PRIVATE
   src/platform/RtfDocument.h src/platform/RtfDocument.cpp
   src/platform/Printer.h src/platform/Printer.cpp
   src/platform/StartupWarmUp.h src/platform/StartupWarmUp.cpp
+  src/platform/EarlyStart.h src/platform/EarlyStart.cpp
   src/platform/Sound.h src/platform/Sound.cpp src/platform/SoundBackend.h
   src/platform/HunspellEngine.cpp)
 # The Qt Multimedia side of the sound: a library of its own, loaded on the
@@ -34,6 +35,14 @@ find_package(Qt6 QUIET COMPONENTS DBus)
 if(TARGET Qt6::DBus)
   target_link_libraries(brivex_platform PRIVATE Qt6::DBus)
   target_compile_definitions(brivex_platform PRIVATE BRIVEX_HAVE_QTDBUS)
+endif()
+
+# The start reads the font configuration early where Qt takes fonts from
+# fontconfig (Linux and the other Unix desktops).
+pkg_check_modules(FONTCONFIG QUIET IMPORTED_TARGET fontconfig)
+if(FONTCONFIG_FOUND)
+  target_link_libraries(brivex_platform PRIVATE PkgConfig::FONTCONFIG)
+  target_compile_definitions(brivex_platform PRIVATE BRIVEX_HAVE_FONTCONFIG)
 endif()
 
 # The RTF reader's fuzz target. -DBRIVEX_FUZZ=ON (clang) builds the libFuzzer

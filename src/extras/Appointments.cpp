@@ -1,6 +1,9 @@
 #include "extras/Appointments.h"
 
 #include "platform/IniFile.h"
+#include "platform/SafeWrite.h"
+
+#include <QFile>
 
 #include <QFileInfo>
 #include <algorithm>
@@ -237,12 +240,24 @@ QByteArray fileBytes(const QString &path, const Lists &lists) {
 }
 
 bool save(const QString &path, const Lists &lists, QString *error, int *errorNumber) {
-    IniDocument doc;
-    if (QFileInfo::exists(path))
-        doc.load(path);
+    QByteArray before;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            before = f.readAll();
+    }
+    IniDocument doc = IniDocument::fromBytes(before);
     writeSection(doc, CurrentSection, lists.current);
     writeSection(doc, OldSection, lists.old);
-    return doc.save(path, error, errorNumber);
+    const QByteArray after = doc.toBytes();
+    // The file already holds exactly these lists (every start rewrites them
+    // after its load): nothing to replace. A file the program may not write
+    // still goes to the save, which reports it.
+    if (info.isFile() && after == before && info.isWritable() &&
+        (info.permissions() & QFileDevice::WriteOwner))
+        return true;
+    return writeFileSafely(path, after, error, errorNumber);
 }
 
 MissedScan scanMissed(const QStringList &current, const QDateTime &now) {

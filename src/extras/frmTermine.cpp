@@ -347,8 +347,11 @@ void frmTermine::Form_Load() {
 
         auto fill = [](QComboBox *c, int from, int to) {
             const QString text = c->currentText();
+            QStringList items;
+            items.reserve(to - from + 1);
             for (int i = from; i <= to; ++i)
-                c->addItem(QString::number(i));
+                items << QString::number(i);
+            c->addItems(items); // one insertion for the whole range
             c->setEditText(text);
         };
         fill(Stunden, 0, 23);

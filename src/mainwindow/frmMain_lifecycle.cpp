@@ -363,9 +363,6 @@ bool frmMain::Form_Load() {
             EndProgram();
             return false;
         }
-        // Temporary files of a save that was cut short (a kill, a power cut).
-        removeWriteLeftovers(folder);
-
         // Paths of the data files, the busy pointer, the Windows folder.
         const QString settingsFile = SettingsFile();
         const QString adjustmentsFile = AdjustmentsFile();
@@ -497,11 +494,16 @@ bool frmMain::Form_Load() {
         // Stage two of the start-up in 100 ms.
         if (tmrLoad)
             tmrLoad->start(100);
-        // Snapshots that an earlier run left behind: looking through the
-        // temporary folder takes a while where it holds many files, so it
-        // is done in that wait, once the event loop runs (not while the
-        // splash is first painted).
-        QTimer::singleShot(0, this, [this] { removeSnapshotLeftovers(); });
+        // Snapshots that an earlier run left behind, and the temporary files
+        // of a save that was cut short (a kill, a power cut): looking through
+        // the folders takes a while where they hold many files, so it is
+        // done in that wait, once the event loop runs (not while the splash
+        // is first painted). The saves of stage one have each finished by
+        // then, so none of their files is taken for a leftover.
+        QTimer::singleShot(0, this, [this] {
+            removeSnapshotLeftovers();
+            tryStep([] { removeWriteLeftovers(programFolder()); });
+        });
         if (Image1)
             Image1->setVisible(false);
         ResizeAll(this);

@@ -7,15 +7,17 @@
 
 namespace brivex {
 
-StartupWarmUp::StartupWarmUp() {
+StartupWarmUp::StartupWarmUp(bool openBus) {
 #ifdef BRIVEX_HAVE_QTDBUS
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (!openBus || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     // Only where the accessibility support talks to the session bus anyway:
     // the desktop platforms of Linux, not the offscreen one.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
         m_bus = std::thread([] { (void)QDBusConnection::sessionBus(); });
+#else
+    (void)openBus;
 #endif
 }
 

@@ -12,8 +12,8 @@ namespace brivex {
 
 class StartupWarmUp {
   public:
-    // Needs the QGuiApplication; starts the work.
-    StartupWarmUp();
+    // Needs the QGuiApplication; starts the work when openBus is set.
+    explicit StartupWarmUp(bool openBus = true);
     // Waits for the work to end.
     ~StartupWarmUp();
     StartupWarmUp(const StartupWarmUp &) = delete;

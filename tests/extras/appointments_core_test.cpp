@@ -2,6 +2,7 @@
 // the missed and due checks, the field rules and the printout text.
 #include "TestEnv.h"
 #include "extras/Appointments.h"
+#include "platform/SafeWrite.h"
 
 #include <QFile>
 
@@ -219,6 +220,26 @@ TEST_F(AppointmentFile, FailedWriteIsReported) {
     QString error;
     EXPECT_FALSE(save(blocked, Lists{{QStringLiteral("neu")}, {}}, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Termine.ini"))) << error.toStdString();
+}
+
+// A save that would write the bytes the file holds leaves the file alone; a
+// change, and a read-only file, still go to the save as before.
+TEST_F(AppointmentFile, TheSameListsLeaveTheFileAsItIs) {
+    const Lists l{{Zahnarzt}, {}};
+    ASSERT_TRUE(save(path(), l));
+    int replaced = 0;
+    setReplacementHook([&](const QString &) { ++replaced; });
+    ASSERT_TRUE(save(path(), l));
+    EXPECT_EQ(replaced, 0);
+    ASSERT_TRUE(save(path(), Lists{{Zahnarzt}, {QStringLiteral("01.01.2000   00:00       alt")}}));
+    EXPECT_EQ(replaced, 1);
+    setReplacementHook({});
+
+    QFile::setPermissions(path(), QFileDevice::ReadOwner);
+    QString error;
+    EXPECT_FALSE(save(path(), load(path()), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Termine.ini"))) << error.toStdString();
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST(Printout, TextForEachChoice) {

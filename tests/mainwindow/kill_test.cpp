@@ -90,9 +90,10 @@ TEST_F(KillTest, EveryFileIsOldOrNewAfterAKillAtAnyReplacement) {
         QRegularExpression(QStringLiteral("count (\\d+)")).match(full.out);
     ASSERT_TRUE(m.hasMatch()) << full.out.toStdString();
     const int count = m.captured(1).toInt();
-    // One replacement per file and change: the planner's list at the start,
-    // then at the exit the two settings files and the planner's list.
-    EXPECT_EQ(count, 4) << full.out.toStdString();
+    // One replacement per file and change: the planner's list at the start
+    // (its line ends change), then at the exit the two settings files; the
+    // planner's list is the same at the exit and stays as it is.
+    EXPECT_EQ(count, 3) << full.out.toStdString();
     QMap<QString, QByteArray> after;
     for (const QString &name : kDataFiles)
         after.insert(name, readBytes(env.file(name)));
