@@ -24,7 +24,8 @@
 //                a recalculation after an edit is held against
 //
 // Ratios: Calc / ReadFloor, EditCalc / EditFloor, CalcAfterEdit / CopyFloor,
-// TypeKey / TypeKeyBare (printed as x_bare; TypeKeyBare runs first);
+// TypeKey / TypeKeyBare (printed as x_bare; each size's TypeKeyBare runs
+// right before its TypeKey);
 // time per character across the sizes shows whether the calculation stays
 // linear.
 #include "editor/EditorSide.h"
@@ -194,6 +195,13 @@ void sendKey(QWidget *w, Qt::Key key, const QString &text) {
     QApplication::sendEvent(w, &release);
 }
 
+// The timed part of a key: the key and the events it posts (a function of
+// its own, so a profiler can be told to look at it alone).
+[[gnu::noinline]] void timedKey(QWidget *w) {
+    sendKey(w, Qt::Key_X, QStringLiteral("x"));
+    QApplication::processEvents();
+}
+
 // A key typed at the end and taken back with Backspace (untimed); events
 // the key posts are run within the timing. Returns the mean time of a key
 // in microseconds.
@@ -208,8 +216,7 @@ double typeAtEnd(benchmark::State &st, QTextEdit *w, Paint paint) {
             st.ResumeTiming();
         }
         const steady::time_point t0 = steady::now();
-        sendKey(w, Qt::Key_X, QStringLiteral("x"));
-        QApplication::processEvents();
+        timedKey(w);
         timed += steady::now() - t0;
         st.PauseTiming();
         if (paint == Paint::Held) {
@@ -292,13 +299,6 @@ void sizesWhole(benchmark::internal::Benchmark *b) {
     for (int n : {1000, 100000, 1000000})
         b->Args({n});
 }
-// second argument: 1 with the undo snapshot a character key stores, 0 without
-void sizesSnapshot(benchmark::internal::Benchmark *b) {
-    for (int n : {1000, 100000, 1000000})
-        for (int snap : {0, 1})
-            b->Args({n, snap});
-}
-
 } // namespace
 
 BENCHMARK(BM_ReadFloor)->Apply(sizes)->Unit(benchmark::kMicrosecond);
@@ -308,10 +308,18 @@ BENCHMARK(BM_EditCalc)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcAfterEdit)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcRepaint)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyFloor)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypeKeyBare)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypeKey)->Apply(sizesSnapshot)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypeKeyBarePainted)->Apply(sizesWhole)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypeKeyPainted)->Apply(sizesSnapshot)->Unit(benchmark::kMicrosecond);
+// Each size's bare key right before ours (second argument: 1 with the undo
+// snapshot a character key stores, 0 without), so a ratio holds two runs taken
+// one after the other, under the same load of the machine.
+#define TYPE_KEY_PAIR(bare, ours, n)                                                               \
+    BENCHMARK(bare)->Args({n})->Unit(benchmark::kMicrosecond);                                     \
+    BENCHMARK(ours)->Args({n, 0})->Args({n, 1})->Unit(benchmark::kMicrosecond)
+TYPE_KEY_PAIR(BM_TypeKeyBare, BM_TypeKey, 1000);
+TYPE_KEY_PAIR(BM_TypeKeyBare, BM_TypeKey, 100000);
+TYPE_KEY_PAIR(BM_TypeKeyBare, BM_TypeKey, 1000000);
+TYPE_KEY_PAIR(BM_TypeKeyBarePainted, BM_TypeKeyPainted, 1000);
+TYPE_KEY_PAIR(BM_TypeKeyBarePainted, BM_TypeKeyPainted, 100000);
+TYPE_KEY_PAIR(BM_TypeKeyBarePainted, BM_TypeKeyPainted, 1000000);
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

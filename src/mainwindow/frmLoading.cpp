@@ -45,7 +45,11 @@ frmLoading::frmLoading(QWidget *parent)
     big.setBold(true);
     m_caption->setFont(big);
     m_caption->setAlignment(Qt::AlignCenter);
-    m_caption->setStyleSheet(QStringLiteral("color: rgb(49, 106, 197);"));
+    // Its colour through the palette: a style sheet would build the style
+    // sheet machinery for one label at every start.
+    QPalette captionPal = m_caption->palette();
+    captionPal.setColor(QPalette::WindowText, QColor(49, 106, 197));
+    m_caption->setPalette(captionPal);
     m_caption->setGeometry(px(180, this), px(2160, this), px(4575, this), px(420, this));
 
     m_lblVersion = new QLabel(this);

@@ -2,6 +2,7 @@
 // design texts, tooltips, shortcuts, colours and states.
 #include "foundation/ClassicFont.h"
 #include "foundation/IconCache.h"
+#include "foundation/PlainLabel.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -250,8 +251,8 @@ void frmMain::buildLayout() {
     };
     auto label = [&](QLabel *&member, QWidget *parent, const char *name, const char *caption, int l,
                      int t, int w = -1, int h = -1) {
-        member =
-            named(new QLabel(QString::fromUtf8(caption), parent), QString::fromUtf8(name), "label");
+        member = named(new PlainLabel(QString::fromUtf8(caption), parent), QString::fromUtf8(name),
+                       "label");
         member->setTextFormat(Qt::PlainText);
         if (w < 0) {
             // Sizes itself to its text.

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/Printer.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -191,8 +192,13 @@ TEST(SystemReportValues, PrinterEntrySplitsAtTheFirstTwoCommas) {
             EXPECT_EQ(e.number, 5);
         }
     }
-    // The machine's own entry always splits.
+    // The machine's own entry always splits. It names the printer the
+    // program prints on: the chosen one, else the system default, else the
+    // first installed one (a machine may have printers but no default).
     QString n, d, p;
     EXPECT_NO_THROW(ReadDefaultPrinter(n, d, p));
-    EXPECT_EQ(n.isEmpty(), defaultPrinterEntry().isEmpty());
+    EXPECT_EQ(n.isEmpty(), Printer::installed().isEmpty());
+    if (!defaultPrinterEntry().isEmpty()) {
+        EXPECT_FALSE(n.isEmpty());
+    }
 }

@@ -7,4 +7,4 @@ brivex_test(test_icon_cache tests/foundation/icon_cache_test.cpp)
 brivex_test(test_print_rich_text tests/foundation/print_rich_text_test.cpp tests/support/PdfTools.cpp)
 brivex_test(test_controls tests/foundation/XP_ProgressBar_test.cpp
   tests/foundation/ctlAutoCompleteCombo_test.cpp tests/foundation/fonts_wait_test.cpp
-  tests/foundation/font_picker_test.cpp)
+  tests/foundation/font_picker_test.cpp tests/foundation/plain_label_test.cpp)
