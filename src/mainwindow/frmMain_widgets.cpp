@@ -86,9 +86,42 @@ QSize StatusPanel::sizeHint() const {
 
 QSize StatusPanel::minimumSizeHint() const { return sizeHint(); }
 
+// Whether the panel's least width holds the text for certain, whatever its
+// shaping: one line of Latin-1 characters of the panel's font whose widths,
+// each on its own, add up (with a tenth and two pixels to spare for kerning)
+// to no more than the room the least width leaves. Such texts all give the
+// panel the same size hint: its least width, and the height of one line.
+bool StatusPanel::fitsLeastWidth(const QString &text) const {
+    if (text.isEmpty() || minimumWidth() <= 0)
+        return false;
+    const QFontMetrics fm = fontMetrics();
+    const QMargins m = contentsMargins();
+    const int extra = frameWidth() > 0
+                          ? std::max(0, fm.horizontalAdvance(QLatin1Char('x')) - 2 * kPanelMargin)
+                          : 0;
+    const int room = minimumWidth() - 2 * kPanelMargin - extra - m.left() - m.right();
+    int sum = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0xFF ||
+            (c.unicode() >= 0x7F && c.unicode() < 0xA0) || !fm.inFont(c))
+            return false;
+        sum += fm.horizontalAdvance(c);
+        if (sum + sum / 10 + 2 > room)
+            return false;
+    }
+    return true;
+}
+
 void StatusPanel::setText(const QString &text) {
     if (text == m_text)
         return;
+    // A caret position that changes on every key: no need to shape it to
+    // know that the panel keeps its size.
+    if (!m_hint.isEmpty() && fitsLeastWidth(m_text) && fitsLeastWidth(text)) {
+        m_text = text;
+        update(contentsRect());
+        return;
+    }
     const QSize before = sizeHint();
     m_text = text;
     m_hint = hintFor(text);

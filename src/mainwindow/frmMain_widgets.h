@@ -31,6 +31,7 @@ class StatusPanel : public QFrame {
 
   private:
     QSize hintFor(const QString &text) const;
+    bool fitsLeastWidth(const QString &text) const;
     int indent() const;
     QString m_text;
     mutable QSize m_hint; // of m_text; empty when to be measured

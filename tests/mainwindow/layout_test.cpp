@@ -778,6 +778,29 @@ TEST_F(LayoutTest, APanelTextLaysTheBarOutOnlyForAnotherWidth) {
     EXPECT_LE(p2->geometry().right() + 1, w->StatusBar1->width());
     w->StatusBar1->removeEventFilter(&requests);
 }
+
+// Whichever texts follow each other, a panel's size hint is the one a panel
+// given that text at once would have (short texts that fit its least width
+// are not measured).
+TEST(StatusPanelHint, EveryTextGivesTheHintOfAFreshPanel) {
+    const QString texts[] = {QStringLiteral("Arial / Ze, Pos: 1, 1"),
+                             QStringLiteral("Arial / Ze, Pos: 12, 345"),
+                             QStringLiteral("Times New Roman / Ze, Pos: 9999, 99999999"),
+                             QStringLiteral("Arial / Ze, Pos: 2, 2"),
+                             QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+                             QStringLiteral("Ärial ß / Ze, Pos: 3, 4"),
+                             QStringLiteral("\u6f22\u5b57 / Ze, Pos: 5, 6"),
+                             QStringLiteral("Tab\there"),
+                             QStringLiteral("x")};
+    StatusPanel panel(QStringLiteral("FEST"));
+    panel.setMinimumWidth(230);
+    for (const QString &t : texts) {
+        panel.setText(t);
+        StatusPanel fresh(t);
+        fresh.setMinimumWidth(230);
+        EXPECT_EQ(panel.sizeHint(), fresh.sizeHint()) << t.toStdString();
+    }
+}
 } // namespace
 
 namespace {
