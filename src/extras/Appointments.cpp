@@ -4,7 +4,6 @@
 #include "platform/SafeWrite.h"
 
 #include <QFile>
-
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
@@ -230,34 +229,17 @@ Lists load(const QString &path) {
     return {readSection(doc, CurrentSection), readSection(doc, OldSection)};
 }
 
-QByteArray fileBytes(const QString &path, const Lists &lists) {
-    IniDocument doc;
-    if (QFileInfo::exists(path))
-        doc.load(path);
-    writeSection(doc, CurrentSection, lists.current);
-    writeSection(doc, OldSection, lists.old);
-    return doc.toBytes();
-}
-
 bool save(const QString &path, const Lists &lists, QString *error, int *errorNumber) {
     QByteArray before;
-    const QFileInfo info(path);
-    if (info.exists()) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            before = f.readAll();
-    }
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        before = f.readAll();
     IniDocument doc = IniDocument::fromBytes(before);
     writeSection(doc, CurrentSection, lists.current);
     writeSection(doc, OldSection, lists.old);
-    const QByteArray after = doc.toBytes();
-    // The file already holds exactly these lists (every start rewrites them
-    // after its load): nothing to replace. A file the program may not write
-    // still goes to the save, which reports it.
-    if (info.isFile() && after == before && info.isWritable() &&
-        (info.permissions() & QFileDevice::WriteOwner))
-        return true;
-    return writeFileSafely(path, after, error, errorNumber);
+    // Every start writes the lists back after its load: a file that holds
+    // them already stays as it is.
+    return writeFileUnlessSame(path, doc.toBytes(), before, error, errorNumber);
 }
 
 MissedScan scanMissed(const QStringList &current, const QDateTime &now) {

@@ -88,10 +88,9 @@ struct Lists {
 // the numbers (rows after a gap included), empty values skipped, values cut
 // to 254 characters without outer blanks. A missing file gives empty lists.
 Lists load(const QString &path);
-// The file's whole new content: the two sections rewritten (an empty list
-// removes its section), everything else in the file kept.
-QByteArray fileBytes(const QString &path, const Lists &lists);
-// Writes the file once (temporary file renamed over the old one). False on
+// Writes the file once (temporary file renamed over the old one): the two
+// sections rewritten (an empty list removes its section), everything else in
+// the file kept; a file that holds exactly that already stays as it is. False on
 // failure; error then holds a German sentence naming the file and the cause,
 // errorNumber the run-time error number.
 bool save(const QString &path, const Lists &lists, QString *error = nullptr,

@@ -1,6 +1,5 @@
 #include "foundation/PlainLabel.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QStyle>
 
@@ -58,14 +57,6 @@ QSize PlainLabel::sizeHint() const {
 // Without word wrap the smallest size is the size itself.
 QSize PlainLabel::minimumSizeHint() const {
     return oneLineOfPlainText() ? sizeHint() : QLabel::minimumSizeHint();
-}
-
-void PlainLabel::changeEvent(QEvent *e) {
-    // A new style may draw another frame, a new font other glyphs: measured
-    // anew.
-    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange)
-        m_size = QSize();
-    QLabel::changeEvent(e);
 }
 
 } // namespace brivex

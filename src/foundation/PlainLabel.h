@@ -18,14 +18,13 @@ class PlainLabel : public QLabel {
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-  protected:
-    void changeEvent(QEvent *e) override;
-
   private:
     bool oneLineOfPlainText() const;
     QSize measure() const;
 
-    // What the last measured size was measured for.
+    // What the last measured size was measured for: a new text, font,
+    // frame (a frame sets the contents margins), indent, margin, alignment or
+    // least size is measured anew.
     struct Measured {
         QString text;
         QFont font;

@@ -66,21 +66,26 @@ int StatusPanel::indent() const {
                : 0;
 }
 
+int StatusPanel::extraWidth(const QFontMetrics &fm) const {
+    return frameWidth() > 0 ? std::max(0, fm.horizontalAdvance(QLatin1Char('x')) - 2 * kPanelMargin)
+                            : 0;
+}
+
 QSize StatusPanel::hintFor(const QString &text) const {
     const QFontMetrics fm = fontMetrics();
     const QRect br = fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text);
-    const int extra = frameWidth() > 0
-                          ? std::max(0, fm.horizontalAdvance(QLatin1Char('x')) - 2 * kPanelMargin)
-                          : 0;
     const QMargins m = contentsMargins();
-    const QSize contents(br.width() + 2 * kPanelMargin + extra, br.height() + 2 * kPanelMargin);
+    const QSize contents(br.width() + 2 * kPanelMargin + extraWidth(fm),
+                         br.height() + 2 * kPanelMargin);
     return QSize(contents.width() + m.left() + m.right(), contents.height() + m.top() + m.bottom())
         .expandedTo(minimumSize());
 }
 
 QSize StatusPanel::sizeHint() const {
-    if (m_hint.isEmpty())
+    if (m_hint.isEmpty()) {
         m_hint = hintFor(m_text);
+        m_hintIsLeast = fitsLeastWidth(m_text);
+    }
     return m_hint;
 }
 
@@ -96,10 +101,7 @@ bool StatusPanel::fitsLeastWidth(const QString &text) const {
         return false;
     const QFontMetrics fm = fontMetrics();
     const QMargins m = contentsMargins();
-    const int extra = frameWidth() > 0
-                          ? std::max(0, fm.horizontalAdvance(QLatin1Char('x')) - 2 * kPanelMargin)
-                          : 0;
-    const int room = minimumWidth() - 2 * kPanelMargin - extra - m.left() - m.right();
+    const int room = minimumWidth() - 2 * kPanelMargin - extraWidth(fm) - m.left() - m.right();
     int sum = 0;
     for (const QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() > 0xFF ||
@@ -117,7 +119,8 @@ void StatusPanel::setText(const QString &text) {
         return;
     // A caret position that changes on every key: no need to shape it to
     // know that the panel keeps its size.
-    if (!m_hint.isEmpty() && fitsLeastWidth(m_text) && fitsLeastWidth(text)) {
+    const bool least = fitsLeastWidth(text);
+    if (least && m_hintIsLeast && !m_hint.isEmpty()) {
         m_text = text;
         update(contentsRect());
         return;
@@ -125,6 +128,7 @@ void StatusPanel::setText(const QString &text) {
     const QSize before = sizeHint();
     m_text = text;
     m_hint = hintFor(text);
+    m_hintIsLeast = least;
     if (m_hint != before)
         updateGeometry();
     update(contentsRect());
@@ -133,6 +137,7 @@ void StatusPanel::setText(const QString &text) {
 void StatusPanel::changeEvent(QEvent *e) {
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
         m_hint = QSize();
+        m_hintIsLeast = false;
         updateGeometry();
     }
     QFrame::changeEvent(e);

@@ -31,10 +31,15 @@ class StatusPanel : public QFrame {
 
   private:
     QSize hintFor(const QString &text) const;
+    // What the panel asks for beyond the text and the margins.
+    int extraWidth(const QFontMetrics &fm) const;
     bool fitsLeastWidth(const QString &text) const;
     int indent() const;
     QString m_text;
     mutable QSize m_hint; // of m_text; empty when to be measured
+    // m_text fits the least width (fitsLeastWidth), so m_hint is the hint
+    // every such text gets.
+    mutable bool m_hintIsLeast = false;
 };
 
 // Status bar with panels numbered from 1. Each panel (objectName "Panel1",

@@ -95,24 +95,34 @@ int writeFailureNumber(int e) {
 
 namespace {
 
-// 0 when path now holds bytes, else the errno of the failure.
-int replaceFile(const QString &pathIn, const QByteArray &bytes) {
-    QString path = pathIn;
-    auto fail = [](int e) { return e ? e : EIO; };
-    QFileInfo info(path);
-    // A link is followed: the file it names is replaced, the link stays.
+// The file a replacement of pathIn replaces (a link is followed: the file it
+// names is replaced, the link stays) in path and info; 0 when it may be
+// replaced, else the errno of why not.
+int replaceable(const QString &pathIn, QString &path, QFileInfo &info) {
+    path = pathIn;
+    info = QFileInfo(path);
     if (info.isSymLink() && info.exists()) {
         path = info.canonicalFilePath();
         info = QFileInfo(path);
     }
-    const bool existed = info.exists();
-    if (existed && !info.isFile())
-        return fail(EISDIR);
+    if (info.exists() && !info.isFile())
+        return EISDIR;
     // A read-only file stays as it is (also for a user who could replace it).
-    if (existed && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
-        return fail(EACCES);
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+        return EACCES;
     if (!info.dir().exists())
-        return fail(ENOENT);
+        return ENOENT;
+    return 0;
+}
+
+// 0 when path now holds bytes, else the errno of the failure.
+int replaceFile(const QString &pathIn, const QByteArray &bytes) {
+    auto fail = [](int e) { return e ? e : EIO; };
+    QString path;
+    QFileInfo info;
+    if (const int refused = replaceable(pathIn, path, info))
+        return refused;
+    const bool existed = info.exists();
 
     QFile tmp;
     bool opened = false;
@@ -179,6 +189,15 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     if (e && errorNumber)
         *errorNumber = writeFailureNumber(e);
     return e == 0;
+}
+
+bool writeFileUnlessSame(const QString &path, const QByteArray &bytes, const QByteArray &current,
+                         QString *error, int *errorNumber) {
+    QString target;
+    QFileInfo info;
+    if (bytes == current && replaceable(path, target, info) == 0 && info.exists())
+        return true;
+    return writeFileSafely(path, bytes, error, errorNumber);
 }
 
 int removeWriteLeftovers(const QString &folder) {

@@ -16,6 +16,12 @@ namespace brivex {
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                      int *errorNumber = nullptr);
 
+// The same, except that a file which already holds exactly bytes (current:
+// its content as the caller read it) is left as it is, unreplaced. A file the
+// program may not replace is refused as by writeFileSafely.
+bool writeFileUnlessSame(const QString &path, const QByteArray &bytes, const QByteArray &current,
+                         QString *error = nullptr, int *errorNumber = nullptr);
+
 // The German sentence for a failed write of path (cause from errno when 0).
 QString writeFailureText(const QString &path, int errnoValue);
 // The run-time error number for an errno value of a failed write.
