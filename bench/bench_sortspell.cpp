@@ -254,7 +254,6 @@ void spellRun(benchmark::State &st, bool cold) {
         st.PauseTiming();
         if (cold)
             spell::setEngine(nullptr);
-        dlg::scriptAnswer(dlg::Yes);
         st.ResumeTiming();
         g_main->SpellCheckCommand();
     }

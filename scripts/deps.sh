@@ -6,7 +6,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6 qt6-translations-l10n
   libqt6printsupport6 libgl-dev
-  libhunspell-dev hunspell-de-de libfontconfig-dev
+  libhunspell-dev hunspell-de-de hunspell libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
   xvfb xauth x11-utils xclip imagemagick

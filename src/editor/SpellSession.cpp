@@ -126,7 +126,9 @@ bool Session::next() {
             replaceCurrent(*it);
             continue;
         }
-        if (m_ignoreAll.contains(w) || known(w)) {
+        const qsizetype end = s.start + s.length;
+        const bool period = end < m_text.size() && m_text[end] == QLatin1Char('.');
+        if (m_ignoreAll.contains(w) || known(w) || (period && known(w + QLatin1Char('.')))) {
             m_pos = s.start + s.length;
             continue;
         }
@@ -138,8 +140,13 @@ QStringList Session::suggestions() {
     return m_current.length ? m_engine.suggestions(word()) : QStringList();
 }
 
-void Session::replaceCurrent(const QString &to) {
+void Session::replaceCurrent(const QString &toIn) {
+    QString to = toIn;
+    const qsizetype end = m_current.start + m_current.length;
+    if (to.endsWith(QLatin1Char('.')) && end < m_text.size() && m_text[end] == QLatin1Char('.'))
+        to.chop(1);
     if (to != word()) {
+        m_edits.push_back({m_current.start, m_current.length, to});
         m_text.replace(m_current.start, m_current.length, to);
         m_changed = true;
     }

@@ -6,7 +6,8 @@
 // Words are runs of letters (umlauts and ß included) with hyphens inside
 // them. Skipped: words in capitals only (lettering is often set in
 // capitals), words holding digits, single letters, and whole web and mail
-// addresses.
+// addresses. A word followed by "." counts as right when the engine knows
+// it with its period (the abbreviations "usw.", "bzw.", "Nr." ...).
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -34,6 +35,15 @@ std::vector<WordSpan> checkableWords(const QString &text);
 // characters; wordAt receives the span's start within it.
 QString sentenceAround(const QString &text, WordSpan span, qsizetype *wordAt);
 
+// One accepted correction: the characters [start, start + length) of the
+// text as it stood at that moment became text.
+struct Edit {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString text;
+    bool operator==(const Edit &) const = default;
+};
+
 class Session {
   public:
     Session(QString text, SpellEngine &engine);
@@ -47,6 +57,8 @@ class Session {
     QStringList suggestions();
 
     // The answers. Each moves past the current word; next() finds the one after.
+    // A correction ending in "." for a word that a period follows keeps that
+    // period as the only one.
     void change(const QString &to);
     void changeAll(const QString &to);
     void ignore();
@@ -56,6 +68,9 @@ class Session {
 
     QString text() const { return m_text; }
     bool changed() const { return m_changed; }
+    // The corrections in the order they were made; applied one after the
+    // other to the text the session began with, they give text().
+    const std::vector<Edit> &edits() const { return m_edits; }
     // The text as the checker hands it back: paragraphs separated by CR.
     QString returnedText() const;
 
@@ -68,6 +83,7 @@ class Session {
     qsizetype m_pos = 0;
     WordSpan m_current;
     bool m_changed = false;
+    std::vector<Edit> m_edits;
     QHash<QString, QString> m_changeAll;
     QSet<QString> m_ignoreAll;
     QHash<QString, bool> m_known;

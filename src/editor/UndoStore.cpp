@@ -1,29 +1,32 @@
 #include "editor/UndoStore.h"
 
 #include "foundation/Helpers.h"
+#include "platform/AppError.h"
 #include "platform/SafeWrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 
-#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace brivex {
 
 namespace {
 
-std::atomic<int> g_listNumber{0};
-
 const QString kListPrefix = QStringLiteral("brivex-undo-");
 const QString kListSuffix = QStringLiteral(".lst");
+// The lock beside a list of earlier versions of the program.
 const QString kLockSuffix = QStringLiteral(".lock");
 
 // The names CreateTempFileName gives.
@@ -32,13 +35,36 @@ bool isSnapshotName(const QString &fileName) {
     return re.match(fileName).hasMatch();
 }
 
-bool ownedByUser(const QFileInfo &info) {
-#ifdef Q_OS_UNIX
-    return info.ownerId() == uint(::getuid());
-#else
-    Q_UNUSED(info);
-    return true;
+bool ownedByUser(const QFileInfo &info) { return info.ownerId() == uint(::getuid()); }
+
+// The German sentence for a snapshot that could not be stored in folder.
+QString stoppedText(const QString &folder, int e) {
+    QString cause;
+    switch (e) {
+    case EEXIST:
+        cause = QStringLiteral("sind alle Namen für Sicherungsdateien vergeben.");
+        break;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
 #endif
+        cause = QStringLiteral("ist kein Platz mehr frei.");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        cause = QStringLiteral("fehlt.");
+        break;
+    default:
+        cause = QStringLiteral("kann nicht geschrieben werden.");
+        break;
+    }
+    QString where = QDir::toNativeSeparators(folder);
+    if (where.isEmpty())
+        where = QStringLiteral("(keiner)");
+    return QStringLiteral("Für \"Rückgängig\" kann kein weiterer Schritt gesichert werden: Im "
+                          "temporären Ordner \"%1\" %2 Sie können weiterarbeiten; rückgängig "
+                          "machen lässt sich nur, was bis hierher gesichert wurde.")
+        .arg(where, cause);
 }
 
 } // namespace
@@ -89,24 +115,71 @@ void UndoStore::deleteFile(const QString &path) {
         QFile::remove(path); // a file that stays is left without notice
 }
 
-void UndoStore::listFile(const QString &path) {
-    if (!m_list) {
-        const QString base = QFileInfo(path).absolutePath() + QLatin1Char('/') + kListPrefix +
-                             QString::number(QCoreApplication::applicationPid()) +
-                             QLatin1Char('-') + QString::number(++g_listNumber);
-        auto lock = std::make_unique<QLockFile>(base + kListSuffix + kLockSuffix);
-        lock->setStaleLockTime(0); // held as long as this run goes on
-        if (!lock->tryLock(0))
-            return;
-        auto list = std::make_unique<QFile>(base + kListSuffix);
-        if (!list->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text,
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return;
-        m_lock = std::move(lock);
-        m_list = std::move(list);
+bool UndoStore::openList(const QString &folder) {
+    const QString stem = folder + QLatin1Char('/') + kListPrefix +
+                         QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString path =
+            stem + QString::number(QRandomGenerator::system()->generate64(), 16) + kListSuffix;
+        // Never through a link, never a file that is there already, for the
+        // user only from the start.
+        const int fd =
+            ::open(QFile::encodeName(path).constData(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            ::unlink(QFile::encodeName(path).constData());
+            return false;
+        }
+        m_listFd = fd;
+        m_listPath = path;
+        return true;
     }
-    m_list->write(QFile::encodeName(path) + '\n');
-    m_list->flush();
+    return false;
+}
+
+void UndoStore::closeList(bool remove) {
+    if (m_listFd < 0)
+        return;
+    if (remove)
+        ::unlink(QFile::encodeName(m_listPath).constData());
+    ::close(m_listFd); // releases the lock
+    m_listFd = -1;
+    m_listPath.clear();
+}
+
+void UndoStore::listFile(const QString &path) {
+    if (m_listFd < 0 && !openList(QFileInfo(path).absolutePath()))
+        return;
+    const QByteArray line = QFile::encodeName(path) + '\n';
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(m_listFd, line.constData() + done, size_t(line.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+void UndoStore::stopped(int errnoValue) {
+    if (m_noticeGiven)
+        return;
+    m_noticeGiven = true;
+    QString folder = QDir::tempPath();
+    if (folder.isEmpty()) {
+        // The folder named by the environment does not exist.
+        folder = QDir::cleanPath(qEnvironmentVariable("TMPDIR"));
+        errnoValue = ENOENT;
+    }
+    if (m_notice)
+        m_notice(stoppedText(folder, errnoValue));
 }
 
 void UndoStore::dropAfterIndex() {
@@ -130,15 +203,20 @@ bool UndoStore::addSlot(const UndoDocument &doc) {
     Slot s;
     s.caret = doc.caret();
     QString path;
+    errno = 0;
     if (CreateTempFileName(path)) {
         listFile(path);
         const QByteArray bytes = doc.save();
-        if (writeFileSafely(path, bytes)) {
+        int number = 0;
+        if (writeFileSafely(path, bytes, nullptr, &number)) {
             s.path = path;
             m_bytesWritten += bytes.size();
         } else {
             deleteFile(path); // an empty or partial file is never loaded
+            stopped(number == err::DiskFull ? ENOSPC : EIO);
         }
+    } else {
+        stopped(errno ? errno : EIO);
     }
     m_slots.push_back(s);
     m_index = count();
@@ -208,41 +286,50 @@ void UndoStore::clear() {
     m_index = 0;
     m_capacity = 10;
     m_shownKnown = false;
-    if (m_list) {
-        m_list->close();
-        m_list->remove();
-        m_list.reset();
-    }
-    if (m_lock) {
-        m_lock->unlock();
-        m_lock.reset();
-    }
+    closeList(true);
 }
 
 int UndoStore::removeLeftovers(const QString &folder) {
     int removed = 0;
     const QDir dir(folder);
     const QStringList lists = dir.entryList({kListPrefix + QStringLiteral("*") + kListSuffix},
-                                            QDir::Files | QDir::Hidden);
+                                            QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : lists) {
         const QString listPath = dir.filePath(name);
         const QFileInfo listInfo(listPath);
-        if (!ownedByUser(listInfo))
+        // Only a list of the user's own, never one reached through a link.
+        const int fd =
+            ::open(QFile::encodeName(listPath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
             continue;
-        QLockFile lock(listPath + kLockSuffix);
-        lock.setStaleLockTime(0);
-        // A lock that is held belongs to a run still going; the lock of a run
-        // that has ended is taken over here.
-        if (!lock.tryLock(0))
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+            ::close(fd);
             continue;
-        QFile list(listPath);
-        if (list.open(QIODevice::ReadOnly)) {
+        }
+        // A lock that is held belongs to a run still going.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        // Earlier versions kept their lock in a file beside the list.
+        std::unique_ptr<QLockFile> oldLock;
+        if (QFileInfo::exists(listPath + kLockSuffix)) {
+            oldLock = std::make_unique<QLockFile>(listPath + kLockSuffix);
+            oldLock->setStaleLockTime(0);
+            if (!oldLock->tryLock(0)) {
+                ::close(fd);
+                continue;
+            }
+        }
+        QFile list;
+        if (list.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
             while (!list.atEnd()) {
                 const QString path = QFile::decodeName(list.readLine().trimmed());
                 const QFileInfo info(path);
                 if (path.isEmpty() || !isSnapshotName(info.fileName()) ||
-                    info.absolutePath() != listInfo.absolutePath() || !info.isFile() ||
-                    !ownedByUser(info))
+                    info.absolutePath() != listInfo.absolutePath() || info.isSymLink() ||
+                    !info.isFile() || !ownedByUser(info))
                     continue;
                 if (QFile::remove(path))
                     ++removed;
@@ -250,7 +337,9 @@ int UndoStore::removeLeftovers(const QString &folder) {
             list.close();
         }
         QFile::remove(listPath);
-        lock.unlock();
+        ::close(fd);
+        if (oldLock)
+            oldLock->unlock();
     }
     return removed;
 }

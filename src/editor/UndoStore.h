@@ -23,21 +23,25 @@
 //  * At most maxSlots slots: past it the oldest slot is dropped and its file
 //    deleted.
 //
-// Every snapshot file is also listed in a list file of this run beside a
-// lock, so that removeLeftovers() can delete what a run that ended without
-// clearing its store left behind, and nothing of a copy still running.
+// Every snapshot file is also listed in a list file of this run, so that
+// removeLeftovers() can delete what a run that ended without clearing its
+// store left behind, and nothing of a copy still running: the run holds a
+// lock on its list (flock) as long as it goes on. The list is created
+// exclusively (never through a link), for the user only, under a name
+// nobody can guess.
+//
+// When a snapshot cannot be stored (the temporary folder is full, missing,
+// not writable, or every snapshot name is taken) the store says so once, in
+// German and naming the folder, through the notice callback; typing goes on.
 //
 // Widget-free: the editor is reached through UndoDocument.
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-
-class QLockFile;
 
 namespace brivex {
 
@@ -64,6 +68,12 @@ class UndoStore {
     bool redo(const UndoDocument &doc);
     // Deletes every snapshot file and empties the store.
     void clear();
+
+    // Called once, with a German sentence naming the temporary folder, the
+    // first time a snapshot cannot be stored.
+    void setNotice(std::function<void(const QString &text)> notice) {
+        m_notice = std::move(notice);
+    }
 
     // Whether an undo / redo would change the document now.
     bool canUndo(quint64 currentRevision) const;
@@ -99,6 +109,10 @@ class UndoStore {
     void dropAfterIndex();
     void deleteFile(const QString &path);
     void listFile(const QString &path);
+    bool openList(const QString &folder);
+    void closeList(bool remove);
+    // A snapshot could not be stored; errnoValue tells why.
+    void stopped(int errnoValue);
     // Highest usable slot <= n, lowest usable slot >= n (0 = none).
     int usableAtOrBelow(int n) const;
     int usableAtOrAbove(int n) const;
@@ -111,9 +125,11 @@ class UndoStore {
     bool m_shownKnown = false; // the editor showed slot m_index at m_shownRevision
     quint64 m_shownRevision = 0;
     qint64 m_bytesWritten = 0;
-    // This run's list of snapshot files and its lock.
-    std::unique_ptr<QFile> m_list;
-    std::unique_ptr<QLockFile> m_lock;
+    // This run's list of snapshot files, open and locked while m_listFd >= 0.
+    int m_listFd = -1;
+    QString m_listPath;
+    std::function<void(const QString &)> m_notice;
+    bool m_noticeGiven = false;
 };
 
 } // namespace brivex

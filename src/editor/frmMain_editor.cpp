@@ -11,6 +11,7 @@
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
+#include "platform/Dialogs.h"
 #include "platform/Units.h"
 
 #include <QAction>
@@ -85,6 +86,13 @@ EditorSide::EditorSide(frmMain *m) : QObject(m), w(m) {
         box->setSelStart(caret);
         restoring = false;
     };
+    // Undo that cannot store its steps any more says so once, after the key
+    // that met it has gone through.
+    store.setNotice([this](const QString &text) {
+        QTimer::singleShot(0, this, [text] {
+            dlg::MsgBox(text, int(dlg::OkOnly) + dlg::Exclamation, QStringLiteral("Brivex"));
+        });
+    });
 }
 
 // ---------------------------------------------------------------------------

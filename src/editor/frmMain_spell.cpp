@@ -1,44 +1,61 @@
 // The main window's spell check (cmdSpellcheck, mnuSpelling Ctrl+P): the
 // editor's plain text goes through frmSpell; when the user changed words and
-// did not cancel, the corrected text replaces the document as plain text.
+// did not cancel, each correction replaces its word in the document, in that
+// word's format, so the rest of the document stays as it was. One snapshot
+// is taken before, so one undo takes back the whole check.
 #include "editor/SpellSession.h"
 #include "editor/frmSpell.h"
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
-#include "foundation/Helpers.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/RichBox.h"
 #include "platform/SpellEngine.h"
 
 #include <QAction>
 #include <QPushButton>
-#include <QTextCharFormat>
-#include <QTextCursor>
+
+#include <algorithm>
 
 namespace brivex {
 
 namespace {
-QString warningText() {
-    return QStringLiteral(
-        "ACHTUNG: Die Rechtschreibprüfung entfernt alle Formatierung aus Ihren Texten. "
-        "Wollen Sie fortfahren?\r\r"
-        "HINWEIS: Das Problem liegt leider an der Schnittstelle zu Hunspell mit dem "
-        "deutschen Wörterbuch (hunspell-de-de), auf die wir Programmtechnisch keinen "
-        "Einfluss haben. Wir versuchen jedoch mit den Entwicklern von Hunspell den "
-        "Fehler für das nächste Update zu beheben!");
-}
-
 QString missingText() {
     return QStringLiteral(
         "Um die Rechtschreibprüfung nutzen zu können müssen Sie\r"
         "das deutsche Wörterbuch für Hunspell (Paket hunspell-de-de) auf Ihrem System "
         "installiert haben!");
 }
+// Where a position of the text lands after text [start, start + length)
+// became replacement characters long.
+int shifted(int pos, const spell::Edit &e, int replacement) {
+    const int start = int(e.start), end = int(e.start + e.length);
+    if (pos >= end)
+        return pos + replacement - int(e.length);
+    if (pos > start)
+        return start + std::min(pos - start, replacement);
+    return pos;
+}
+
+// Each correction replaces its word in place; the selection follows.
+void applyCorrections(RichBox *box, const std::vector<spell::Edit> &edits) {
+    int start = box->SelStart();
+    int end = start + box->SelLength();
+    for (const spell::Edit &e : edits) {
+        // In the word's own format: setSelText takes that of its first character.
+        box->select(int(e.start), int(e.length));
+        box->setSelText(e.text);
+        start = shifted(start, e, int(e.text.size()));
+        end = shifted(end, e, int(e.text.size()));
+    }
+    box->select(start, end - start);
+    // The selection the editor puts back when it gets the focus again.
+    state::EditorSelStart = start;
+    state::EditorSelLength = end - start;
+}
 } // namespace
 
 void frmMain::SpellCheckCommand() {
-    if (dlg::MsgBox(warningText(), int(dlg::YesNo) + dlg::Exclamation,
-                    QStringLiteral("Rechtschreibprüfung")) != dlg::Yes)
-        return;
     SpellCheck();
     tryStep([this] { Calc(); });
     tryStep([this] { rtfText->setFocus(); });
@@ -66,16 +83,8 @@ void frmMain::SpellCheck() {
     // Cancelled, or nothing changed: the document stays as it was, formatting
     // and saved state included.
     if (accepted && session.changed()) {
-        const QString returned = InsertNewLineChars(session.returnedText());
         tryStep([this] { Backup(); });
-        // Plain text in the box's own face, whatever the caret stood on.
-        tryStep([&] {
-            QTextCursor c = rtfText->textCursor();
-            c.clearSelection();
-            rtfText->setTextCursor(c);
-            rtfText->setCurrentCharFormat(QTextCharFormat());
-            rtfText->setText(returned);
-        });
+        tryStep([&] { applyCorrections(rtfText, session.edits()); });
     }
     tryStep([this] { Calc(); });
 }

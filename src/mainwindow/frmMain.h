@@ -403,7 +403,7 @@ class frmMain : public QMainWindow {
     static std::function<void(const char *)> &sortStepHook();
 
     // --- spell check (editor/frmMain_spell.cpp)
-    // cmdSpellcheck / mnuSpelling: the warning, SpellCheck, Calc, focus.
+    // cmdSpellcheck / mnuSpelling: SpellCheck, Calc, focus.
     void SpellCheckCommand();
     void SpellCheck();
     void wireSpell();

@@ -115,6 +115,33 @@ int replaceable(const QString &pathIn, QString &path, QFileInfo &info) {
     return 0;
 }
 
+// What a file made new gets: read and write as far as the umask allows.
+QFileDevice::Permissions newFilePermissions() {
+    static const QFileDevice::Permissions perms = [] {
+        unsigned mask = 022;
+#if defined(Q_OS_LINUX)
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("Umask:"))
+                    mask = line.mid(6).trimmed().toUInt(nullptr, 8);
+#endif
+        QFileDevice::Permissions p;
+        const std::pair<unsigned, QFileDevice::Permissions> bits[] = {
+            {0400, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+            {0200, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+            {0040, QFileDevice::ReadGroup},
+            {0020, QFileDevice::WriteGroup},
+            {0004, QFileDevice::ReadOther},
+            {0002, QFileDevice::WriteOther}};
+        for (const auto &[bit, perm] : bits)
+            if (!(mask & bit))
+                p |= perm;
+        return p;
+    }();
+    return perms;
+}
+
 // 0 when path now holds bytes, else the errno of the failure.
 int replaceFile(const QString &pathIn, const QByteArray &bytes) {
     auto fail = [](int e) { return e ? e : EIO; };
@@ -130,8 +157,11 @@ int replaceFile(const QString &pathIn, const QByteArray &bytes) {
     for (int attempt = 0; attempt < 20 && !opened; ++attempt) {
         tmp.setFileName(temporaryName(path));
         errno = 0;
-        // Unbuffered: a failed write is seen here, not lost in a buffer.
-        opened = tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+        // Unbuffered: a failed write is seen here, not lost in a buffer. For
+        // the user only from the first byte; the mode the file is to have is
+        // set once it is complete.
+        opened = tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         openErrno = errno;
         if (!opened && openErrno != EEXIST)
             break;
@@ -165,8 +195,7 @@ int replaceFile(const QString &pathIn, const QByteArray &bytes) {
         return abandon(errno ? errno : EIO);
     if (QFileInfo(tmp.fileName()).size() != bytes.size())
         return abandon(ENOSPC);
-    if (existed)
-        tmp.setPermissions(info.permissions());
+    tmp.setPermissions(existed ? info.permissions() : newFilePermissions());
 
     std::error_code ec;
     std::filesystem::rename(fsPath(tmp.fileName()), fsPath(path), ec);

@@ -9,15 +9,24 @@
 #include "platform/Dialogs.h"
 #include "platform/HunspellEngine.h"
 #include "support/MainWindowTest.h"
+#include "support/RealModals.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <memory>
@@ -106,6 +115,41 @@ TEST(SpellSession, AnswersChangeTheText) {
     EXPECT_EQ(e.added, QStringList{"und"});
 }
 
+TEST(SpellSession, AWordBeforeAPeriodIsCheckedWithItAndNeverGetsASecondOne) {
+    // Known with their period only, as in the German dictionary.
+    ListEngine e({"Schilder", "und", "mehr", "Ende", "mit", "Fehler", "usw.", "Nr."});
+    struct Case {
+        const char *text;
+        const char *stop;   // the one word the check stops on ("" = none)
+        const char *answer; // typed into "Ändern in"
+        const char *result;
+        spell::Edit edit;
+    };
+    const Case cases[] = {
+        {"Schilder usw. und Nr. mehr", "", "", "Schilder usw. und Nr. mehr", {}},
+        {"Schilder usw und mehr", "usw", "usw.", "Schilder usw. und mehr", {9, 3, "usw."}},
+        {"Schilder uws. und mehr", "uws", "usw.", "Schilder usw. und mehr", {9, 3, "usw"}},
+        {"Ende mit Fehlr.", "Fehlr", "Fehler", "Ende mit Fehler.", {9, 5, "Fehler"}},
+        {"Ende mit Fehlr. Ende", "Fehlr", "Fehler.", "Ende mit Fehler. Ende", {9, 5, "Fehler"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        spell::Session s(QString::fromUtf8(c.text), e);
+        if (!*c.stop) {
+            EXPECT_FALSE(s.next());
+            EXPECT_TRUE(s.edits().empty());
+            continue;
+        }
+        ASSERT_TRUE(s.next());
+        EXPECT_EQ(s.word(), QString::fromUtf8(c.stop));
+        s.change(QString::fromUtf8(c.answer));
+        EXPECT_FALSE(s.next());
+        EXPECT_EQ(s.text(), QString::fromUtf8(c.result));
+        ASSERT_EQ(s.edits().size(), 1u);
+        EXPECT_EQ(s.edits().front(), c.edit);
+    }
+}
+
 bool haveGermanDictionary() {
     return QFileInfo::exists(HunspellEngine::defaultFolder() + QStringLiteral("/de_DE.dic"));
 }
@@ -161,6 +205,55 @@ TEST_F(Hunspell, AWordListThatCannotBeSavedIsReported) {
     EXPECT_TRUE(e.isCorrect(QStringLiteral("Brivexfolie"))); // known for this run
 }
 
+// A run of the document with its own format.
+struct Run {
+    const char16_t *text;
+    bool italic = false;
+    int color = 0;
+    bool underline = false;
+};
+
+// The runs one after the other, all bold at 16 points, each in its format.
+QString formattedRtf(const std::vector<Run> &runs) {
+    RichBox box;
+    QString text;
+    for (const Run &r : runs)
+        text += QString::fromUtf16(r.text);
+    box.setText(text);
+    box.selectAll();
+    box.setSelBold(true);
+    box.setSelFontSize(16);
+    int at = 0;
+    for (const Run &r : runs) {
+        const int n = int(QString::fromUtf16(r.text).size());
+        box.select(at, n);
+        box.setSelItalic(r.italic);
+        box.setSelColor(r.color);
+        box.setSelUnderline(r.underline);
+        at += n;
+    }
+    return box.TextRTF();
+}
+
+// The document as a box of the program's own writes it.
+QString normalized(const QString &rtf) {
+    RichBox box;
+    box.setTextRTF(rtf);
+    return box.TextRTF();
+}
+
+// The word the dialog marks in its sentence (red and bold).
+QString markedWord(const frmSpell &d) {
+    QString word;
+    for (QTextBlock b = d.txtSentence->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontWeight() == QFont::Bold)
+                word += it.fragment().text();
+    return word;
+}
+
+// The spell check as the user gives it: Ctrl+P to the editor of the active
+// main window, the dialog running its own modal loop, answered from a timer.
 class SpellWindow : public test::DocumentCommandTest {
   protected:
     void SetUp() override {
@@ -168,19 +261,50 @@ class SpellWindow : public test::DocumentCommandTest {
             GTEST_SKIP() << "hunspell-de-de not installed";
         DocumentCommandTest::SetUp(); // the spelling engine is a fresh one, with this test's config
                                       // folder
+        showMain();
+        box->setFocus();
+        QApplication::processEvents();
     }
     void formattedText(const QString &text) { savedFormattedText(text, 16, false); }
-    void onDialog(std::function<void(frmSpell &)> steps) { onModal<frmSpell>(std::move(steps)); }
+    // Ctrl+P with the dialog's steps run on the real dialog.
+    void check(std::function<void(frmSpell &)> steps) {
+        modals.then([steps](QWidget *m) {
+            auto *d = qobject_cast<frmSpell *>(m);
+            ASSERT_NE(d, nullptr) << m->metaObject()->className();
+            steps(*d);
+        });
+        checkByKey();
+    }
+    void checkByKey() {
+        key(Qt::Key_P, Qt::ControlModifier);
+        modals.settle();
+        EXPECT_TRUE(modals.allAnswered());
+        EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(",").toStdString();
+        EXPECT_TRUE(modals.leftOpen().isEmpty());
+    }
     void expectUnchanged() { expectDocumentUnchanged(); }
+
+    test::RealModals modals;
 };
 
-TEST_F(SpellWindow, CorrectsThroughTheDialogButtons) {
+TEST_F(SpellWindow, CorrectionsKeepTheFormattingAndOneUndoTakesTheCheckBack) {
     state::CountBlanks = 1;
-    formattedText(
-        QStringLiteral("Die Beschriftng ist fertig.\r\nZweite Zeile mit Fehlr und Fehlr.\r\n"
-                       "Der Name Brivexfolie bleibt, WERBUNG ohnehin."));
-    dlg::scriptAnswer(dlg::Yes);
-    onDialog([](frmSpell &d) {
+    const int red = 255, blue = 16711680;
+    box->setTextRTF(formattedRtf({{u"Die "},
+                                  {u"Beschriftng", true, red},
+                                  {u" ist "},
+                                  {u"fertig", false, 0, true},
+                                  {u".\r\nZweite Zeile mit "},
+                                  {u"Fehlr", false, blue},
+                                  {u" und "},
+                                  {u"Fehlr"},
+                                  {u".\r\nDer Name Brivexfolie bleibt, WERBUNG ohnehin."}}));
+    box->setSelStart(0);
+    state::DocumentSaved = 1;
+    w->txtProzentDM->setText(QStringLiteral("5.00"));
+    const QString before = box->TextRTF();
+    // No warning first: the dialog is the first window to come up.
+    check([](frmSpell &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Rechtschreibprüfung"));
         EXPECT_EQ(d.txtSentence->toPlainText(), QStringLiteral("Die Beschriftng ist fertig."));
         const auto found =
@@ -195,74 +319,121 @@ TEST_F(SpellWindow, CorrectsThroughTheDialogButtons) {
         d.txtChangeTo->setText(QStringLiteral("Fehler"));
         QTest::mouseClick(d.cmdChangeAll, Qt::LeftButton);
 
-        EXPECT_TRUE(d.txtSentence->toPlainText().contains(QStringLiteral("Brivexfolie")));
+        EXPECT_EQ(markedWord(d), QStringLiteral("Brivexfolie"));
         QTest::mouseClick(d.cmdAdd, Qt::LeftButton);
         EXPECT_TRUE(d.finished());
     });
-    w->cmdSpellcheck->click();
-    ASSERT_GE(dlg::shownBoxes().size(), 1u);
-    EXPECT_EQ(dlg::shownBoxes().front().title, QStringLiteral("Rechtschreibprüfung"));
-    EXPECT_EQ(dlg::shownBoxes().front().style, int(dlg::YesNo) + dlg::Exclamation);
-    EXPECT_TRUE(dlg::shownBoxes().front().prompt.startsWith(
-        QStringLiteral("ACHTUNG: Die Rechtschreibprüfung entfernt alle Formatierung")));
-    EXPECT_EQ(
-        w->rtfText->Text(),
-        QStringLiteral("Die Beschriftung ist fertig.\r\nZweite Zeile mit Fehler und Fehler.\r\n"
-                       "Der Name Brivexfolie bleibt, WERBUNG ohnehin."));
-    w->rtfText->selectAll();
-    EXPECT_EQ(w->rtfText->SelBold(), false); // plain text now
+    ASSERT_EQ(modals.seen().size(), 1);
+    // Each corrected word in its own format, everything else as it was.
+    const QString checked = formattedRtf({{u"Die "},
+                                          {u"Beschriftung", true, red},
+                                          {u" ist "},
+                                          {u"fertig", false, 0, true},
+                                          {u".\r\nZweite Zeile mit "},
+                                          {u"Fehler", false, blue},
+                                          {u" und "},
+                                          {u"Fehler"},
+                                          {u".\r\nDer Name Brivexfolie bleibt, WERBUNG ohnehin."}});
+    EXPECT_EQ(normalized(box->TextRTF()), checked);
     EXPECT_EQ(state::DocumentSaved, 0);
     EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(test::readBytes(HunspellEngine::defaultPersonalFile()).contains("Brivexfolie"));
     // The totals are those of the corrected text.
-    EXPECT_EQ(state::TextLength, w->rtfText->Text().remove(QStringLiteral("\r\n")).size());
-    // The snapshot taken before brings the old text back.
-    w->Undo();
-    EXPECT_TRUE(w->rtfText->Text().startsWith(QStringLiteral("Die Beschriftng ist fertig.")));
+    EXPECT_EQ(state::TextLength, box->Text().remove(QStringLiteral("\r\n")).size());
+    EXPECT_EQ(w->lblTextlenBox->text(), QString::number(state::TextLength));
+    EXPECT_TRUE(box->hasFocus());
+
+    // One undo takes back the whole check, one redo brings it again.
+    key(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(box->TextRTF(), before);
+    key(Qt::Key_F2);
+    EXPECT_EQ(normalized(box->TextRTF()), checked);
+}
+
+TEST_F(SpellWindow, ALetterStopsOnItsMisspellingsAndOnNoAbbreviation) {
+    // 312 words, 15 of them misspelt, and "usw.", "bzw.", "ca.", "zzgl.",
+    // "inkl.", "Nr." and "Dr." written as they should be.
+    QFile f(QStringLiteral(SPELL_FIXTURES "/geschaeftsbrief.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString letter = QString::fromUtf8(f.readAll());
+    ASSERT_EQ(letter.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size(),
+              312);
+    formattedText(letter);
+    const QString original = box->Text();
+    QStringList stops;
+    check([&](frmSpell &d) {
+        // Every suggestion taken as the dialog offers it.
+        for (int guard = 0; !d.finished() && guard < 40; ++guard) {
+            stops << markedWord(d);
+            QTest::mouseClick(d.cmdChange, Qt::LeftButton);
+        }
+    });
+    const QStringList misspelt = {"Anfrge", "Agebot",    "Beschriftng", "Schaufenstr",
+                                  "Folei",  "Werbetafl", "Montge",      "Lieferng",
+                                  "Auftrg", "Entwruf",   "Rechnug",     "Zahlng",
+                                  "Wier",   "bestätign", "freundlichn"};
+    EXPECT_EQ(stops, misspelt);
+    // What Hunspell's own list command finds in the letter (a period that
+    // ends a sentence it keeps with the word).
+    const QString cli = QStandardPaths::findExecutable(QStringLiteral("hunspell"));
+    if (!cli.isEmpty()) {
+        QProcess p;
+        p.start(cli, {QStringLiteral("-d"), QStringLiteral("de_DE"), QStringLiteral("-l"),
+                      QStringLiteral(SPELL_FIXTURES "/geschaeftsbrief.txt")});
+        ASSERT_TRUE(p.waitForFinished());
+        QStringList listed = QString::fromUtf8(p.readAllStandardOutput())
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString &word : listed)
+            if (word.endsWith(QLatin1Char('.')))
+                word.chop(1);
+        EXPECT_EQ(listed, misspelt);
+    }
+    // The abbreviations are as they were, none with a second period.
+    const QString text = box->Text();
+    for (const char *a : {"usw.,", "bzw. ", "ca. ", "zzgl. ", "inkl. ", "Nr. ", "Dr. "})
+        EXPECT_EQ(text.count(QString::fromUtf8(a)), original.count(QString::fromUtf8(a))) << a;
+    EXPECT_FALSE(text.contains(QStringLiteral("..")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Auftrag. Vor der Fertigung")));
 }
 
 TEST_F(SpellWindow, IgnoreAndIgnoreAllLeaveTheWords) {
     formattedText(QStringLiteral("Fehlr hier, Quatschwortx und Quatschwortx."));
-    dlg::scriptAnswer(dlg::Yes);
     int stops = 0;
-    onDialog([&](frmSpell &d) {
+    modals.then([&](QWidget *m) {
+        auto *d = qobject_cast<frmSpell *>(m);
+        ASSERT_NE(d, nullptr);
         ++stops;
-        QTest::mouseClick(d.cmdIgnore, Qt::LeftButton);
-        EXPECT_TRUE(d.txtSentence->toPlainText().contains(QStringLiteral("Quatschwortx")));
-        QTest::mouseClick(d.cmdIgnoreAll, Qt::LeftButton);
-        EXPECT_TRUE(d.finished());
+        QTest::mouseClick(d->cmdIgnore, Qt::LeftButton);
+        EXPECT_EQ(markedWord(*d), QStringLiteral("Quatschwortx"));
+        QTest::mouseClick(d->cmdIgnoreAll, Qt::LeftButton);
+        EXPECT_TRUE(d->finished());
     });
-    w->mnuSpelling->trigger();
+    triggerAction("mnuSpelling");
+    modals.settle();
+    EXPECT_TRUE(modals.allAnswered());
     EXPECT_EQ(stops, 1);
     expectUnchanged(); // nothing changed: formatting and saved state stay
 }
 
 TEST_F(SpellWindow, CancelLeavesTheDocumentUntouched) {
     formattedText(QStringLiteral("Die Beschriftng und Fehlr."));
-    dlg::scriptAnswer(dlg::Yes);
-    onDialog([](frmSpell &d) {
+    check([](frmSpell &d) {
         QTest::mouseClick(d.cmdChange, Qt::LeftButton); // one change made ...
-        QTest::mouseClick(d.cmdCancel, Qt::LeftButton); // ... then cancelled
+        QTest::keyClick(&d, Qt::Key_Escape);            // ... then cancelled
         EXPECT_TRUE(d.cancelled());
     });
-    w->cmdSpellcheck->click();
+    expectUnchanged();
+    // Nothing to undo from the check either.
+    key(Qt::Key_U, Qt::ControlModifier);
     expectUnchanged();
 }
 
 TEST_F(SpellWindow, ACorrectTextOpensNoDialogAndChangesNothing) {
-    formattedText(QStringLiteral("Das Schild ist fertig und die Größe stimmt."));
-    dlg::scriptAnswer(dlg::Yes);
-    w->cmdSpellcheck->click();
+    formattedText(QStringLiteral("Das Schild ist fertig und die Größe stimmt, usw."));
+    click("cmdSpellcheck");
+    EXPECT_TRUE(modals.seen().isEmpty());
+    EXPECT_TRUE(modals.unexpected().isEmpty());
     EXPECT_FALSE(frmMain::shownWindows().contains(QStringLiteral("frmSpell")));
-    expectUnchanged();
-}
-
-TEST_F(SpellWindow, NoToTheWarningDoesNothing) {
-    formattedText(QStringLiteral("Die Beschriftng."));
-    dlg::scriptAnswer(dlg::No);
-    w->cmdSpellcheck->click();
-    EXPECT_EQ(dlg::shownBoxes().size(), 1u);
-    EXPECT_TRUE(frmMain::shownWindows().isEmpty());
     expectUnchanged();
 }
 
@@ -271,15 +442,15 @@ TEST_F(SpellWindow, WithoutTheDictionaryOnlyTheMessage) {
     spell::setEngine(std::make_unique<HunspellEngine>(empty.path(), QStringLiteral("de_DE"),
                                                       HunspellEngine::defaultPersonalFile()));
     formattedText(QStringLiteral("Die Beschriftng."));
-    dlg::scriptAnswer(dlg::Yes);
-    w->cmdSpellcheck->click();
-    ASSERT_EQ(dlg::shownBoxes().size(), 2u);
-    const dlg::ShownBox &b = dlg::shownBoxes()[1];
+    modals.thenClick(QStringLiteral("OK"));
+    checkByKey();
+    ASSERT_EQ(modals.boxes().size(), 1u);
+    const test::RealModals::Box &b = modals.boxes().front();
     EXPECT_EQ(b.title, QStringLiteral("Fehler"));
-    EXPECT_EQ(b.style, int(dlg::OkOnly) + dlg::Critical);
-    EXPECT_TRUE(b.prompt.contains(QStringLiteral("hunspell-de-de")));
-    EXPECT_TRUE(b.prompt.startsWith(
-        QStringLiteral("Um die Rechtschreibprüfung nutzen zu können müssen Sie\r")));
+    EXPECT_EQ(b.icon, QMessageBox::Critical);
+    EXPECT_TRUE(b.text.contains(QStringLiteral("hunspell-de-de")));
+    EXPECT_TRUE(b.text.startsWith(
+        QStringLiteral("Um die Rechtschreibprüfung nutzen zu können müssen Sie\n")));
     EXPECT_TRUE(frmMain::shownWindows().isEmpty());
     expectUnchanged();
 }

@@ -18,6 +18,7 @@ target_link_libraries(test_clipboard_x11 PRIVATE brivex_ui GTest::gtest Qt6::Tes
 gtest_discover_tests(test_clipboard_x11 DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 brivex_test(test_sortspell tests/editor/line_sorter_test.cpp tests/editor/sort_window_test.cpp
   tests/editor/spell_test.cpp)
+target_compile_definitions(test_sortspell PRIVATE SPELL_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/spell")
 brivex_core_test(test_container_records tests/editor/container_records_test.cpp)
 brivex_test(test_container_window tests/editor/container_window_test.cpp
   tests/editor/container_commands_test.cpp tests/support/PdfTools.cpp tests/support/CupsQueue.cpp)

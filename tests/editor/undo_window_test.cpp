@@ -2,13 +2,29 @@
 // change per step both ways, the commands' states, the snapshot files, the
 // caret after the toolbar undo, and the store kept by a cancelled exit.
 #include "EditorWindow.h"
+#include "support/RealModals.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brivex;
 
@@ -101,30 +117,193 @@ TEST_F(UndoWindow, TheEleventhSnapshotGrowsTheListsWithNothingLost) {
     }
 }
 
-TEST_F(UndoWindow, ClearUndoDeletesEverySnapshotFile) {
+TEST_F(UndoWindow, NewDeletesEverySnapshotFile) {
     typeText(QStringLiteral("0123456789012345678901234"));
     EXPECT_EQ(store().count(), 25);
     EXPECT_EQ(snapshotFiles().size(), 25);
-    w->ClearUndo();
+    {
+        // Ctrl+N, and "Nein" to the question whether to save.
+        test::RealModals modals;
+        modals.thenClick(QStringLiteral("&Nein"));
+        key(Qt::Key_N, Qt::ControlModifier);
+        modals.settle();
+        EXPECT_TRUE(modals.allAnswered());
+        EXPECT_TRUE(modals.unexpected().isEmpty());
+    }
+    EXPECT_EQ(box->Text(), "");
     EXPECT_TRUE(snapshotFiles().isEmpty());
     EXPECT_FALSE(w->mnuUndo->isEnabled());
     EXPECT_FALSE(w->mnuRedo->isEnabled());
-    // An undo on the empty store changes nothing.
-    const QString before = box->Text();
-    w->Undo(false);
-    EXPECT_EQ(box->Text(), before);
+    // The next snapshot is slot 1 again.
     typeText(QStringLiteral("x"));
     EXPECT_EQ(store().index(), 1);
+    EXPECT_EQ(snapshotFiles().size(), 1);
 }
 
-TEST_F(UndoWindow, WithoutATemporaryFolderUndoChangesNothing) {
-    qputenv("TMPDIR", (env.temp() + QStringLiteral("/nicht-da")).toLocal8Bit());
+TEST_F(UndoWindow, WithoutATemporaryFolderUndoChangesNothingAndSaysSoOnce) {
+    const QString missing = env.temp() + QStringLiteral("/nicht-da");
+    qputenv("TMPDIR", missing.toLocal8Bit());
     typeText(QStringLiteral("AB"));
     undoByKey();
-    w->Undo(true);
+    click("cmdUndo");
     redoByKey();
+    QApplication::processEvents();
     EXPECT_EQ(box->Text(), "AB");
     EXPECT_EQ(store().count(), 2);
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_TRUE(dlg::shownBoxes()[0].prompt.contains(QDir::toNativeSeparators(missing)));
+    EXPECT_TRUE(dlg::shownBoxes()[0].prompt.contains(QStringLiteral("fehlt")));
+}
+
+// Every file made in a folder while it watches, with the mode each had
+// whenever it was looked at: at its creation and after each write, close or
+// change of its attributes (a thread on inotify).
+class FolderWatch {
+  public:
+    explicit FolderWatch(const QString &folder) {
+        m_dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        m_fd = ::inotify_init1(IN_CLOEXEC);
+        EXPECT_GE(
+            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVED_TO),
+            0);
+        EXPECT_EQ(::pipe2(m_stop, O_CLOEXEC), 0);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~FolderWatch() {
+        stop();
+        ::close(m_fd);
+        ::close(m_dir);
+        ::close(m_stop[0]);
+        ::close(m_stop[1]);
+    }
+    void stop() {
+        if (!m_thread.joinable())
+            return;
+        // What is queued is still read: the last events are not lost.
+        const char c = 0;
+        EXPECT_EQ(::write(m_stop[1], &c, 1), 1);
+        m_thread.join();
+    }
+    // Name -> the modes seen (permission bits and the file type).
+    std::map<std::string, std::vector<mode_t>> seen;
+
+  private:
+    void run() {
+        alignas(inotify_event) char buf[64 * 1024];
+        for (;;) {
+            pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0)
+                return;
+            // Asked to stop: what is queued is read first.
+            if (!(fds[0].revents & POLLIN)) {
+                if (fds[1].revents)
+                    return;
+                continue;
+            }
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
+            for (ssize_t at = 0; at < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buf + at);
+                at += ssize_t(sizeof(inotify_event) + e->len);
+                if (!e->len)
+                    continue;
+                struct stat st {};
+                if (::fstatat(m_dir, e->name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                    seen[e->name].push_back(st.st_mode);
+            }
+        }
+    }
+    int m_fd = -1, m_dir = -1;
+    int m_stop[2] = {-1, -1};
+    std::thread m_thread;
+};
+
+TEST_F(UndoWindow, EveryFileMadeInTheTemporaryFolderIsTheUsersOnlyFromItsFirstByte) {
+    FolderWatch watch(env.temp());
+    typeText(QStringLiteral("Geheimer Text"));
+    undoByKey();
+    redoByKey();
+    typeText(QStringLiteral("!"));
+    watch.stop();
+    ASSERT_FALSE(watch.seen.empty());
+    int temporaries = 0;
+    static const QRegularExpression writing(QStringLiteral("^bb[0-9A-F]{4}\\.tmp\\..+$"));
+    for (const auto &[name, modes] : watch.seen) {
+        for (mode_t m : modes) {
+            EXPECT_TRUE(S_ISREG(m)) << name;
+            EXPECT_EQ(m & 077, 0u) << name << " mode " << std::oct << (m & 0777);
+        }
+        if (writing.match(QString::fromStdString(name)).hasMatch())
+            ++temporaries;
+    }
+    // The files the snapshots are written to before they get their names
+    // were among those seen.
+    EXPECT_GT(temporaries, 0);
+}
+
+TEST_F(UndoWindow, AFileListLinkedToAnotherFileIsNeverWrittenThrough) {
+    // Links where the list of this run's snapshot files could be expected,
+    // pointing at a file of the user's.
+    const QString victim = env.file(QStringLiteral("Kundenliste.txt"));
+    test::writeBytes(victim, "bleibt wie es ist\r\n");
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QStringList planted;
+    for (int n = 1; n <= 200; ++n) {
+        const QString link = env.temp() + QStringLiteral("/brivex-undo-%1-%2.lst").arg(pid).arg(n);
+        ASSERT_TRUE(QFile::link(victim, link));
+        planted << QFileInfo(link).fileName();
+    }
+    typeText(QStringLiteral("AB"));
+    EXPECT_EQ(test::readBytes(victim), QByteArray("bleibt wie es ist\r\n"));
+    // The list is a file of its own, the user's only, under another name.
+    QStringList lists;
+    for (const QFileInfo &f :
+         QDir(env.temp())
+             .entryInfoList({QStringLiteral("brivex-undo-*")}, QDir::Files | QDir::System))
+        if (!planted.contains(f.fileName()))
+            lists << f.fileName();
+    ASSERT_EQ(lists.size(), 1) << lists.join(",").toStdString();
+    const QFileInfo list(env.temp() + QLatin1Char('/') + lists.front());
+    EXPECT_FALSE(list.isSymLink());
+    EXPECT_EQ(list.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(test::readBytes(list.filePath()).contains(QFile::encodeName(store().file(1))));
+    // Undo works all the same.
+    undoByKey();
+    EXPECT_EQ(box->Text(), "A");
+}
+
+TEST_F(UndoWindow, UndoThatCanStoreNoMoreStepsSaysSoOnceAndTypingGoesOn) {
+    typeText(QStringLiteral("A"));
+    // Every name a snapshot can have is taken.
+    for (unsigned n = 1; n <= 0xFFFF; ++n) {
+        QFile f(env.temp() + QStringLiteral("/bb") +
+                QString::number(n, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                QStringLiteral(".tmp"));
+        if (!f.exists()) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+        }
+    }
+    test::RealModals modals;
+    modals.thenClick(QStringLiteral("OK"));
+    typeText(QStringLiteral("BC"));
+    QTest::qWait(100);
+    modals.settle();
+    ASSERT_EQ(modals.boxes().size(), 1u);
+    EXPECT_EQ(modals.boxes()[0].title, QStringLiteral("Brivex"));
+    EXPECT_EQ(modals.boxes()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(modals.boxes()[0].text.contains(QDir::toNativeSeparators(env.temp())));
+    EXPECT_TRUE(modals.boxes()[0].text.contains(QStringLiteral("vergeben")));
+    // Back in the editor, typing goes on, and nothing more is said.
+    EXPECT_TRUE(box->hasFocus());
+    typeText(QStringLiteral("D"));
+    QTest::qWait(100);
+    EXPECT_TRUE(modals.unexpected().isEmpty());
+    EXPECT_EQ(box->Text(), "ABCD");
+    // An undo that cannot keep the shown text first leaves it as it is.
+    undoByKey();
+    EXPECT_EQ(box->Text(), "ABCD");
 }
 
 TEST_F(UndoWindow, ToolbarUndoPutsTheCaretBackWhereItWas) {
