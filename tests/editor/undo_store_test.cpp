@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace brivex;
 
 namespace {
@@ -211,6 +214,40 @@ TEST_F(UndoStoreTest, WithoutATemporaryFolderUndoChangesNothing) {
     EXPECT_FALSE(s.redo(d.doc()));
     EXPECT_EQ(d.text, "AB");
     EXPECT_EQ(d.restores, 0);
+}
+
+TEST_F(UndoStoreTest, AFullFolderIsReportedOnceNamingItAndTheStoreGoesOn) {
+    UndoStore s;
+    QStringList notices;
+    s.setNotice([&](const QString &text) { notices << text; });
+    FakeDoc d;
+    d.type(s, 'A');
+    ASSERT_TRUE(s.usable(1));
+    // No file may grow past 64 bytes now: as a full disk, each snapshot's
+    // write fails.
+    d.text = QByteArray(1000, 'x');
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto *oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (char ch : {'B', 'C', 'D'})
+        d.type(s, ch);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(s.count(), 4);
+    EXPECT_FALSE(s.usable(2));
+    EXPECT_FALSE(s.usable(4));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QDir::toNativeSeparators(tmp.path())))
+        << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("kein Platz mehr frei")));
+    // Room again: the next snapshot is stored, and nothing more is said.
+    d.type(s, 'E');
+    EXPECT_TRUE(s.usable(5));
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(snapshotFiles().size(), 2);
 }
 
 TEST_F(UndoStoreTest, SlotsWithoutAFileArePassedOver) {
