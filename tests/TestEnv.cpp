@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <ctime>
 #include <vector>
 
 namespace brivex::test {
@@ -89,6 +90,20 @@ void writeBytes(const QString &path, const QByteArray &bytes) {
 QString readAnsi(const QString &path) {
     QStringDecoder dec("windows-1252");
     return dec(readBytes(path));
+}
+
+LocalZone::LocalZone(const char *zone)
+    : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+}
+
+LocalZone::~LocalZone() {
+    if (m_had)
+        qputenv("TZ", m_old);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 int errorOf(const std::function<void()> &f) {

@@ -69,6 +69,19 @@ void writeBytes(const QString &path, const QByteArray &bytes);
 // Windows-1252 text of a file, CR LF kept.
 QString readAnsi(const QString &path);
 
+// The local time zone set to zone (TZ) while it lives, then put back.
+class LocalZone {
+  public:
+    explicit LocalZone(const char *zone);
+    ~LocalZone();
+    LocalZone(const LocalZone &) = delete;
+    LocalZone &operator=(const LocalZone &) = delete;
+
+  private:
+    bool m_had = false;
+    QByteArray m_old;
+};
+
 // The error number f throws (an AppError), 0 when it throws none.
 int errorOf(const std::function<void()> &f);
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <algorithm>
 #include <map>
 
@@ -38,7 +39,7 @@ bool isSeparator(const QString &s, int pos) {
 // "key=value" of an INI line: the key and the value as the engine reads it.
 bool splitKeyLine(const QString &line, QString &key, QString &value) {
     const qsizetype eq = line.indexOf(u'=');
-    if (eq <= 0)
+    if (eq < 0)
         return false;
     key = line.left(eq).trimmed();
     value = ini::decodeValue(line.mid(eq + 1));
@@ -51,24 +52,31 @@ bool isNumber(const QString &key) {
     return std::all_of(key.begin(), key.end(), isDigit);
 }
 
-QStringList readSection(const IniDocument &doc, const QString &section) {
-    std::map<int, QString> rows; // by key number; the first line of a key counts
+QStringList readSection(const IniDocument &doc, const QString &section, QStringList *notKept) {
+    std::map<int, QString> numbered; // by key number: the first line of a key
+    QStringList others;              // under a key used before or not a number
     for (const QString &line : doc.sectionLines(section)) {
         QString key, value;
-        if (!splitKeyLine(line, key, value) || !isNumber(key))
+        if (!splitKeyLine(line, key, value)) {
+            if (notKept && !line.trimmed().isEmpty())
+                *notKept << line;
             continue;
-        // A value comes back through a 255-character buffer, without outer blanks.
-        value = value.left(254);
+        }
         while (!value.isEmpty() && value.back().isSpace())
             value.chop(1);
         if (value.isEmpty())
             continue;
-        rows.emplace(key.toInt(), value);
+        if (isNumber(key) && numbered.emplace(key.toInt(), value).second)
+            continue;
+        others << value;
+        if (notKept)
+            *notKept << line;
     }
     QStringList inOrder;
-    inOrder.reserve(int(rows.size()));
-    for (auto &[n, v] : rows)
+    inOrder.reserve(int(numbered.size()) + others.size());
+    for (auto &[n, v] : numbered)
         inOrder << v;
+    inOrder << others;
     return sortedAsInserted(inOrder);
 }
 
@@ -85,10 +93,23 @@ void writeSection(IniDocument &doc, const QString &section, const QStringList &r
 
 } // namespace
 
-QString momentText(const QDateTime &moment) { return moment.toString(kMomentFormat); }
+QString momentText(const QDateTime &moment) { return momentText(moment.date(), moment.time()); }
+
+QString momentText(const QDate &date, const QTime &time) {
+    return date.toString(kDateFormat) + QStringLiteral("   ") +
+           time.toString(QStringLiteral("HH:mm"));
+}
 
 QString makeEntry(const QDateTime &moment, const QString &description) {
     return momentText(moment) + kSevenBlanks + description;
+}
+
+QString makeEntry(const QDate &date, const QTime &time, const QString &description) {
+    return momentText(date, time) + kSevenBlanks + description;
+}
+
+QDateTime wallClock(const QDateTime &localMoment) {
+    return QDateTime(localMoment.date(), localMoment.time(), QTimeZone::utc());
 }
 
 std::optional<QDateTime> readMoment(const QString &entry) {
@@ -105,7 +126,7 @@ std::optional<QDateTime> readMoment(const QString &entry) {
     const QTime t(hour, minute);
     if (!d.isValid() || !t.isValid())
         return std::nullopt;
-    return QDateTime(d, t);
+    return QDateTime(d, t, QTimeZone::utc());
 }
 
 QDate readDate(const QString &entry) {
@@ -147,7 +168,8 @@ QString cleanDescription(const QString &typed) {
 }
 
 int compareRows(const QString &a, const QString &b) {
-    return QString::compare(a, b, Qt::CaseInsensitive);
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded : QString::compare(a, b, Qt::CaseSensitive);
 }
 
 int insertSorted(QStringList &list, const QString &row) {
@@ -190,7 +212,7 @@ AddCheck checkNewEntry(const FieldTexts &f) {
     const QString text = cleanDescription(f.description);
     if (text.trimmed().isEmpty())
         return {AddCheck::NoText, QStringLiteral("TerminText"), {}};
-    const QString entry = makeEntry(QDateTime(date, QTime(hour, minute)), text);
+    const QString entry = makeEntry(date, QTime(hour, minute), text);
     if (!isWellFormed(entry))
         return {AddCheck::BadDate, QStringLiteral("Tage"), {}};
     return {AddCheck::Ok, QString(), entry};
@@ -222,11 +244,14 @@ QString padOnLeave(const QString &text, bool year) {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
-Lists load(const QString &path) {
+Lists load(const QString &path, QStringList *notKept) {
     IniDocument doc;
     if (!QFileInfo::exists(path) || !doc.load(path))
         return {};
-    return {readSection(doc, CurrentSection), readSection(doc, OldSection)};
+    Lists lists;
+    lists.current = readSection(doc, CurrentSection, notKept);
+    lists.old = readSection(doc, OldSection, notKept);
+    return lists;
 }
 
 bool save(const QString &path, const Lists &lists, QString *error, int *errorNumber) {
@@ -244,11 +269,12 @@ bool save(const QString &path, const Lists &lists, QString *error, int *errorNum
 
 MissedScan scanMissed(const QStringList &current, const QDateTime &now) {
     MissedScan scan;
+    const QDateTime wallNow = wallClock(now);
     for (int i = 0; i < current.size(); ++i) {
         const auto at = readMoment(current[i]);
         if (!at)
             scan.malformed.push_back(i);
-        else if (*at < now)
+        else if (*at < wallNow)
             scan.missed.push_back(i);
     }
     return scan;

@@ -26,12 +26,20 @@ inline constexpr int MaxEntry = DescriptionStart + MaxDescription;
 inline const QString CurrentSection = QStringLiteral("Termine");
 inline const QString OldSection = QStringLiteral("TermineAlt");
 
-// "dd.MM.yyyy   HH:mm" of a moment (18 characters).
+// "dd.MM.yyyy   HH:mm" of a moment (18 characters), as the clock shows it.
 QString momentText(const QDateTime &moment);
+QString momentText(const QDate &date, const QTime &time);
 // The entry of a moment and a description.
 QString makeEntry(const QDateTime &moment, const QString &description);
-// The moment of an entry (seconds 0), read by the fixed places; nullopt when
-// characters 1-18 are no date and time.
+QString makeEntry(const QDate &date, const QTime &time, const QString &description);
+// Appointments are times of the clock on the wall: 02:30 on the night the
+// clocks go forward is an appointment like any other, and 02:07 on the night
+// they go back comes after 02:05 whichever of the two 02:05 it is. Moments
+// are therefore compared by their date and time fields, carried in UTC
+// (which has no such nights), never as instants of the local zone.
+QDateTime wallClock(const QDateTime &localMoment);
+// The moment of an entry (seconds 0) by the fixed places, as wallClock
+// carries it; nullopt when characters 1-18 are no date and time.
 std::optional<QDateTime> readMoment(const QString &entry);
 // Date of an entry (characters 1-10 read as a date); invalid when none.
 QDate readDate(const QString &entry);
@@ -47,8 +55,10 @@ bool isWellFormed(const QString &entry);
 // blank, other control characters are dropped, cut to 150 characters.
 QString cleanDescription(const QString &typed);
 
-// --- sorted lists: ascending by the whole text without regard to case; a
-// new row goes in front of the rows that compare equal to it.
+// --- sorted lists: ascending by the whole text without regard to case; rows
+// equal but for letter case by their letters (capitals first), so the order
+// never depends on the order the rows came in; a new row goes in front of
+// the rows that compare equal to it (the very same text).
 int compareRows(const QString &a, const QString &b);
 // Inserts row and returns its index.
 int insertSorted(QStringList &list, const QString &row);
@@ -84,10 +94,14 @@ QString padOnLeave(const QString &text, bool year);
 struct Lists {
     QStringList current, old;
 };
-// Reads both sections: every key that is a decimal number, in the order of
-// the numbers (rows after a gap included), empty values skipped, values cut
-// to 254 characters without outer blanks. A missing file gives empty lists.
-Lists load(const QString &path);
+// Reads both sections: every "key=value" line with a value is a row, those
+// under a decimal key in the order of the numbers (rows after a gap
+// included), then those under a key used before or not a number, in file
+// order; values whole, without trailing blanks; empty values are no row. A
+// missing file gives empty lists. notKept receives the section lines that
+// the next save cannot keep as they stand: rows under such keys (saved under
+// a new number) and lines that hold no row at all (not saved).
+Lists load(const QString &path, QStringList *notKept = nullptr);
 // Writes the file once (temporary file renamed over the old one): the two
 // sections rewritten (an empty list removes its section), everything else in
 // the file kept; a file that holds exactly that already stays as it is. False on

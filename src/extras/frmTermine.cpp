@@ -194,7 +194,9 @@ void frmTermine::buildControls() {
         // Digits only, however the text comes in (typing, pasting, dropping).
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-        edit->installEventFilter(this);
+        // The focus goes to the combo box (its line edit only gets the
+        // events passed on, past any filter): the field rules listen there.
+        c->installEventFilter(this);
         const FieldRule *rule = ruleOf(c->objectName());
         connect(c, &QComboBox::editTextChanged, c, [c, rule](const QString &text) {
             const QString clamped = clampWhileTyping(text, rule->top);
@@ -383,7 +385,11 @@ void frmTermine::removeRow(bool old, int index) {
     if (index < 0 || index >= rows.size())
         return;
     rows.removeAt(index);
-    delete (old ? m_list1 : m_liste)->takeItem(index);
+    QListWidget *list = old ? m_list1 : m_liste;
+    delete list->takeItem(index);
+    // The list would make a neighbour current and selected, which the next
+    // delete or move would then take without the user having picked it.
+    list->selectionModel()->clear();
 }
 
 void frmTermine::clearRows(bool old) {
@@ -428,12 +434,29 @@ void frmTermine::updatePrintButton() {
 
 void frmTermine::Liste_füllen() {
     trapErrors(QStringLiteral("modGlobal-Liste_füllen"), [this] {
-        m_rows = appointments::load(appointmentsFile());
+        m_notKept.clear();
+        m_rows = appointments::load(appointmentsFile(), &m_notKept);
         showRows();
     });
 }
 
 bool frmTermine::Schreibe_neue_Liste() {
+    // Lines the rewrite changes are said once, before the file changes.
+    QStringList tell;
+    for (const QString &line : std::as_const(m_notKept))
+        if (!m_told.contains(line))
+            tell << (line.size() > 80 ? line.left(79) + QChar(0x2026) : line);
+    m_told << m_notKept;
+    m_notKept.clear();
+    if (!tell.isEmpty())
+        dlg::MsgBox(QStringLiteral("Die Datei ") + QDir::toNativeSeparators(appointmentsFile()) +
+                        QStringLiteral(" enthält Zeilen, die beim Speichern nicht so bleiben "
+                                       "können, wie sie sind:\r") +
+                        tell.join(QLatin1Char('\r')) +
+                        QStringLiteral("\r\rJeder Termin darin bleibt erhalten und wird unter "
+                                       "einer neuen Nummer gespeichert; Zeilen ohne Termin "
+                                       "entfallen."),
+                    dlg::OkOnly + dlg::Exclamation, storeTitle());
     bool ok = false;
     trapErrors(QStringLiteral("modGlobal-Schreibe_neue_Liste"), [&] {
         QString error;
@@ -505,15 +528,16 @@ void frmTermine::restorePending() {
 }
 
 bool frmTermine::discardTypedText() {
-    if (TerminText->text().isEmpty())
-        return true;
-    const int answer =
-        dlg::MsgBox(QStringLiteral("Sie haben den Termin \"") + TerminText->text() +
-                        QStringLiteral("\" nicht hinzugefügt, möchten Sie ihn verwerfen?"),
-                    dlg::YesNo + dlg::Question, QStringLiteral("Termin speichern"));
-    if (answer != dlg::Yes)
-        return false;
-    // An entry taken out for a change is not lost with its edited text.
+    if (!TerminText->text().isEmpty()) {
+        const int answer =
+            dlg::MsgBox(QStringLiteral("Sie haben den Termin \"") + TerminText->text() +
+                            QStringLiteral("\" nicht hinzugefügt, möchten Sie ihn verwerfen?"),
+                        dlg::YesNo + dlg::Question, QStringLiteral("Termin speichern"));
+        if (answer != dlg::Yes)
+            return false;
+    }
+    // An entry taken out for a change is not lost with its edited text, nor
+    // when its description was emptied.
     restorePending();
     TerminText->clear();
     return true;
@@ -571,10 +595,18 @@ void frmTermine::Erzeugen_Click() {
 
 void frmTermine::Liste_DblClick() {
     trapErrors(QStringLiteral("Termine-ListeDblClick"), [this] {
-        const int row = selectedRow(false);
+        int row = selectedRow(false);
         if (row < 0) {
             dlg::Beep();
             return;
+        }
+        // A change still in progress goes back into its list first; the
+        // chosen row stays chosen.
+        if (!m_pending.isEmpty()) {
+            restorePending();
+            row = selectedRow(false);
+            if (row < 0)
+                return;
         }
         const QString entry = m_rows.current[row];
         TerminText->setText(entry.mid(DescriptionStart));
@@ -698,13 +730,36 @@ void frmTermine::Command1_Click() {
 }
 
 void frmTermine::Command2_Click() {
+    if (m_inModal) {
+        // Hiding ends the planner's modal loop; exec() then runs the print
+        // dialog and shows the planner again, each loop after the other.
+        m_printAsked = true;
+        hide();
+        return;
+    }
     hide();
+    runPrintDialog();
+    frmMain::showModal(this);
+}
+
+void frmTermine::runPrintDialog() {
     {
         frmPrintTermine w(m_rows, frmMain::instance());
         frmMain::showModal(&w);
     }
     tellCurrent(!m_rows.current.isEmpty());
-    frmMain::showModal(this);
+}
+
+int frmTermine::exec() {
+    for (;;) {
+        m_inModal = true;
+        const int result = EscIgnoringDialog::exec();
+        m_inModal = false;
+        if (!m_printAsked)
+            return result;
+        m_printAsked = false;
+        runPrintDialog();
+    }
 }
 
 // --- the reminder tick ------------------------------------------------------
@@ -764,11 +819,28 @@ void frmTermine::showEvent(QShowEvent *e) {
 bool frmTermine::eventFilter(QObject *watched, QEvent *e) {
     // The date and time fields.
     for (QComboBox *c : {Stunden, Minuten, Tage, Monate, Jahre}) {
-        if (!c || watched != c->lineEdit())
+        if (!c || watched != c)
             continue;
+        if (e->type() == QEvent::KeyPress) {
+            // A typed character other than a digit is dropped before the
+            // field sees it, so it changes nothing, not even the selection.
+            const auto *ke = static_cast<QKeyEvent *>(e);
+            const QString typed = ke->text();
+            if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            return !typed.isEmpty() && typed[0].isPrint() && !typed[0].isDigit();
+        }
+        if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
+            return false;
+        // The field's own drop-down list and another window taking the
+        // keyboard for a while neither enter nor leave the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
         if (e->type() == QEvent::FocusIn) {
+            // After the click that brought the focus has placed the cursor.
             QTimer::singleShot(0, c->lineEdit(), &QLineEdit::selectAll);
-        } else if (e->type() == QEvent::FocusOut) {
+        } else {
             const FieldRule *rule = ruleOf(c->objectName());
             c->setEditText(padOnLeave(c->currentText(), rule && rule->year));
         }

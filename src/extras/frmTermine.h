@@ -79,6 +79,10 @@ class frmTermine : public EscIgnoringDialog {
     void Command2_Click();
     void Timer1_Timer();
 
+    // The planner's modal run; "Drucken" ends its loop, and the run shows
+    // the print dialog and then the planner again, modally as before.
+    int exec() override;
+
   protected:
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
@@ -101,6 +105,7 @@ class frmTermine : public EscIgnoringDialog {
     void restorePending();
     // The question about an unadded description; true to go on.
     bool discardTypedText();
+    void runPrintDialog();
     void signalReminder(const QString &soundFile);
     QComboBox *field(const QString &name) const;
 
@@ -125,6 +130,12 @@ class frmTermine : public EscIgnoringDialog {
     QString m_pending;
     bool m_pendingOld = false;
     bool m_inTick = false;
+    bool m_inModal = false;    // in exec()'s loop
+    bool m_printAsked = false; // "Drucken" ended that loop
+    // Lines of Termine.ini the next rewrite cannot keep as they stand (the
+    // last fill's), and those the user has been told of in this run.
+    QStringList m_notKept;
+    QStringList m_told;
 };
 
 } // namespace brivex

@@ -258,6 +258,9 @@ class frmMain : public QMainWindow {
     // Shows a window modally (QDialog::exec, or a modal loop for a main
     // window) and returns when it is hidden or closed.
     static void showModal(QWidget *window);
+    // The modal run itself, as showModal does it outside test mode (a test's
+    // modalHook calls it to run the real loops).
+    static void runModal(QWidget *window);
 
     // --- price calculation (frmMain_calc.cpp)
     // Prices the editor text (or its selection) and writes the result labels,

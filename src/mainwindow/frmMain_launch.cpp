@@ -110,6 +110,12 @@ void frmMain::showModal(QWidget *window) {
             g_modalHook(window);
         return;
     }
+    runModal(window);
+}
+
+void frmMain::runModal(QWidget *window) {
+    if (!window)
+        return;
     if (auto *d = qobject_cast<QDialog *>(window)) {
         d->exec();
         return;

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace brivex {
 namespace {
 
@@ -52,7 +54,8 @@ TEST(AppointmentEntry, ReadsItsOwnMomentAndOtherSeparators) {
         const auto m = readMoment(QString::fromUtf8(c.text));
         ASSERT_EQ(m.has_value(), c.ok);
         if (c.ok) {
-            EXPECT_EQ(*m, c.moment);
+            EXPECT_EQ(m->date(), c.moment.date()); // as the clock shows it
+            EXPECT_EQ(m->time(), c.moment.time());
         }
     }
 }
@@ -83,7 +86,9 @@ TEST(SortedList, CaseInsensitiveNewRowInFrontOfEqualOnes) {
     for (const QString &r : in)
         insertSorted(oneByOne, r);
     EXPECT_EQ(sortedAsInserted(in), oneByOne);
-    EXPECT_EQ(oneByOne, (QStringList{"A", "a", "b", "B", "c", "x"}));
+    // Rows equal but for letter case stand in one order however they come.
+    EXPECT_EQ(oneByOne, (QStringList{"A", "a", "B", "b", "c", "x"}));
+    EXPECT_EQ(sortedAsInserted({"b", "B"}), sortedAsInserted({"B", "b"}));
 }
 
 TEST(EntryFields, ClampingAndPadding) {
@@ -198,14 +203,35 @@ TEST_F(AppointmentFile, EmptyListRemovesItsSectionAndOtherContentStays) {
     EXPECT_EQ(test::readBytes(path()), QByteArray("[Andere]\r\nk=v\r\n"));
 }
 
-TEST_F(AppointmentFile, RowsAfterAGapOrAnEmptyValueAreRead) {
-    test::writeBytes(path(), "[Termine]\nb=x\n0=c  \n1=a\n3=b\n[TermineAlt]\n0=\n1=z\n");
-    const Lists l = load(path());
-    EXPECT_EQ(l.current, (QStringList{"a", "b", "c"})); // trailing blanks dropped, "b" key ignored
+TEST_F(AppointmentFile, EveryRowThatReadsIsKeptAndOddKeysAreNamed) {
+    const QString longRow = QString(300, u'y');
+    test::writeBytes(path(), "[Termine]\nb=x\n0=c  \n1=a\n3=b\n1=a2\nkein Eintrag\n0=" +
+                                 longRow.toLatin1() + "\n[TermineAlt]\n0=\n1=z\n");
+    QStringList notKept;
+    const Lists l = load(path(), &notKept);
+    // Trailing blanks dropped, rows after a gap, under a word or a twice-used
+    // key kept, a long value whole; an empty value is no row.
+    EXPECT_EQ(l.current, (QStringList{"a", "a2", "b", "c", "x", longRow}));
     EXPECT_EQ(l.old, QStringList{"z"});
+    EXPECT_EQ(notKept, (QStringList{"b=x", "1=a2", "kein Eintrag", "0=" + longRow}));
     ASSERT_TRUE(save(path(), l));
     EXPECT_EQ(test::readBytes(path()),
-              QByteArray("[Termine]\r\n0=a\r\n1=b\r\n2=c\r\n[TermineAlt]\r\n0=z\r\n"));
+              QByteArray("[Termine]\r\n0=a\r\n1=a2\r\n2=b\r\n3=c\r\n4=x\r\n5=") +
+                  longRow.toLatin1() + "\r\n[TermineAlt]\r\n0=z\r\n");
+    notKept.clear();
+    load(path(), &notKept);
+    EXPECT_TRUE(notKept.isEmpty());
+}
+
+TEST_F(AppointmentFile, RowsEqualButForCaseKeepTheirOrderAcrossStarts) {
+    const QByteArray file = "[Termine]\r\n0=01.01.2027   10:00       ZAHNARZT\r\n"
+                            "1=01.01.2027   10:00       Zahnarzt\r\n2=01.01.2027   10:00       "
+                            "zahnarzt\r\n";
+    test::writeBytes(path(), file);
+    for (int start = 0; start < 3; ++start) {
+        ASSERT_TRUE(save(path(), load(path())));
+        EXPECT_EQ(test::readBytes(path()), file) << start;
+    }
 }
 
 TEST_F(AppointmentFile, MissingFileIsTwoEmptyLists) {

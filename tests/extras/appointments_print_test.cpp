@@ -10,12 +10,15 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "support/CupsQueue.h"
+#include "support/MainWindowTest.h"
 #include "support/PdfTools.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <iostream>
 
 namespace brivex {
@@ -169,6 +172,61 @@ TEST_F(PrintPlannerTest, PlannerPrintButtonHidesThePlannerForTheDialog) {
     planner->Command2->click();
     EXPECT_EQ(shown, (QStringList{"frmPrintTermine", "frmTermine"}));
     EXPECT_TRUE(test::pdfPages(pdf()).join(QString()).contains(QStringLiteral("Schild")));
+}
+
+// The planner opened with F9, printed from, shown again, closed with OK: each
+// window runs its own modal loop and is answered from a timer.
+class PlannerPrintLoops : public test::MainWindowTest {
+  protected:
+    void SetUp() override {
+        clock::setNow(at(2026, 12, 16, 9, 28, 10));
+        Printer::setOutputPdf(env.file(QStringLiteral("termine.pdf")));
+        test::writeBytes(env.file(QStringLiteral("Termine.ini")),
+                         "[Termine]\r\n0=16.12.2026   11:30       Schild\r\n");
+        createMain();
+        showMain();
+        test::runModalsForReal();
+        g_warnings.clear();
+        m_old = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &m) { g_warnings << m; });
+    }
+    void TearDown() override {
+        qInstallMessageHandler(m_old);
+        MainWindowTest::TearDown();
+    }
+    static inline QStringList g_warnings;
+    QtMessageHandler m_old = nullptr;
+};
+
+TEST_F(PlannerPrintLoops, PrintShowsThePlannerAgainAndItsOkStartsTheReminders) {
+    bool hiddenForPrint = false, shownAgain = false, timerWhileShown = true;
+    test::whenModal<frmTermine>([&](frmTermine &planner) {
+        test::whenModal<frmPrintTermine>([&](frmPrintTermine &print) {
+            hiddenForPrint = !planner.isVisible();
+            test::whenModal<frmTermine>([&](frmTermine &again) {
+                shownAgain = &again == &planner && again.isVisible();
+                timerWhileShown = again.Timer1()->isActive(); // F9 stopped it
+                QTest::mouseClick(again.Ende, Qt::LeftButton);
+            });
+            QTest::mouseClick(print.cmdPrint, Qt::LeftButton);
+        });
+        QTest::mouseClick(planner.Command2, Qt::LeftButton);
+    });
+    QTest::keyClick(box, Qt::Key_F9);
+    EXPECT_TRUE(hiddenForPrint);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_FALSE(timerWhileShown);
+    frmTermine *planner = frmTermine::get();
+    EXPECT_FALSE(planner->isVisible());
+    EXPECT_TRUE(planner->Timer1()->isActive());
+    EXPECT_EQ(planner->Timer1()->interval(), 5000);
+    EXPECT_TRUE(frmMain::shownWindows().contains(QStringLiteral("frmPrintTermine")));
+    EXPECT_TRUE(test::pdfPages(env.file(QStringLiteral("termine.pdf")))
+                    .join(QString())
+                    .contains(QStringLiteral("Schild")));
+    EXPECT_EQ(w->focusWidget(), box);
+    for (const QString &w : g_warnings)
+        EXPECT_FALSE(w.contains(QStringLiteral("Recursive"))) << w.toStdString();
 }
 
 TEST_F(PrintPlannerTest, PrintsThroughTheCupsQueue) {

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SafeWrite.h"
 #include "platform/Sound.h"
 #include "platform/UserStore.h"
 
@@ -26,7 +27,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace brivex {
 namespace {
@@ -69,10 +73,6 @@ class PlannerTest : public test::BrivexTest {
         p->Monate->setEditText(QString::fromLatin1(mo));
         p->Jahre->setEditText(QString::fromLatin1(y));
         p->TerminText->setText(text);
-    }
-    static void leave(QComboBox *c) {
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(c->lineEdit(), &out);
     }
 };
 
@@ -241,35 +241,6 @@ TEST_F(PlannerTest, AddStepMessagesAndDuplicates) {
     EXPECT_TRUE(rowsOf(p->Liste()).contains(QStringLiteral("03.04.2009   09:05       Halle 3")));
 }
 
-TEST_F(PlannerTest, FieldRules) {
-    frmTermine *p = load();
-    p->Stunden->lineEdit()->clear();
-    type(p->Stunden->lineEdit(), QStringLiteral("7"));
-    type(p->Stunden->lineEdit(), QStringLiteral("5"));
-    EXPECT_EQ(p->Stunden->currentText(), "23");
-    p->Minuten->lineEdit()->clear();
-    type(p->Minuten->lineEdit(), QStringLiteral("a5x"));
-    EXPECT_EQ(p->Minuten->currentText(), "5");
-    leave(p->Minuten);
-    EXPECT_EQ(p->Minuten->currentText(), "05");
-    p->Tage->lineEdit()->clear();
-    leave(p->Tage);
-    EXPECT_EQ(p->Tage->currentText(), "00");
-    p->Jahre->lineEdit()->clear();
-    type(p->Jahre->lineEdit(), QStringLiteral("1989"));
-    leave(p->Jahre);
-    EXPECT_EQ(p->Jahre->currentText(), "1990");
-    p->Jahre->lineEdit()->clear();
-    type(p->Jahre->lineEdit(), QStringLiteral("9999"));
-    leave(p->Jahre);
-    EXPECT_EQ(p->Jahre->currentText(), "9999");
-    // Esc does nothing.
-    p->show();
-    QTest::keyClick(p, Qt::Key_Escape);
-    EXPECT_TRUE(p->isVisible());
-    p->hide();
-}
-
 TEST_F(PlannerTest, FileAfterMoveDeleteAndClear) {
     writeFile("[Termine]\r\n0=01.01.2027   10:00       A\r\n1=02.01.2027   10:00       B\r\n"
               "2=03.01.2027   10:00       C\r\n[TermineAlt]\r\n0=01.01.2000   10:00       alt\r\n");
@@ -392,6 +363,249 @@ TEST_F(PlannerTest, ChangeInProgressGoesBackWhenThePlannerCloses) {
     EXPECT_EQ(p->Tage->currentText(), "16"); // today
     p->Form_Unload();
     EXPECT_EQ(fileBytes(), "[TermineAlt]\r\n0=01.01.2027   10:00       Montage\r\n");
+}
+
+// The planner on screen and active: clicks and Tab move the focus, double
+// clicks come as the window system sends them (press, release, press, release).
+class ShownPlannerTest : public PlannerTest {
+  protected:
+    void TearDown() override {
+        if (frmTermine::isLoaded())
+            frmTermine::get()->hide();
+        PlannerTest::TearDown();
+    }
+    frmTermine *showPlanner() {
+        frmTermine *p = load();
+        p->show();
+        QApplication::setActiveWindow(p);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(p));
+        return p;
+    }
+    static QPoint inWindow(QWidget *w, QPoint at) { return w->mapTo(w->window(), at); }
+    static void clickAt(QWidget *w, QPoint at) {
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, inWindow(w, at));
+        QApplication::processEvents();
+    }
+    static void doubleClickAt(QWidget *w, QPoint at) {
+        QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, inWindow(w, at));
+        QApplication::processEvents();
+    }
+    static QPoint rowCentre(QListWidget *list, int row) {
+        return list->viewport()->mapTo(list, list->visualItemRect(list->item(row)).center());
+    }
+    static void tab(QWidget *from) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : from,
+                        Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ShownPlannerTest, FieldsSelectOnEntryAndPadOnLeaveByClickAndTab) {
+    frmTermine *p = showPlanner(); // the fields hold 09:28, 16.12.2026
+    struct Step {
+        const char *field;
+        bool byClick; // else Tab from the field before
+        const char *typed;
+        const char *shown;   // right after typing
+        const char *onLeave; // once the next step has left the field
+    };
+    const Step steps[] = {
+        {"Minuten", true, "47", "47", "47"}, {"Tage", false, "5", "5", "05"},
+        {"Monate", false, "1", "1", "01"},   {"Stunden", true, "7", "7", "07"},
+        {"Minuten", false, "3", "3", "03"},  {"Jahre", true, "1989", "1989", "1990"},
+        {"Tage", true, "", "", "00"},
+    };
+    QComboBox *before = nullptr;
+    const Step *last = nullptr;
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.field);
+        auto *c = p->findChild<QComboBox *>(QString::fromLatin1(s.field));
+        ASSERT_NE(c, nullptr);
+        if (s.byClick)
+            clickAt(c, c->lineEdit()->geometry().center());
+        else
+            tab(before);
+        ASSERT_EQ(QApplication::focusWidget(), c);
+        if (before) {
+            EXPECT_EQ(before->currentText(), last->onLeave) << last->field;
+        }
+        EXPECT_EQ(c->lineEdit()->selectedText(), c->currentText());
+        if (*s.typed)
+            QTest::keyClicks(c, QString::fromLatin1(s.typed));
+        else
+            QTest::keyClick(c, Qt::Key_Backspace);
+        EXPECT_EQ(c->currentText(), s.shown);
+        before = c;
+        last = &s;
+    }
+    clickAt(p->TerminText, p->TerminText->rect().center());
+    EXPECT_EQ(before->currentText(), last->onLeave);
+}
+
+TEST_F(ShownPlannerTest, FieldRules) {
+    frmTermine *p = showPlanner();
+    // Each field left by a click into the description.
+    const auto leave = [&] { clickAt(p->TerminText, p->TerminText->rect().center()); };
+    p->Stunden->lineEdit()->clear();
+    type(p->Stunden->lineEdit(), QStringLiteral("7"));
+    type(p->Stunden->lineEdit(), QStringLiteral("5"));
+    EXPECT_EQ(p->Stunden->currentText(), "23");
+    clickAt(p->Minuten, p->Minuten->lineEdit()->geometry().center());
+    type(p->Minuten, QStringLiteral("a5x")); // the letters change nothing, not even the selection
+    EXPECT_EQ(p->Minuten->currentText(), "5");
+    leave();
+    EXPECT_EQ(p->Minuten->currentText(), "05");
+    clickAt(p->Jahre, p->Jahre->lineEdit()->geometry().center());
+    type(p->Jahre, QStringLiteral("9999"));
+    leave();
+    EXPECT_EQ(p->Jahre->currentText(), "9999");
+    // Esc does nothing.
+    QTest::keyClick(p, Qt::Key_Escape);
+    EXPECT_TRUE(p->isVisible());
+}
+
+// A clock that shows 02:30 on the day it springs forward, or 02:05 twice on
+// the day it falls back, is read as it shows: a wall time, never an instant.
+TEST_F(ShownPlannerTest, SummerTimeComparesTheClockAsItShows) {
+    test::LocalZone berlin("Europe/Berlin");
+    const auto utc = [](int mo, int d, int h, int mi) {
+        return QDateTime(QDate(2026, mo, d), QTime(h, mi), QTimeZone::utc()).toLocalTime();
+    };
+    struct Case {
+        QDateTime now;
+        const char *row;
+        bool missed;
+    };
+    const Case cases[] = {
+        {utc(3, 29, 0, 57), "29.03.2026   02:30       Frühling", false}, // 01:57 CET
+        {utc(3, 29, 1, 1), "29.03.2026   02:30       Frühling", true},   // 03:01 CEST
+        {utc(10, 25, 1, 5), "25.10.2026   02:07       Herbst", false},   // 02:05 CET, the second
+        {utc(10, 25, 1, 5), "25.10.2026   02:04       Herbst", true},
+        {utc(10, 25, 0, 10), "25.10.2026   02:07       Herbst", true}, // 02:10 CEST, the first
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        frmTermine::unload();
+        dlg::resetSeams();
+        clock::setNow(c.now);
+        writeFile("[Termine]\r\n0=" + QString::fromUtf8(c.row).toLatin1() + "\r\n");
+        frmTermine *p = load();
+        EXPECT_EQ(dlg::shownBoxes().size(), c.missed ? 1u : 0u);
+        EXPECT_EQ(rowsOf(c.missed ? p->List1() : p->Liste()),
+                  QStringList{QString::fromUtf8(c.row)});
+    }
+    // 02:30 on the spring day is typed in and taken.
+    frmTermine::unload();
+    dlg::resetSeams();
+    clock::setNow(utc(3, 29, 0, 57));
+    writeFile("");
+    frmTermine *p = showPlanner();
+    for (auto [c, text] : {std::pair{p->Minuten, "30"}, std::pair{p->Stunden, "02"}}) {
+        clickAt(c, c->lineEdit()->geometry().center());
+        QTest::keyClicks(c, QString::fromLatin1(text));
+    }
+    clickAt(p->TerminText, p->TerminText->rect().center());
+    QTest::keyClicks(p->TerminText, QStringLiteral("Uhr umstellen"));
+    clickAt(p->Erzeugen, p->Erzeugen->rect().center());
+    EXPECT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
+    EXPECT_EQ(rowsOf(p->Liste()), QStringList{"29.03.2026   02:30       Uhr umstellen"});
+}
+
+TEST_F(ShownPlannerTest, ADoubleClickOnDeleteOrMoveActsOnThePickedRowOnly) {
+    writeFile("[Termine]\r\n0=01.01.2027   10:00       A\r\n1=02.01.2027   10:00       B\r\n"
+              "2=03.01.2027   10:00       C\r\n3=04.01.2027   10:00       D\r\n");
+    frmTermine *p = showPlanner();
+    clickAt(p->Liste(), rowCentre(p->Liste(), 1));
+    doubleClickAt(p->loeschen, p->loeschen->rect().center());
+    EXPECT_EQ(rowsOf(p->Liste()),
+              (QStringList{"01.01.2027   10:00       A", "03.01.2027   10:00       C",
+                           "04.01.2027   10:00       D"}));
+    EXPECT_TRUE(p->Liste()->selectedItems().isEmpty());
+    EXPECT_EQ(fileBytes(), "[Termine]\r\n0=01.01.2027   10:00       A\r\n1=03.01.2027   10:00   "
+                           "    C\r\n2=04.01.2027   10:00       D\r\n");
+
+    clickAt(p->Liste(), rowCentre(p->Liste(), 1));
+    doubleClickAt(p->cmdMove, p->cmdMove->rect().center());
+    EXPECT_EQ(rowsOf(p->Liste()),
+              (QStringList{"01.01.2027   10:00       A", "04.01.2027   10:00       D"}));
+    EXPECT_EQ(rowsOf(p->List1()), QStringList{"03.01.2027   10:00       C"});
+    EXPECT_TRUE(p->Liste()->selectedItems().isEmpty());
+    // The old list the same.
+    p->SSTab1->setCurrentIndex(1);
+    clickAt(p->List1(), rowCentre(p->List1(), 0));
+    doubleClickAt(p->loeschen, p->loeschen->rect().center());
+    EXPECT_TRUE(rowsOf(p->List1()).isEmpty());
+    EXPECT_EQ(p->Liste()->count(), 2);
+}
+
+TEST_F(ShownPlannerTest, AChangeInProgressGoesBackUnlessItIsAdded) {
+    const QByteArray two =
+        "[Termine]\r\n0=01.01.2027   10:00       A\r\n1=02.01.2027   10:00       B\r\n";
+    const QStringList both{"01.01.2027   10:00       A", "02.01.2027   10:00       B"};
+    // Row A taken out, its description emptied, OK: no question, A is back.
+    writeFile(two);
+    frmTermine *p = showPlanner();
+    doubleClickAt(p->Liste(), rowCentre(p->Liste(), 0));
+    ASSERT_EQ(p->TerminText->text(), "A");
+    ASSERT_EQ(p->Liste()->count(), 1);
+    QTest::keyClick(p->TerminText, Qt::Key_Backspace); // the text is selected
+    ASSERT_TRUE(p->TerminText->text().isEmpty());
+    clickAt(p->Ende, p->Ende->rect().center());
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    EXPECT_EQ(rowsOf(p->Liste()), both);
+    EXPECT_EQ(fileBytes(), two);
+
+    // Row A taken out, "Hinzufügen" refused, then row B double-clicked: A
+    // goes back and B is the change in progress; closing puts B back too.
+    p = showPlanner();
+    doubleClickAt(p->Liste(), rowCentre(p->Liste(), 0));
+    QTest::keyClick(p->TerminText, Qt::Key_Backspace);
+    clickAt(p->Erzeugen, p->Erzeugen->rect().center());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Keinen Text eingegeben!");
+    ASSERT_TRUE(p->Liste()->isEnabled());
+    doubleClickAt(p->Liste(), rowCentre(p->Liste(), 0));
+    EXPECT_EQ(p->TerminText->text(), "B");
+    EXPECT_EQ(rowsOf(p->Liste()), QStringList{"01.01.2027   10:00       A"});
+    p->close();
+    EXPECT_EQ(rowsOf(p->Liste()), both);
+    EXPECT_EQ(fileBytes(), two);
+}
+
+// Rows the next rewrite cannot keep as they stand are kept with a new key and
+// said once, naming the file, before the file is rewritten.
+TEST_F(PlannerTest, RowsWithOddKeysAreKeptAndSaidOnceBeforeTheRewrite) {
+    const QString longRow = QStringLiteral("01.01.2027   10:00       ") + QString(280, u'x');
+    writeFile("[Termine]\r\n0=01.01.2027   10:00       A\r\n0=02.01.2027   10:00       "
+              "doppelt\r\nzwei=03.01.2027   10:00       Wort\r\n1=" +
+              longRow.toLatin1() + "\r\n");
+    std::vector<size_t> boxesAtWrite;
+    setReplacementHook([&](const QString &) { boxesAtWrite.push_back(dlg::shownBoxes().size()); });
+    frmTermine *p = load();
+    setReplacementHook({});
+    const QStringList rows{"01.01.2027   10:00       A", longRow,
+                           "02.01.2027   10:00       doppelt", "03.01.2027   10:00       Wort"};
+    EXPECT_EQ(rowsOf(p->Liste()), rows);
+    QStringList notices;
+    for (const auto &b : dlg::shownBoxes())
+        if (b.prompt.contains(file()))
+            notices << b.prompt;
+    ASSERT_EQ(notices.size(), 1) << notices.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("0=02.01.2027   10:00       doppelt")));
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("zwei=03.01.2027")));
+    ASSERT_EQ(boxesAtWrite.size(), 1u);
+    EXPECT_EQ(boxesAtWrite[0], dlg::shownBoxes().size()); // every box came before the write
+    QStringList written;
+    for (int i = 0; i < rows.size(); ++i)
+        written << QString::number(i) + QLatin1Char('=') + rows[i];
+    EXPECT_EQ(test::readAnsi(file()), QStringLiteral("[Termine]\r\n") +
+                                          written.join(QStringLiteral("\r\n")) +
+                                          QStringLiteral("\r\n"));
+    // The next rewrite says nothing more.
+    const size_t shown = dlg::shownBoxes().size();
+    p->Ende->click();
+    EXPECT_EQ(dlg::shownBoxes().size(), shown);
 }
 
 } // namespace
