@@ -7,12 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace brivex::backup {
 
@@ -71,6 +73,10 @@ bool sameLocation(const QString &a, const QString &b) {
 
 namespace {
 
+constexpr char StagedSuffix[] = ".brivex-neu";
+constexpr char JournalName[] = "Brivex-Kopiervorgang.txt";
+constexpr char JournalHead[] = "Brivex Kopiervorgang";
+
 // The run-time error number for a failed write (errno).
 int writeErrorNumber(int e) {
     switch (e) {
@@ -91,6 +97,29 @@ AppError writeError(const QString &path, int e) {
     return AppError(writeErrorNumber(e), writeFailureText(path, e));
 }
 
+std::filesystem::path fsPath(const QString &p) {
+    return std::filesystem::path(QFile::encodeName(p).toStdString());
+}
+
+// The entry at path itself, a link not followed.
+std::filesystem::file_status entryStatus(const QString &path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(fsPath(path), ec);
+}
+
+bool entryExists(const QString &path) {
+    return std::filesystem::exists(entryStatus(path)) ||
+           std::filesystem::is_symlink(entryStatus(path));
+}
+
+// Removes the entry at path (a link itself, not what it names).
+void removeEntry(const QString &path) {
+    std::error_code ec;
+    std::filesystem::remove(fsPath(path), ec);
+    if (ec)
+        throw writeError(path, ec.value());
+}
+
 // The whole content of a source file.
 QByteArray readSource(const QString &from) {
     const QFileInfo source(from);
@@ -105,58 +134,207 @@ QByteArray readSource(const QString &from) {
     return bytes;
 }
 
-// The new content of a target under a temporary name beside it, every byte
-// written and flushed; renamed over the target by commit().
-std::unique_ptr<QSaveFile> writeTemporary(const QString &to, const QByteArray &bytes) {
+// Refuses a target that cannot be replaced, before anything is written: a
+// missing folder, a folder at its path, a write-protected file.
+void checkTarget(const QString &to) {
     const QFileInfo target(to);
     if (!target.absoluteDir().exists())
         throw AppError(err::PathNotFound, writeFailureText(to, ENOENT));
-    if (target.isDir())
+    const std::filesystem::file_status st = entryStatus(to);
+    if (std::filesystem::is_directory(st))
         throw AppError(err::PermissionDenied, writeFailureText(to, EISDIR));
-    auto out = std::make_unique<QSaveFile>(to);
-    out->setDirectWriteFallback(false);
+    if (std::filesystem::is_regular_file(st) &&
+        (!target.isWritable() || !(target.permissions() & QFileDevice::WriteOwner)))
+        throw AppError(err::PermissionDenied, writeFailureText(to, EACCES));
+}
+
+// Writes the new content of a target under its temporary name, created anew
+// (never through a link), every byte written and on the disk.
+void stage(const QString &to, const QByteArray &bytes) {
+    const QString staged = stagedPath(to);
+    if (entryExists(staged))
+        removeEntry(staged);
+    QFile out(staged);
     errno = 0;
     // Unbuffered, so a failed write is seen here and not lost in a buffer.
-    if (!out->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         const int e = errno ? errno : EACCES;
         const int number =
             writeErrorNumber(e) == err::PathNotFound ? err::PathNotFound : err::PermissionDenied;
         throw AppError(number, writeFailureText(to, e));
     }
+    auto fail = [&](int e) {
+        out.close();
+        QFile::remove(staged);
+        throw writeError(to, e);
+    };
     qint64 done = 0;
     while (done < bytes.size()) {
         errno = 0;
-        const qint64 n = out->write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0 || out->error() != QFileDevice::NoError) {
-            const int e = errno ? errno : ENOSPC;
-            out->cancelWriting();
-            throw writeError(to, e);
-        }
+        const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0 || out.error() != QFileDevice::NoError)
+            fail(errno ? errno : ENOSPC);
         done += n;
     }
     errno = 0;
-    if (!out->flush() || out->error() != QFileDevice::NoError) {
-        const int e = errno ? errno : ENOSPC;
-        out->cancelWriting();
-        throw writeError(to, e);
-    }
-    return out;
+    if (!out.flush() || out.error() != QFileDevice::NoError)
+        fail(errno ? errno : ENOSPC);
+    if (::fsync(out.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        fail(errno);
+    out.close();
+    if (QFileInfo(staged).size() != bytes.size())
+        fail(ENOSPC);
+    // The copy keeps the permissions of the file it replaces.
+    if (std::filesystem::is_regular_file(entryStatus(to)))
+        QFile::setPermissions(staged, QFileInfo(to).permissions());
+    reportReplacement(staged);
 }
 
-void commit(QSaveFile &out) {
-    errno = 0;
-    if (!out.commit())
-        throw writeError(out.fileName(), errno ? errno : EIO);
+// Puts a staged file in place: the entry at the target's path (a file or a
+// link) is replaced in one step.
+void putInPlace(const QString &to) {
+    std::error_code ec;
+    std::filesystem::rename(fsPath(stagedPath(to)), fsPath(to), ec);
+    if (ec)
+        throw writeError(to, ec.value());
+    reportReplacement(to);
+}
+
+// True when the target's path holds exactly bytes as a file of its own.
+bool holds(const QString &to, const QByteArray &bytes) {
+    if (!std::filesystem::is_regular_file(entryStatus(to)))
+        return false;
+    QFile in(to);
+    return in.open(QIODevice::ReadOnly) && in.readAll() == bytes;
+}
+
+const BackupFile *fileNamed(const QString &name) {
+    for (const BackupFile &f : copyOrder())
+        if (name == QLatin1String(f.name))
+            return &f;
+    return nullptr;
+}
+
+// The files a journal names, in copy order; empty when it is not complete.
+QStringList journalFiles(const QString &journal) {
+    QFile in(journal);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines =
+        QString::fromLatin1(in.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (lines.size() < 2 || lines.first() != QLatin1String(JournalHead) ||
+        lines.last() != QLatin1String("Ende"))
+        return {};
+    QStringList names;
+    for (const BackupFile &f : copyOrder())
+        if (lines.contains(QLatin1String(f.name)))
+            names.append(QString::fromLatin1(f.name));
+    return names;
+}
+
+void writeJournal(const QString &folder, const QStringList &names) {
+    QByteArray text = QByteArray(JournalHead) + "\r\n";
+    for (const QString &n : names)
+        text += n.toLatin1() + "\r\n";
+    text += "Ende\r\n";
+    QString error;
+    int number = 0;
+    if (!writeFileSafely(journalPath(folder), text, &error, &number))
+        throw AppError(number ? number : err::DiskFull, error);
+}
+
+QStringList labelsOf(const QStringList &names) {
+    QStringList labels;
+    for (const QString &n : names)
+        if (const BackupFile *f = fileNamed(n))
+            labels.append(QString::fromLatin1(f->label));
+    return labels;
 }
 
 } // namespace
 
+QString journalPath(const QString &folder) {
+    return fullName(folder, QString::fromLatin1(JournalName));
+}
+
+QString stagedPath(const QString &target) { return target + QLatin1String(StagedSuffix); }
+
+Recovery recoverSet(const QString &folder) {
+    Recovery r;
+    r.folder = folder;
+    if (!QFileInfo(folder).isDir())
+        return r;
+    const QString journal = journalPath(folder);
+    const QStringList names = journalFiles(journal);
+    if (!names.isEmpty()) {
+        // Every new file was complete before the journal was written.
+        for (const QString &n : names) {
+            const QString target = fullName(folder, n);
+            if (entryExists(stagedPath(target)))
+                putInPlace(target);
+        }
+        removeEntry(journal);
+        r.kind = Recovery::Completed;
+        r.labels = labelsOf(names);
+    } else {
+        QStringList waiting;
+        for (const BackupFile &f : copyOrder()) {
+            const QString staged = stagedPath(fullName(folder, QString::fromLatin1(f.name)));
+            if (entryExists(staged)) {
+                removeEntry(staged);
+                waiting.append(QString::fromLatin1(f.name));
+            }
+        }
+        const bool brokenJournal = entryExists(journal);
+        if (brokenJournal)
+            removeEntry(journal);
+        if (!waiting.isEmpty() || brokenJournal) {
+            r.kind = Recovery::RolledBack;
+            r.labels = labelsOf(waiting);
+        }
+    }
+    // What a journal write cut short left behind.
+    const QDir dir(folder);
+    static const QRegularExpression leftover(
+        QRegularExpression::escape(QString::fromLatin1(JournalName)) +
+        QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    for (const QFileInfo &e : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (leftover.match(e.fileName()).hasMatch())
+            QFile::remove(e.absoluteFilePath());
+    return r;
+}
+
+QString recoveryText(const Recovery &r) {
+    const QString where = QDir::toNativeSeparators(r.folder);
+    switch (r.kind) {
+    case Recovery::Completed:
+        return QStringLiteral("Ein unterbrochener Kopiervorgang in den Ordner \"%1\" wurde "
+                              "abgeschlossen. Diese Dateien sind jetzt alle auf dem neuen Stand: "
+                              "%2.")
+            .arg(where, r.labels.join(QStringLiteral(", ")));
+    case Recovery::RolledBack:
+        return QStringLiteral("Ein unterbrochener Kopiervorgang in den Ordner \"%1\" wurde "
+                              "rückgängig gemacht. Die Dateien dort sind unverändert auf dem "
+                              "bisherigen Stand.")
+            .arg(where);
+    case Recovery::None:
+        break;
+    }
+    return QString();
+}
+
+QString recoveryTitle(const Recovery &r) {
+    return r.kind == Recovery::Completed ? QStringLiteral("Kopiervorgang abgeschlossen")
+                                         : QStringLiteral("Kopiervorgang rückgängig gemacht");
+}
+
 void copyFile(const QString &from, const QString &to) {
     const QByteArray bytes = readSource(from);
-    if (sameLocation(from, to))
+    if (sameLocation(from, to) && !std::filesystem::is_symlink(entryStatus(to)))
         return; // a copy onto itself: the file is already there
-    auto out = writeTemporary(to, bytes);
-    commit(*out);
+    checkTarget(to);
+    stage(to, bytes);
+    putInPlace(to);
 }
 
 QString missingList(const QStringList &labels) {
@@ -191,21 +369,46 @@ CopyResult copySet(const QString &fromFolder, const QString &toFolder,
                                               missingList(result.missing));
     if (!QFileInfo(toFolder).isDir())
         throw AppError(err::PathNotFound);
-
-    // Then every copy under a temporary name; a failure discards them all
-    // (an uncommitted QSaveFile removes its temporary file).
-    std::vector<std::unique_ptr<QSaveFile>> pending;
-    for (const auto &[name, bytes] : contents) {
-        const QString target = fullName(toFolder, name);
-        if (sameLocation(fullName(fromFolder, name), target))
-            continue;
-        pending.push_back(writeTemporary(target, bytes));
-    }
-    // Only now are the old files replaced.
-    for (auto &out : pending)
-        commit(*out);
     for (const auto &c : contents)
         result.copied.append(c.first);
+    if (sameLocation(fromFolder, toFolder))
+        return result; // a copy onto itself: the files are already there
+
+    // A copy cut short earlier is finished before this one begins.
+    recoverSet(toFolder);
+    for (const auto &c : contents)
+        checkTarget(fullName(toFolder, c.first));
+
+    // Every new file complete under its temporary name; a failure removes
+    // them all and the old files stay.
+    QStringList names;
+    try {
+        for (const auto &[name, bytes] : contents) {
+            stage(fullName(toFolder, name), bytes);
+            names.append(name);
+        }
+        writeJournal(toFolder, names);
+    } catch (...) {
+        for (const QString &n : names)
+            QFile::remove(stagedPath(fullName(toFolder, n)));
+        throw;
+    }
+
+    // Only now are the old files replaced. A rename that fails leaves the
+    // journal, so the next start or copy puts the rest in place.
+    for (const QString &n : names)
+        putInPlace(fullName(toFolder, n));
+    removeEntry(journalPath(toFolder));
+
+    // What lies at each path now is the copy, as a file of its own.
+    for (const auto &[name, bytes] : contents) {
+        const QString target = fullName(toFolder, name);
+        if (!holds(target, bytes))
+            throw AppError(err::DiskFull,
+                           QStringLiteral("Die Datei \"%1\" enthält nach dem Kopieren nicht die "
+                                          "kopierten Daten.")
+                               .arg(QDir::toNativeSeparators(target)));
+    }
     return result;
 }
 

@@ -40,11 +40,39 @@ bool sameLocation(const QString &a, const QString &b);
 
 // Copies one file whole, overwriting the target. The copy is written under a
 // temporary name in the target's folder and renamed over the target only once
-// it is complete, so a failed copy leaves the old target as it was. A copy
-// onto the file itself changes nothing.
+// it is complete, so a failed copy leaves the old target as it was. A link at
+// the target's path is replaced by the copy; the file it named stays as it
+// was. A copy onto the file itself changes nothing.
 // Throws AppError: 53 source missing, 76 target folder missing, 70 target not
 // writable, 61 write failed.
 void copyFile(const QString &from, const QString &to);
+
+// What the start or a copy found of a set copy that was cut short (a kill, a
+// power cut) in a folder.
+struct Recovery {
+    enum Kind {
+        None,       // nothing was pending
+        Completed,  // every file had been copied: the new files were put in place
+        RolledBack, // the copy had not got that far: the old files stay
+    } kind = None;
+    QString folder;
+    QStringList labels; // the files of the set concerned, in copy order
+};
+
+// The journal of a set copy in its target folder: it names the files that
+// lie there complete under their temporary names, ready to be put in place.
+QString journalPath(const QString &folder);
+// The temporary name under which the new content of a file waits.
+QString stagedPath(const QString &target);
+
+// Finds a set copy into folder that was cut short and finishes it: with a
+// journal, every file still waiting is put in place (the set is the new
+// one); without a journal, the files that wait are removed (the set is the
+// old one). Throws AppError when a file cannot be put in place or removed.
+Recovery recoverSet(const QString &folder);
+// The German message and title that say what recoverSet did.
+QString recoveryText(const Recovery &r);
+QString recoveryTitle(const Recovery &r);
 
 struct CopyResult {
     QStringList copied;  // file names copied, in copy order
@@ -53,11 +81,14 @@ struct CopyResult {
 
 // Copies the selected files from one folder to the other as one set. Every
 // source is checked first: a selected file that is not there is left out and
-// named in missing. The others are written under temporary names in the
-// target folder; only when every copy is complete are they renamed over the
-// old files. A failed copy (throws AppError) leaves every target file as it
-// was and no temporary file behind. When none of the selected files is there,
-// nothing is copied and error 53 is thrown, naming the files.
+// named in missing. The others are written complete under temporary names in
+// the target folder and a journal naming them is written; only then are they
+// renamed over the old files, and the journal removed. A failed copy (throws
+// AppError) leaves every target file as it was and no temporary file behind;
+// a copy cut short between its renames is finished by recoverSet. A link at a
+// target's path is replaced; nothing outside the target folder is written.
+// When none of the selected files is there, nothing is copied and error 53 is
+// thrown, naming the files.
 CopyResult copySet(const QString &fromFolder, const QString &toFolder,
                    const std::set<FileId> &selected);
 

@@ -65,7 +65,7 @@ QStringList systemDrives() {
 }
 } // namespace
 
-frmBackup::frmBackup(QWidget *parent) : QDialog(parent) {
+frmBackup::frmBackup(QWidget *parent) : EscIgnoringDialog(parent) {
     setObjectName(QStringLiteral("frmBackup"));
     setWindowTitle(QStringLiteral("Brivex Datenbackup"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -138,8 +138,16 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent) {
     cmdBackup->setObjectName(QStringLiteral("cmdBackup"));
     place(cmdBackup, 2640, 2880, 1935, 375);
 
-    connect(optBackup, &QRadioButton::clicked, this, [this] { optBackup_Click(); });
-    connect(optRestore, &QRadioButton::clicked, this, [this] { optRestore_Click(); });
+    // The mode follows the choice however it is made: a click, the keyboard,
+    // an accessibility tool's action.
+    connect(optBackup, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optBackup_Click();
+    });
+    connect(optRestore, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optRestore_Click();
+    });
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
     connect(Dir1, &QLineEdit::editingFinished, this, [this] {
         const QString typed = Dir1->text();
@@ -189,7 +197,7 @@ void frmBackup::storeValues() {
 
 void frmBackup::done(int result) {
     storeValues();
-    QDialog::done(result);
+    EscIgnoringDialog::done(result);
 }
 
 QString frmBackup::drive() const { return Drive1->currentText(); }
@@ -221,7 +229,7 @@ bool frmBackup::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return EscIgnoringDialog::eventFilter(watched, event);
 }
 
 QCheckBox *frmBackup::boxOf(int fileIndex) const {
@@ -286,6 +294,39 @@ void frmBackup::cmdDir1_Click() {
                                           /*cancelError=*/false);
     if (!chosen.isEmpty())
         Dir1_Change(chosen);
+}
+
+void frmBackup::finishCutCopies(const QStringList &folders) {
+    QStringList done;
+    for (const QString &folder : folders) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            continue;
+        bool seen = false;
+        for (const QString &d : done)
+            seen = seen || backup::sameLocation(d, folder);
+        if (seen)
+            continue;
+        done.append(folder);
+        try {
+            const backup::Recovery r = backup::recoverSet(folder);
+            if (r.kind != backup::Recovery::None)
+                dlg::MsgBox(backup::recoveryText(r), dlg::Information, backup::recoveryTitle(r));
+        } catch (...) {
+            const AppError e = toAppError(std::current_exception());
+            dlg::MsgBox(QStringLiteral("Ein unterbrochener Kopiervorgang in den Ordner \"%1\" "
+                                       "konnte nicht abgeschlossen werden.\r%2")
+                            .arg(QDir::toNativeSeparators(folder), e.description),
+                        dlg::Critical, QStringLiteral("Fehler I/O"));
+        }
+    }
+}
+
+void frmBackup::prepareCopy(const QString &program) {
+    // The folder is stored now, so that the next start finds a copy into it
+    // that is cut short; the dialog stores it again when it closes.
+    tryStep([&] { storeSet("BackupDrive", drive()); });
+    tryStep([&] { storeSet("BackupPath", m_dirPath); });
+    finishCutCopies({program, m_dirPath});
 }
 
 void frmBackup::optBackup_Click() {
@@ -368,6 +409,7 @@ void frmBackup::cmdBackup_Click() {
                     dlg::Critical + dlg::OkOnly, QStringLiteral("FEHLER"));
                 return;
             }
+            prepareCopy(program);
             const QStringList present = backup::presentLabels(m_dirPath);
             if (!present.isEmpty() &&
                 dlg::MsgBox(QStringLiteral("Folgende Dateien sind am Speicherort vorhanden: ") +
@@ -395,6 +437,7 @@ void frmBackup::cmdBackup_Click() {
                             dlg::Information + dlg::OkOnly, QStringLiteral("Fehlerhafte Auswahl"));
                 return;
             }
+            prepareCopy(program);
             const QStringList present = backup::presentLabels(program);
             if (!present.isEmpty() &&
                 dlg::MsgBox(
@@ -406,7 +449,7 @@ void frmBackup::cmdBackup_Click() {
                 return;
             result = backup::copySet(m_dirPath, program, selected);
             if (afterRestore)
-                afterRestore();
+                afterRestore(result.copied);
         }
         if (result.missing.isEmpty()) {
             dlg::MsgBox(QStringLiteral("Vorgang erfolgreich durchgeführt!"), dlg::Information,

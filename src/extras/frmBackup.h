@@ -1,7 +1,9 @@
 #pragma once
 // "Brivex Datenbackup": copies the data files from the program folder to a
 // folder the user chooses (backup) or back (restore).
-#include <QDialog>
+#include "foundation/EscIgnoringDialog.h"
+
+#include <QStringList>
 
 #include <functional>
 
@@ -15,7 +17,9 @@ class QRadioButton;
 
 namespace brivex {
 
-class frmBackup : public QDialog {
+// The dialog has no cancel button in the classic sense ("Abbrechen" is its
+// default button): Esc leaves it open.
+class frmBackup : public EscIgnoringDialog {
     Q_OBJECT
   public:
     explicit frmBackup(QWidget *parent = nullptr);
@@ -48,10 +52,16 @@ class frmBackup : public QDialog {
 
     // Set by the window that opens the dialog: before a backup it writes what
     // the running program holds (so the backup is what the user sees); after
-    // a restore it reads the restored files again (so the next exit does not
-    // write the old values back over them).
+    // a restore it reads the restored files (their names given) again, so the
+    // next exit does not write the old values back over them.
     std::function<void()> beforeBackup;
-    std::function<void()> afterRestore;
+    std::function<void(const QStringList &restored)> afterRestore;
+
+    // Finishes the set copies into these folders that were cut short (a
+    // kill, a power cut) and says for each what was done. Run by the start
+    // for the program folder and the last backup folder, and by every copy
+    // for its two folders.
+    static void finishCutCopies(const QStringList &folders);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -62,6 +72,7 @@ class frmBackup : public QDialog {
     void optBackup_Click();
     void optRestore_Click();
     void cmdBackup_Click();
+    void prepareCopy(const QString &program);
     void cmdDir1_Click();
     void setDirPath(const QString &path);
     QCheckBox *boxOf(int fileIndex) const;

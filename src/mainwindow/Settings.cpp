@@ -129,6 +129,12 @@ void setFileDefaults(const QString &windowsFolder) {
 // Reading the two files: the settings and the adjustment tables.
 void readAdjustmentTables(const QString &file) {
     using namespace state;
+    // The file's rows replace the tables: a table read after others (a
+    // restored file with fewer rows) keeps none of the old rows.
+    for (AdjustmentTable *t : {&SurchargeTable, &DiscountTable}) {
+        t->values.fill(QString());
+        t->remarks.fill(QString());
+    }
     readLines(file, QStringLiteral("Rabatte"), SurchargeTable.values);
     readLines(file, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
     readLines(file, QStringLiteral("Rabatte2"), DiscountTable.values);
@@ -153,6 +159,8 @@ void readSettingsKeys(const QString &file) {
 
 void readLegacy(const QString &file) {
     using namespace state;
+    LegacyHeights.fill(QString());
+    LegacyPrices.fill(QString());
     LegacyIndexP1 = TextToInt16(INIGetValue(file, kEinstellungen, QStringLiteral("IndexP1")));
     LegacyIndexP2 = TextToInt16(INIGetValue(file, kEinstellungen, QStringLiteral("IndexP2")));
     readLines(file, QStringLiteral("Versalienhöhe"), LegacyHeights);
@@ -349,6 +357,40 @@ bool LoadSettings(const QString &settingsFile, const QString &adjustmentsFile,
 
     readFiles(settingsFile, adjustmentsFile);
     return true;
+}
+
+void ReloadRestoredSettings(const QString &settingsFile, const QString &adjustmentsFile,
+                            bool settingsRestored, bool adjustmentsRestored) {
+    using namespace state;
+    if (!settingsRestored && !adjustmentsRestored)
+        return;
+    // Read into copies first: a restored file that does not convert leaves
+    // the running values as they were.
+    const AdjustmentTable surcharges = SurchargeTable, discounts = DiscountTable;
+    const int16_t vat = VatPercent, onTop = CalculatorOnTop, blanks = CountBlanks;
+    const QString unit = HeightUnit, sound = ReminderSoundFile;
+    const int16_t p1 = LegacyIndexP1, p2 = LegacyIndexP2;
+    try {
+        if (adjustmentsRestored) {
+            readAdjustmentTables(adjustmentsFile);
+            readLegacy(adjustmentsFile);
+        }
+        if (settingsRestored)
+            readSettingsKeys(settingsFile);
+        FitTableCount(SurchargeTable);
+        FitTableCount(DiscountTable);
+    } catch (...) {
+        SurchargeTable = surcharges;
+        DiscountTable = discounts;
+        VatPercent = vat;
+        CalculatorOnTop = onTop;
+        CountBlanks = blanks;
+        HeightUnit = unit;
+        ReminderSoundFile = sound;
+        LegacyIndexP1 = p1;
+        LegacyIndexP2 = p2;
+        throw;
+    }
 }
 
 bool RecreateSettingsFile(const QString &settingsFile, const QString &windowsFolder) {

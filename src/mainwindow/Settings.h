@@ -74,6 +74,15 @@ void WriteDefaultSettings(const QString &settingsFile, const QString &adjustment
 bool LoadSettings(const QString &settingsFile, const QString &adjustmentsFile,
                   const QString &windowsFolder);
 
+// After a restore replaced the settings file or the adjustments file (or
+// both): their values are read again as the start reads them, so the program
+// works with the restored tables and counts and its exit writes them back.
+// The values of a file that was not restored and of the store stay as the
+// program holds them. A value that does not convert throws AppError and
+// leaves every value as it was.
+void ReloadRestoredSettings(const QString &settingsFile, const QString &adjustmentsFile,
+                            bool settingsRestored, bool adjustmentsRestored);
+
 // Ask, then write a fresh file. False when the user said No.
 bool RecreateSettingsFile(const QString &settingsFile, const QString &windowsFolder);
 bool RecreateAdjustmentsFile(const QString &adjustmentsFile);

@@ -203,13 +203,19 @@ void frmMain::LaunchBackup() {
         if (frmTermine::isLoaded())
             frmTermine::get()->Schreibe_neue_Liste();
     };
-    // After a restore the program works with the restored files, so its exit
-    // writes them back as they are.
-    w.afterRestore = [this] {
-        LoadSettings(SettingsFile(), AdjustmentsFile(), settings::windowsFolderPath());
-        FillFixedCombos();
-        LoadLetterHeights(QStringLiteral("MAIN-EditDatabase"));
-        if (frmTermine::isLoaded()) {
+    // After a restore the program works with exactly the restored files, so
+    // its exit writes them back as they are. What was not restored stays as
+    // the program holds it.
+    w.afterRestore = [this](const QStringList &restored) {
+        const bool settingsBack = restored.contains(QStringLiteral("Tandrel.ini"));
+        const bool tablesBack = restored.contains(QStringLiteral("Brivex.ini"));
+        if (settingsBack || tablesBack) {
+            ReloadRestoredSettings(SettingsFile(), AdjustmentsFile(), settingsBack, tablesBack);
+            FillFixedCombos();
+        }
+        if (restored.contains(QStringLiteral("Brivex.pdb")))
+            LoadLetterHeights(QStringLiteral("MAIN-EditDatabase"));
+        if (restored.contains(QStringLiteral("Termine.ini")) && frmTermine::isLoaded()) {
             frmTermine *planner = frmTermine::get();
             planner->Liste_füllen();
             const bool any = planner->hasCurrentAppointments();
@@ -217,6 +223,8 @@ void frmMain::LaunchBackup() {
                 Image1->setVisible(any);
             if (any)
                 planner->startReminders();
+            else
+                planner->stopReminders();
         }
     };
     showModal(&w);

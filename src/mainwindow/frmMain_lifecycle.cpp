@@ -6,6 +6,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "editor/frmContainer.h"
+#include "extras/frmBackup.h"
 #include "extras/frmTermine.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
@@ -363,6 +364,14 @@ bool frmMain::Form_Load() {
             EndProgram();
             return false;
         }
+        // A restore into the program folder, or a backup into the last backup
+        // folder, that was cut short between its renames is finished (or
+        // undone) before anything is read, so the program never works with
+        // files of two ages.
+        frmBackup::finishCutCopies(
+            {folder, GetSetting(settings::appTitle(), QString::fromLatin1(settings::StoreSection),
+                                QStringLiteral("BackupPath"))});
+
         // Paths of the data files, the busy pointer, the Windows folder.
         const QString settingsFile = SettingsFile();
         const QString adjustmentsFile = AdjustmentsFile();

@@ -244,4 +244,9 @@ int removeWriteLeftovers(const QString &folder) {
 
 void setReplacementHook(ReplacementHook hook) { g_hook = std::move(hook); }
 
+void reportReplacement(const QString &path) {
+    if (g_hook)
+        g_hook(path);
+}
+
 } // namespace brivex

@@ -35,5 +35,7 @@ int removeWriteLeftovers(const QString &folder);
 // Called after every completed replacement with the path replaced (tests).
 using ReplacementHook = std::function<void(const QString &path)>;
 void setReplacementHook(ReplacementHook hook);
+// For a replacement made elsewhere (a rename of a set copy): calls the hook.
+void reportReplacement(const QString &path);
 
 } // namespace brivex

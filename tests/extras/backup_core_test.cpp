@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace brivex;
 using namespace brivex::backup;
@@ -127,6 +128,45 @@ TEST_F(BackupCore, AFailedCopyChangesNoTargetFileAndLeavesNoTemporary) {
     EXPECT_FALSE(QFile::exists(to + QStringLiteral("/Brivex.pdb")));
     EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"Tandrel.ini", "Termine.ini"}));
+}
+
+// Links at the target's paths (to a file outside, to the source itself, to
+// nothing) are replaced by the copies; the files they name stay as they were.
+TEST_F(BackupCore, LinksAtTheTargetPathsAreReplacedAndNothingOutsideIsWritten) {
+    const QString from = folder(QStringLiteral("from")), to = folder(QStringLiteral("to")),
+                  outside = folder(QStringLiteral("outside"));
+    for (const char *n : {"Tandrel.ini", "Termine.ini", "Brivex.ini", "Brivex.pdb"})
+        test::writeBytes(from + QStringLiteral("/") + QString::fromLatin1(n),
+                         QByteArray("new ") + n);
+    test::writeBytes(outside + QStringLiteral("/a.ini"), "outside");
+    ASSERT_TRUE(
+        QFile::link(outside + QStringLiteral("/a.ini"), to + QStringLiteral("/Tandrel.ini")));
+    ASSERT_TRUE(
+        QFile::link(from + QStringLiteral("/Termine.ini"), to + QStringLiteral("/Termine.ini")));
+    ASSERT_TRUE(
+        QFile::link(outside + QStringLiteral("/none.ini"), to + QStringLiteral("/Brivex.ini")));
+    const CopyResult r =
+        copySet(from, to, {FileId::Einstellungen, FileId::Termine, FileId::Rabatte});
+    EXPECT_EQ(r.copied, (QStringList{"Tandrel.ini", "Termine.ini", "Brivex.ini"}));
+    for (const char *n : {"Tandrel.ini", "Termine.ini", "Brivex.ini"}) {
+        const QString target = to + QStringLiteral("/") + QString::fromLatin1(n);
+        EXPECT_FALSE(QFileInfo(target).isSymLink()) << n;
+        EXPECT_EQ(test::readBytes(target), QByteArray("new ") + n) << n;
+    }
+    EXPECT_EQ(test::readBytes(outside + QStringLiteral("/a.ini")), QByteArray("outside"));
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files), QStringList{"a.ini"});
+    EXPECT_EQ(test::readBytes(from + QStringLiteral("/Termine.ini")),
+              QByteArray("new Termine.ini"));
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"Brivex.ini", "Tandrel.ini", "Termine.ini"}));
+
+    // A single copy the same way.
+    ASSERT_TRUE(QFile::remove(to + QStringLiteral("/Tandrel.ini")));
+    ASSERT_TRUE(
+        QFile::link(outside + QStringLiteral("/a.ini"), to + QStringLiteral("/Tandrel.ini")));
+    copyFile(from + QStringLiteral("/Tandrel.ini"), to + QStringLiteral("/Tandrel.ini"));
+    EXPECT_FALSE(QFileInfo(to + QStringLiteral("/Tandrel.ini")).isSymLink());
+    EXPECT_EQ(test::readBytes(outside + QStringLiteral("/a.ini")), QByteArray("outside"));
 }
 
 TEST_F(BackupCore, SameLocationIsTheSameFolderHoweverItIsWritten) {

@@ -8,18 +8,28 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserStore.h"
+#include "support/UserInput.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
 
+#include <filesystem>
 #include <memory>
 
 using namespace brivex;
@@ -439,6 +449,259 @@ TEST_F(BackupWindow, MainWindowOpensItFromTheMenuModally) {
     EXPECT_EQ(frmMain::shownWindows(), QStringList{QStringLiteral("frmBackup")});
     EXPECT_EQ(title, QStringLiteral("Brivex Datenbackup"));
     EXPECT_EQ(dlg::beepCount(), 0);
+}
+
+// The restore chosen through an accessibility tool's action on the option
+// button switches the button too, so pressing it restores; the keyboard's
+// choice as well.
+TEST_F(BackupWindow, TheButtonFollowsTheChoiceHoweverItIsMade) {
+    test::writeBytes(in(target, "Termine.ini"), "backed up termine");
+    frmBackup w;
+    w.Dir1_Change(target);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto act = [](QWidget *button, const QString &action) {
+        QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(ai, nullptr);
+        ASSERT_NE(ai->actionInterface(), nullptr);
+        ASSERT_TRUE(ai->actionInterface()->actionNames().contains(action))
+            << ai->actionInterface()->actionNames().join(' ').toStdString();
+        ai->actionInterface()->doAction(action);
+    };
+    const QString restoreCaption = QStringLiteral("&Wiederherstellen");
+    const QString backupCaption = QStringLiteral("&Sichern");
+    // A radio button offers the toggle action (and the focus).
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    act(w.optRestore, toggle);
+    EXPECT_TRUE(w.optRestore->isChecked());
+    EXPECT_EQ(w.cmdBackup->text(), restoreCaption);
+    EXPECT_EQ(checked(w), (std::vector<bool>{true, false, false, false}));
+    act(w.optBackup, toggle);
+    EXPECT_EQ(w.cmdBackup->text(), backupCaption);
+    EXPECT_EQ(checked(w), std::vector<bool>(4, true));
+    // The arrow key moves the choice within the frame.
+    w.optBackup->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.optBackup, Qt::Key_Down);
+    EXPECT_TRUE(w.optRestore->isChecked());
+    EXPECT_EQ(w.cmdBackup->text(), restoreCaption);
+
+    // Chosen by the tool, the button restores: the backup stays as it was.
+    act(w.optBackup, toggle);
+    act(w.optRestore, toggle);
+    dlg::scriptAnswer(dlg::Yes);
+    QTest::mouseClick(w.cmdBackup, Qt::LeftButton);
+    EXPECT_EQ(test::readBytes(in(program, "Termine.ini")), QByteArray("backed up termine"));
+    EXPECT_EQ(test::readBytes(in(target, "Termine.ini")), QByteArray("backed up termine"));
+    EXPECT_FALSE(QFile::exists(in(target, "Brivex.pdb")));
+}
+
+// The dialog has no cancel button: Esc leaves it open wherever the focus is
+// (the focus walked through every control with Tab).
+TEST_F(BackupWindow, EscLeavesTheDialogOpen) {
+    frmBackup w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.chkTermine, Qt::LeftButton, {}, QPoint(3, 3));
+    QSet<QWidget *> visited;
+    while (QWidget *focus = QApplication::focusWidget()) {
+        if (visited.contains(focus))
+            break;
+        visited.insert(focus);
+        SCOPED_TRACE(focus->objectName().toStdString());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        ASSERT_TRUE(w.isVisible());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_GE(visited.size(), 6);
+    EXPECT_EQ(w.result(), 0);
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+}
+
+// Links at the backup folder's paths: the copies replace the links, the files
+// they named (outside the folder, or the program's own) stay as they were,
+// and the success message is true.
+TEST_F(BackupWindow, ABackupOverLinksReplacesTheLinksAndWritesNothingOutside) {
+    const QString outside = env.temp() + QStringLiteral("/anderswo");
+    QDir().mkpath(outside);
+    test::writeBytes(in(outside, "Tandrel.ini"), "outside settings");
+    test::writeBytes(in(outside, "Termine.ini"), "outside termine");
+    ASSERT_TRUE(QFile::link(in(outside, "Tandrel.ini"), in(target, "Tandrel.ini")));
+    ASSERT_TRUE(QFile::link(in(outside, "Termine.ini"), in(target, "Termine.ini")));
+    ASSERT_TRUE(QFile::link(in(program, "Brivex.ini"), in(target, "Brivex.ini")));
+    ASSERT_TRUE(QFile::link(in(outside, "fehlt.pdb"), in(target, "Brivex.pdb")));
+    frmBackup w;
+    w.Dir1_Change(target);
+    dlg::scriptAnswer(dlg::Yes);
+    w.cmdBackup->click();
+    ASSERT_FALSE(dlg::shownBoxes().empty());
+    EXPECT_EQ(dlg::shownBoxes().back().prompt, QStringLiteral("Vorgang erfolgreich durchgeführt!"));
+    for (const char *n : {"Termine.ini", "Tandrel.ini", "Brivex.ini", "Brivex.pdb"}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(QFileInfo(in(target, n)).isSymLink());
+        EXPECT_EQ(test::readBytes(in(target, n)), QByteArray("program ") + n);
+        EXPECT_EQ(test::readBytes(in(program, n)), QByteArray("program ") + n);
+    }
+    EXPECT_EQ(test::readBytes(in(outside, "Tandrel.ini")), QByteArray("outside settings"));
+    EXPECT_EQ(test::readBytes(in(outside, "Termine.ini")), QByteArray("outside termine"));
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 4);
+}
+
+// After a restore the program works with exactly the restored set, so the
+// exit right after it writes back what was restored: for a smaller set over
+// a larger one, a larger over a smaller, and a restore of some of the files.
+class RestoreThenExit : public test::BrivexTest {
+  protected:
+    using FileSet = QMap<QString, QByteArray>;
+    void SetUp() override {
+        frmMain::endProgramHook() = [] {};
+        frmMain::setTestScreenWidth(1024);
+        backup = env.temp() + QStringLiteral("/Sicherung");
+        QDir().mkpath(backup);
+        smaller = settle(
+            "[Rabatte]\r\n5 %\r\n[RabatteTip]\r\nStammkunde\r\n[Rabatte2]\r\n[RabatteTip2]\r\n",
+            "Mwst=19\r\nMa\xdf"
+            "einheit=cm\r\nIndex1=2\r\nIndex2=1\r\n",
+            "[Termine]\r\n0=01.01.2999   10:00 Schild abholen\r\n[TermineAlt]\r\n",
+            "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
+        larger = settle("[Rabatte]\r\n10 %\r\n15.00 EUR\r\n[RabatteTip]\r\nMontage\r\n"
+                        "Eilzuschlag\r\n[Rabatte2]\r\n2.00 EUR\r\n[RabatteTip2]\r\nStammkunde\r\n",
+                        "Mwst=16\r\nMa\xdf"
+                        "einheit=mm\r\nIndex1=3\r\nIndex2=2\r\n",
+                        "[Termine]\r\n0=01.01.2999   10:00 Schild abholen\r\n"
+                        "1=02.01.2999   11:30 Folie bestellen\r\n[TermineAlt]\r\n"
+                        "0=01.01.2001   09:00 Alter Termin\r\n",
+                        "[Versalien]\r\n0=50\r\n1=100\r\n[Preise]\r\n0=1.40 EUR\r\n"
+                        "1=2.80 EUR\r\n");
+    }
+    void TearDown() override { frmMain::modalHook() = nullptr; }
+
+    std::unique_ptr<frmMain> start() {
+        state::resetAll();
+        state::resetLegacy();
+        auto m = std::make_unique<frmMain>();
+        EXPECT_TRUE(m->StartUp());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m->StartupDone; }, 5000));
+        return m;
+    }
+    void exitProgram(std::unique_ptr<frmMain> &m) {
+        EXPECT_TRUE(m->close());
+        m.reset();
+        frmTermine::unload();
+        frmContainer::unload();
+    }
+    FileSet setIn(const QString &dir) const {
+        FileSet files;
+        for (const QString &n : names)
+            files.insert(n, test::readBytes(dir + QLatin1Char('/') + n));
+        return files;
+    }
+    void putSet(const QString &dir, const FileSet &files) const {
+        for (auto i = files.begin(); i != files.end(); ++i)
+            test::writeBytes(dir + QLatin1Char('/') + i.key(), i.value());
+    }
+    // The set as the program writes it: written, then a start and an exit.
+    FileSet settle(const QByteArray &tables, const QByteArray &settings, const QByteArray &termine,
+                   const QByteArray &prices) {
+        test::writeBytes(env.file(QStringLiteral("Brivex.ini")),
+                         "[Brivex 1.4 Rabatte-INI-Datei]\r\nVersion=1.4\r\n[Einstellungen]\r\n"
+                         "Indexp1=1\r\nIndexp2=1\r\n" +
+                             tables + "[Versalienh\xf6he]\r\n");
+        test::writeBytes(env.file(QStringLiteral("Tandrel.ini")),
+                         "[Brivex 1.4 INI-Datei]\r\nVersion=1.4\r\n[Einstellungen]\r\n" + settings +
+                             "TVorn=0\r\nLZ=1\r\nSnd=\r\n");
+        test::writeBytes(env.file(QStringLiteral("Termine.ini")), termine);
+        test::writeBytes(env.file(QStringLiteral("Brivex.pdb")), prices);
+        auto m = start();
+        exitProgram(m);
+        return setIn(env.home());
+    }
+
+    // F12 in the running program: the dialog's modal loop runs; the user
+    // picks the restore with the mouse, types the folder, leaves only the
+    // given files ticked and presses the button.
+    void restoreThroughTheDialog(frmMain &m, const QStringList &files) {
+        frmMain::modalHook() = [&](QWidget *win) {
+            auto *d = qobject_cast<frmBackup *>(win);
+            ASSERT_NE(d, nullptr);
+            QTimer::singleShot(0, d, [&, d] {
+                QTest::mouseClick(d->optRestore, Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::mouseClick(d->Dir1, Qt::LeftButton);
+                d->Dir1->selectAll();
+                test::typeText(d->Dir1, backup);
+                QTest::keyClick(d->Dir1, Qt::Key_Return);
+                const std::pair<QCheckBox *, const char *> boxes[] = {
+                    {d->chkOptions, "Tandrel.ini"},
+                    {d->chkTermine, "Termine.ini"},
+                    {d->chkRabatt, "Brivex.ini"},
+                    {d->chkPrices, "Brivex.pdb"}};
+                for (const auto &[box, name] : boxes)
+                    if (box->isChecked() != files.contains(QString::fromLatin1(name)))
+                        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+                dlg::scriptAnswer(dlg::Yes);
+                QTest::mouseClick(d->cmdBackup, Qt::LeftButton);
+            });
+            QTimer::singleShot(10000, d, [d] { d->reject(); }); // never left hanging
+            d->exec();
+        };
+        m.mnuBackup->trigger();
+        frmMain::modalHook() = nullptr;
+    }
+
+    const QStringList names = {QStringLiteral("Tandrel.ini"), QStringLiteral("Termine.ini"),
+                               QStringLiteral("Brivex.ini"), QStringLiteral("Brivex.pdb")};
+    QString backup;
+    FileSet smaller, larger;
+};
+
+TEST_F(RestoreThenExit, TheExitWritesBackExactlyWhatWasRestored) {
+    const QStringList all = names;
+    const struct {
+        const char *what;
+        bool restoreSmaller;
+        QStringList files;
+        int surcharges, heights, appointments;
+    } cases[] = {
+        {"a smaller set over a larger one", true, all, 1, 1, 1},
+        {"a larger set over a smaller one", false, all, 2, 2, 2},
+        {"the appointments and prices of a smaller set",
+         true,
+         {QStringLiteral("Termine.ini"), QStringLiteral("Brivex.pdb")},
+         2,
+         1,
+         1},
+        {"the tables of a smaller set", true, {QStringLiteral("Brivex.ini")}, 1, 2, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileSet &from = c.restoreSmaller ? smaller : larger;
+        const FileSet &into = c.restoreSmaller ? larger : smaller;
+        putSet(backup, from);
+        putSet(env.home(), into);
+        auto m = start();
+        dlg::resetSeams();
+        restoreThroughTheDialog(*m, c.files);
+        ASSERT_FALSE(dlg::shownBoxes().empty());
+        EXPECT_EQ(dlg::shownBoxes().back().prompt,
+                  QStringLiteral("Vorgang erfolgreich durchgeführt!"));
+        // The running program holds the restored tables, prices and appointments.
+        EXPECT_EQ(m->cboAufpreis->count(), c.surcharges + 2);
+        EXPECT_EQ(m->cboBuchstabenhöhe->count(), c.heights);
+        EXPECT_EQ(frmTermine::get()->Liste()->count(), c.appointments);
+        exitProgram(m);
+
+        const FileSet now = setIn(env.home());
+        for (const QString &n : names) {
+            SCOPED_TRACE(n.toStdString());
+            QByteArray expected = c.files.contains(n) ? from[n] : into[n];
+            // The settings file keeps the table counts of the tables in use.
+            if (n == QLatin1String("Tandrel.ini") && !c.files.contains(n) &&
+                c.files.contains(QStringLiteral("Brivex.ini")))
+                expected.replace("Index1=3\r\nIndex2=2", "Index1=2\r\nIndex2=1");
+            EXPECT_EQ(QString::fromLatin1(now[n]), QString::fromLatin1(expected));
+        }
+    }
 }
 
 } // namespace

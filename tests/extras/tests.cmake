@@ -8,3 +8,10 @@ brivex_test(test_backup_window tests/extras/backup_window_test.cpp)
 brivex_test(test_calendar tests/extras/calendar_test.cpp)
 brivex_core_test(test_desk_calc_engine tests/extras/desk_calc_engine_test.cpp)
 brivex_test(test_desk_calculator tests/extras/desk_calculator_test.cpp)
+# A backup or restore through the dialog that ends abruptly after a chosen write.
+add_executable(backup_kill_helper tests/extras/backup_kill_helper.cpp)
+target_link_libraries(backup_kill_helper PRIVATE brivex_ui)
+brivex_test(test_backup_kill tests/extras/backup_kill_test.cpp)
+target_compile_definitions(test_backup_kill PRIVATE
+  BACKUP_KILL_HELPER_EXE="$<TARGET_FILE:backup_kill_helper>")
+add_dependencies(test_backup_kill backup_kill_helper)

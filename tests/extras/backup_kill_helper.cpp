@@ -1,0 +1,107 @@
+// A start of the program that makes a backup or a restore through its dialog
+// (F12, the dialog's modal loop running) and ends abruptly, as if killed,
+// right after the N-th file write or rename of that step. Arguments: what
+// to do, the backup folder, N (0 runs to the end and prints the number of
+// writes made). What to do: "backup" (answers Yes to the overwrite
+// question), "backup-no" (answers No), "restore", "start" (a start alone,
+// no exit), "exit" (a start and a normal exit). Every message box is printed
+// as "box <title>: <text>". The program folder and the config folder come
+// from BRIVEX_HOME and XDG_CONFIG_HOME.
+#include "extras/frmBackup.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/SafeWrite.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+using namespace brivex;
+
+namespace {
+void say(const QString &line) {
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brivex"));
+    if (argc < 4)
+        return 2;
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const int killAfter = std::atoi(argv[3]);
+
+    // The boxes really answer (no test mode), so the dialog runs its own
+    // modal loop as it does for the user.
+    dlg::setTestMode(false);
+    dlg::Presenter p;
+    p.msgBox = [&](const QString &prompt, int style, const QString &title) {
+        QString text = prompt;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("|")).replace(QLatin1Char('\r'), '|');
+        say(QStringLiteral("box %1: %2").arg(title, text));
+        if ((style & 7) == dlg::YesNo)
+            return mode == QLatin1String("backup-no") ? int(dlg::No) : int(dlg::Yes);
+        return int(dlg::Ok);
+    };
+    p.beep = [] {};
+    dlg::setPresenter(p);
+
+    static bool ended = false;
+    frmMain::endProgramHook() = [] { ended = true; };
+    frmMain::setTestScreenWidth(1024);
+    auto *main = new frmMain;
+    if (!main->StartUp())
+        return 3;
+    QElapsedTimer t;
+    t.start();
+    while (!main->StartupDone && !ended && t.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!main->StartupDone)
+        return 4;
+    QApplication::processEvents();
+    if (mode == QLatin1String("start"))
+        ::_exit(0);
+    if (mode == QLatin1String("exit")) {
+        main->close();
+        ::_exit(0);
+    }
+
+    int writes = 0;
+    setReplacementHook([&](const QString &path) {
+        ++writes;
+        say(QStringLiteral("replaced ") + path);
+        if (writes == killAfter)
+            ::_exit(9); // no clean-up of any kind
+    });
+    // The dialog, once its modal loop runs: the mode, the folder, the button.
+    std::function<void()> drive = [&] {
+        auto *d = qobject_cast<frmBackup *>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(10, drive);
+            return;
+        }
+        if (mode == QLatin1String("restore"))
+            d->optRestore->click();
+        d->Dir1_Change(folder);
+        d->cmdBackup->click();
+        if (d->isVisible())
+            d->cmdCancel->click();
+    };
+    QTimer::singleShot(0, drive);
+    main->mnuBackup->trigger();
+    say(QStringLiteral("count %1").arg(writes));
+    ::_exit(0);
+}
