@@ -5,28 +5,41 @@
 //   /usr/bin/time -v unrtf --text /tmp/brief.rtf >/dev/null
 //   ./build/open_document editor --settle /tmp/brief.rtf
 //   ./build/open_document bare --settle /tmp/brief.rtf
+//   ./build/open_document window /tmp/brief.rtf
 // "editor" loads the file into the program's rich-text box (our reader, the
 // document built in the box); "bare" builds the same document into a bare
 // QTextEdit (our reader building the document in one pass, no more). Both
-// windows are shown at the same size, empty, before the file is read. With --settle the
+// windows are shown at the same size, empty, before the file is read.
+// "window" opens the file in the program's main window through Datei >
+// Öffnen, the real file dialog answered with the file and every message box
+// with its first button (the messages are printed on stderr), in its own
+// program and settings folders unless BRIVEX_HOME and XDG_CONFIG_HOME are
+// set; it prints the time from the command to the first screen shown. With --settle the
 // process waits until the whole document is laid out, then prints its
 // resident memory (VmRSS, VmHWM of /proc/self/status) on stderr; without it,
 // it ends as soon as the document is in the editor with its first screen
 // laid out. It always prints the number of characters on stdout, and on
 // stderr the memory the open touched for the first time (minor page faults
 // from reading the file to its first screen shown, "new").
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
 #include "platform/RichBox.h"
 #include "platform/Rtf.h"
 #include "platform/RtfDocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -51,6 +64,47 @@ long newKilobytes() {
     return u.ru_minflt * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Datei > Öffnen in the main window; the time from the command to its first
+// screen on stderr, the editor's characters on stdout.
+int openInWindow(const QString &file, bool settle) {
+    brivex::dlg::Presenter p;
+    p.msgBox = [](const QString &prompt, int, const QString &title) {
+        std::fprintf(stderr, "message \"%s\": %s\n", qPrintable(title), qPrintable(prompt));
+        return 1;
+    };
+    brivex::dlg::setPresenter(p);
+    brivex::frmMain w;
+    w.show();
+    QApplication::processEvents();
+    QAction *open = w.findChild<QAction *>(QStringLiteral("mnuOpen"));
+    if (!open)
+        return 1;
+    QElapsedTimer t;
+    // the file dialog is answered as soon as it shows
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            answer.stop();
+            d->selectFile(file);
+            t.start();
+            QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+        }
+    });
+    answer.start(10);
+    open->trigger();
+    QApplication::processEvents();
+    std::fprintf(stderr, "window open: %.3f s\n", double(t.nsecsElapsed()) / 1e9);
+    QTextDocument *doc = w.rtfText->document();
+    if (settle) {
+        while (doc->lastBlock().layout()->lineCount() == 0)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        std::fprintf(stderr, "window settled: %.3f s\n", double(t.nsecsElapsed()) / 1e9);
+        printMemory("window");
+    }
+    std::printf("%d\n", doc->characterCount() - 1);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -67,12 +121,22 @@ int main(int argc, char **argv) {
             path = argv[i];
     }
     const bool bare = mode && std::strcmp(mode, "bare") == 0;
-    if (!path || (!bare && std::strcmp(mode, "editor") != 0)) {
-        std::fprintf(stderr, "usage: open_document editor|bare [--settle] FILE.rtf\n");
+    const bool window = mode && std::strcmp(mode, "window") == 0;
+    if (!path || (!bare && !window && std::strcmp(mode, "editor") != 0)) {
+        std::fprintf(stderr, "usage: open_document editor|bare|window [--settle] FILE.rtf\n");
         return 2;
+    }
+    QTemporaryDir home, config;
+    if (window) {
+        if (qEnvironmentVariableIsEmpty("BRIVEX_HOME"))
+            qputenv("BRIVEX_HOME", home.path().toLocal8Bit());
+        if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
+            qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     }
     QApplication app(argc, argv);
     const QString file = QString::fromLocal8Bit(path);
+    if (window)
+        return openInWindow(file, settle);
     // the window first, empty, so that the open alone is counted
     QTextEdit *edit = bare ? new QTextEdit : new brivex::RichBox;
     edit->resize(700, 400);

@@ -1,11 +1,13 @@
 #include "editor/DocumentFile.h"
 
 #include "platform/AppError.h"
+#include "platform/Rtf.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringConverter>
 
 #include <algorithm>
@@ -30,7 +32,45 @@ bool isBinaryControl(unsigned char c) {
     return c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != 0x1A && c != 0x0B;
 }
 
+// Counts the characters of each paragraph as the reader hands them over.
+class ParagraphLengths final : public rtf::ReadSink {
+  public:
+    void run(const QChar *, qsizetype n, const rtf::CharFormat &) override { m_current += n; }
+    void paragraph(int, const rtf::CharFormat &) override {
+        m_longest = std::max(m_longest, m_current);
+        m_current = 0;
+    }
+    qsizetype longest() const { return std::max(m_longest, m_current); }
+
+  private:
+    qsizetype m_current = 0, m_longest = 0;
+};
+
 } // namespace
+
+namespace {
+int g_busyAfterMs = 1000;
+} // namespace
+
+int busyAfterMs() { return g_busyAfterMs; }
+void setBusyAfterMs(int ms) { g_busyAfterMs = ms; }
+
+qsizetype longestParagraph(const Content &c) {
+    if (c.rtf) {
+        ParagraphLengths lengths;
+        rtf::read(c.rtfBytes, lengths);
+        return lengths.longest();
+    }
+    qsizetype longest = 0, start = 0;
+    const QString &t = c.plainText;
+    for (qsizetype i = 0; i <= t.size(); ++i) {
+        if (i == t.size() || t[i] == QLatin1Char('\r') || t[i] == QLatin1Char('\n')) {
+            longest = std::max(longest, i - start);
+            start = i + 1;
+        }
+    }
+    return longest;
+}
 
 QString writtenPath(const QString &chosenName) {
     if (chosenName.right(4) == QLatin1String(".rtf"))
@@ -42,7 +82,34 @@ bool isRtf(const QByteArray &bytes) { return textcodec::isRtf(bytes); }
 
 QString decodePlainText(const QByteArray &bytes) { return textcodec::decodePlain(bytes); }
 
+namespace {
+
+Content checkKind(const QString &path, const QByteArray &bytes);
+
+// A paragraph too long to lay out in reasonable time is refused before the
+// editor changes.
+Content checkParagraphs(const QString &path, Content c) {
+    const qsizetype longest = longestParagraph(c);
+    if (longest > MaxParagraphChars) {
+        const QLocale de(QLocale::German, QLocale::Germany);
+        throw notADocument(path, QStringLiteral("Sie enthält einen Absatz von %1 Zeichen. Absätze "
+                                                "über %2 Zeichen kann der Editor nicht in "
+                                                "vertretbarer Zeit anzeigen.")
+                                     .arg(de.toString(qlonglong(longest)),
+                                          de.toString(qlonglong(MaxParagraphChars))));
+    }
+    return c;
+}
+
+} // namespace
+
 Content checkBytes(const QString &path, const QByteArray &bytes) {
+    return checkParagraphs(path, checkKind(path, bytes));
+}
+
+namespace {
+
+Content checkKind(const QString &path, const QByteArray &bytes) {
     Content c;
     if (bytes.size() > MaxDocumentBytes)
         throw notADocument(
@@ -70,6 +137,8 @@ Content checkBytes(const QString &path, const QByteArray &bytes) {
                            QStringLiteral("Sie ist kein Textdokument (RTF- oder Textdatei)."));
     return c;
 }
+
+} // namespace
 
 Content readFile(const QString &path) {
     const QFileInfo info(path);

@@ -16,6 +16,12 @@ inline constexpr const char *MaxDocumentSizeText = "20 MB";
 // The editor warns when a loaded text is longer than this.
 constexpr int LongTextWarningLength = 65000;
 
+// Longest paragraph taken as a document. The editor lays a paragraph out as
+// a whole, on opening and again after every key typed in it: one of ten
+// million characters took seconds a key and most of a minute to open, one
+// of this length takes a fraction of a second.
+constexpr qsizetype MaxParagraphChars = 1000000;
+
 // The name a save writes: the chosen name with ".rtf" appended unless it
 // already ends in exactly ".rtf" (so "Brief.RTF" becomes "Brief.RTF.rtf").
 QString writtenPath(const QString &chosenName);
@@ -34,10 +40,21 @@ struct Content {
     QString plainText;   // when not rtf, CR LF / LF / CR breaks as in the file
 };
 
+// How long an open may keep the window without a repaint (milliseconds):
+// a load that takes longer lets the window paint itself, with the busy
+// pointer, until it is done. Tests set 0.
+int busyAfterMs();
+void setBusyAfterMs(int ms);
+
+// The characters of a document's longest paragraph (of its longest line,
+// for plain text).
+qsizetype longestParagraph(const Content &c);
+
 // Reads and checks a file for the editor. Throws AppError with a German
 // description naming the file: 53 when it is missing, 75 when it cannot be
-// read, 321 when it is a folder, too large or no text (NUL bytes or other
-// binary content outside RTF).
+// read, 321 when it is a folder, too large, no text (NUL bytes or other
+// binary content outside RTF) or holds a paragraph longer than
+// MaxParagraphChars. All of this is known before the editor changes.
 Content readFile(const QString &path);
 
 // The same checks on bytes already read (path only names the file).

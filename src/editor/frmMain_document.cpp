@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCharFormat>
 
@@ -60,6 +62,55 @@ QString sizeText(double size) {
 }
 
 int programColorOf(const QColor &c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
+
+// Keeps the window alive while a long document is built into the editor:
+// once the load has taken longer than document::busyAfterMs(), the events
+// other than the user's input run every tenth of a second or so, so the
+// window repaints and the busy pointer shows. The editor itself is not drawn
+// half-built (it keeps its old picture until the load is done), and a close
+// of the window waits for the end of the load.
+class LoadPump : public QObject {
+  public:
+    LoadPump(QWidget *window, QWidget *editor) : m_window(window), m_editor(editor) {
+        m_clock.start();
+    }
+    ~LoadPump() override {
+        if (m_pumping && m_editor)
+            m_editor->setUpdatesEnabled(true);
+    }
+    void operator()() {
+        const qint64 now = m_clock.elapsed();
+        if (now < document::busyAfterMs() || now - m_last < 100)
+            return;
+        if (!m_pumping) {
+            m_pumping = true;
+            if (m_editor)
+                m_editor->setUpdatesEnabled(false);
+            if (m_window)
+                m_window->installEventFilter(this);
+        }
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_last = m_clock.elapsed();
+    }
+    std::function<void()> function() {
+        return [this] { (*this)(); };
+    }
+
+  protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (o == m_window && e->type() == QEvent::Close) {
+            e->ignore();
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> m_window, m_editor;
+    QElapsedTimer m_clock;
+    qint64 m_last = -1000;
+    bool m_pumping = false;
+};
 
 } // namespace
 
@@ -182,8 +233,9 @@ class DocumentSide : public QObject {
     // loaded in the base format itself.
     void show(const document::Content &c, bool baseFormat) {
         RichBox *r = w->rtfText;
+        LoadPump pump(w, r);
         if (c.rtf)
-            r->setTextRTF(c.rtfBytes);
+            r->setTextRTF(c.rtfBytes, pump.function());
         else if (baseFormat)
             r->setText(c.plainText, baseCharFormat());
         else

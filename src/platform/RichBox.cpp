@@ -637,17 +637,21 @@ QString RichBox::SelRTF() const {
     return QString::fromLatin1(writeRange(c.selectionStart(), c.selectionEnd()));
 }
 
-void RichBox::replaceDocument(const QByteArray &data) {
+void RichBox::replaceDocument(const QByteArray &data, const std::function<void()> &pump) {
     if (!isRtf(data)) {
         replaceWithPlain(decodePlain(data));
         return;
     }
     ChangeBatch batch(this);
-    rebuildDocument([&](QTextCursor &c) { insertRtf(c, data); });
+    rebuildDocument([&](QTextCursor &c) { insertRtf(c, data, pump); });
     // the typing format is now the format of the first character
 }
 
 void RichBox::setTextRTF(const QByteArray &rtf) { replaceDocument(rtf); }
+
+void RichBox::setTextRTF(const QByteArray &rtf, const std::function<void()> &whileLoading) {
+    replaceDocument(rtf, whileLoading);
+}
 
 void RichBox::setTextRTF(const QString &rtf) {
     // RTF is 7-bit text; characters beyond Latin-1 cannot be RTF syntax.

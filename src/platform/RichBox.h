@@ -99,6 +99,9 @@ class RichBox : public QTextEdit {
     // is taken as plain text. An empty string empties the box.
     void setTextRTF(const QString &rtf);
     void setTextRTF(const QByteArray &rtf);
+    // The same for a document that may take long: `whileLoading` is called
+    // now and then while the document is built.
+    void setTextRTF(const QByteArray &rtf, const std::function<void()> &whileLoading);
     // The selection as RTF / replace the selection with RTF.
     QString SelRTF() const;
     void setSelRTF(const QString &rtf);
@@ -231,7 +234,7 @@ class RichBox : public QTextEdit {
     int toQtPos(int richPos) const;
     const SelInfo &selInfo() const;
     QByteArray writeRange(int qtFrom, int qtTo) const;
-    void replaceDocument(const QByteArray &data);
+    void replaceDocument(const QByteArray &data, const std::function<void()> &pump = {});
     void replaceWithPlain(const QString &text);
     void rebuildDocument(const std::function<void(QTextCursor &)> &build);
     void insertRtfAtCursor(const QByteArray &rtf);

@@ -16,6 +16,10 @@
 
 namespace brivex::rtfdoc {
 
+namespace {
+constexpr int FamilyKeyProperty = QTextFormat::UserProperty + 0x5246;
+} // namespace
+
 int alignOf(Qt::Alignment a) {
     if (a & Qt::AlignHCenter)
         return RichBox::alignCenter;
@@ -67,8 +71,16 @@ rtf::CharFormat fromQt(const QTextCharFormat &f, const QFont &def) {
 // a box whose font is, say, 8.25 pt loads its own files unchanged.
 QTextCharFormat toQt(const rtf::CharFormat &r, double keepDefault) {
     QTextCharFormat f;
-    if (!r.font.isEmpty())
+    if (!r.font.isEmpty()) {
         f.setFontFamilies(QStringList{r.font});
+        // Qt hashes a format's list of families as a constant, so formats
+        // that differ in their font alone all fall into one bucket of the
+        // document's format table, and each new one is compared with all of
+        // them (a file of thousands of fonts took minutes). The name as a
+        // plain string, which is hashed by its text, spreads them; nothing
+        // else reads it.
+        f.setProperty(FamilyKeyProperty, r.font);
+    }
     if (r.size > 0 && r.size != keepDefault)
         f.setFontPointSize(r.size);
     f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
@@ -129,8 +141,8 @@ class FormatTable {
 // new block takes from a break inside inserted text.
 class DocumentBuilder final : public rtf::ReadSink {
   public:
-    DocumentBuilder(QTextCursor &c, qsizetype bytes)
-        : m_c(c), m_formats(writtenDefaultSize(c.document()->defaultFont())) {
+    DocumentBuilder(QTextCursor &c, qsizetype bytes, const std::function<void()> &pump)
+        : m_c(c), m_formats(writtenDefaultSize(c.document()->defaultFont())), m_pump(pump) {
         for (int a = 0; a < 3; ++a)
             m_blockFormats[size_t(a)].setAlignment(qtAlign(a));
         m_para.reserve(1024);
@@ -139,6 +151,7 @@ class DocumentBuilder final : public rtf::ReadSink {
     }
 
     void run(const QChar *text, qsizetype n, const rtf::CharFormat &fmt) override {
+        tick();
         const int id = m_formats.id(fmt);
         if (m_runs.empty() || m_runs.back().format != id)
             m_runs.push_back({m_para.size(), id});
@@ -146,6 +159,7 @@ class DocumentBuilder final : public rtf::ReadSink {
     }
 
     void paragraph(int align, const rtf::CharFormat &endFormat) override {
+        tick();
         const int first = m_runs.empty() ? m_formats.id(endFormat) : m_runs.front().format;
         if (m_started && align == m_align && (m_pieceFormat < 0 || m_pieceFormat == first)) {
             m_pieceFormat = first;
@@ -183,6 +197,10 @@ class DocumentBuilder final : public rtf::ReadSink {
     void finish() { flushPiece(); }
 
   private:
+    void tick() {
+        if (m_pump && (++m_ticks & 4095) == 0)
+            m_pump();
+    }
     void flushPiece() {
         if (m_pieceFormat >= 0 && !m_piece.isEmpty())
             m_c.insertText(m_piece, m_formats.format(m_pieceFormat));
@@ -203,6 +221,8 @@ class DocumentBuilder final : public rtf::ReadSink {
     std::vector<RunStart> m_runs;
     QString m_piece;        // text waiting to go into the document ...
     int m_pieceFormat = -1; // ... in this format (-1: none waiting)
+    const std::function<void()> &m_pump;
+    unsigned m_ticks = 0;
 };
 
 } // namespace
@@ -250,8 +270,8 @@ void insertModel(QTextCursor &c, const rtf::Document &d, bool whole) {
     }
 }
 
-void insertRtf(QTextCursor &c, const QByteArray &rtf) {
-    DocumentBuilder builder(c, rtf.size());
+void insertRtf(QTextCursor &c, const QByteArray &rtf, const std::function<void()> &pump) {
+    DocumentBuilder builder(c, rtf.size(), pump);
     rtf::read(rtf, builder);
     builder.finish();
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTextCharFormat>
 
+#include <functional>
+
 class QFont;
 class QTextCursor;
 class QTextDocument;
@@ -46,7 +48,9 @@ void insertModel(QTextCursor &c, const rtf::Document &d, bool whole);
 // Builds the whole document of `rtf` at the cursor of an emptied document in
 // one pass, as the reader reads it, without a model in between: the same
 // document as insertModel(c, rtf::read(rtf), true).
-void insertRtf(QTextCursor &c, const QByteArray &rtf);
+// `pump`, when given, is called now and then on the way (every few thousand
+// runs and paragraphs), so that a long load can keep its window painted.
+void insertRtf(QTextCursor &c, const QByteArray &rtf, const std::function<void()> &pump = {});
 
 // RTF of the document's positions qtFrom..qtTo; `raw` is the document's text
 // with one character per position (the box's mirror of it).

@@ -4,7 +4,9 @@
 // the box keeps is read: text, fonts, sizes, bold, italic, underline (all
 // variants), strike-through, colours and paragraph alignment. Fields give
 // their result text, table cells become tab-separated text and rows
-// paragraphs. Skipped: ignorable destinations ({\*...}), the info group,
+// paragraphs, and the text of shapes, text boxes and drawing objects stands
+// as paragraphs of its own where the shape is anchored. Skipped: ignorable
+// destinations ({\*...}, the \* right after the brace), the info group,
 // style sheet, headers, footers, footnotes, pictures, objects, hidden text and
 // \binN data. Groups nested deeper than MaxGroupDepth are read flat: their
 // text is kept, their control words other than characters are ignored.
@@ -22,7 +24,9 @@ namespace brivex::rtf {
 
 namespace {
 
-enum class Dest : unsigned char { Text, Skip, FontTable, ColorTable, Upr };
+// Shape: inside a shape or drawing object, whose text (\shptxt, \dptxbxtext)
+// is read and whose other parts are not.
+enum class Dest : unsigned char { Text, Skip, FontTable, ColorTable, Upr, Shape };
 
 enum Kw : int {
     kwUnknown = 0,
@@ -33,6 +37,9 @@ enum Kw : int {
     kwFldRslt,
     kwUd,
     kwUpr,
+    kwShape,
+    kwShapeText,
+    kwShapeResult,
     // character formatting
     kwPlain,
     kwF,
@@ -143,123 +150,45 @@ class KeywordTable {
 constexpr KeywordTable makeKeywords() {
     KeywordTable m;
     {
-        for (const char *d : {"info",
-                              "stylesheet",
-                              "header",
-                              "headerl",
-                              "headerr",
-                              "headerf",
-                              "footer",
-                              "footerl",
-                              "footerr",
-                              "footerf",
-                              "footnote",
-                              "pict",
-                              "object",
-                              "fldinst",
-                              "themedata",
-                              "colorschememapping",
-                              "datastore",
-                              "latentstyles",
-                              "listtable",
-                              "listoverridetable",
-                              "rsidtbl",
-                              "xmlnstbl",
-                              "generator",
-                              "pn",
-                              "pnseclvl",
-                              "pntxta",
-                              "pntxtb",
-                              "bkmkstart",
-                              "bkmkend",
-                              "annotation",
-                              "atnid",
-                              "atnauthor",
-                              "atnref",
-                              "atndate",
-                              "atrfstart",
-                              "atrfend",
-                              "txe",
-                              "xe",
-                              "tc",
-                              "tcn",
-                              "fldtype",
-                              "shpinst",
-                              "shptxt",
-                              "sp",
-                              "sn",
-                              "sv",
-                              "nonshppict",
-                              "shppict",
-                              "comment",
-                              "author",
-                              "operator",
-                              "title",
-                              "subject",
-                              "keywords",
-                              "doccomm",
-                              "company",
-                              "manager",
-                              "category",
-                              "hlinkbase",
-                              "buptim",
-                              "creatim",
-                              "printim",
-                              "revtim",
-                              "filetbl",
-                              "revtbl",
-                              "pgdsctbl",
-                              "mmathPr",
-                              "objdata",
-                              "userprops",
-                              "docvar",
-                              "wgrffmtfilter",
-                              "ftnsep",
-                              "ftnsepc",
-                              "ftncn",
-                              "aftnsep",
-                              "aftnsepc",
-                              "aftncn",
-                              "private",
-                              "blipuid",
-                              "template",
-                              "panose",
-                              "falt",
-                              "fontemb",
-                              "fontfile",
-                              "nonesttables",
-                              "nesttableprops",
-                              "listpicture",
-                              "protusertbl",
-                              "passwordhash",
-                              "bookmarkstart",
-                              "bkmkcolf",
-                              "bkmkcoll",
-                              "docinfo",
-                              "result",
-                              "objclass",
-                              "objname",
-                              "macpict",
-                              "wmetafile",
-                              "dibitmap",
-                              "wbitmap",
-                              "pmmetafile",
-                              "oldcprops",
-                              "oldpprops",
-                              "oldtprops",
-                              "oldsprops",
-                              "fchars",
-                              "lchars",
-                              "ebcstart",
-                              "ebcend",
-                              "dptxbxtext",
-                              "do"})
+        for (const char *d : {"info",          "stylesheet",   "header",       "headerl",
+                              "headerr",       "headerf",      "footer",       "footerl",
+                              "footerr",       "footerf",      "footnote",     "pict",
+                              "object",        "fldinst",      "themedata",    "colorschememapping",
+                              "datastore",     "latentstyles", "listtable",    "listoverridetable",
+                              "rsidtbl",       "xmlnstbl",     "generator",    "pn",
+                              "pnseclvl",      "pntxta",       "pntxtb",       "bkmkstart",
+                              "bkmkend",       "annotation",   "atnid",        "atnauthor",
+                              "atnref",        "atndate",      "atrfstart",    "atrfend",
+                              "txe",           "xe",           "tc",           "tcn",
+                              "fldtype",       "sp",           "sn",           "sv",
+                              "nonshppict",    "shppict",      "comment",      "author",
+                              "operator",      "title",        "subject",      "keywords",
+                              "doccomm",       "company",      "manager",      "category",
+                              "hlinkbase",     "buptim",       "creatim",      "printim",
+                              "revtim",        "filetbl",      "revtbl",       "pgdsctbl",
+                              "mmathPr",       "objdata",      "userprops",    "docvar",
+                              "wgrffmtfilter", "ftnsep",       "ftnsepc",      "ftncn",
+                              "aftnsep",       "aftnsepc",     "aftncn",       "private",
+                              "blipuid",       "template",     "panose",       "falt",
+                              "fontemb",       "fontfile",     "nonesttables", "nesttableprops",
+                              "listpicture",   "protusertbl",  "passwordhash", "bookmarkstart",
+                              "bkmkcolf",      "bkmkcoll",     "docinfo",      "result",
+                              "objclass",      "objname",      "macpict",      "wmetafile",
+                              "dibitmap",      "wbitmap",      "pmmetafile",   "oldcprops",
+                              "oldpprops",     "oldtprops",    "oldsprops",    "fchars",
+                              "lchars",        "ebcstart",     "ebcend",       "shprslt"})
             m.set(d, kwSkipDest);
         const std::pair<const char *, int> words[] = {{"fonttbl", kwFontTbl},
                                                       {"colortbl", kwColorTbl},
                                                       {"fldrslt", kwFldRslt},
                                                       {"ud", kwUd},
                                                       {"upr", kwUpr},
+                                                      {"shp", kwShape},
+                                                      {"shpgrp", kwShape},
+                                                      {"shpinst", kwShape},
+                                                      {"do", kwShape},
+                                                      {"shptxt", kwShapeText},
+                                                      {"dptxbxtext", kwShapeText},
                                                       {"plain", kwPlain},
                                                       {"f", kwF},
                                                       {"fs", kwFs},
@@ -406,9 +335,25 @@ QByteArray codecName(int cp) {
         return "windows-874";
     case 1361:
         return "windows-1361";
+    case 866:
+        return "IBM866";
+    case 20932:
+        return "EUC-JP";
+    case 51949:
+        return "EUC-KR";
+    case 54936:
+        return "GB18030";
+    case 20866:
+        return "KOI8-R";
+    case 21866:
+        return "KOI8-U";
+    case 65001:
+        return "UTF-8";
     default:
         if (cp >= 1250 && cp <= 1258)
             return "windows-" + QByteArray::number(cp);
+        if (cp >= 28591 && cp <= 28606 && cp != 28600 && cp != 28601 && cp != 28602)
+            return "ISO-8859-" + QByteArray::number(cp - 28590);
         return QByteArray();
     }
 }
@@ -429,6 +374,7 @@ struct State {
     bool bold = false, italic = false, underline = false, strike = false, hidden = false;
     Dest dest = Dest::Text;
     bool ignorable = false; // \* seen, waiting for the destination word
+    bool shapeText = false; // this group holds the text of a shape
 };
 
 class Reader {
@@ -449,6 +395,8 @@ class Reader {
     void beforeText();
     void flushRun();
     void endParagraph();
+    void beginShapeText();
+    void endShapeText();
     void appendParagraph(int align);
     CharFormat currentFormat();
     int fontCodepage(int index) const;
@@ -480,7 +428,10 @@ class Reader {
     QVector<int> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
 
-    int m_skip = 0; // fallback characters after \uN still to skip
+    int m_skip = 0;            // fallback characters after \uN still to skip
+    bool m_groupStart = false; // nothing read since the last opening brace
+    bool m_paraText = false;   // the paragraph being read has text
+    bool m_afterShape = false; // a shape's text ended the paragraph before
     bool m_cellPending = false;
     int m_paraAlign = 0; // alignment last seen in the text
 
@@ -530,6 +481,8 @@ void Reader::flushRun() {
 // Called before any character goes out: starts a new run when the format
 // changed, and puts out a pending cell separator.
 void Reader::beforeText() {
+    m_paraText = true;
+    m_afterShape = false;
     if (m_fmtDirty) {
         const CharFormat f = currentFormat();
         if (f != m_runFmt) {
@@ -630,20 +583,44 @@ void Reader::appendParagraph(int align) { m_sink.paragraph(align, currentFormat(
 void Reader::endParagraph() {
     flushRun();
     m_cellPending = false;
+    if (m_afterShape && !m_paraText) {
+        // the paragraph the shape is anchored in ends with the shape's text
+        m_afterShape = false;
+        return;
+    }
     appendParagraph(m_st.align);
     m_paraAlign = m_st.align;
+    m_paraText = false;
+}
+
+// A shape's text stands in paragraphs of its own: the text before it in the
+// anchoring paragraph ends there, and the text after it starts a new one.
+void Reader::beginShapeText() {
+    flushBytes();
+    if (m_paraText)
+        endParagraph();
+    m_afterShape = false;
+}
+
+void Reader::endShapeText() {
+    flushBytes();
+    if (m_paraText)
+        endParagraph();
+    m_afterShape = true;
 }
 
 void Reader::openGroup() {
     flushBytes();
     m_skip = 0;
     ++m_depth;
+    m_groupStart = true;
     if (m_stack.size() >= MaxGroupDepth || m_overflow > 0) {
         ++m_overflow;
         return;
     }
     m_stack.append(m_st);
     m_st.ignorable = false;
+    m_st.shapeText = false;
 }
 
 void Reader::closeGroup() {
@@ -658,6 +635,8 @@ void Reader::closeGroup() {
         fontTableEnd();
     if (m_stack.isEmpty())
         return;
+    if (m_st.shapeText)
+        endShapeText(); // in the shape's own paragraph format
     m_st = m_stack.takeLast();
     m_fmtDirty = true;
 }
@@ -732,12 +711,17 @@ void Reader::controlSymbol(char c) {
         }
         emitChar(0x2011);
         return;
-    case '-': // optional hyphen: not shown
-        if (m_skip > 0)
+    case '-': // optional hyphen
+        if (m_skip > 0) {
             --m_skip;
+            return;
+        }
+        emitChar(0x00AD);
         return;
     case '*':
-        m_st.ignorable = true;
+        // an ignorable destination only right after its group's brace;
+        // anywhere else it is passed over
+        m_st.ignorable = m_groupStart;
         return;
     case '\r':
     case '\n':
@@ -830,6 +814,18 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
         return;
     case kwUpr:
         m_st.dest = Dest::Upr;
+        return;
+    case kwShape:
+        if (m_st.dest == Dest::Text || m_st.dest == Dest::Shape)
+            m_st.dest = Dest::Shape;
+        return;
+    case kwShapeText:
+        if ((m_st.dest == Dest::Shape || m_st.dest == Dest::Text) && !m_st.shapeText &&
+            m_overflow == 0) {
+            beginShapeText();
+            m_st.dest = Dest::Text;
+            m_st.shapeText = true;
+        }
         return;
     case kwUd:
         if (m_st.dest == Dest::Upr || (m_stack.size() > 0 && m_stack.last().dest == Dest::Upr))
@@ -1118,6 +1114,7 @@ void Reader::run() {
                 if (m_p < m_end && *m_p == ' ')
                     ++m_p;
                 controlWord(word, hasParam, int(v));
+                m_groupStart = false;
                 continue;
             }
             if (n == '\'') {
@@ -1127,6 +1124,7 @@ void Reader::run() {
                 const int h1 = hexVal(m_p[0]), h2 = hexVal(m_p[1]);
                 m_p += 2;
                 m_st.ignorable = false;
+                m_groupStart = false;
                 if (h1 < 0 || h2 < 0)
                     continue;
                 if (m_skip > 0) {
@@ -1142,6 +1140,7 @@ void Reader::run() {
             }
             ++m_p;
             controlSymbol(n);
+            m_groupStart = false;
             continue;
         }
         if (c == '\r' || c == '\n' || c == 0) {
@@ -1157,6 +1156,7 @@ void Reader::run() {
             ++m_p;
         }
         m_st.ignorable = false;
+        m_groupStart = false;
         if (!m_started)
             continue; // text before the document's group
         qsizetype len = m_p - s;

@@ -1,5 +1,5 @@
 // RTF writer: font table, colour table, character runs with \f \fs \b \i \ul
-// \strike \cf, paragraph alignment, \par, \tab, \~, \'hh for Windows-1252
+// \strike \cf, paragraph alignment, \par, \tab, \~, \-, \'hh for Windows-1252
 // characters and \uN? for the rest.
 #include "platform/Cp1252.h"
 #include "platform/Rtf.h"
@@ -79,6 +79,11 @@ inline void appendChar(QByteArray &b, char16_t c, bool &needSpace) {
         needSpace = false;
         return;
     }
+    if (c == 0xAD) { // optional hyphen
+        b.append("\\-");
+        needSpace = false;
+        return;
+    }
     if (c < 0x20 || c == 0xFFFC || c == 0x2029 || c == 0x2028)
         return; // control characters and object marks are not text
     const int ansi = cp1252::printableByte(c);
@@ -99,6 +104,11 @@ void appendName(QByteArray &b, const QString &name) {
         char16_t c = ch.unicode();
         if (c == ';')
             c = ' ';
+        if (c == 0xAD) { // a font table reads no control symbols
+            appendHex(b, 0xAD);
+            ns = false;
+            continue;
+        }
         appendChar(b, c, ns);
     }
 }

@@ -50,7 +50,8 @@ TEST(RtfReader, TextOfControlWordsAndSymbols) {
         {"{\\rtf1 a\\tab b\tc}", "a\tb\tc"},
         {"{\\rtf1 a\\~b\\_c\\-d}", "a\xc2\xa0"
                                    "b\xe2\x80\x91"
-                                   "cd"},
+                                   "c\xc2\xad"
+                                   "d"},
         {"{\\rtf1 \\'e4\\'f6\\'fc\\'c4\\'d6\\'dc\\'df \\'80\\'85\\'93}", "äöüÄÖÜß €…“"},
         {"{\\rtf1 \\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}", "—–‘’“”•"},
         {"{\\rtf1 \\u8364?\\u-3913?x}", "€\xef\x82\xb7x"},
@@ -89,6 +90,55 @@ TEST(RtfReader, CodePagesFromAnsicpgAndFcharset) {
     EXPECT_EQ(read("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 \\'93\\'fa\\'96\\'7b}")
                   .plainText(),
               u("日本"));
+}
+
+// \* marks an ignorable destination only as the first thing of a group:
+// in the middle of one (as in the character styles of some office suites)
+// it is passed over and the group's text is read.
+TEST(RtfReader, StarInTheMiddleOfAGroupIsPassedOver) {
+    const Document d = read(fixture("star-midgroup.rtf"));
+    EXPECT_EQ(d.plainText(), u("The quick brown fox jumps over the lazy dog\r\nkept\r\n"));
+    ASSERT_TRUE(runAt(d, 0, 0));
+    EXPECT_EQ(runAt(d, 0, 0)->fmt.font, u("Arial"));
+    // right after the brace it still hides the group, also after a line end
+    EXPECT_EQ(read("{\\rtf1 A{\\*\\cs7 x}{\r\n\\*\\foo y}{\\b\\*\\foo z}}").plainText(), u("Az"));
+}
+
+// The text of shapes, text boxes and drawing objects stands as paragraphs of
+// its own where the shape is anchored; the older drawing a shape carries as
+// its result for other readers is not read a second time.
+TEST(RtfReader, TextOfShapesAndDrawingObjects) {
+    const Document d = read(fixture("shapes.rtf"));
+    EXPECT_EQ(d.plainText(), u("Vor dem Rahmen\r\nText im Rahmen\r\n nach dem Rahmen.\r\n"
+                               "Erstes Feld\r\nZweites Feld\r\nAlt\r\nZeichnung\r\n"));
+    // the shape's paragraph keeps its own format and alignment
+    ASSERT_GE(d.paragraphs.size(), 3);
+    ASSERT_TRUE(runAt(d, 1, 0) && runAt(d, 2, 1));
+    EXPECT_EQ(d.paragraphs[1].align, 2);
+    EXPECT_TRUE(runAt(d, 1, 0)->fmt.bold);
+    EXPECT_EQ(d.paragraphs[2].align, 0);
+    EXPECT_FALSE(runAt(d, 2, 1)->fmt.bold);
+    // the picture and properties of a shape are no text
+    EXPECT_EQ(
+        read("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict 0102}}}}}b}").plainText(),
+        u("ab"));
+}
+
+// The optional hyphen is kept and written back as what it was.
+TEST(RtfReader, OptionalHyphenIsKeptAndWrittenBack) {
+    const Document d = read(fixture("optional-hyphen.rtf"));
+    const QString want = u("Sil\u00adben\u00adtren\u00adnung und fett\u00adge\u00addruckt\r\n");
+    ASSERT_EQ(d.plainText(), want);
+    const QByteArray written = write(d, QStringLiteral("Arial"), 10);
+    EXPECT_TRUE(written.contains("Sil\\-ben")) << written.constData();
+    EXPECT_FALSE(written.contains("\\'ad"));
+    EXPECT_EQ(read(written).plainText(), want);
+}
+
+// A font's \cpg names the code page of its bytes, whatever its \fcharset
+// says, UTF-8 included.
+TEST(RtfReader, FontCodePageOverridesCharset) {
+    EXPECT_EQ(read(fixture("cpg.rtf")).plainText(), u("中文 äДаα\r\n"));
 }
 
 TEST(RtfReader, CharacterFormats) {
