@@ -105,33 +105,38 @@ void frmPrint::buildLayout() {
         w->setObjectName(QString::fromUtf8(name));
         w->setFont(controlFont);
     };
-    auto check = [&](QGroupBox *frame, const char *name, const QString &text, int row) {
+    // The rows of a frame share the room below its caption, so the last one
+    // stays inside the frame's border whatever the caption takes.
+    auto check = [&](QGroupBox *frame, const char *name, const QString &text, int row, int rows) {
         auto *c = new QCheckBox(text, frame);
         named(c, name);
-        c->setGeometry(8, 18 + row * 18, px(3375) - 16, 18);
+        frame->ensurePolished();
+        const QRect room = frame->contentsRect().adjusted(0, 0, 0, -2);
+        const int step = std::min(18, room.height() / rows);
+        c->setGeometry(8, room.top() + row * step, px(3375) - 16, step);
         return c;
     };
 
     fraPrint = new QGroupBox(QStringLiteral("Drucken von"), this);
     named(fraPrint, "fraPrint");
     fraPrint->setGeometry(twips(240, 240, 3375, 1575));
-    chkCPrint = check(fraPrint, "chkCPrint", QStringLiteral("&Containertext"), 0);
-    chkFPrint = check(fraPrint, "chkFPrint", QStringLiteral("Eigene &Firmenanschrift"), 1);
-    chkKPrint = check(fraPrint, "chkKPrint", QStringLiteral("&Kommentar"), 2);
-    chkTD = check(fraPrint, "chkTD", QStringLiteral("Datum  / &Uhrzeit"), 3);
+    chkCPrint = check(fraPrint, "chkCPrint", QStringLiteral("&Containertext"), 0, 5);
+    chkFPrint = check(fraPrint, "chkFPrint", QStringLiteral("Eigene &Firmenanschrift"), 1, 5);
+    chkKPrint = check(fraPrint, "chkKPrint", QStringLiteral("&Kommentar"), 2, 5);
+    chkTD = check(fraPrint, "chkTD", QStringLiteral("Datum  / &Uhrzeit"), 3, 5);
     chkTD->setChecked(true);
     chkCalcPrint = check(fraPrint, "chkCalcPrint",
-                         QStringLiteral("&Zusätzliche Information (Preise, etc.)"), 4);
+                         QStringLiteral("&Zusätzliche Information (Preise, etc.)"), 4, 5);
     chkCalcPrint->setChecked(true);
 
     fraZusatz = new QGroupBox(QStringLiteral("Erweiterte Optionen"), this);
     named(fraZusatz, "fraZusatz");
     fraZusatz->setFont(QFont(QStringLiteral("Arial"), 8));
     fraZusatz->setGeometry(twips(240, 1920, 3375, 855));
-    chkMark = check(fraZusatz, "chkMark", QStringLiteral("Nur &markierten Text drucken"), 0);
+    chkMark = check(fraZusatz, "chkMark", QStringLiteral("Nur &markierten Text drucken"), 0, 2);
     chkMark->setEnabled(false);
-    chkOrig =
-        check(fraZusatz, "chkOrig", QStringLiteral("&Text zusätzlich formatiert drucken (1:1)"), 1);
+    chkOrig = check(fraZusatz, "chkOrig",
+                    QStringLiteral("&Text zusätzlich formatiert drucken (1:1)"), 1, 2);
 
     cmdPrinterSetup = new QPushButton(QStringLiteral("Drucker &Einrichten"), this);
     named(cmdPrinterSetup, "cmdPrinterSetup");

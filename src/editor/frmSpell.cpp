@@ -13,6 +13,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace brivex {
 
 namespace {
@@ -67,6 +69,15 @@ frmSpell::frmSpell(spell::Session &session, QWidget *owner) : QDialog(owner), m_
     cmdIgnoreAll = button("cmdIgnoreAll", "Alle ignorieren", 1785);
     cmdAdd = button("cmdAdd", "Zum Wörterbuch hinzufügen", 2250);
     cmdCancel = button("cmdCancel", "Abbrechen", 3705);
+    // The button column is as wide as its widest caption needs ("Zum
+    // Wörterbuch hinzufügen" in the fonts found here); the window grows by
+    // what it adds.
+    int column = px(2040);
+    for (QPushButton *b : {cmdChange, cmdChangeAll, cmdIgnore, cmdIgnoreAll, cmdAdd, cmdCancel})
+        column = std::max(column, b->sizeHint().width());
+    for (QPushButton *b : {cmdChange, cmdChangeAll, cmdIgnore, cmdIgnoreAll, cmdAdd, cmdCancel})
+        b->resize(column, b->height());
+    setFixedSize(px(7200) + column - px(2040), px(4200));
 
     connect(lstSuggestions, &QListWidget::currentTextChanged, this, [this](const QString &t) {
         if (!t.isEmpty())

@@ -32,12 +32,9 @@ Currency absolute(Currency c) { return c < Currency() ? -c : c; }
 } // namespace
 
 QString FormatTwoDecimals(double value, bool dot) {
-    try {
-        const Currency c = Currency::fromDouble(value);
-        return dot ? c.formatDot() : c.format();
-    } catch (const AppError &) {
-        return dot ? formatFixed2Dot(value) : formatFixed2(value); // beyond the amount range
-    }
+    // Straight from the double: made an amount first, a value between x.xx495
+    // and x.xx5 would round up twice.
+    return dot ? formatFixed2Dot(value) : formatFixed2(value);
 }
 
 QString calcLabelName(CalcLabel label) {
@@ -222,7 +219,9 @@ std::optional<QString> PercentFromEuro(Currency netPrice, const QString &euroTex
     if (netPrice == Currency())
         return std::nullopt;
     try {
-        const Currency e = roundToCents(Currency::fromDouble(LeadingNumberTyped(euroText)));
+        // The euro amount as its two-decimal text shows it, read back.
+        const Currency e = Currency::fromDouble(
+            LeadingNumber(FormatTwoDecimals(LeadingNumberTyped(euroText), true)));
         const double pct = ((netPrice + e) * 100).toDouble() / netPrice.toDouble() - 100.0;
         if (!std::isfinite(pct))
             return std::nullopt;

@@ -123,9 +123,9 @@ struct CalcResult {
 // What a money label shows when its amount could not be computed.
 inline const QString CalcOverflowText = QStringLiteral("Überlauf");
 
-// A floating-point value shown with two decimals: made an amount first
-// (half to even at the fourth decimal), then rounded half away from zero;
-// the locale's decimal separator, or a point when dot is set.
+// A floating-point value shown with two decimals, rounded half away from zero
+// from the double itself (never through an amount of four decimals); the
+// locale's decimal separator, or a point when dot is set.
 QString FormatTwoDecimals(double value, bool dot = false);
 
 // Counts the characters that are priced: every CR LF pair removed (a lone CR

@@ -316,6 +316,17 @@ void CalcSide::heightTooltip(const QPoint &pos) {
     });
 }
 
+void CalcSide::heightClickBelowRows(const QPoint &pos) {
+    QListWidget *l = w->cboBuchstabenhöhe;
+    if (l->focusPolicy() & Qt::ClickFocus)
+        l->setFocus(Qt::MouseFocusReason);
+    const int r = rowAtPoint(l, pos);
+    if (r < 0)
+        return;
+    l->setCurrentRow(r, QItemSelectionModel::ClearAndSelect);
+    tryStep([&] { w->Calc(); }); // the list's click
+}
+
 void CalcSide::popup(QMenu *menu, const QPoint &globalPos) {
     tryStep([&] {
         if (menu)
@@ -471,8 +482,21 @@ bool CalcSide::eventFilter(QObject *o, QEvent *e) {
         return false;
     }
     if (w->cboBuchstabenhöhe && o == w->cboBuchstabenhöhe->viewport()) {
+        QListWidget *l = w->cboBuchstabenhöhe;
         if (t == QEvent::MouseMove) {
-            heightTooltip(static_cast<QMouseEvent *>(e)->position().toPoint());
+            const auto *me = static_cast<QMouseEvent *>(e);
+            heightTooltip(me->position().toPoint());
+            // Dragging into the empty space below the rows keeps the highlight.
+            if ((me->buttons() & Qt::LeftButton) && !l->itemAt(me->position().toPoint()))
+                return true;
+        } else if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) &&
+                   static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton &&
+                   !l->itemAt(static_cast<QMouseEvent *>(e)->position().toPoint())) {
+            // A click below the rows picks the nearest row, the last one, as
+            // the list's own hit test names it; it never leaves the list
+            // without a highlight while the labels price the old row.
+            heightClickBelowRows(static_cast<QMouseEvent *>(e)->position().toPoint());
+            return true;
         } else if (t == QEvent::MouseButtonPress &&
                    static_cast<QMouseEvent *>(e)->button() == Qt::RightButton) {
             popup(w->mnuEdit, static_cast<QMouseEvent *>(e)->globalPosition().toPoint());

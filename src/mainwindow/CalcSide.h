@@ -107,6 +107,8 @@ class CalcSide : public QObject {
     // --- letter-height list ------------------------------------------------
 
     void heightTooltip(const QPoint &pos);
+    // A left click in the list where no row is (below the last one).
+    void heightClickBelowRows(const QPoint &pos);
 
     void popup(QMenu *menu, const QPoint &globalPos);
 

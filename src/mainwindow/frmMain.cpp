@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QRectF>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVariant>
@@ -112,14 +113,24 @@ void frmMain::ResizeAllTo(double W, double H) {
     if (LastScaleWidth == 0) {
         LastScaleWidth = int(std::lround(W));
         LastScaleHeight = int(std::lround(H));
+        // The places every later size is scaled from.
+        m_designScaleWidth = W;
+        m_designScaleHeight = H;
+        for (QWidget *c : findChildren<QWidget *>())
+            if (dynamicProperty(c, "brivexKind").isValid())
+                c->setProperty("designPlace", QRectF(c->geometry()));
         return;
     }
     // An empty inner area (a minimised window on some platforms) would
     // collapse every control for good: leave them and the base size alone.
-    if (W < 1 || H < 1 || LastScaleHeight == 0)
+    if (W < 1 || H < 1 || LastScaleHeight == 0 || m_designScaleWidth <= 0 ||
+        m_designScaleHeight <= 0)
         return;
-    const double fx = W / double(LastScaleWidth);
-    const double fy = H / double(LastScaleHeight);
+    // Every control is placed from its design place by the ratio of the new
+    // to the design size, so a size gives one layout however the window got
+    // there (a drag in small steps does not add up the rounding of each step).
+    const double fx = W / m_designScaleWidth;
+    const double fy = H / m_designScaleHeight;
     const auto controls = findChildren<QWidget *>();
     for (QWidget *c : controls) {
         const QVariant kindVar = dynamicProperty(c, "brivexKind");
@@ -128,11 +139,28 @@ void frmMain::ResizeAllTo(double W, double H) {
         tryStep([&] {
             const QString kind = kindVar.toString();
             const QRect g = c->geometry();
+            const QVariant placeVar = dynamicProperty(c, "designPlace");
+            QRectF design = placeVar.toRectF();
+            if (!placeVar.isValid()) {
+                // Made after the design size was taken: its place now stands
+                // for the size the window had at the last call.
+                const double lx = LastScaleWidth / m_designScaleWidth;
+                const double ly = LastScaleHeight / m_designScaleHeight;
+                design = QRectF(g.x() / lx, g.y() / ly, g.width() / lx, g.height() / ly);
+                c->setProperty("designPlace", design);
+            }
             // Twips: pixel value x 15; the ratio is the same in pixels.
-            const int left = int(std::lround(g.x() * fx));
-            const int top = int(std::lround(g.y() * fy));
-            const int w = int(std::lround(g.width() * fx));
-            const int h = keepsHeight(kind) ? g.height() : int(std::lround(g.height() * fy));
+            const int left = int(std::lround(design.x() * fx));
+            const int top = int(std::lround(design.y() * fy));
+            int w = int(std::lround(design.width() * fx));
+            int h = keepsHeight(kind) || dynamicProperty(c, "keepsHeight").toBool()
+                        ? g.height()
+                        : int(std::lround(design.height() * fy));
+            // A label that sizes itself to its text keeps that size.
+            if (dynamicProperty(c, "autoSize").toBool()) {
+                w = g.width();
+                h = g.height();
+            }
             c->setGeometry(left, top, std::max(w, 0), std::max(h, 0));
         });
     }

@@ -201,10 +201,10 @@ class frmMain : public QMainWindow {
 
     // ------------------------------------------------------------------
     // --- layout and resizing (frmMain.cpp)
-    // Scales every control from its current place by the ratio of the new
-    // to the previous inner size. The first call only records the size. A
-    // minimised window (or an inner size of 0) is left alone, so restoring
-    // brings every control back.
+    // Scales every control from its design place by the ratio of the new to
+    // the design inner size, so one size always gives one layout. The first
+    // call only records the size and the places. A minimised window (or an
+    // inner size of 0) is left alone, so restoring brings every control back.
     void ResizeAll(QWidget *FormName);
     // The same with an explicit inner size in twips (tests, ResizeAll).
     void ResizeAllTo(double scaleWidth, double scaleHeight);
@@ -218,6 +218,9 @@ class frmMain : public QMainWindow {
     void PlacePicture1();
     int LastScaleWidth = 0;
     int LastScaleHeight = 0;
+    // The inner size of the first call, whose places every later call scales.
+    double m_designScaleWidth = 0;
+    double m_designScaleHeight = 0;
 
     // Key preview: the window sees every key of its controls first.
     // Form_KeyUp runs Calc() after the release of any key on the window

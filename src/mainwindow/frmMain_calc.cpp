@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,9 +61,9 @@ void frmMain::Calc() {
         // (Qt makes one current when the list gets the focus) is not chosen.
         in.heightIndex = -1;
         if (cboBuchstabenhöhe)
-            if (const QListWidgetItem *cur = cboBuchstabenhöhe->currentItem();
-                cur && cur->isSelected())
-                in.heightIndex = cboBuchstabenhöhe->currentRow();
+            if (const QItemSelectionModel *sel = cboBuchstabenhöhe->selectionModel())
+                if (const QModelIndexList rows = sel->selectedIndexes(); !rows.isEmpty())
+                    in.heightIndex = rows.first().row();
         if (in.heightIndex >= 0) {
             if (QListWidgetItem *it = cboBuchstabenhöhe->item(in.heightIndex))
                 in.heightName = it->text();
@@ -190,6 +191,9 @@ bool frmMain::LoadLetterHeights(const QString &errorLabel) {
     if (!cboBuchstabenhöhe || !List1)
         return true;
     const PriceListReadResult read = ReadPriceList(HeightPriceList);
+    // A reload takes the highlighted row away: the labels must not go on
+    // pricing it.
+    const bool hadChoice = !cboBuchstabenhöhe->selectedItems().isEmpty();
     {
         const QSignalBlocker b1(List1), b2(cboBuchstabenhöhe);
         List1->clear();
@@ -204,6 +208,8 @@ bool frmMain::LoadLetterHeights(const QString &errorLabel) {
         }
         cboBuchstabenhöhe->setCurrentRow(-1);
     }
+    if (hadChoice)
+        Calc();
     if (!read.complete()) {
         handleError(AppError(err::InvalidArgument, AppError::describe(err::InvalidArgument) +
                                                        QStringLiteral("\r\r") + read.failureText()),
@@ -285,7 +291,9 @@ void frmMain::ConnectCalcHandlers() {
         cboBuchstabenhöhe->viewport()->installEventFilter(s);
         cboBuchstabenhöhe->setMouseTracking(true);
         cboBuchstabenhöhe->viewport()->setMouseTracking(true);
-        connect(cboBuchstabenhöhe, &QListWidget::currentRowChanged, this, [this] { Calc(); });
+        // Every change of the highlighted row, however it comes, and every
+        // click on a row.
+        connect(cboBuchstabenhöhe, &QListWidget::itemSelectionChanged, this, [this] { Calc(); });
         connect(cboBuchstabenhöhe, &QListWidget::itemClicked, this, [this] { Calc(); });
     }
     if (mnuDatabase)

@@ -184,6 +184,9 @@ void frmMain::buildLayout() {
         member->setButtonLook(true);
         member->setPicture(icon.pixmap(16, 16));
         member->setToolTip(QString::fromUtf8(tip));
+        // A toggle of the toolbar row keeps the row's height, as the buttons
+        // beside it do: a taller box would reach down onto the frame below.
+        member->setProperty("keepsHeight", true);
         place(member, left, topRow, 360, 375);
     };
     using SP = QStyle::StandardPixmap;

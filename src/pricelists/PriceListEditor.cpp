@@ -232,6 +232,11 @@ void PriceListEditor::build(QWidget *host) {
     place(txtVersalie, d.txtVersalie);
 
     lblLabels1 = label("lblLabels(1)", d.boxLabel1, d.lblLabels1);
+    // The box labels show their whole text in the fonts found here ("Nettopreis
+    // p. qm:" needs a little more than its design width); the gap before
+    // their fields leaves room for it.
+    for (QLabel *l : {lblLabels0, lblLabels1})
+        l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
     txtpreis = new QLineEdit(host);
     txtpreis->setObjectName(QStringLiteral("txtpreis"));
     txtpreis->setMaxLength(10);

@@ -91,6 +91,10 @@ void frmOptions::build() {
     cboMaßeinheit->setToolTip(
         QStringLiteral("Hier können Sie die Maßeinheit Ihrer Berechnungsgrundlage auswählen"));
     cboMaßeinheit->lineEdit()->installEventFilter(this);
+    // The unit is chosen from the list: no text reaches the box any other
+    // way, neither typed nor pasted (Shift+Insert, the middle button, the
+    // context menu) nor dropped. The list still sets the text.
+    cboMaßeinheit->lineEdit()->setReadOnly(true);
     cboMaßeinheit->lineEdit()->setAcceptDrops(false);
     cboMaßeinheit->installEventFilter(this);
     place(cboMaßeinheit, 1440, 240, 1695, 315);

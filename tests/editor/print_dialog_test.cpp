@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,6 +122,26 @@ TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
     w.chkKPrint->setChecked(false);
     EXPECT_FALSE(w.txtComment->isEnabled());
     EXPECT_FALSE(w.lblComment->isEnabled());
+}
+
+// Every check box lies inside the border of its frame, the fifth of
+// "Drucken von" included, at its own height.
+TEST_F(PrintDialogTest, CheckBoxesSitInsideTheirFrames) {
+    frmPrint w(main);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (QGroupBox *frame : {w.fraPrint, w.fraZusatz}) {
+        QCheckBox *above = nullptr;
+        for (QCheckBox *c : frame->findChildren<QCheckBox *>()) {
+            SCOPED_TRACE(c->objectName().toStdString());
+            EXPECT_TRUE(frame->contentsRect().contains(c->geometry()));
+            EXPECT_GE(c->height(), c->fontMetrics().height());
+            if (above) {
+                EXPECT_GE(c->y(), above->geometry().bottom() + 1);
+            }
+            above = c;
+        }
+    }
 }
 
 TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {

@@ -396,6 +396,27 @@ TEST_F(SpellWindow, ALetterStopsOnItsMisspellingsAndOnNoAbbreviation) {
     EXPECT_TRUE(text.contains(QStringLiteral("Auftrag. Vor der Fertigung")));
 }
 
+// Every button shows its whole caption ("Zum Wörterbuch hinzufügen" the
+// longest) inside the window.
+TEST_F(SpellWindow, EveryButtonShowsItsWholeCaption) {
+    formattedText(QStringLiteral("Ein Fehlr."));
+    dlg::scriptAnswer(dlg::Yes);
+    bool shown = false;
+    onDialog([&](frmSpell &d) {
+        shown = true;
+        for (QPushButton *b :
+             {d.cmdChange, d.cmdChangeAll, d.cmdIgnore, d.cmdIgnoreAll, d.cmdAdd, d.cmdCancel}) {
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_GE(b->width(), b->sizeHint().width());
+            EXPECT_TRUE(d.rect().contains(b->geometry()));
+        }
+        EXPECT_GT(d.cmdAdd->x(), d.lstSuggestions->geometry().right());
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
+    w->cmdSpellcheck->click();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(SpellWindow, IgnoreAndIgnoreAllLeaveTheWords) {
     formattedText(QStringLiteral("Fehlr hier, Quatschwortx und Quatschwortx."));
     int stops = 0;

@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace brivex;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace {
 
@@ -328,4 +336,161 @@ TEST(CalcPure, Coupling) {
     // Nothing can be derived from a net price of 0.
     EXPECT_FALSE(PercentFromEuro(Currency(), QStringLiteral("5")));
     EXPECT_FALSE(EuroFromPercent(Currency(), QStringLiteral("10")));
+}
+
+namespace {
+
+// What the "0.00" pattern shows for a double: the value as its 15
+// significant decimal digits, cut to two decimals with halves away from zero,
+// a decimal comma, a minus sign only for what is not 0,00.
+QString shownTwoDecimals(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    const std::string s(buf);
+    const size_t e = s.find('e');
+    const int64_t digits = std::stoll(s.substr(0, 1) + s.substr(2, e - 2)); // 15 digits
+    const int shift = std::stoi(s.substr(e + 1)) - 14 + 2; // cents = digits x 10^shift
+    int64_t cents = 0;
+    if (shift >= 0) {
+        cents = digits;
+        for (int i = 0; i < shift; ++i)
+            cents *= 10;
+    } else if (shift >= -15) {
+        int64_t p = 1;
+        for (int i = 0; i < -shift; ++i)
+            p *= 10;
+        cents = digits / p + ((digits % p) * 2 >= p ? 1 : 0);
+    }
+    QString out = QString::number(cents / 100) + QLatin1Char(',') +
+                  QStringLiteral("%1").arg(int(cents % 100), 2, 10, QLatin1Char('0'));
+    if (v < 0 && cents != 0)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+// An amount of x: ten-thousandths, halves to even.
+int64_t amountOf(double x) { return int64_t(std::nearbyint(x * 10000.0)); }
+// An amount shown: two decimals, halves away from zero.
+int64_t centsOf(int64_t raw) {
+    const int64_t mag = raw < 0 ? -raw : raw;
+    const int64_t c = mag / 100 + (mag % 100 >= 50 ? 1 : 0);
+    return raw < 0 ? -c : c;
+}
+QString shownAmount(int64_t raw) {
+    const int64_t c = centsOf(raw);
+    const int64_t mag = c < 0 ? -c : c;
+    QString out = QString::number(mag / 100) + QLatin1Char(',') +
+                  QStringLiteral("%1").arg(int(mag % 100), 2, 10, QLatin1Char('0'));
+    return c < 0 ? QLatin1Char('-') + out : out;
+}
+
+// A priced text of `length` characters at the price cell's price, `pieces`
+// pieces, no surcharge or discount.
+CalcInput plainPricing(const QString &priceText, int16_t vat, int32_t length,
+                       const QString &pieces) {
+    CalcInput in;
+    in.heightIndex = 0;
+    in.heightName = QStringLiteral("10");
+    in.priceCell =
+        QString(16 - priceText.size() - 4, QLatin1Char(' ')) + priceText + QStringLiteral(" EUR");
+    in.pieces = pieces;
+    in.surchargeEuro = in.discountEuro = QStringLiteral("0.00");
+    in.fixedSurcharge = in.fixedDiscount = QStringLiteral("0.00 EUR");
+    in.vatPercent = vat;
+    in.heightUnit = QStringLiteral("mm");
+    in.countedLength = length;
+    return in;
+}
+
+} // namespace
+
+// Values the labels show from a floating-point number are rounded once, from
+// the double, to the cent: never first to an amount of four decimals, which
+// rounds a value between x.xx495 and x.xx5 up twice.
+TEST(CalcPure, FloatingPointValuesAreRoundedToTheCentOnce) {
+    using L = CalcLabel;
+    struct Case {
+        const char *price;
+        int16_t vat;
+        int32_t length;
+        L label;
+        bool tooltip;
+        const char *shown;
+    };
+    const Case cases[] = {
+        // 1.0042 + 19 % = 1.194998
+        {"1.0042", 19, 1, L::lblEinzelBrutto, false, "1,19 EUR"},
+        // 0.105 + 19 % = 0.12495
+        {"0.105", 19, 1, L::lblEinzelBrutto, false, "0,12 EUR"},
+        // T = 1.42: D = 2.7773, D x 1.19 = 3.304987; the label shows the
+        // amount 3.3050, the tooltip the product itself.
+        {"1.42", 19, 1, L::lblEURObrutto, false, "3,31 DM"},
+        {"1.42", 19, 1, L::lblEURObrutto, true, "Bruttopreis in DM: 3,30 DM"},
+        // Halves of the double's own digits still go up.
+        {"0.25", 2, 1, L::lblEinzelBrutto, false, "0,26 EUR"},
+        {"0.00495", 19, 1, L::lblEinzelpreisZeichen, false, "0,00 EUR"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.price << " at " << c.vat << " %");
+        const CalcResult r =
+            ComputeCalc(plainPricing(QString::fromLatin1(c.price), c.vat, c.length, "1"));
+        EXPECT_EQ(c.tooltip ? tip(r, c.label) : cap(r, c.label), QString::fromUtf8(c.shown));
+    }
+    // The coupling's "0.00" pattern: 9.90 x 0.05 % = 0.00495.
+    EXPECT_EQ(EuroFromPercent(Currency::fromRaw(99000), QStringLiteral("0.05")),
+              QStringLiteral("0.00"));
+    // A euro amount of 0.004995 counts as its text 0.00 shows it: 0 %.
+    EXPECT_EQ(PercentFromEuro(Currency::fromRaw(10000), QStringLiteral("0.004995")),
+              QStringLiteral("0.00"));
+}
+
+// Random prices, VAT rates, lengths and piece counts, each label and the
+// coupling against the rule as written: amounts half to even at the fourth
+// decimal, floating-point values and amounts shown as above.
+TEST(CalcPure, RandomPricesFollowTheRoundingRules) {
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 4000; ++round) {
+        const int64_t priceRaw = 1 + int64_t(rng() % 500000); // 0.0001 .. 50.0000
+        const QString priceText =
+            QString::number(priceRaw / 10000) + QLatin1Char('.') +
+            QStringLiteral("%1").arg(int(priceRaw % 10000), 4, 10, QLatin1Char('0'));
+        const int16_t vat = int16_t(1 + rng() % 99);
+        const int32_t length = int32_t(1 + rng() % 200);
+        const int wholePieces = int(1 + rng() % 500);
+        const QString pieces = rng() % 4 == 0 ? QString::number(wholePieces) + QStringLiteral(".5")
+                                              : QString::number(wholePieces);
+        SCOPED_TRACE(testing::Message() << priceText.toStdString() << " x " << length << " x "
+                                        << pieces.toStdString() << " at " << vat << " %");
+
+        const double price = std::strtod(priceText.toLatin1().constData(), nullptr);
+        const double n = std::strtod(pieces.toLatin1().constData(), nullptr);
+        const int64_t net = amountOf((price * double(length)) * n);
+        const int64_t gross = net + amountOf(double(net * vat) / 10000.0 / 100.0);
+        const int64_t dm = amountOf(1.95583 * (double(centsOf(net) * 100) / 10000.0));
+        const double dmGross = double(dm) / 10000.0 * (double(vat) / 100.0 + 1.0);
+
+        const CalcResult r = ComputeCalc(plainPricing(priceText, vat, length, pieces));
+        ASSERT_FALSE(r.error);
+        using L = CalcLabel;
+        EXPECT_EQ(cap(r, L::lblEinzelpreisZeichen), shownTwoDecimals(price) + " EUR");
+        EXPECT_EQ(cap(r, L::lblEinzelBrutto),
+                  shownTwoDecimals(price + price * double(vat) / 100.0) + " EUR");
+        EXPECT_EQ(cap(r, L::lblPreisNettoGesamt), shownAmount(net) + " EUR");
+        EXPECT_EQ(cap(r, L::lblBruttoGesamt), shownAmount(gross) + " EUR");
+        EXPECT_EQ(cap(r, L::lblEURO), shownAmount(dm) + " DM");
+        EXPECT_EQ(cap(r, L::lblEURObrutto), shownAmount(amountOf(dmGross)) + " DM");
+        EXPECT_EQ(tip(r, L::lblEURObrutto),
+                  "Bruttopreis in DM: " + shownTwoDecimals(dmGross) + " DM");
+
+        // Leaving a percent field: NetPrice x percent / 100 with the "0.00"
+        // pattern (a point, as the field shows it).
+        const double percent = double(rng() % 10000) / 100.0;
+        const QString percentText = QString::number(percent, 'f', 2);
+        const std::optional<QString> euro = EuroFromPercent(Currency::fromRaw(net), percentText);
+        ASSERT_TRUE(euro);
+        EXPECT_EQ(*euro, shownTwoDecimals(double(net) / 10000.0 * percent / 100.0)
+                             .replace(QLatin1Char(','), QLatin1Char('.')));
+        if (testing::Test::HasFailure())
+            break; // the first faulty round tells enough
+    }
 }

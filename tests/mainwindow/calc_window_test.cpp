@@ -764,3 +764,74 @@ TEST_F(CalcWindow, HugePercentageTakesTheOverflowPath) {
     EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("0.28"));
     EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("3,08 EUR"));
 }
+
+// A click in the list below its last row picks the last row, as the list's
+// hit test names it: the highlighted row is the priced one, and a surcharge
+// typed next goes into its field.
+TEST_F(CalcWindow, ClickBelowTheRowsPricesTheRowItHighlights) {
+    w->rtfText->setText(QStringLiteral("ABC"));
+    pickHeight(0);
+    QListWidget *l = w->cboBuchstabenhöhe;
+    const QPoint below(5, l->viewport()->height() - 3);
+    ASSERT_EQ(l->itemAt(below), nullptr);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(l->selectedItems(), QList<QListWidgetItem *>{l->item(2)});
+    EXPECT_EQ(cap(w->lbltexthöhe), QStringLiteral("Riesig"));
+    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("999999999,00 EUR"));
+
+    // Into the surcharge field, each key to whatever holds the focus then.
+    QTest::mouseClick(w->txtProzentDM, Qt::LeftButton);
+    ASSERT_TRUE(w->txtProzentDM->hasFocus());
+    w->txtProzentDM->selectAll();
+    for (char c : {'1', '.', '4', '0'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    EXPECT_TRUE(w->txtProzentDM->isEnabled());
+    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("1.40"));
+    EXPECT_EQ(w->txtStück->text(), QStringLiteral("1"));
+    EXPECT_EQ(cap(w->lblPreisNettoGesamt), QStringLiteral("2999999998,40 EUR"));
+    if (testing::Test::HasFailure())
+        return;
+
+    // A double click there and a drag from a row into that space keep a
+    // highlighted, priced row too.
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(l->selectedItems(), QList<QListWidgetItem *>{l->item(2)});
+    const QPoint row0 = l->visualItemRect(l->item(0)).center();
+    QTest::mousePress(l->viewport(), Qt::LeftButton, {}, row0);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(below), l->viewport()->mapToGlobal(QPointF(below)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(l->viewport(), &drag);
+    QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, below);
+    ASSERT_EQ(l->selectedItems().size(), 1);
+    EXPECT_EQ(cap(w->lbltexthöhe), l->selectedItems().first()->text());
+
+    // Ctrl+click on the highlighted row takes the highlight away: nothing is priced.
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      l->visualItemRect(l->selectedItems().first()).center());
+    EXPECT_TRUE(l->selectedItems().isEmpty());
+    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+    EXPECT_FALSE(w->txtProzentDM->isEnabled());
+
+    // A reload from the menu takes the highlighted row away, and its price.
+    pickHeight(0);
+    ASSERT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
+    frmMain::modalHook() = [](QWidget *) {}; // the editor closes without saving
+    triggerAction("mnuDatabase");
+    frmMain::modalHook() = nullptr;
+    EXPECT_TRUE(l->selectedItems().isEmpty());
+    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(cap(w->lbltexthöhe), QStringLiteral("0"));
+}
+
+// Leaving a percent field writes the euro amount with the "0.00" pattern from
+// the floating-point product: 9.80 x 3.01 % = 0.29498 gives 0.29.
+TEST_F(CalcWindow, PercentFieldGivesTheEuroAmountRoundedOnce) {
+    w->rtfText->setFocus();
+    typeText(QStringLiteral("Müller G"));
+    pickHeight(0);
+    ASSERT_EQ(state::NetPrice, Currency::fromRaw(98000));
+    typeInto(w->txtProzent, QStringLiteral("3.01"));
+    QTest::keyClick(w->txtProzent, Qt::Key_Tab);
+    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("0.29"));
+    EXPECT_EQ(cap(w->lblPreisNettoGesamt), QStringLiteral("10,09 EUR"));
+}

@@ -21,9 +21,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace brivex;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QRect &r, std::ostream *os) {
+    *os << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height();
+}
+QT_END_NAMESPACE
 
 namespace {
 
@@ -524,9 +531,10 @@ TEST_F(LayoutTest, ResizeAllScalesPlacesAndHeightsByKind) {
         {w->fraBuchstaben, 12, 0, 962, 498},
         {w->Picture1, 0, 64, 1154, 914},
         {w->rtfText, 240, 30, 722, 400},
-        {w->cmdbold, 384, 6, 36, 50},
         {w->Shape1, 12, 816, 1127, 82},
-        // text box, combo box, button and label keep theirs
+        // text box, combo box, button and label keep theirs, and so do the
+        // toggles of the toolbar row
+        {w->cmdbold, 384, 6, 36, 25},
         {w->txtStück, 992, 574, 138, 17},
         {w->cboAufpreis, 992, 656, 117, 21},
         {w->cmdCopyAllToClipboard, 660, 448, 303, 17},
@@ -591,6 +599,58 @@ TEST_F(LayoutTest, EveryControlStaysInsideTheWindowAtEverySize) {
                 << c->objectName().toStdString() << " outside the window";
         }
     }
+}
+
+// One size, one layout: a drag in 2-pixel steps ends with every control where
+// one direct resize puts it, and a drag back ends at the design places. The
+// toggles of the toolbar row stay in that row above the work area.
+TEST_F(LayoutTest, TheLayoutAtASizeIsTheSameHoweverTheWindowGotThere) {
+    showAtDesign();
+    auto places = [&] {
+        QMap<QString, QRect> m;
+        for (QWidget *c : w->findChildren<QWidget *>())
+            if (c->property("brivexKind").isValid())
+                m[c->objectName()] = c->geometry();
+        return m;
+    };
+    auto expectSame = [](const QMap<QString, QRect> &got, const QMap<QString, QRect> &want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (auto it = want.begin(); it != want.end(); ++it)
+            EXPECT_EQ(got.value(it.key()), it.value()) << it.key().toStdString();
+    };
+    auto dragTo = [&](QSize to) {
+        QSize s = w->size();
+        while (s != to) {
+            auto step = [](int from, int target) {
+                return from < target ? std::min(from + 2, target) : std::max(from - 2, target);
+            };
+            s = QSize(step(s.width(), to.width()), step(s.height(), to.height()));
+            w->resize(s);
+            QCoreApplication::processEvents();
+        }
+    };
+    const QSize design = w->size();
+    const QMap<QString, QRect> atDesign = places();
+    const QSize target(1270, 990);
+
+    dragTo(target);
+    ASSERT_EQ(w->size(), target);
+    const QMap<QString, QRect> dragged = places();
+    for (QWidget *toggle :
+         std::initializer_list<QWidget *>{w->cmdbold, w->cmdKursiv, w->cmdUnterstrichen}) {
+        SCOPED_TRACE(toggle->objectName().toStdString());
+        EXPECT_EQ(toggle->height(), w->cmdNew->height());
+        EXPECT_LE(toggle->geometry().bottom(), w->Picture1->y());
+    }
+
+    w->resize(design);
+    QCoreApplication::processEvents();
+    w->resize(target);
+    QCoreApplication::processEvents();
+    expectSame(places(), dragged);
+
+    dragTo(design);
+    expectSame(places(), atDesign);
 }
 
 TEST_F(LayoutTest, WindowDoesNotShrinkBelowTheDesignSize) {

@@ -15,14 +15,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace brivex;
 using namespace brivex::test;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace {
 
@@ -191,6 +199,63 @@ TEST_F(FrmOptionsTest, NoTypedCharacterReachesTheUnitBox) {
     EXPECT_FALSE(unit->hasFocus());
     EXPECT_EQ(unit->currentText(), QStringLiteral("mm"));
     EXPECT_EQ(state::HeightUnit, QStringLiteral("mm"));
+}
+
+// Text from the clipboard or a drag reaches the unit box no more than typed
+// text does: Shift+Insert into the focused box, the middle button, the
+// context menu's paste and a drop all leave the chosen unit.
+TEST_F(FrmOptionsTest, NoPastedOrDroppedTextReachesTheUnitBox) {
+    open();
+    auto *unit = child<QComboBox>(win.get(), "cboMaßeinheit");
+    unit->setCurrentIndex(unit->findText(QStringLiteral("cm")));
+    QLineEdit *edit = unit->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == unit || focus == edit);
+    auto unchanged = [&](const char *way) {
+        EXPECT_EQ(unit->currentText(), QStringLiteral("cm")) << way;
+        EXPECT_EQ(state::HeightUnit, QStringLiteral("cm")) << way;
+    };
+
+    QApplication::clipboard()->setText(QStringLiteral("Meter"));
+    edit->selectAll();
+    QTest::keyClick(focus, Qt::Key_Insert, Qt::ShiftModifier);
+    unchanged("Shift+Insert");
+    edit->setCursorPosition(1);
+    QTest::keyClick(focus, Qt::Key_Insert, Qt::ShiftModifier);
+    unchanged("Shift+Insert at the caret");
+
+    if (QApplication::clipboard()->supportsSelection()) {
+        QApplication::clipboard()->setText(QStringLiteral("Meter"), QClipboard::Selection);
+        QTest::mouseClick(edit, Qt::MiddleButton);
+        unchanged("middle button");
+    }
+
+    // The context menu offers nothing that changes the text.
+    std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+    ASSERT_FALSE(menu->actions().isEmpty());
+    for (QAction *a : menu->actions()) {
+        const QString t = a->text().remove(QLatin1Char('&'));
+        for (const char *changing : {"Paste", "Einfügen", "Cut", "Ausschneiden", "Delete",
+                                     "Löschen", "Undo", "Rückgängig", "Redo", "Wiederherstellen"})
+            if (t.startsWith(QString::fromUtf8(changing))) {
+                EXPECT_FALSE(a->isEnabled()) << t.toStdString();
+            }
+    }
+
+    QMimeData data;
+    data.setText(QStringLiteral("Meter"));
+    const QPoint at(2, edit->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(edit, &drop);
+    unchanged("drop");
+
+    // The list still chooses.
+    QTest::keyClick(focus, Qt::Key_Down);
+    EXPECT_EQ(unit->currentText(), QStringLiteral("m"));
+    EXPECT_EQ(state::HeightUnit, QStringLiteral("m"));
 }
 
 TEST_F(FrmOptionsTest, WaveFileChoice) {

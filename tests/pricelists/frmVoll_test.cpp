@@ -77,6 +77,20 @@ TEST_F(FrmVollTest, OpensWithDesignValues) {
               QStringLiteral("Eintrag hinzufügen"));
 }
 
+// The box labels show their whole text, colon included; the price label stays
+// clear of its field.
+TEST_F(FrmVollTest, BoxLabelsShowTheirWholeText) {
+    open();
+    auto *name = child<QLabel>(win.get(), "lblLabels(0)");
+    auto *price = child<QLabel>(win.get(), "lblLabels(1)");
+    EXPECT_EQ(price->text(), QStringLiteral("Nettopreis p. qm:"));
+    for (QLabel *l : {name, price}) {
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
+    }
+    EXPECT_LT(price->geometry().right(), child<QLineEdit>(win.get(), "txtpreis")->x());
+}
+
 TEST_F(FrmVollTest, PricesTheSelectedFoilAndAppendsTheRecord) {
     open();
     List1->setCurrentRow(0);
