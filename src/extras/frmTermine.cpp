@@ -814,6 +814,13 @@ void frmTermine::showEvent(QShowEvent *e) {
         m_checkBeep->setChecked(state::ReminderSignal);
         SSTab1->setCurrentIndex(0);
     });
+    // Shown, the planner puts the focus into a field as an entry: once the
+    // window has its focus back, a date or time field there is selected.
+    QTimer::singleShot(0, this, [this] {
+        for (QComboBox *c : {Stunden, Minuten, Tage, Monate, Jahre})
+            if (c->hasFocus())
+                c->lineEdit()->selectAll();
+    });
 }
 
 bool frmTermine::eventFilter(QObject *watched, QEvent *e) {

@@ -402,6 +402,10 @@ class ShownPlannerTest : public PlannerTest {
 
 TEST_F(ShownPlannerTest, FieldsSelectOnEntryAndPadOnLeaveByClickAndTab) {
     frmTermine *p = showPlanner(); // the fields hold 09:28, 16.12.2026
+    QApplication::processEvents();
+    // Shown, the planner's first field is entered.
+    ASSERT_EQ(QApplication::focusWidget(), p->Stunden);
+    EXPECT_EQ(p->Stunden->lineEdit()->selectedText(), "09");
     struct Step {
         const char *field;
         bool byClick; // else Tab from the field before
