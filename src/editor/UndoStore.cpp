@@ -24,7 +24,12 @@ namespace brivex {
 
 namespace {
 
-const QString kListPrefix = QStringLiteral("brivex-undo-");
+// This run's list. Earlier versions named theirs "brivex-undo-<pid>-<n>.lst"
+// and kept a lock file beside it; they clean up only lists of their own
+// pattern, so a list of this name is safe from an earlier version running at
+// the same time.
+const QString kListPrefix = QStringLiteral("brivex-snapshots-");
+const QString kOldListPrefix = QStringLiteral("brivex-undo-");
 const QString kListSuffix = QStringLiteral(".lst");
 // The lock beside a list of earlier versions of the program.
 const QString kLockSuffix = QStringLiteral(".lock");
@@ -292,7 +297,8 @@ void UndoStore::clear() {
 int UndoStore::removeLeftovers(const QString &folder) {
     int removed = 0;
     const QDir dir(folder);
-    const QStringList lists = dir.entryList({kListPrefix + QStringLiteral("*") + kListSuffix},
+    const QStringList lists = dir.entryList({kListPrefix + QStringLiteral("*") + kListSuffix,
+                                             kOldListPrefix + QStringLiteral("*") + kListSuffix},
                                             QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : lists) {
         const QString listPath = dir.filePath(name);

@@ -446,7 +446,8 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
 
     dlg::resetSeams();
     edit(QStringLiteral("geändert"));
-    w->Backup();
+    QTest::keyClick(r, Qt::Key_X); // typed: a snapshot is stored first
+    ASSERT_TRUE(text().contains(QLatin1Char('x'))) << text().toStdString();
     dlg::scriptAnswer(dlg::No);
     dlg::scriptFileName(path(QStringLiteral("zweites.rtf")));
     w->mnuOpen->trigger();

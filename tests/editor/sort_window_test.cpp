@@ -77,7 +77,7 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
     EXPECT_EQ(w->lblTextlenBox->text(), QString::number(state::TextLength));
     EXPECT_EQ(state::TextLength, QStringLiteral("Zebraapfelzweiäpfel").size());
     // The snapshot taken before the sort brings the old text back.
-    w->Undo();
+    w->mnuUndo->trigger();
     EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Zebra\r\napfel\r\n\r\n   \r\nÄpfel\r\nzwei"));
 }
 

@@ -349,7 +349,16 @@ TEST_F(UndoStoreTest, LeftoversOfAnEndedRunAreRemovedNotThoseOfARunningOne) {
                                                          QSysInfo::machineHostName().toUtf8() +
                                                          "\n");
 
-    EXPECT_EQ(UndoStore::removeLeftovers(tmp.path()), 2);
+    // One of this version that ended: nobody holds its list locked.
+    const QString leftC = tmp.path() + QStringLiteral("/bbA005.tmp");
+    test::writeBytes(leftC, "{\\rtf1 c}");
+    const QString ended = tmp.path() + QStringLiteral("/brivex-snapshots-") +
+                          QString::number(deadPid) + QStringLiteral("-5f3a9c.lst");
+    test::writeBytes(ended, (leftC + QLatin1Char('\n')).toLocal8Bit());
+
+    EXPECT_EQ(UndoStore::removeLeftovers(tmp.path()), 3);
+    EXPECT_FALSE(QFile::exists(leftC));
+    EXPECT_FALSE(QFile::exists(ended));
     EXPECT_FALSE(QFile::exists(leftA));
     EXPECT_FALSE(QFile::exists(leftB));
     EXPECT_FALSE(QFile::exists(base));

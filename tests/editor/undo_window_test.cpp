@@ -259,7 +259,7 @@ TEST_F(UndoWindow, AFileListLinkedToAnotherFileIsNeverWrittenThrough) {
     QStringList lists;
     for (const QFileInfo &f :
          QDir(env.temp())
-             .entryInfoList({QStringLiteral("brivex-undo-*")}, QDir::Files | QDir::System))
+             .entryInfoList({QStringLiteral("brivex-*.lst")}, QDir::Files | QDir::System))
         if (!planted.contains(f.fileName()))
             lists << f.fileName();
     ASSERT_EQ(lists.size(), 1) << lists.join(",").toStdString();
