@@ -304,28 +304,32 @@ Recovery recoverSet(const QString &folder) {
     return r;
 }
 
-QString recoveryText(const Recovery &r) {
+QString recoveryText(const Recovery &r, bool programFolder) {
     const QString where = QDir::toNativeSeparators(r.folder);
+    const QString what =
+        programFolder
+            ? QStringLiteral("Eine unterbrochene Wiederherstellung in den Programmordner \"%1\"")
+                  .arg(where)
+            : QStringLiteral("Eine unterbrochene Sicherung in den Ordner \"%1\"").arg(where);
     switch (r.kind) {
     case Recovery::Completed:
-        return QStringLiteral("Ein unterbrochener Kopiervorgang in den Ordner \"%1\" wurde "
-                              "abgeschlossen. Diese Dateien sind jetzt alle auf dem neuen Stand: "
-                              "%2.")
-            .arg(where, r.labels.join(QStringLiteral(", ")));
+        return what + QStringLiteral(" wurde abgeschlossen. Diese Dateien sind dort jetzt alle auf "
+                                     "dem neuen Stand: %1.")
+                          .arg(r.labels.join(QStringLiteral(", ")));
     case Recovery::RolledBack:
-        return QStringLiteral("Ein unterbrochener Kopiervorgang in den Ordner \"%1\" wurde "
-                              "rückgängig gemacht. Die Dateien dort sind unverändert auf dem "
-                              "bisherigen Stand.")
-            .arg(where);
+        return what + QStringLiteral(" wurde rückgängig gemacht. Die Dateien dort sind unverändert "
+                                     "auf dem bisherigen Stand.");
     case Recovery::None:
         break;
     }
     return QString();
 }
 
-QString recoveryTitle(const Recovery &r) {
-    return r.kind == Recovery::Completed ? QStringLiteral("Kopiervorgang abgeschlossen")
-                                         : QStringLiteral("Kopiervorgang rückgängig gemacht");
+QString recoveryTitle(const Recovery &r, bool programFolder) {
+    const QString what =
+        programFolder ? QStringLiteral("Wiederherstellung") : QStringLiteral("Sicherung");
+    return what + (r.kind == Recovery::Completed ? QStringLiteral(" abgeschlossen")
+                                                 : QStringLiteral(" rückgängig gemacht"));
 }
 
 void copyFile(const QString &from, const QString &to) {

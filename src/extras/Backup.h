@@ -70,9 +70,10 @@ QString stagedPath(const QString &target);
 // one); without a journal, the files that wait are removed (the set is the
 // old one). Throws AppError when a file cannot be put in place or removed.
 Recovery recoverSet(const QString &folder);
-// The German message and title that say what recoverSet did.
-QString recoveryText(const Recovery &r);
-QString recoveryTitle(const Recovery &r);
+// The German message and title that say what recoverSet did: in the program
+// folder a restore was cut short, in any other folder a backup.
+QString recoveryText(const Recovery &r, bool programFolder);
+QString recoveryTitle(const Recovery &r, bool programFolder);
 
 struct CopyResult {
     QStringList copied;  // file names copied, in copy order

@@ -296,21 +296,18 @@ void frmBackup::cmdDir1_Click() {
         Dir1_Change(chosen);
 }
 
-void frmBackup::finishCutCopies(const QStringList &folders) {
-    QStringList done;
-    for (const QString &folder : folders) {
+void frmBackup::finishCutCopies(const QString &programFolder, const QString &backupFolder) {
+    for (const QString &folder : {programFolder, backupFolder}) {
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
             continue;
-        bool seen = false;
-        for (const QString &d : done)
-            seen = seen || backup::sameLocation(d, folder);
-        if (seen)
+        const bool program = folder == programFolder;
+        if (!program && backup::sameLocation(folder, programFolder))
             continue;
-        done.append(folder);
         try {
             const backup::Recovery r = backup::recoverSet(folder);
             if (r.kind != backup::Recovery::None)
-                dlg::MsgBox(backup::recoveryText(r), dlg::Information, backup::recoveryTitle(r));
+                dlg::MsgBox(backup::recoveryText(r, program), dlg::Information,
+                            backup::recoveryTitle(r, program));
         } catch (...) {
             const AppError e = toAppError(std::current_exception());
             dlg::MsgBox(QStringLiteral("Ein unterbrochener Kopiervorgang in den Ordner \"%1\" "
@@ -326,7 +323,7 @@ void frmBackup::prepareCopy(const QString &program) {
     // that is cut short; the dialog stores it again when it closes.
     tryStep([&] { storeSet("BackupDrive", drive()); });
     tryStep([&] { storeSet("BackupPath", m_dirPath); });
-    finishCutCopies({program, m_dirPath});
+    finishCutCopies(program, m_dirPath);
 }
 
 void frmBackup::optBackup_Click() {

@@ -57,11 +57,11 @@ class frmBackup : public EscIgnoringDialog {
     std::function<void()> beforeBackup;
     std::function<void(const QStringList &restored)> afterRestore;
 
-    // Finishes the set copies into these folders that were cut short (a
-    // kill, a power cut) and says for each what was done. Run by the start
-    // for the program folder and the last backup folder, and by every copy
-    // for its two folders.
-    static void finishCutCopies(const QStringList &folders);
+    // Finishes the restore into the program folder and the backup into the
+    // backup folder that were cut short (a kill, a power cut), and says for
+    // each what was done. Run by the start (with the last backup folder) and
+    // by every copy for its two folders.
+    static void finishCutCopies(const QString &programFolder, const QString &backupFolder);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

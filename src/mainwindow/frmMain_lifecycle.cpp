@@ -368,9 +368,9 @@ bool frmMain::Form_Load() {
         // folder, that was cut short between its renames is finished (or
         // undone) before anything is read, so the program never works with
         // files of two ages.
-        frmBackup::finishCutCopies(
-            {folder, GetSetting(settings::appTitle(), QString::fromLatin1(settings::StoreSection),
-                                QStringLiteral("BackupPath"))});
+        frmBackup::finishCutCopies(folder, GetSetting(settings::appTitle(),
+                                                      QString::fromLatin1(settings::StoreSection),
+                                                      QStringLiteral("BackupPath")));
 
         // Paths of the data files, the busy pointer, the Windows folder.
         const QString settingsFile = SettingsFile();

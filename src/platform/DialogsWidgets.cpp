@@ -21,6 +21,9 @@ QString displayText(QString s) {
 int showMsgBox(const QString &prompt, int style, const QString &title) {
     const int buttons = style & 7;
     QMessageBox box(QApplication::activeWindow());
+    // A box shown while no other window is up (a prompt of the start, under
+    // its splash) must not end the program when it closes.
+    box.setAttribute(Qt::WA_QuitOnClose, false);
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(prompt));
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Brivex") : title);

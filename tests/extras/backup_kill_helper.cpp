@@ -4,18 +4,23 @@
 // to do, the backup folder, N (0 runs to the end and prints the number of
 // writes made). What to do: "backup" (answers Yes to the overwrite
 // question), "backup-no" (answers No), "restore", "start" (a start alone,
-// no exit), "exit" (a start and a normal exit). Every message box is printed
-// as "box <title>: <text>". The program folder and the config folder come
-// from BRIVEX_HOME and XDG_CONFIG_HOME.
+// no exit), "start-real" (a start in the application's own event loop with
+// the program's real message boxes, each answered with Enter; exit code 0
+// once the main window is up, 5 when the loop ended before), "exit" (a start
+// and a normal exit). Every message box is printed as "box <title>: <text>". The program folder and
+// the config folder come from BRIVEX_HOME and XDG_CONFIG_HOME.
 #include "extras/frmBackup.h"
 #include "mainwindow/frmMain.h"
+#include "platform/DesktopUi.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeWrite.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -60,8 +65,32 @@ int main(int argc, char **argv) {
     dlg::setPresenter(p);
 
     static bool ended = false;
-    frmMain::endProgramHook() = [] { ended = true; };
     frmMain::setTestScreenWidth(1024);
+    if (mode == QLatin1String("start-real")) {
+        // As the program itself starts: the start runs inside the event loop,
+        // and a box that ends the loop when it closes ends the program.
+        installDesktopUi();
+        auto *main = new frmMain;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                say(QStringLiteral("box %1: %2")
+                        .arg(box->windowTitle(), box->text().replace(QLatin1Char('\n'), '|')));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(box, &press);
+            } else if (main->StartupDone && main->isVisible()) {
+                say(QStringLiteral("started"));
+                ::_exit(0);
+            }
+        });
+        poll.start(20);
+        QMetaObject::invokeMethod(
+            &app, [main] { main->StartUp(); }, Qt::QueuedConnection);
+        app.exec();
+        say(QStringLiteral("the program ended before its window was up"));
+        ::_exit(5);
+    }
+    frmMain::endProgramHook() = [] { ended = true; };
     auto *main = new frmMain;
     if (!main->StartUp())
         return 3;

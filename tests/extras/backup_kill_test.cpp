@@ -165,15 +165,22 @@ class BackupKillTest : public BrivexTest {
             EXPECT_TRUE(whole) << killed.out.toStdString() << after.out.toStdString();
             EXPECT_TRUE(extras(target).isEmpty()) << extras(target).join(' ').toStdString();
             // What was done is said, naming the folder.
-            const QString finished =
-                QStringLiteral("box Kopiervorgang abgeschlossen: Ein "
-                               "unterbrochener Kopiervorgang in den Ordner \"") +
-                QDir::toNativeSeparators(target) + QStringLiteral("\"");
-            const QString undone = QStringLiteral("box Kopiervorgang rückgängig gemacht: Ein "
-                                                  "unterbrochener Kopiervorgang in den Ordner \"") +
-                                   QDir::toNativeSeparators(target) + QStringLiteral("\"");
+            const bool restore = target == env.home();
+            const QString named =
+                (restore ? QStringLiteral(": Eine unterbrochene Wiederherstellung in den "
+                                          "Programmordner \"")
+                         : QStringLiteral(": Eine unterbrochene Sicherung in den Ordner \"")) +
+                QDir::toNativeSeparators(target) + QStringLiteral("\" wurde ");
+            const QString kind = restore ? QStringLiteral("box Wiederherstellung ")
+                                         : QStringLiteral("box Sicherung ");
+            const QString finished = kind + QStringLiteral("abgeschlossen") + named +
+                                     QStringLiteral("abgeschlossen. Diese Dateien sind dort jetzt "
+                                                    "alle auf dem neuen Stand: Einstellungen, "
+                                                    "Termine, Rabatte, Preise.");
+            const QString undone = kind + QStringLiteral("rückgängig gemacht") + named +
+                                   QStringLiteral("rückgängig gemacht.");
             if (!pending)
-                EXPECT_FALSE(after.out.contains(QStringLiteral("box Kopiervorgang")));
+                EXPECT_FALSE(after.out.contains(QStringLiteral("unterbrochene")));
             else if (now == newSet)
                 EXPECT_TRUE(after.out.contains(finished)) << after.out.toStdString();
             else
@@ -195,14 +202,16 @@ TEST_F(BackupKillTest, ABackupCutShortIsFinishedOrUndoneByTheNextBackup) {
     killAtEveryWrite("backup", backup, small, large, "backup-no", "backup");
 }
 
-// The same set at the next start, which looks into the last backup folder.
+// The same set at the next start, which looks into the last backup folder;
+// the start runs as the program's own, with its real message boxes, and goes
+// on once the message is answered.
 TEST_F(BackupKillTest, ABackupCutShortIsFinishedOrUndoneByTheNextStart) {
-    killAtEveryWrite("backup", backup, small, large, "start", "backup");
+    killAtEveryWrite("backup", backup, small, large, "start-real", "backup");
 }
 
 // A restore of the smaller set over the larger one, finished by the next start.
 TEST_F(BackupKillTest, ARestoreCutShortIsFinishedOrUndoneByTheNextStart) {
-    killAtEveryWrite("restore", env.home(), large, small, "start", "restore");
+    killAtEveryWrite("restore", env.home(), large, small, "start-real", "restore");
 }
 
 } // namespace
