@@ -105,6 +105,12 @@ int openInWindow(const QString &file, bool settle, int keys) {
         printMemory("window");
     }
     if (keys > 0) {
+        // what each key's undo snapshot costs: the document written as RTF
+        QElapsedTimer r;
+        r.start();
+        const qsizetype bytes = w.rtfText->TextRTFBytes().size();
+        std::fprintf(stderr, "window RTF of the document: %.3f s for %lld bytes\n",
+                     double(r.nsecsElapsed()) / 1e9, (long long)bytes);
         QWidget *focus = w.rtfText;
         auto send = [focus](Qt::Key k, Qt::KeyboardModifiers m, const QString &text) {
             QKeyEvent press(QEvent::KeyPress, k, m, text), release(QEvent::KeyRelease, k, m, text);
