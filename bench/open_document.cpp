@@ -14,13 +14,14 @@
 // Öffnen, the real file dialog answered with the file and every message box
 // with its first button (the messages are printed on stderr), in its own
 // program and settings folders unless BRIVEX_HOME and XDG_CONFIG_HOME are
-// set; it prints the time from the command to the first screen shown. With --settle the
-// process waits until the whole document is laid out, then prints its
-// resident memory (VmRSS, VmHWM of /proc/self/status) on stderr; without it,
-// it ends as soon as the document is in the editor with its first screen
-// laid out. It always prints the number of characters on stdout, and on
-// stderr the memory the open touched for the first time (minor page faults
-// from reading the file to its first screen shown, "new").
+// set; it prints the time from the dialog's answer to the first screen
+// shown. With --type N it then types N letters at the end of the text, each
+// key sent to the editor and its paint waited for, and prints the slowest
+// key and their mean. With --settle the process waits until the whole document is laid out, then
+// prints its resident memory (VmRSS, VmHWM of /proc/self/status) on stderr; without it, it ends as
+// soon as the document is in the editor with its first screen laid out. It always prints the number
+// of characters on stdout, and on stderr the memory the open touched for the first time (minor page
+// faults from reading the file to its first screen shown, "new").
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/RichBox.h"
@@ -33,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -42,6 +44,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -66,7 +69,7 @@ long newKilobytes() {
 
 // Datei > Öffnen in the main window; the time from the command to its first
 // screen on stderr, the editor's characters on stdout.
-int openInWindow(const QString &file, bool settle) {
+int openInWindow(const QString &file, bool settle, int keys) {
     brivex::dlg::Presenter p;
     p.msgBox = [](const QString &prompt, int, const QString &title) {
         std::fprintf(stderr, "message \"%s\": %s\n", qPrintable(title), qPrintable(prompt));
@@ -101,6 +104,35 @@ int openInWindow(const QString &file, bool settle) {
         std::fprintf(stderr, "window settled: %.3f s\n", double(t.nsecsElapsed()) / 1e9);
         printMemory("window");
     }
+    if (keys > 0) {
+        // what each key's undo snapshot costs: the document written as RTF
+        QElapsedTimer r;
+        r.start();
+        const qsizetype bytes = w.rtfText->TextRTFBytes().size();
+        std::fprintf(stderr, "window RTF of the document: %.3f s for %lld bytes\n",
+                     double(r.nsecsElapsed()) / 1e9, (long long)bytes);
+        QWidget *focus = w.rtfText;
+        auto send = [focus](Qt::Key k, Qt::KeyboardModifiers m, const QString &text) {
+            QKeyEvent press(QEvent::KeyPress, k, m, text), release(QEvent::KeyRelease, k, m, text);
+            QApplication::sendEvent(focus, &press);
+            QApplication::sendEvent(focus, &release);
+        };
+        send(Qt::Key_End, Qt::ControlModifier, QString());
+        QApplication::processEvents();
+        double slowest = 0, sum = 0;
+        for (int i = 0; i < keys; ++i) {
+            QElapsedTimer k;
+            k.start();
+            send(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            w.rtfText->viewport()->repaint();
+            QApplication::processEvents();
+            const double s = double(k.nsecsElapsed()) / 1e9;
+            slowest = std::max(slowest, s);
+            sum += s;
+        }
+        std::fprintf(stderr, "window keys: %d, slowest %.3f s, mean %.3f s\n", keys, slowest,
+                     sum / keys);
+    }
     std::printf("%d\n", doc->characterCount() - 1);
     return 0;
 }
@@ -111,10 +143,13 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     bool settle = false;
+    int keys = 0;
     const char *mode = nullptr, *path = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--settle") == 0)
             settle = true;
+        else if (std::strcmp(argv[i], "--type") == 0 && i + 1 < argc)
+            keys = std::atoi(argv[++i]);
         else if (!mode)
             mode = argv[i];
         else
@@ -123,7 +158,8 @@ int main(int argc, char **argv) {
     const bool bare = mode && std::strcmp(mode, "bare") == 0;
     const bool window = mode && std::strcmp(mode, "window") == 0;
     if (!path || (!bare && !window && std::strcmp(mode, "editor") != 0)) {
-        std::fprintf(stderr, "usage: open_document editor|bare|window [--settle] FILE.rtf\n");
+        std::fprintf(stderr,
+                     "usage: open_document editor|bare|window [--settle] [--type N] FILE.rtf\n");
         return 2;
     }
     QTemporaryDir home, config;
@@ -136,7 +172,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const QString file = QString::fromLocal8Bit(path);
     if (window)
-        return openInWindow(file, settle);
+        return openInWindow(file, settle, keys);
     // the window first, empty, so that the open alone is counted
     QTextEdit *edit = bare ? new QTextEdit : new brivex::RichBox;
     edit->resize(700, 400);

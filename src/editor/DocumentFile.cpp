@@ -32,18 +32,40 @@ bool isBinaryControl(unsigned char c) {
     return c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != 0x1A && c != 0x0B;
 }
 
-// Counts the characters of each paragraph as the reader hands them over.
-class ParagraphLengths final : public rtf::ReadSink {
+// A place where a line may break (after it, or anywhere in the script).
+inline bool breaksLine(char16_t c) {
+    return c <= 0x20 || c == '-' || c == 0xAD || c == 0x200B || (c >= 0x2010 && c <= 0x2014) ||
+           c == 0x3000 || c >= 0x0E00;
+}
+
+// Counts the characters of each paragraph and word as they come.
+class Stretches final : public rtf::ReadSink {
   public:
-    void run(const QChar *, qsizetype n, const rtf::CharFormat &) override { m_current += n; }
-    void paragraph(int, const rtf::CharFormat &) override {
-        m_longest = std::max(m_longest, m_current);
-        m_current = 0;
+    void text(const QChar *s, qsizetype n) {
+        m_para += n;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (breaksLine(s[i].unicode())) {
+                m_extent.word = std::max(m_extent.word, m_word);
+                m_word = 0;
+            } else {
+                ++m_word;
+            }
+        }
     }
-    qsizetype longest() const { return std::max(m_longest, m_current); }
+    void run(const QChar *s, qsizetype n, const rtf::CharFormat &) override { text(s, n); }
+    void paragraph(int, const rtf::CharFormat &) override {
+        m_extent.paragraph = std::max(m_extent.paragraph, m_para);
+        m_extent.word = std::max(m_extent.word, m_word);
+        m_para = m_word = 0;
+    }
+    TextExtent extent() {
+        paragraph(0, rtf::CharFormat());
+        return m_extent;
+    }
 
   private:
-    qsizetype m_current = 0, m_longest = 0;
+    qsizetype m_para = 0, m_word = 0;
+    TextExtent m_extent;
 };
 
 } // namespace
@@ -55,21 +77,22 @@ int g_busyAfterMs = 1000;
 int busyAfterMs() { return g_busyAfterMs; }
 void setBusyAfterMs(int ms) { g_busyAfterMs = ms; }
 
-qsizetype longestParagraph(const Content &c) {
+TextExtent longestStretches(const Content &c) {
+    Stretches s;
     if (c.rtf) {
-        ParagraphLengths lengths;
-        rtf::read(c.rtfBytes, lengths);
-        return lengths.longest();
+        rtf::read(c.rtfBytes, s);
+        return s.extent();
     }
-    qsizetype longest = 0, start = 0;
     const QString &t = c.plainText;
+    qsizetype start = 0;
     for (qsizetype i = 0; i <= t.size(); ++i) {
         if (i == t.size() || t[i] == QLatin1Char('\r') || t[i] == QLatin1Char('\n')) {
-            longest = std::max(longest, i - start);
+            s.text(t.constData() + start, i - start);
+            s.paragraph(0, rtf::CharFormat());
             start = i + 1;
         }
     }
-    return longest;
+    return s.extent();
 }
 
 QString writtenPath(const QString &chosenName) {
@@ -86,18 +109,22 @@ namespace {
 
 Content checkKind(const QString &path, const QByteArray &bytes);
 
-// A paragraph too long to lay out in reasonable time is refused before the
-// editor changes.
+// A paragraph or word too long to lay out in reasonable time is refused
+// before the editor changes.
 Content checkParagraphs(const QString &path, Content c) {
-    const qsizetype longest = longestParagraph(c);
-    if (longest > MaxParagraphChars) {
-        const QLocale de(QLocale::German, QLocale::Germany);
+    const TextExtent e = longestStretches(c);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    auto number = [&](qsizetype n) { return de.toString(qlonglong(n)); };
+    if (e.paragraph > MaxParagraphChars)
         throw notADocument(path, QStringLiteral("Sie enthält einen Absatz von %1 Zeichen. Absätze "
                                                 "über %2 Zeichen kann der Editor nicht in "
                                                 "vertretbarer Zeit anzeigen.")
-                                     .arg(de.toString(qlonglong(longest)),
-                                          de.toString(qlonglong(MaxParagraphChars))));
-    }
+                                     .arg(number(e.paragraph), number(MaxParagraphChars)));
+    if (e.word > MaxWordChars)
+        throw notADocument(path, QStringLiteral("Sie enthält ein Wort von %1 Zeichen ohne Leer- "
+                                                "oder Trennzeichen. Wörter über %2 Zeichen kann "
+                                                "der Editor nicht in vertretbarer Zeit anzeigen.")
+                                     .arg(number(e.word), number(MaxWordChars)));
     return c;
 }
 

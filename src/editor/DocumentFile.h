@@ -17,10 +17,13 @@ inline constexpr const char *MaxDocumentSizeText = "20 MB";
 constexpr int LongTextWarningLength = 65000;
 
 // Longest paragraph taken as a document. The editor lays a paragraph out as
-// a whole, on opening and again after every key typed in it: one of ten
-// million characters took seconds a key and most of a minute to open, one
-// of this length takes a fraction of a second.
+// a whole: one of ten million characters took the best part of a minute to
+// open, one of this length takes a fraction of a second.
 constexpr qsizetype MaxParagraphChars = 1000000;
+// Longest word (characters without a place to break the line) taken as a
+// document. Laying out a word wider than the editor costs the square of its
+// length: 900,000 letters took over two minutes, this many about a second.
+constexpr qsizetype MaxWordChars = 50000;
 
 // The name a save writes: the chosen name with ".rtf" appended unless it
 // already ends in exactly ".rtf" (so "Brief.RTF" becomes "Brief.RTF.rtf").
@@ -47,14 +50,21 @@ int busyAfterMs();
 void setBusyAfterMs(int ms);
 
 // The characters of a document's longest paragraph (of its longest line,
-// for plain text).
-qsizetype longestParagraph(const Content &c);
+// for plain text) and of its longest word. A word ends at white space, a
+// hyphen or a zero-width space; scripts beyond Latin, Greek, Cyrillic and
+// the Middle East's are taken to break anywhere, as East Asian text does.
+struct TextExtent {
+    qsizetype paragraph = 0;
+    qsizetype word = 0;
+};
+TextExtent longestStretches(const Content &c);
 
 // Reads and checks a file for the editor. Throws AppError with a German
 // description naming the file: 53 when it is missing, 75 when it cannot be
 // read, 321 when it is a folder, too large, no text (NUL bytes or other
 // binary content outside RTF) or holds a paragraph longer than
-// MaxParagraphChars. All of this is known before the editor changes.
+// MaxParagraphChars or a word longer than MaxWordChars. All of this is known before the editor
+// changes.
 Content readFile(const QString &path);
 
 // The same checks on bytes already read (path only names the file).

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -473,6 +474,47 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     EXPECT_GT(bar->value(), bar->maximum() / 2);
 }
 
+// An open that takes long lets the window repaint, under the busy pointer,
+// while the document is built, and the document arrives whole. (The wait
+// before the window repaints is a second; here it is none.)
+TEST_F(Documents, ALongOpenRepaintsTheWindowUnderTheBusyPointer) {
+    rtf::Document d;
+    for (int p = 0; p < 20000; ++p) {
+        rtf::Paragraph para;
+        for (int r = 0; r < 2; ++r) {
+            rtf::Run run;
+            run.text = QStringLiteral("Zeile %1 ").arg(p);
+            run.fmt.bold = r == 1;
+            para.runs << run;
+        }
+        d.paragraphs << para;
+    }
+    test::writeBytes(path(QStringLiteral("lang.rtf")), rtf::write(d, QStringLiteral("Arial"), 8));
+    struct PaintWatch : QObject {
+        std::vector<int> pointers; // the override pointer of each paint (-1: none)
+        bool eventFilter(QObject *, QEvent *e) override {
+            if (e->type() == QEvent::Paint)
+                pointers.push_back(QApplication::overrideCursor()
+                                       ? int(QApplication::overrideCursor()->shape())
+                                       : -1);
+            return false;
+        }
+    } watch;
+    const int busyAfter = document::busyAfterMs();
+    document::setBusyAfterMs(0);
+    w->installEventFilter(&watch);
+    w->update(); // something to paint, as a window over it would leave
+    dlg::scriptFileName(path(QStringLiteral("lang.rtf")));
+    w->mnuOpen->trigger();
+    w->removeEventFilter(&watch);
+    document::setBusyAfterMs(busyAfter);
+    ASSERT_FALSE(watch.pointers.empty()) << "no repaint while the document loaded";
+    EXPECT_EQ(watch.pointers.front(), int(Qt::WaitCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(text(), d.plainText());
+    EXPECT_TRUE(w->rtfText->updatesEnabled());
+}
+
 TEST_F(Documents, WordPadFormatsArriveInTheEditor) {
     state::DocumentSaved = 1;
     dlg::scriptFileName(QString::fromUtf8(kFixtures) + QStringLiteral("/wordpad.rtf"));
@@ -497,11 +539,21 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
         big.write("{\\rtf1 ");
         ASSERT_TRUE(big.resize(document::MaxDocumentBytes + 10));
     }
+    // one paragraph too long to lay out, as RTF and as a text file
+    const QByteArray paragraph(document::MaxParagraphChars + 1, 'a');
+    test::writeBytes(path(QStringLiteral("absatz.rtf")), "{\\rtf1 " + paragraph + "\\par}");
+    test::writeBytes(path(QStringLiteral("absatz.txt")), "Zeile\r\n" + paragraph + "\r\n");
+    // one word too long to lay out (a paragraph of it within the limit)
+    test::writeBytes(path(QStringLiteral("wort.rtf")),
+                     "{\\rtf1 kurz " + QByteArray(document::MaxWordChars + 1, 'w') + " kurz}");
     const struct {
         const char *name, *says;
     } cases[] = {{"fehlt.rtf", "Datei nicht gefunden"},
                  {"bild.txt", "kein Textdokument"},
-                 {"riesig.rtf", "größer als 20 MB"}};
+                 {"riesig.rtf", "größer als 20 MB"},
+                 {"absatz.rtf", "einen Absatz von 1.000.001 Zeichen"},
+                 {"absatz.txt", "einen Absatz von 1.000.001 Zeichen"},
+                 {"wort.rtf", "ein Wort von 50.001 Zeichen"}};
     writeRtf(QStringLiteral("alt.rtf"), QStringLiteral("x"));
     dlg::scriptFileName(path(QStringLiteral("alt.rtf")));
     w->mnuOpen->trigger();
@@ -525,6 +577,7 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
             ASSERT_TRUE(shown(QStringLiteral("Fehler")));
             EXPECT_TRUE(boxText(QStringLiteral("Fehler")).contains(QString::fromUtf8(c.says)))
                 << boxText(QStringLiteral("Fehler")).toStdString();
+            EXPECT_TRUE(boxText(QStringLiteral("Fehler")).contains(QString::fromUtf8(c.name)));
             EXPECT_EQ(ErrorLabel, viaLastFile ? QStringLiteral("MAIN-mnuLastFile")
                                               : QStringLiteral("MAIN-LoadNow"));
             EXPECT_EQ(w->rtfText->TextRTFBytes(), rtf);

@@ -48,6 +48,29 @@ TEST(DocumentFile, PlainTextByMarkThenUtf8ThenWindows1252) {
         EXPECT_EQ(decodePlainText(c.bytes), text) << c.what;
 }
 
+// What the open measures before it lays anything out: the longest
+// paragraph and the longest stretch without a place to break the line.
+TEST(DocumentFile, LongestParagraphAndWordOfRtfAndPlainText) {
+    const QString cjk(60000, QChar(0x4E2D));
+    const struct {
+        QByteArray bytes;
+        qsizetype paragraph, word;
+    } cases[] = {
+        {"{\\rtf1 ab cd\\par efghij\\par k}", 6, 6},
+        {"{\\rtf1 a{\\b bc}d\\par}", 4, 4},                    // a word across runs
+        {"{\\rtf1 Sil\\-ben-tren\\tab nung\\u8203?x}", 19, 4}, // breaks inside
+        {"Zeile eins\r\nzwei\nlangeszeile", 11, 11},
+        {cjk.toUtf8(), 60000, 0}, // East Asian text breaks anywhere
+        {"", 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.left(40).constData());
+        const TextExtent e = longestStretches(checkBytes(QStringLiteral("x"), c.bytes));
+        EXPECT_EQ(e.paragraph, c.paragraph);
+        EXPECT_EQ(e.word, c.word);
+    }
+}
+
 TEST(DocumentFile, ChecksKeepNonDocumentsOut) {
     // RTF may hold binary picture data; plain text may not.
     QByteArray rtfWithBinary("{\\rtf1 Text {\\pict\\bin4 ");
