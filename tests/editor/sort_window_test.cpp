@@ -76,8 +76,11 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
     // The totals are those of the sorted text (Calc ran at the end).
     EXPECT_EQ(w->lblTextlenBox->text(), QString::number(state::TextLength));
     EXPECT_EQ(state::TextLength, QStringLiteral("Zebraapfelzweiäpfel").size());
-    // The snapshot taken before the sort brings the old text back.
-    w->Undo();
+    // The snapshot taken before the sort brings the old text back (the
+    // desktop gives the activation back once the dialog is gone).
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w->rtfText, Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Zebra\r\napfel\r\n\r\n   \r\nÄpfel\r\nzwei"));
 }
 
