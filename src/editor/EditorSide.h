@@ -31,10 +31,14 @@ class EditorSide : public QObject {
     // --- rtfText events ---------------------------------------------------
     void gotFocus();
     void lostFocus();
-    void keyDown();
+    void keyDown(int keyCode, int shift);
     void keyPress();
     void keyUp();
     void change();
+    // The editor is about to change its text by an edit of its own (paste,
+    // cut, a deleting key, a drop): the state before it is stored, and the
+    // prices follow once the edit is through.
+    void beforeEdit();
     void mouseDown(int button, double x, double y);
     void mouseMove();
     void tick(); // tmrCalc
@@ -53,6 +57,9 @@ class EditorSide : public QObject {
     void fontSelectClick();
     void fontSizeClick();
 
+    // "Wiederholen" enabled exactly while redo can bring a newer state back.
+    void refreshRedo();
+
     // A formatting command changed the document: it is unsaved now (the price
     // boxes stay as they are).
     void markFormatChange(quint64 revisionBefore);
@@ -65,6 +72,12 @@ class EditorSide : public QObject {
     // off to time the key alone.
     bool snapshotOnKey = true;
     bool m_comboChanged = false; // a currentIndexChanged of the size box awaits its activated
+    bool m_calcQueued = false;   // a calculation after an edit of the box is on its way
+    // The key between its key down and key up (Windows key code, shift bits).
+    int m_keyCode = 0, m_keyShift = 0;
+    // Whether the key under way leaves the text as it is (pressed: at its
+    // character, else at the edit it announces).
+    bool keyChangesNothing(bool pressed) const;
 
   protected:
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -298,6 +298,10 @@ QString frmContainer::text() const { return m_rtfTextC->Text(); }
 
 void frmContainer::setText(const QString &text) { m_rtfTextC->setText(text); }
 
+QByteArray frmContainer::content() const { return m_rtfTextC->TextRTFBytes(); }
+
+void frmContainer::setContent(const QByteArray &rtf) { m_rtfTextC->setTextRTF(rtf); }
+
 const QTextDocument &frmContainer::document() const { return *m_rtfTextC->document(); }
 
 void frmContainer::ClearText() { m_rtfTextC->setText(QString()); }

@@ -37,10 +37,14 @@ class frmContainer : public QMainWindow {
     // failure leaves the text as it was.
     void AppendRecord(const QString &record);
     bool hasText() const;
-    // The plain text, and a new one in place of all (the main window parks
-    // it at exit and gives it back when the exit is cancelled).
+    // The plain text, and a new one in place of all.
     QString text() const;
     void setText(const QString &text);
+    // The whole content with its formatting (RTF), and a content in place of
+    // all (the main window parks it at exit and gives it back when the exit
+    // is cancelled).
+    QByteArray content() const;
+    void setContent(const QByteArray &rtf);
     // The text box's document, for printouts that take it with its formatting.
     const QTextDocument &document() const;
     // Empties the text (the main window's "Container löschen").

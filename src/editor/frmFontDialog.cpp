@@ -1,11 +1,11 @@
 #include "editor/frmFontDialog.h"
 
+#include "foundation/modFont.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -95,7 +95,8 @@ frmFontDialog::frmFontDialog(QWidget *parent) : QDialog(parent) {
     column(2, "&Grad:", txtSize, lstSize, "txtSize", "lstSize", 60);
     txtStyle->setReadOnly(true);
 
-    lstFont->addItems(QFontDatabase::families());
+    // Each family once, as the toolbar's font picker lists it.
+    lstFont->addItems(installedFamilies());
     for (const char *s : kStyles)
         lstStyle->addItem(QString::fromUtf8(s));
     for (const char *s : kSizes)

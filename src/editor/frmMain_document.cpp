@@ -354,6 +354,10 @@ class DocumentSide : public QObject {
         if (apply.color)
             fontValues.color = v.color;
 
+        // The document before the change, as the toolbar's formatting keeps it.
+        const quint64 before = r->revision();
+        if (r->SelLength() > 0)
+            w->Backup();
         if (apply.name)
             r->setSelFontName(v.name);
         if (apply.size)
@@ -368,6 +372,9 @@ class DocumentSide : public QObject {
             r->setSelUnderline(v.underline);
         if (apply.strike)
             r->setSelStrikeThru(v.strike);
+        // A change of the document is unsaved, as any other.
+        if (r->revision() != before)
+            state::DocumentSaved = 0;
 
         if (w->lblFontAtt) {
             const auto size = r->SelFontSize();
@@ -464,6 +471,17 @@ void frmMain::cmdSave_Click() {
 
 void frmMain::mnuSave_Click() { SaveNow(); }
 
+bool frmMain::SaveDocumentAtExit() {
+    // The save step of the Save command: the replace question on the name
+    // written, the write to a temporary file renamed over the old one, a
+    // failure said in German with the file's name (thrown to the exit, which
+    // then keeps the program open with the document).
+    const QString written = m_documentSide->saveStep();
+    UserStore::SaveSetting(settings::appTitle(), QString::fromLatin1(settings::StoreSection),
+                           QStringLiteral("LastFile"), written);
+    return true;
+}
+
 void frmMain::mnuLastFile_Click() {
     DocumentSide *s = m_documentSide;
     trapErrors(QStringLiteral("MAIN-mnuLastFile"), [&] {
@@ -540,11 +558,12 @@ void frmMain::mnuFindAgain_Click() {
 }
 
 // ---------------------------------------------------------------------------
-// Clipboard and editing
+// Clipboard and editing. The commands that change the text store the
+// document before the change, so one undo takes exactly that change back.
 
 void frmMain::EditCut() {
-    tryStep([this] { rtfText->Cut(); });
     tryStep([this] { Backup(); });
+    tryStep([this] { rtfText->Cut(); });
     tryStep([this] { Calc(); });
     tryStep([this] { m_documentSide->focusEditor(); });
 }
@@ -556,15 +575,15 @@ void frmMain::EditCopy() {
 }
 
 void frmMain::EditPaste() {
-    tryStep([this] { rtfText->Paste(); });
     tryStep([this] { Backup(); });
+    tryStep([this] { rtfText->Paste(); });
     tryStep([this] { Calc(); });
     tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 void frmMain::EditDelete() {
-    tryStep([this] { rtfText->Clear(); });
     tryStep([this] { Backup(); });
+    tryStep([this] { rtfText->Clear(); });
     tryStep([this] { Calc(); });
     tryStep([this] { m_documentSide->focusEditor(); });
 }

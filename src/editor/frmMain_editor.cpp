@@ -240,20 +240,42 @@ void EditorSide::focusDetour() {
 // ---------------------------------------------------------------------------
 // rtfText events
 
-void EditorSide::keyDown() {
+void EditorSide::keyDown(int keyCode, int shift) {
+    m_keyCode = keyCode;
+    m_keyShift = shift;
     tryStep([&] { sizeSync(); });
     tryStep([&] { fontNameSync(); });
     tryStep([&] { toggleSync(); });
     tryStep([&] { w->Calc(); });
 }
 
+// A key that will leave the text as it is: Backspace at the start, Delete
+// at the end (nothing selected), Ctrl with a letter (the box types no
+// control character; Ctrl+X and Ctrl+V announce their edit themselves).
+bool EditorSide::keyChangesNothing(bool pressed) const {
+    const RichBox *box = w->rtfText;
+    const bool plain = !(m_keyShift & (2 | 4));
+    if (pressed && (m_keyShift & 2) && !(m_keyShift & 4) && m_keyCode >= 65 && m_keyCode <= 90)
+        return true;
+    if (box->SelLength() > 0)
+        return false;
+    if (pressed && m_keyCode == 8 && plain)
+        return box->SelStart() == 0;
+    if (!pressed && m_keyCode == 46 && plain)
+        return box->SelStart() >= box->textLength();
+    return false;
+}
+
 void EditorSide::keyPress() {
-    if (snapshotOnKey)
+    // While the editor shows a stored state, a key that changes nothing
+    // keeps what redo can bring back.
+    if (snapshotOnKey && !(!store.isLive(w->rtfText->revision()) && keyChangesNothing(true)))
         w->Backup();
     w->Calc();
 }
 
 void EditorSide::keyUp() {
+    m_keyCode = m_keyShift = 0;
     tryStep([&] { sizeSync(); });
     tryStep([&] { fontNameSync(); });
     tryStep([&] { toggleSync(); });
@@ -274,6 +296,23 @@ void EditorSide::change() {
         if (!restoring && w->mnuRedo && w->mnuRedo->isEnabled() &&
             !store.canRedo(w->rtfText->revision()))
             w->mnuRedo->setEnabled(false);
+    });
+}
+
+void EditorSide::refreshRedo() {
+    if (w->mnuRedo)
+        w->mnuRedo->setEnabled(store.canRedo(w->rtfText->revision()));
+}
+
+void EditorSide::beforeEdit() {
+    if (!(!store.isLive(w->rtfText->revision()) && keyChangesNothing(false)))
+        tryStep([&] { w->Backup(); });
+    if (m_calcQueued)
+        return;
+    m_calcQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_calcQueued = false;
+        tryStep([&] { w->Calc(); });
     });
 }
 
@@ -309,8 +348,10 @@ void EditorSide::tick() {
 // undo takes back exactly that change) and marks a change it made as unsaved.
 
 void EditorSide::markFormatChange(quint64 revisionBefore) {
-    if (w->rtfText->revision() != revisionBefore)
-        state::DocumentSaved = 0;
+    if (w->rtfText->revision() == revisionBefore)
+        return;
+    state::DocumentSaved = 0;
+    tryStep([&] { refreshRedo(); });
 }
 
 void EditorSide::toggle(Attribute a) {
@@ -409,10 +450,11 @@ void frmMain::wireEditor() {
 
     connect(rtfText, &RichBox::GotFocus, s, [s] { s->gotFocus(); });
     connect(rtfText, &RichBox::LostFocus, s, [s] { s->lostFocus(); });
-    connect(rtfText, &RichBox::KeyDown, s, [s] { s->keyDown(); });
+    connect(rtfText, &RichBox::KeyDown, s, [s](int &code, int shift) { s->keyDown(code, shift); });
     connect(rtfText, &RichBox::KeyPress, s, [s] { s->keyPress(); });
     connect(rtfText, &RichBox::KeyUp, s, [s] { s->keyUp(); });
     connect(rtfText, &RichBox::Change, s, [s] { s->change(); });
+    connect(rtfText, &RichBox::BeforeEdit, s, [s] { s->beforeEdit(); });
     connect(rtfText, &RichBox::MouseDown, s,
             [s](int button, int, double x, double y) { s->mouseDown(button, x, y); });
     connect(rtfText, &RichBox::MouseMove, s, [s] { s->mouseMove(); });

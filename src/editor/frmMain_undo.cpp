@@ -42,10 +42,7 @@ void frmMain::Backup() {
         if (mnuUndo)
             mnuUndo->setEnabled(true);
     });
-    tryStep([&] {
-        if (mnuRedo)
-            mnuRedo->setEnabled(false);
-    });
+    tryStep([&] { s.refreshRedo(); });
 }
 
 void frmMain::ClearUndo() {

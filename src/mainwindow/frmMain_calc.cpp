@@ -5,6 +5,7 @@
 // (so a mouse movement that changes nothing lays nothing out again).
 #include "mainwindow/frmMain.h"
 
+#include "editor/EditorSide.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/Calc.h"
@@ -146,13 +147,19 @@ void frmMain::Calc() {
                                                            cmdAufpreisListe, cmdRabatteListe})
             CalcSide::setEnabledIf(c, r.inputsEnabled);
         const bool docs = r.documentCommandsEnabled;
-        for (QAction *a : {mnuSave, mnuMarkAll, mnuCut, mnuCopy, mnuDelete, mnuPrint, mnuUndo,
-                           mnuFind, mnuSort, mnuSpelling, mnuNotiz})
+        for (QAction *a : {mnuSave, mnuMarkAll, mnuCut, mnuCopy, mnuDelete, mnuPrint, mnuFind,
+                           mnuSort, mnuSpelling, mnuNotiz})
             CalcSide::setEnabledIf(a, docs);
         for (QWidget *b :
              std::initializer_list<QWidget *>{cmdSave, cmdCopyAllToClipboard, cmdCut, cmdCopy,
-                                              cmdPrint, cmdUndo, cmdSpellcheck, cmdNotiz})
+                                              cmdPrint, cmdSpellcheck, cmdNotiz})
             CalcSide::setEnabledIf(b, docs);
+        // Undo also while the store holds an older state than the one shown
+        // (all text selected and deleted leaves nothing to count).
+        const bool undo =
+            docs || (m_editorSide && m_editorSide->store.canUndo(rtfText->revision()));
+        CalcSide::setEnabledIf(mnuUndo, undo);
+        CalcSide::setEnabledIf(cmdUndo, undo);
 
         if (!same && StatusBar1 && StatusBar1->panelCount() >= 2) {
             if (StatusBar1->panelToolTip(1) != r.panel1Tooltip)

@@ -301,8 +301,9 @@ void frmMain::LaunchOptions() {
 void frmMain::LaunchContainer() { showModal(frmContainer::get()); }
 
 void frmMain::cmdExit_Click() {
-    // Park the container's text; a cancelled shut-down gives it back.
-    rtfText4->setText(frmContainer::get()->text());
+    // Park the container's content with its formatting; a cancelled
+    // shut-down gives it back.
+    rtfText4->setTextRTF(frmContainer::get()->content());
     close();
 }
 

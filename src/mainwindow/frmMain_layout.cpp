@@ -588,7 +588,7 @@ void frmMain::buildMenus() {
 
     menu(mnuBearbeiten, "mnuBearbeiten", "&Bearbeiten", true);
     item(mnuUndo, mnuBearbeiten, "mnuUndo", "&Rückgängig", "Ctrl+U");
-    item(mnuRedo, mnuBearbeiten, "mnuRedo", "&Wiederholen", "F2");
+    item(mnuRedo, mnuBearbeiten, "mnuRedo", "&Wiederholen", "F2", false);
     sep(mnuSpace3, mnuBearbeiten, "mnuSpace3");
     item(mnuCut, mnuBearbeiten, "mnuCut", "&Ausschneiden", "Ctrl+X");
     item(mnuCopy, mnuBearbeiten, "mnuCopy", "&Kopieren", "Ctrl+C");

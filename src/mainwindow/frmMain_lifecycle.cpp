@@ -24,6 +24,7 @@
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RichBox.h"
 #include "platform/SafeWrite.h"
 #include "platform/StartupMarks.h"
 #include "platform/UserStore.h"
@@ -45,6 +46,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
@@ -754,38 +756,22 @@ void frmMain::UnloadOtherWindows() {
 
 void frmMain::RestoreParkedContainerText() {
     if (rtfText4 && !rtfText4->Text().isEmpty()) {
-        frmContainer::get()->setText(rtfText4->Text());
+        // The container keeps its content exactly (formatting, caret, undo):
+        // it is given back only when something changed it on the way. Both
+        // are compared as a box like the parking one writes them.
+        const QByteArray parked = rtfText4->TextRTFBytes();
+        frmContainer *c = frmContainer::get();
+        RichBox now;
+        now.setFont(rtfText4->font());
+        now.document()->setDefaultFont(rtfText4->document()->defaultFont());
+        now.setTextRTF(c->content());
+        if (now.TextRTFBytes() != parked)
+            c->setContent(parked);
         rtfText4->setText(QString());
     }
 }
 
-bool frmMain::SaveDocumentAtExit() {
-    // Save dialog: current folder, RTF filter. Cancelling throws 32755.
-    QString chosen;
-    if (CommonDialog1) {
-        CommonDialog1->InitDir = QDir::currentPath();
-        CommonDialog1->Filter = QStringLiteral("RTF-Dokument (*.rtf)|*.rtf");
-        CommonDialog1->ShowSave();
-        chosen = CommonDialog1->FileName;
-    } else {
-        chosen = dlg::GetSaveFileName(this, QString(), QDir::currentPath(),
-                                      QStringLiteral("RTF-Dokument (*.rtf)|*.rtf"),
-                                      QStringLiteral(".rtf"), true);
-    }
-    if (chosen.isEmpty())
-        throw AppError(err::DialogCancelled);
-    hourglass();
-    QString written = chosen;
-    if (written.right(4) != QLatin1String(".rtf"))
-        written += QStringLiteral(".rtf");
-    rtfText->SaveFile(written, true);
-    // The name actually written is the document's path from now on.
-    state::DocumentPath = written;
-    UserStore::SaveSetting(settings::appTitle(), QString::fromLatin1(settings::StoreSection),
-                           QStringLiteral("LastFile"), written);
-    pointerNormal();
-    return true;
-}
+// SaveDocumentAtExit is the document side's save step (frmMain_document.cpp).
 
 void frmMain::Form_Unload(int &Cancel) {
     Cancel = 0;

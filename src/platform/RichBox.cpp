@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -715,8 +716,11 @@ void RichBox::SetFocus() { setFocus(Qt::OtherFocusReason); }
 // A read-only box keeps its text against cut, paste and clear, from the keys
 // as from code; copying still works.
 void RichBox::Cut() {
-    if (!isReadOnly())
-        cut();
+    if (isReadOnly())
+        return;
+    if (textCursor().hasSelection())
+        emit BeforeEdit();
+    cut();
 }
 void RichBox::Copy() { copy(); }
 void RichBox::Paste() { paste(); }
@@ -726,6 +730,7 @@ void RichBox::Clear() {
         return;
     QTextCursor c = textCursor();
     if (c.hasSelection()) {
+        emit BeforeEdit();
         c.removeSelectedText();
         setTextCursor(c);
     }
@@ -777,6 +782,10 @@ QByteArray htmlAsRtf(const QString &html, const QFont &def) {
 } // namespace
 
 QMimeData *RichBox::createMimeDataFromSelection() const {
+    // A drag starts from a mouse move: a move of the text to another place
+    // removes the selection once it is dropped.
+    if (m_inMouseMove && !isReadOnly())
+        emit const_cast<RichBox *>(this)->BeforeEdit();
     auto *m = new QMimeData;
     const QTextCursor c = textCursor();
     const QByteArray rtfData = writeRange(c.selectionStart(), c.selectionEnd());
@@ -796,6 +805,8 @@ bool RichBox::canInsertFromMimeData(const QMimeData *source) const {
 void RichBox::insertFromMimeData(const QMimeData *source) {
     if (isReadOnly())
         return;
+    if (!m_inDrop)
+        emit BeforeEdit();
     for (const char *mime : {kRtfMime, kRtfMime2}) {
         if (source->hasFormat(QString::fromLatin1(mime))) {
             insertRtfAtCursor(source->data(QString::fromLatin1(mime)));
@@ -811,7 +822,33 @@ void RichBox::insertFromMimeData(const QMimeData *source) {
     ensureCursorVisible();
 }
 
+void RichBox::dropEvent(QDropEvent *e) {
+    // A move within the box removes the dragged text before it inserts it:
+    // both are one edit, announced before the first.
+    const bool edits = !isReadOnly() && e->mimeData() && canInsertFromMimeData(e->mimeData());
+    if (edits)
+        emit BeforeEdit();
+    m_inDrop = edits;
+    QTextEdit::dropEvent(e);
+    m_inDrop = false;
+}
+
 // ----------------------------------------------------------------- events ---
+
+RichBox::CaretMark RichBox::caretMark() const {
+    const QTextCursor c = textCursor();
+    return CaretMark{c.position(), c.anchor(), m_revision};
+}
+
+void RichBox::endUndoStepIfMoved(const CaretMark &before) {
+    const CaretMark now = caretMark();
+    if (now.revision != before.revision ||
+        (now.position == before.position && now.anchor == before.anchor))
+        return;
+    // The document merges an edit into the step before it only while it
+    // counts as modified.
+    document()->setModified(false);
+}
 
 bool RichBox::event(QEvent *e) {
     if (e->type() == QEvent::FontChange)
@@ -862,6 +899,27 @@ void RichBox::keyPressEvent(QKeyEvent *e) {
     const bool ctrlLetter = (e->modifiers() & Qt::ControlModifier) &&
                             !(e->modifiers() & Qt::AltModifier) && text.size() == 1 &&
                             text[0].toLatin1() && std::isalpha((unsigned char)text[0].toLatin1());
+    bool alt = e->modifiers() & Qt::AltModifier;
+    bool ctrl = e->modifiers() & Qt::ControlModifier;
+#ifdef Q_OS_WIN
+    if (alt && ctrl)
+        alt = ctrl = false; // AltGr
+#endif
+    // Any other key with Alt or Ctrl delivers no character; the text the
+    // platform reports for it is not typed either.
+    if (alt || (ctrl && !ctrlLetter)) {
+        delivers = false;
+        if (alt && !text.isEmpty() && text[0].isPrint()) {
+            e->ignore();
+            return;
+        }
+    }
+    // The keys that delete, cut or paste without a character.
+    if (!isReadOnly() && ((!delivers && (e->matches(QKeySequence::Delete) ||
+                                         e->matches(QKeySequence::DeleteEndOfWord) ||
+                                         e->matches(QKeySequence::DeleteStartOfWord))) ||
+                          (e->matches(QKeySequence::Cut) && textCursor().hasSelection())))
+        emit BeforeEdit();
     if (delivers) {
         QString out;
         const QList<uint> cps = text.toUcs4();
@@ -899,7 +957,9 @@ void RichBox::keyPressEvent(QKeyEvent *e) {
         QTextEdit::keyPressEvent(&ne);
         return;
     }
+    const CaretMark before = caretMark();
     QTextEdit::keyPressEvent(e);
+    endUndoStepIfMoved(before);
 }
 
 void RichBox::keyReleaseEvent(QKeyEvent *e) {
@@ -950,7 +1010,9 @@ double toTwipsY(const QWidget *w, double px) { return px * 1440.0 / std::max(1, 
 } // namespace
 
 void RichBox::mousePressEvent(QMouseEvent *e) {
+    const CaretMark before = caretMark();
     QTextEdit::mousePressEvent(e);
+    endUndoStepIfMoved(before);
     const QPointF p = e->position();
     emit MouseDown(buttonBits(e->button()), shiftState(e->modifiers()), toTwipsX(this, p.x()),
                    toTwipsY(this, p.y()));
@@ -964,7 +1026,11 @@ void RichBox::mouseReleaseEvent(QMouseEvent *e) {
 }
 
 void RichBox::mouseMoveEvent(QMouseEvent *e) {
+    const CaretMark before = caretMark();
+    m_inMouseMove = true;
     QTextEdit::mouseMoveEvent(e);
+    m_inMouseMove = false;
+    endUndoStepIfMoved(before);
     const QPointF p = e->position();
     emit MouseMove(buttonBits(e->buttons()), shiftState(e->modifiers()), toTwipsX(this, p.x()),
                    toTwipsY(this, p.y()));

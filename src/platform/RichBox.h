@@ -40,11 +40,24 @@
 //  * KeyUp(keyCode, shift): as KeyDown, on release.
 //  * Change(): the text changed (typed, pasted, cut, deleted, loaded, set,
 //    undone). Formatting changes do not fire it.
+//  * BeforeEdit(): the box is about to change the text by an edit of its
+//    own that delivers no character: a paste from any source (keys such as
+//    Shift+Insert, Paste(), the middle button, a drop), a cut (Cut(), the
+//    keys), Clear(), the deleting keys (Delete, Ctrl+Delete, Ctrl+Backspace)
+//    and the start of a drag that may move the selection away. Emitted once
+//    per edit, with the document still as it was.
 //  * MouseDown/MouseUp/MouseMove(button, shift, x, y): button bits 1 left,
 //    2 right, 4 middle (0 on a move without a pressed button), shift as
 //    above, x and y in twips from the box's top-left corner (viewport).
 //    MouseMove fires with and without a pressed button.
 //  * GotFocus(), LostFocus().
+//
+// Characters: a key with Alt, or with Ctrl other than Ctrl with a letter,
+// delivers none (no KeyPress, nothing typed).
+//
+// Undo buffer steps: a move of the caret or the selection by the user (keys,
+// mouse) ends the step being typed, so the box's Undo() takes back only what
+// was typed since.
 //
 // Keys bound to a QAction of the window (menu shortcuts) reach that action,
 // never the box's own built-in shortcut. The box's own Ctrl+Z / Ctrl+Y keys
@@ -193,6 +206,7 @@ class RichBox : public QTextEdit {
     void KeyPress(int &keyAscii);
     void KeyUp(int &keyCode, int shift);
     void Change();
+    void BeforeEdit();
     void MouseDown(int button, int shift, double x, double y);
     void MouseUp(int button, int shift, double x, double y);
     void MouseMove(int button, int shift, double x, double y);
@@ -207,11 +221,21 @@ class RichBox : public QTextEdit {
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
   private:
+    // Ends the undo buffer's step when the caret or the selection moved
+    // without a change of the document since `before`.
+    struct CaretMark {
+        int position, anchor;
+        quint64 revision;
+    };
+    CaretMark caretMark() const;
+    void endUndoStepIfMoved(const CaretMark &before);
+
     // The selection's attributes, computed in one pass and cached by
     // revision and selection.
     struct SelInfo {
@@ -268,6 +292,9 @@ class RichBox : public QTextEdit {
     int m_fontGeneration = 0;
     // Moves of the caret and changes of its typing format.
     quint64 m_caretGeneration = 1;
+    // A drop or a mouse drag is under way: its edit has announced itself.
+    bool m_inDrop = false;
+    bool m_inMouseMove = false;
 };
 
 } // namespace brivex

@@ -93,10 +93,11 @@ QByteArray run(const QStringList &args, const QByteArray &input = QByteArray()) 
 // the test ends (xclip in the foreground, ended by the test).
 class Offer {
   public:
-    Offer(const QString &target, const QByteArray &data) {
-        m_p.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
-                                            QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                            target, QStringLiteral("-i")});
+    Offer(const QString &target, const QByteArray &data,
+          const QString &selection = QStringLiteral("clipboard")) {
+        m_p.start(QStringLiteral("xclip"),
+                  {QStringLiteral("-quiet"), QStringLiteral("-selection"), selection,
+                   QStringLiteral("-t"), target, QStringLiteral("-i")});
         m_p.waitForStarted(5000);
         m_p.write(data);
         m_p.closeWriteChannel();
@@ -104,8 +105,8 @@ class Offer {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 5000) {
-            if (run({QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                     QStringLiteral("-o"), QStringLiteral("-t"), QStringLiteral("TARGETS")})
+            if (run({QStringLiteral("-selection"), selection, QStringLiteral("-o"),
+                     QStringLiteral("-t"), QStringLiteral("TARGETS")})
                     .contains(target.toUtf8()))
                 break;
             QThread::msleep(20);
@@ -215,6 +216,27 @@ TEST_F(X11Clipboard, PastedHtmlIsCutDownAtOnceToTheEditorsFormats) {
     r->setTextRTF(saved);
     EXPECT_EQ(r->TextRTFBytes(), saved);
     EXPECT_EQ(r->Text(), shown);
+}
+
+// The middle button pastes what another program selected; one undo takes
+// it back.
+TEST_F(X11Clipboard, MiddleButtonPasteIsUndoneInOneStep) {
+    w->rtfText->setFocus();
+    QTest::keyClicks(w->rtfText, QStringLiteral("ABC"));
+    {
+        const Offer offer(QStringLiteral("UTF8_STRING"), "DE", QStringLiteral("primary"));
+        const QPoint end = w->rtfText->cursorRect().center() + QPoint(30, 0);
+        QTest::mouseClick(w->rtfText->viewport(), Qt::MiddleButton, {}, end);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return w->rtfText->Text() != QStringLiteral("ABC"); }, 3000));
+    }
+    ASSERT_EQ(w->rtfText->Text(), QStringLiteral("ABCDE"));
+    QApplication::processEvents();
+    EXPECT_EQ(state::TextLength, 5);
+    w->mnuUndo->trigger();
+    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("ABC"));
+    w->mnuRedo->trigger();
+    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("ABCDE"));
 }
 
 } // namespace

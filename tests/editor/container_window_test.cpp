@@ -21,7 +21,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
+
+#include <functional>
 
 using namespace brivex;
 
@@ -267,6 +270,55 @@ TEST_F(ContainerWindow, EditingCommandsThroughTheirKeys) {
         QTest::qWait(80);
         EXPECT_EQ(opened, b == Qt::RightButton ? c->mnuBearbeiten : nullptr);
     }
+}
+
+// A move of the caret or the selection by the user ends the undo step: the
+// undo takes back only what was typed since.
+TEST_F(ContainerWindow, AMoveOfTheCaretEndsTheUndoStep) {
+    const struct {
+        const char *how;
+        std::function<void()> move;
+    } cases[] = {
+        {"Ctrl+Pos1, Ctrl+Ende",
+         [this] {
+             QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+             QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+         }},
+        {"Pfeil links und rechts",
+         [this] {
+             QTest::keyClick(box, Qt::Key_Left);
+             QTest::keyClick(box, Qt::Key_Right);
+         }},
+        {"Auswahl mit Shift und zurück",
+         [this] {
+             QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+             QTest::keyClick(box, Qt::Key_End);
+         }},
+        {"Klick an den Anfang und ans Ende",
+         [this] {
+             QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(2, 4));
+             QTextCursor end(box->document());
+             end.movePosition(QTextCursor::End);
+             QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
+                               box->cursorRect(end).center() + QPoint(20, 0));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        box->setText(QString());
+        QTest::keyClicks(box, QStringLiteral("eins "));
+        c.move();
+        ASSERT_EQ(box->SelStart(), 5);
+        QTest::keyClicks(box, QStringLiteral("zwei"));
+        ASSERT_EQ(box->Text(), QStringLiteral("eins zwei"));
+        QTest::keyClick(box, Qt::Key_U, Qt::ControlModifier);
+        EXPECT_EQ(box->Text(), QStringLiteral("eins "));
+    }
+    // Typing without a move stays one step.
+    box->setText(QString());
+    QTest::keyClicks(box, QStringLiteral("eins zwei"));
+    QTest::keyClick(box, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QString());
 }
 
 TEST_F(ContainerWindow, HelpAboutAndPrinterSetupReturnToTheText) {

@@ -446,9 +446,9 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     ASSERT_GT(bar->value(), 0);
 
     dlg::resetSeams();
-    edit(QStringLiteral("geändert"));
-    QTest::keyClick(r, Qt::Key_X); // typed: a snapshot is stored first
-    ASSERT_TRUE(text().contains(QLatin1Char('x'))) << text().toStdString();
+    // A typed character stores the document in the undo store first.
+    test::typeText(r, QStringLiteral("x"));
+    ASSERT_EQ(state::DocumentSaved, 0);
     dlg::scriptAnswer(dlg::No);
     dlg::scriptFileName(path(QStringLiteral("zweites.rtf")));
     w->mnuOpen->trigger();
@@ -756,7 +756,7 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
     r->select(5, 4);
     EXPECT_EQ(r->SelFontName(), QStringLiteral("Liberation Serif"));
     EXPECT_EQ(w->lblFontAtt->text(), QStringLiteral("Font:   /  Größe: 14 (S/S/S)"));
-    EXPECT_EQ(state::DocumentSaved, 1);
+    EXPECT_EQ(state::DocumentSaved, 0) << "a changed format is unsaved";
 
     // A uniform selection: the chosen font and style go onto all of it; the
     // dialog offers the values of its last use.

@@ -3,8 +3,10 @@
 // character, text from the input method and auto-repeat, the toggles, the
 // right-button menu, the size box, the font label and the focus detour.
 #include "EditorWindow.h"
+#include "editor/frmFontDialog.h"
 #include "editor/frmPics.h"
 #include "foundation/ctlAutoCompleteCombo.h"
+#include "foundation/modFont.h"
 #include "mainwindow/frmMain_widgets.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -79,7 +82,8 @@ TEST_F(EditorEvents, OneTypedCharacterStepByStep) {
     EXPECT_TRUE(rtf.contains("ab"));
     EXPECT_FALSE(rtf.contains("abc"));
 
-    // Cursor keys and Delete: key down and the two key ups, no snapshot.
+    // Cursor keys and Delete: key down and the two key ups; Delete stores
+    // the document before it deletes.
     seen.clear();
     for (Qt::Key k : {Qt::Key_Left, Qt::Key_Delete}) {
         const int before = frmMain::calcRuns();
@@ -87,9 +91,9 @@ TEST_F(EditorEvents, OneTypedCharacterStepByStep) {
         EXPECT_EQ(frmMain::calcRuns() - before, 3) << k;
     }
     EXPECT_EQ(box->Text(), "ab");
-    EXPECT_EQ(store().count() - snapshots, 1);
-    EXPECT_EQ(seen, (QStringList{"down:3:1", "up:3:1", "down:3:1", "change:3:1",
-                                 "0.00,0.00,0.00,0.00", "up:2:1"}));
+    EXPECT_EQ(store().count() - snapshots, 2);
+    EXPECT_EQ(seen, (QStringList{"down:3:1", "up:3:1", "down:3:1", "change:3:2",
+                                 "0.00,0.00,0.00,0.00", "up:2:2"}));
 }
 
 TEST_F(EditorEvents, WhichKeysStoreASnapshot) {
@@ -102,7 +106,8 @@ TEST_F(EditorEvents, WhichKeysStoreASnapshot) {
         {Qt::Key_Backspace, Qt::NoModifier, true}, {Qt::Key_Return, Qt::NoModifier, true},
         {Qt::Key_Tab, Qt::NoModifier, true},       {Qt::Key_Q, Qt::NoModifier, true},
         {Qt::Key_Q, Qt::ShiftModifier, true},      {Qt::Key_E, Qt::ControlModifier, true},
-        {Qt::Key_Delete, Qt::NoModifier, false},   {Qt::Key_Left, Qt::NoModifier, false},
+        {Qt::Key_Delete, Qt::NoModifier, true},    {Qt::Key_Left, Qt::NoModifier, false},
+        {Qt::Key_Q, Qt::AltModifier, false},       {Qt::Key_1, Qt::ControlModifier, false},
         {Qt::Key_Home, Qt::NoModifier, false},     {Qt::Key_Insert, Qt::NoModifier, false},
         {Qt::Key_Shift, Qt::ShiftModifier, false}, {Qt::Key_Control, Qt::ControlModifier, false},
         {Qt::Key_F7, Qt::NoModifier, false},
@@ -114,6 +119,32 @@ TEST_F(EditorEvents, WhichKeysStoreASnapshot) {
         key(c.key, c.mods);
         EXPECT_EQ(store().count() - before, c.snapshot ? 1 : 0) << c.key << " " << int(c.mods);
     }
+}
+
+// Alt with any key, and Ctrl with anything but a letter, type no character
+// and announce none; Ctrl with a letter announces its control character.
+TEST_F(EditorEvents, KeysWithAltOrCtrlDeliverNoCharacter) {
+    typeText(QStringLiteral("x"));
+    QList<int> delivered;
+    QObject::connect(box, &RichBox::KeyPress, w.get(), [&](int &ch) { delivered << ch; });
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } none[] = {{Qt::Key_Q, Qt::AltModifier},
+                {Qt::Key_N, Qt::AltModifier},
+                {Qt::Key_1, Qt::AltModifier},
+                {Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier},
+                {Qt::Key_1, Qt::ControlModifier},
+                {Qt::Key_Period, Qt::ControlModifier | Qt::ShiftModifier},
+                {Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier}};
+    for (const auto &c : none) {
+        key(c.key, c.mods);
+        EXPECT_EQ(box->Text(), "x") << c.key << " " << int(c.mods);
+    }
+    EXPECT_TRUE(delivered.isEmpty()) << delivered.size();
+    key(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(delivered, QList<int>{5});
+    EXPECT_EQ(box->Text(), "x");
 }
 
 TEST_F(EditorEvents, InputMethodTextAndAutoRepeatStoreOneSnapshotPerCharacter) {
@@ -308,6 +339,55 @@ TEST_F(EditorEvents, FontLabelWithMixedFontsAndSizes) {
     box->setSelBold(true);
     side().tick();
     EXPECT_EQ(w->lblFontAtt->text(), "Font: Liberation Serif  /  Größe: 12 (F/S/S)");
+}
+
+// The font dialog from its key, really run and answered by the user: what it
+// changes is unsaved (the exit asks) and one undo takes it back. It lists
+// every family once, as the toolbar's picker does.
+TEST_F(EditorEvents, FontDialogChangesAreUnsavedAndUndoable) {
+    typeText(QStringLiteral("Schild"));
+    dlg::scriptFileName(env.file(QStringLiteral("Schild")));
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(state::DocumentSaved, 1);
+    key(Qt::Key_A, Qt::ControlModifier);
+    const std::optional<double> sizeBefore = box->SelFontSize();
+    ASSERT_NE(sizeBefore, std::optional<double>(14));
+
+    QStringList listed;
+    frmFontDialog::execHook() = [&](frmFontDialog *d) {
+        QTimer::singleShot(0, d, [&, d] {
+            for (int i = 0; i < d->lstFont->count(); ++i)
+                listed << d->lstFont->item(i)->text();
+            d->lstSize->setCurrentItem(
+                d->lstSize->findItems(QStringLiteral("14"), Qt::MatchExactly).first());
+            d->cmdOK->click();
+        });
+        return d->exec();
+    };
+    key(Qt::Key_F1, Qt::ControlModifier);
+    // The desktop gives the activation back once the dialog is gone.
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(box->SelFontSize().value_or(0), 14);
+    EXPECT_EQ(state::DocumentSaved, 0);
+
+    EXPECT_EQ(listed, installedFamilies());
+    QSet<QString> once;
+    for (const QString &f : listed) {
+        EXPECT_FALSE(f.contains(QStringLiteral(" ["))) << f.toStdString();
+        EXPECT_FALSE(once.contains(f.toCaseFolded())) << f.toStdString();
+        once.insert(f.toCaseFolded());
+    }
+
+    dlg::scriptAnswer(dlg::Cancel);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Möchten Sie die Änderungen speichern?");
+
+    key(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), "Schild");
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->SelFontSize(), sizeBefore);
 }
 
 TEST_F(EditorEvents, FocusDetourKeepsTheSelectionAndItsDirection) {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +27,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 using namespace brivex;
 
 namespace {
@@ -37,6 +40,10 @@ class UndoWindow : public test::EditorWindow {
 };
 
 TEST_F(UndoWindow, EachUndoAndRedoIsOneTypedCharacter) {
+    // Nothing to redo at the start.
+    EXPECT_FALSE(w->mnuRedo->isEnabled());
+    redoByKey();
+    EXPECT_EQ(box->Text(), "");
     typeText(QStringLiteral("XY"));
     ASSERT_EQ(box->Text(), "XY");
     EXPECT_TRUE(w->mnuUndo->isEnabled());
@@ -70,21 +77,133 @@ TEST_F(UndoWindow, EachUndoAndRedoIsOneTypedCharacter) {
     EXPECT_EQ(state::DocumentSaved, 0);
 }
 
-TEST_F(UndoWindow, OneUndoTakesBackAPaste) {
+// Every way an edit command reaches the editor stores the document before
+// the change: one undo takes back exactly that change, redo brings it again.
+TEST_F(UndoWindow, EveryWayOfCuttingPastingAndDeletingIsUndoneInOneStep) {
+    state::CountBlanks = 1;
+    const auto selectLastWord = [this] {
+        key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const auto nothing = [] {};
+    const struct {
+        const char *way, *typed;
+        std::function<void()> select, command;
+        const char *after;
+    } cases[] = {
+        {"Ctrl+X", "Hallo Welt", selectLastWord, [this] { key(Qt::Key_X, Qt::ControlModifier); },
+         "Hallo "},
+        {"Menü Ausschneiden", "Hallo Welt", selectLastWord, [this] { triggerAction("mnuCut"); },
+         "Hallo "},
+        {"Knopf Ausschneiden", "Hallo Welt", selectLastWord, [this] { click("cmdCut"); }, "Hallo "},
+        {"Shift+Entf", "Hallo Welt", selectLastWord,
+         [this] { key(Qt::Key_Delete, Qt::ShiftModifier); }, "Hallo "},
+        {"Menü Löschen", "Hallo Welt", selectLastWord, [this] { triggerAction("mnuDelete"); },
+         "Hallo "},
+        {"Entf", "Hallo Welt", selectLastWord, [this] { key(Qt::Key_Delete); }, "Hallo "},
+        {"Ctrl+V", "ABC", nothing, [this] { key(Qt::Key_V, Qt::ControlModifier); }, "ABCDE"},
+        {"Shift+Einfg", "ABC", nothing, [this] { key(Qt::Key_Insert, Qt::ShiftModifier); },
+         "ABCDE"},
+        {"Menü Einfügen", "ABC", nothing, [this] { triggerAction("mnuPaste"); }, "ABCDE"},
+        {"Knopf Einfügen", "ABC", nothing, [this] { click("cmdPaste"); }, "ABCDE"},
+        {"Ctrl+Einfg, dann Shift+Einfg", "ABC",
+         [this] {
+             key(Qt::Key_Home, Qt::ShiftModifier);
+             key(Qt::Key_Insert, Qt::ControlModifier); // copy: no change
+             key(Qt::Key_End);
+         },
+         [this] { key(Qt::Key_Insert, Qt::ShiftModifier); }, "ABCABC"},
+        {"Ctrl+C, dann Ctrl+V", "ABC",
+         [this] {
+             key(Qt::Key_Left, Qt::ShiftModifier);
+             key(Qt::Key_C, Qt::ControlModifier); // copy: no change
+             key(Qt::Key_End);
+         },
+         [this] { key(Qt::Key_V, Qt::ControlModifier); }, "ABCC"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.way);
+        triggerAction("mnuNeu");
+        QApplication::clipboard()->setText(QStringLiteral("DE")); // from another program
+        typeText(QString::fromUtf8(c.typed));
+        c.select();
+        const int caret = box->SelStart();
+        c.command();
+        QApplication::processEvents();
+        ASSERT_EQ(box->Text(), QString::fromUtf8(c.after));
+        EXPECT_EQ(w->lblTextlenBox->text(), QString::number(box->Text().size()));
+        EXPECT_EQ(state::DocumentSaved, 0);
+        undoByKey();
+        EXPECT_EQ(box->Text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(box->SelStart(), caret);
+        EXPECT_TRUE(w->mnuRedo->isEnabled());
+        redoByKey();
+        EXPECT_EQ(box->Text(), QString::fromUtf8(c.after));
+        // And the typing before it is one character per step, as ever.
+        undoByKey();
+        undoByKey();
+        EXPECT_EQ(box->Text(), QString::fromUtf8(c.typed).chopped(1));
+        state::DocumentSaved = 1; // the next round's New asks nothing
+    }
+}
+
+// Text dropped from another program is one undo step too, and is priced.
+TEST_F(UndoWindow, ADropIsUndoneInOneStep) {
     typeText(QStringLiteral("ABC"));
-    auto *mime = new QMimeData;
-    mime->setText(QStringLiteral("DE"));
-    QApplication::clipboard()->setMimeData(mime);
-    // The paste command's steps: snapshot, paste, prices.
-    w->Backup();
-    box->Paste();
-    w->Calc();
+    QMimeData mime;
+    mime.setText(QStringLiteral("DE"));
+    const QPoint at = box->cursorRect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &drop);
+    QApplication::processEvents();
     ASSERT_EQ(box->Text(), "ABCDE");
+    EXPECT_EQ(w->lblTextlenBox->text(), "5");
     undoByKey();
     EXPECT_EQ(box->Text(), "ABC");
-    EXPECT_EQ(box->SelStart(), 3);
     redoByKey();
     EXPECT_EQ(box->Text(), "ABCDE");
+}
+
+// All text selected and deleted: nothing is left to count, yet the old text
+// is one undo away.
+TEST_F(UndoWindow, UndoStaysAvailableWhenTheWholeTextIsDeleted) {
+    typeText(QStringLiteral("Hallo"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    ASSERT_EQ(box->Text(), "");
+    EXPECT_EQ(w->lblTextlenBox->text(), "0");
+    EXPECT_TRUE(w->mnuUndo->isEnabled());
+    EXPECT_TRUE(w->cmdUndo->isEnabled());
+    undoByKey();
+    EXPECT_EQ(box->Text(), "Hallo");
+}
+
+TEST_F(UndoWindow, TheDeleteKeyIsAStepAndKeysThatChangeNothingKeepRedo) {
+    typeText(QStringLiteral("ABC"));
+    key(Qt::Key_Home);
+    key(Qt::Key_Delete);
+    typeText(QStringLiteral("X"));
+    ASSERT_EQ(box->Text(), "XBC");
+    undoByKey();
+    EXPECT_EQ(box->Text(), "BC");
+    undoByKey();
+    EXPECT_EQ(box->Text(), "ABC");
+
+    // Backspace at the start and Delete at the end change nothing: what
+    // redo brings back stays.
+    key(Qt::Key_Home);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_End);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(box->Text(), "ABC");
+    EXPECT_TRUE(w->mnuRedo->isEnabled());
+    redoByKey();
+    EXPECT_EQ(box->Text(), "BC");
+    redoByKey();
+    EXPECT_EQ(box->Text(), "XBC");
 }
 
 TEST_F(UndoWindow, TypingAfterAnUndoDiscardsTheNewerSlotsAndTheirFiles) {
@@ -132,7 +251,6 @@ TEST_F(UndoWindow, NewDeletesEverySnapshotFile) {
     }
     EXPECT_EQ(box->Text(), "");
     EXPECT_TRUE(snapshotFiles().isEmpty());
-    EXPECT_FALSE(w->mnuUndo->isEnabled());
     EXPECT_FALSE(w->mnuRedo->isEnabled());
     // The next snapshot is slot 1 again.
     typeText(QStringLiteral("x"));
@@ -140,12 +258,31 @@ TEST_F(UndoWindow, NewDeletesEverySnapshotFile) {
     EXPECT_EQ(snapshotFiles().size(), 1);
 }
 
+TEST_F(UndoWindow, SavingDeletesEverySnapshotFile) {
+    typeText(QStringLiteral("0123456789012345678901234"));
+    EXPECT_EQ(store().count(), 25);
+    EXPECT_EQ(snapshotFiles().size(), 25);
+    undoByKey();
+    dlg::scriptFileName(env.file(QStringLiteral("Zahlen")));
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(state::DocumentSaved, 1);
+    EXPECT_TRUE(snapshotFiles().isEmpty());
+    EXPECT_FALSE(w->mnuRedo->isEnabled());
+    // An undo on the empty store changes nothing.
+    const QString before = box->Text();
+    undoByKey();
+    QTest::mouseClick(w->cmdUndo, Qt::LeftButton);
+    EXPECT_EQ(box->Text(), before);
+    typeText(QStringLiteral("x"));
+    EXPECT_EQ(store().index(), 1);
+}
+
 TEST_F(UndoWindow, WithoutATemporaryFolderUndoChangesNothingAndSaysSoOnce) {
     const QString missing = env.temp() + QStringLiteral("/nicht-da");
     qputenv("TMPDIR", missing.toLocal8Bit());
     typeText(QStringLiteral("AB"));
     undoByKey();
-    click("cmdUndo");
+    QTest::mouseClick(w->cmdUndo, Qt::LeftButton);
     redoByKey();
     QApplication::processEvents();
     EXPECT_EQ(box->Text(), "AB");
@@ -308,21 +445,23 @@ TEST_F(UndoWindow, UndoThatCanStoreNoMoreStepsSaysSoOnceAndTypingGoesOn) {
 
 TEST_F(UndoWindow, ToolbarUndoPutsTheCaretBackWhereItWas) {
     typeText(QStringLiteral("ABCD"));
-    box->setSelStart(1);
+    key(Qt::Key_Home);
+    key(Qt::Key_Right);
     // The menu's undo leaves the caret at the snapshot's place ...
     w->mnuUndo->trigger();
     EXPECT_EQ(box->Text(), "ABC");
     EXPECT_EQ(box->SelStart(), 3);
     // ... the toolbar's at the place it had before the click.
-    box->setSelStart(1);
+    key(Qt::Key_Home);
+    key(Qt::Key_Right);
     QTest::mouseClick(w->cmdUndo, Qt::LeftButton);
     EXPECT_EQ(box->Text(), "AB");
     EXPECT_EQ(box->SelStart(), 1);
     EXPECT_TRUE(box->hasFocus());
     // At most at the end of the text it loaded.
-    box->setSelStart(2);
+    key(Qt::Key_Right);
     w->mnuRedo->trigger();
-    box->setSelStart(3);
+    key(Qt::Key_End);
     QTest::mouseClick(w->cmdUndo, Qt::LeftButton);
     EXPECT_EQ(box->Text(), "AB");
     EXPECT_EQ(box->SelStart(), 2);

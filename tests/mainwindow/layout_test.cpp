@@ -403,7 +403,7 @@ const MenuCase kMenu[] = {
     {"mnuEnd", "mnuDatei", "&Beenden", "Ctrl+B", true},
     {"mnuLastFile", "mnuDatei", "", "", true},
     {"mnuUndo", "mnuBearbeiten", "&Rückgängig", "Ctrl+U", true},
-    {"mnuRedo", "mnuBearbeiten", "&Wiederholen", "F2", true},
+    {"mnuRedo", "mnuBearbeiten", "&Wiederholen", "F2", false},
     {"mnuSpace3", "mnuBearbeiten", "-", "", true},
     {"mnuCut", "mnuBearbeiten", "&Ausschneiden", "Ctrl+X", true},
     {"mnuCopy", "mnuBearbeiten", "&Kopieren", "Ctrl+C", true},

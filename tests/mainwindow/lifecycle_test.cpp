@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RichBox.h"
 #include "platform/UserStore.h"
 #include "pricelists/PriceList.h"
 
@@ -504,6 +505,92 @@ TEST_F(LifecycleTest, CancelledSaveDialogAtExitKeepsTheProgramOpen) {
     EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), "geparkt");
     // No error box for a cancel.
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+}
+
+// The exit's Yes saves as the Save command does: the replace question on the
+// name written, the old file whole until the new one is complete, a failure
+// said with the file's name, and the program open with the document after
+// any save that did not happen.
+TEST_F(LifecycleTest, ExitSaveAsksBeforeReplacingAndKeepsTheProgramOpenWhenNotSaved) {
+    ASSERT_TRUE(start());
+    main->rtfText->setFocus();
+    QTest::keyClicks(main->rtfText, QStringLiteral("Neues Angebot"));
+    const QString written = env.file(QStringLiteral("angebot.rtf"));
+    writeBytes(written, "{\\rtf1 alt}");
+
+    dlg::scriptAnswer(dlg::Yes);
+    dlg::scriptFileName(env.file(QStringLiteral("angebot")));
+    dlg::scriptAnswer(dlg::No); // keep the old file
+    EXPECT_FALSE(exitProgram());
+    ASSERT_EQ(dlg::shownBoxes().size(), 2u);
+    EXPECT_EQ(dlg::shownBoxes()[1].prompt,
+              QStringLiteral("Die Datei \"") + written +
+                  QStringLiteral("\" ist bereits vorhanden.\r\nMöchten Sie sie ersetzen?"));
+    EXPECT_EQ(readBytes(written), QByteArray("{\\rtf1 alt}"));
+    EXPECT_EQ(g_ended, 0);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->rtfText->Text(), "Neues Angebot");
+
+    // A write that fails (the temporary file's name would be too long)
+    // leaves the old file and says which file it was.
+    const QString tooLong = env.file(QString(251, QLatin1Char('b')) + QStringLiteral(".rtf"));
+    writeBytes(tooLong, "{\\rtf1 alt}");
+    dlg::resetSeams();
+    dlg::scriptAnswer(dlg::Yes);
+    dlg::scriptFileName(tooLong);
+    dlg::scriptAnswer(dlg::Yes);
+    EXPECT_FALSE(exitProgram());
+    ASSERT_EQ(dlg::shownBoxes().size(), 3u);
+    EXPECT_EQ(dlg::shownBoxes()[2].title, "Fehler");
+    EXPECT_TRUE(dlg::shownBoxes()[2].prompt.contains(QStringLiteral("konnte nicht gespeichert")));
+    EXPECT_TRUE(dlg::shownBoxes()[2].prompt.contains(QString(251, QLatin1Char('b'))));
+    EXPECT_EQ(ErrorLabel, "MAIN-frmUnload");
+    EXPECT_EQ(readBytes(tooLong), QByteArray("{\\rtf1 alt}"));
+    EXPECT_EQ(g_ended, 0);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(state::DocumentSaved, 0);
+
+    // Replacing it: the new document, and the program ends.
+    dlg::resetSeams();
+    dlg::scriptAnswer(dlg::Yes);
+    dlg::scriptFileName(env.file(QStringLiteral("angebot")));
+    dlg::scriptAnswer(dlg::Yes);
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(g_ended, 1);
+    RichBox saved;
+    saved.LoadFile(written);
+    EXPECT_EQ(saved.Text(), "Neues Angebot");
+    EXPECT_EQ(store("LastFile"), written);
+}
+
+// The toolbar's exit parks the container's content; a cancelled exit leaves
+// it exactly as it was, formatting, caret and all.
+TEST_F(LifecycleTest, CancelledExitFromTheToolbarKeepsTheContainerAsItWas) {
+    ASSERT_TRUE(start());
+    RichBox *c = frmContainer::get()->rtfTextC();
+    c->setText(QStringLiteral("Fett und groß\r\nnormal"));
+    c->select(0, 4);
+    c->setSelBold(true);
+    c->select(9, 4);
+    c->setSelFontSize(16);
+    c->select(2, 3);
+    const QByteArray before = c->TextRTFBytes();
+    main->rtfText->setFocus();
+    QTest::keyClicks(main->rtfText, QStringLiteral("Schild"));
+
+    dlg::scriptAnswer(dlg::Cancel);
+    QTest::mouseClick(main->cmdExit, Qt::LeftButton);
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(g_ended, 0);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(c->TextRTFBytes(), before);
+    EXPECT_EQ(c->SelStart(), 2);
+    EXPECT_EQ(c->SelLength(), 3);
+    c->select(0, 4);
+    EXPECT_EQ(c->SelBold().value_or(false), true);
+    c->select(9, 4);
+    EXPECT_EQ(c->SelFontSize().value_or(0), 16);
+    EXPECT_TRUE(main->rtfText4->Text().isEmpty());
 }
 
 TEST_F(LifecycleTest, TypingMarksTheDocumentChangedAndExitAsks) {
