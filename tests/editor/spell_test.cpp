@@ -400,9 +400,8 @@ TEST_F(SpellWindow, ALetterStopsOnItsMisspellingsAndOnNoAbbreviation) {
 // longest) inside the window.
 TEST_F(SpellWindow, EveryButtonShowsItsWholeCaption) {
     formattedText(QStringLiteral("Ein Fehlr."));
-    dlg::scriptAnswer(dlg::Yes);
     bool shown = false;
-    onDialog([&](frmSpell &d) {
+    check([&](frmSpell &d) {
         shown = true;
         for (QPushButton *b :
              {d.cmdChange, d.cmdChangeAll, d.cmdIgnore, d.cmdIgnoreAll, d.cmdAdd, d.cmdCancel}) {
@@ -413,7 +412,6 @@ TEST_F(SpellWindow, EveryButtonShowsItsWholeCaption) {
         EXPECT_GT(d.cmdAdd->x(), d.lstSuggestions->geometry().right());
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
-    w->cmdSpellcheck->click();
     EXPECT_TRUE(shown);
 }
 
