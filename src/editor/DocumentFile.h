@@ -22,8 +22,8 @@ constexpr int LongTextWarningLength = 65000;
 constexpr qsizetype MaxParagraphChars = 1000000;
 // Longest word (characters without a place to break the line) taken as a
 // document. Laying out a word wider than the editor costs the square of its
-// length: 900,000 letters took over two minutes, this many about a second.
-constexpr qsizetype MaxWordChars = 50000;
+// length: 900,000 letters took over two minutes, 50,000 about a second.
+constexpr qsizetype MaxWordChars = 100000;
 
 // The name a save writes: the chosen name with ".rtf" appended unless it
 // already ends in exactly ".rtf" (so "Brief.RTF" becomes "Brief.RTF.rtf").

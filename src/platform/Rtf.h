@@ -75,6 +75,9 @@ class Writer {
     void text(const QString &text, const CharFormat &fmt);
     void text(const QChar *s, qsizetype n, const CharFormat &fmt);
     void endParagraph(const CharFormat &endFmt, bool last);
+    // Room for a body of about this many bytes, so that a big document is
+    // not copied over and over as it grows.
+    void reserve(qsizetype bytes);
     QByteArray finish();
 
   private:
@@ -85,6 +88,7 @@ class Writer {
     QString m_defFont;
     double m_defSize;
     QByteArray m_body;
+    qsizetype m_head = 0; // bytes kept free at the front of m_body
     QVector<QString> m_fonts;
     QVector<int> m_colors;
     // current state in the body

@@ -284,6 +284,9 @@ QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int 
     const int rawLen = int(raw.size());
     qtFrom = std::clamp(qtFrom, 0, rawLen);
     qtTo = std::clamp(qtTo, qtFrom, rawLen);
+    // densely formatted text takes about three bytes a character; memory
+    // reserved and never written costs nothing
+    w.reserve(qsizetype(qtTo - qtFrom) * 3 + 4096);
     // formats converted once per format index of the document
     std::vector<std::unique_ptr<rtf::CharFormat>> fmtCache;
     const QList<QTextFormat> allFormats = doc->allFormats();

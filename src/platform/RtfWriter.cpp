@@ -5,6 +5,8 @@
 #include "platform/Rtf.h"
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace brivex::rtf {
 
@@ -242,9 +244,20 @@ void Writer::endParagraph(const CharFormat &endFmt, bool last) {
     }
 }
 
+void Writer::reserve(qsizetype bytes) {
+    // room for the tables in front of the body, so that they go where the
+    // body lies and a big document is not copied into a new buffer
+    constexpr qsizetype headRoom = 4096;
+    if (!m_body.isEmpty() || bytes <= 0)
+        return;
+    m_body.reserve(headRoom + bytes);
+    m_body.resize(headRoom);
+    m_head = headRoom;
+}
+
 QByteArray Writer::finish() {
     QByteArray out;
-    out.reserve(m_body.size() + 256 + 32 * (m_fonts.size() + m_colors.size()));
+    out.reserve(256 + 32 * (m_fonts.size() + m_colors.size()));
     out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
     for (int i = 0; i < m_fonts.size(); ++i) {
         out.append("{\\f");
@@ -268,10 +281,15 @@ QByteArray Writer::finish() {
         out.append("}\r\n");
     }
     out.append("\\viewkind4\\uc1");
-    out.append(m_body);
-    out.append("}\r\n");
-    m_body.clear();
-    return out;
+    m_body.append("}\r\n");
+    if (out.size() <= m_head) {
+        std::memcpy(m_body.data() + m_head - out.size(), out.constData(), size_t(out.size()));
+        m_body.remove(0, m_head - out.size());
+    } else {
+        m_body.replace(0, m_head, out);
+    }
+    m_head = 0;
+    return std::exchange(m_body, QByteArray());
 }
 
 QByteArray write(const Document &doc, const QString &defaultFont, double defaultSize) {

@@ -553,7 +553,7 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
                  {"riesig.rtf", "größer als 20 MB"},
                  {"absatz.rtf", "einen Absatz von 1.000.001 Zeichen"},
                  {"absatz.txt", "einen Absatz von 1.000.001 Zeichen"},
-                 {"wort.rtf", "ein Wort von 50.001 Zeichen"}};
+                 {"wort.rtf", "ein Wort von 100.001 Zeichen"}};
     writeRtf(QStringLiteral("alt.rtf"), QStringLiteral("x"));
     dlg::scriptFileName(path(QStringLiteral("alt.rtf")));
     w->mnuOpen->trigger();
