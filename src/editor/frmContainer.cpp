@@ -487,17 +487,7 @@ void frmContainer::findFromCaret(bool fromFindCommand) {
 // ---------------------------------------------------------------------------
 // Help and about
 
-void frmContainer::mnuHelp_Click() {
-    // Every failure is silent.
-    tryStep([&] {
-        const QString path =
-            QFileInfo(programFolder() + QDir::separator() + QStringLiteral("Anleitung.mht"))
-                .absoluteFilePath();
-        frmMain::openedUrls().append(path);
-        if (!dlg::testMode())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    });
-}
+void frmContainer::mnuHelp_Click() { frmMain::OpenHelp(); }
 
 void frmContainer::mnuAbout_Click() {
     tryStep([&] {
