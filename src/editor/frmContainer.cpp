@@ -113,6 +113,7 @@ frmContainer::frmContainer(QWidget *parent) : QMainWindow(parent) {
     setCentralWidget(client);
 
     m_rtfTextC = new RichBox(client);
+    m_rtfTextC->setAccessibleName(QStringLiteral("Containertext"));
     m_rtfTextC->setObjectName(QStringLiteral("rtfTextC"));
     m_rtfTextC->setGeometry(twips(0, 0, 8535, 4575));
     m_rtfTextC->setFont(arialFont(8.25));

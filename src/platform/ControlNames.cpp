@@ -44,15 +44,15 @@ QString plain(QString text) {
     return text.trimmed();
 }
 
-// The label beside or above w among its siblings, "" when none.
-QString labelFor(QWidget *w) {
+// The label beside or above w among its siblings, nullptr when none.
+QLabel *labelFor(QWidget *w) {
     QWidget *parent = w->parentWidget();
     if (!parent)
-        return {};
+        return nullptr;
     const QRect field = w->geometry();
     const double scale = w->logicalDpiX() / 96.0;
     int best = std::numeric_limits<int>::max();
-    QString name;
+    QLabel *found = nullptr;
     for (QObject *o : parent->children()) {
         auto *label = qobject_cast<QLabel *>(o);
         if (!label || label->isHidden() || label == w)
@@ -62,7 +62,13 @@ QString labelFor(QWidget *w) {
         const QString text = plain(label->text());
         if (text.isEmpty())
             continue;
-        const QRect l = label->geometry();
+        // A label reaching under the field ends where its text ends.
+        QRect l = label->geometry();
+        if (l.right() > field.left() && (label->alignment() & Qt::AlignLeft)) {
+            const int textWidth = label->fontMetrics().horizontalAdvance(label->text()) +
+                                  2 * (label->frameWidth() + label->margin());
+            l.setRight(std::min(l.right(), l.left() + textWidth));
+        }
         int distance = std::numeric_limits<int>::max();
         const bool sameLine = l.top() < field.bottom() && l.bottom() > field.top() &&
                               std::abs(l.center().y() - field.center().y()) <=
@@ -79,10 +85,10 @@ QString labelFor(QWidget *w) {
             distance = (field.top() - l.bottom()) + 1000; // a label beside comes first
         if (distance < best) {
             best = distance;
-            name = text;
+            found = label;
         }
     }
-    return name;
+    return found;
 }
 
 class ShowFilter : public QObject {
@@ -118,7 +124,15 @@ bool isControl(const QWidget *w) {
 
 QString derivedName(QWidget *control) {
     QWidget *w = standIn(control);
-    QString name = labelFor(w);
+    QString name;
+    if (QLabel *label = labelFor(w)) {
+        name = plain(label->text());
+        // Qt on Linux tells screen readers a combo box's name through the
+        // label it is the buddy of; a label with a mnemonic would take the
+        // Alt key as well, so only a plain one is made the buddy.
+        if (!label->buddy() && !label->text().contains(QLatin1Char('&')))
+            label->setBuddy(control);
+    }
     if (name.isEmpty())
         name = plain(w->toolTip());
     if (name.isEmpty() && w != control)
