@@ -43,7 +43,9 @@ foreach(size IN LISTS BRIVEX_ICON_SIZES)
   list(APPEND brivex_icon_pngs ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/brivex.png)
 endforeach()
 add_custom_command(OUTPUT ${brivex_icon_pngs}
-  COMMAND icon_png ${BRIVEX_DIST}/brivex.svg ${CMAKE_BINARY_DIR}/icons/hicolor ${BRIVEX_ICON_SIZES}
+  # (A sanitized build's leak check would count the caches Qt keeps to the end.)
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:icon_png>
+    ${BRIVEX_DIST}/brivex.svg ${CMAKE_BINARY_DIR}/icons/hicolor ${BRIVEX_ICON_SIZES}
   DEPENDS icon_png ${BRIVEX_DIST}/brivex.svg
   COMMENT "Rendering the program's icon" VERBATIM)
 # The man page, compressed as Debian keeps them.
