@@ -1,4 +1,5 @@
 // Brivex: creates the application and starts the main window.
+#include "foundation/AppState.h"
 #include "foundation/ClassicFont.h"
 #include "foundation/ProgramStyle.h"
 #include "mainwindow/frmMain.h"
@@ -14,7 +15,45 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// "--help" and "--version" answer on the terminal and end, as desktop programs
+// do; the program takes no other argument and ignores any it is given.
+bool answeredOnTheTerminal(int argc, char **argv) {
+    using namespace brivex;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Brivex %d.%d.%d\n", VersionMajor, VersionMinor, VersionRevision);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf(
+                "Aufruf: brivex [--help | --version]\n"
+                "\n"
+                "Brivex berechnet Beschriftungen für Schilder- und Werbetechniker: Text "
+                "eingeben,\nBuchstabenhöhe wählen, und der Preis folgt jeder Taste.\n"
+                "Das Programm wird ohne Argumente gestartet und öffnet sein Hauptfenster.\n"
+                "\n"
+                "  --help     zeigt diese Hilfe und endet\n"
+                "  --version  zeigt die Version und endet\n"
+                "\n"
+                "Daten: im Ordner aus BRIVEX_HOME; sonst im Ordner des Programms, wenn dort "
+                "eine\nDatei brivex.portable liegt; sonst in $XDG_DATA_HOME/Brivex "
+                "(~/.local/share/Brivex).\n");
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
+    if (answeredOnTheTerminal(argc, argv))
+        return 0;
     namespace marks = brivex::startupmarks;
     marks::mark("main_entered");
     // The font configuration is read while the application connects to the
@@ -27,6 +66,8 @@ int main(int argc, char **argv) {
     // one to get ready).
     const brivex::StartupWarmUp warmUp(!early.busUnreachable());
     QApplication::setApplicationName(QStringLiteral("Brivex"));
+    // The desktop entry the windows belong to (its icon and name in task bars).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.tandrel.Brivex"));
     // The default style, with the menu bars' pictures from the icon cache.
     QApplication::setStyle(new brivex::ProgramStyle);
     brivex::installDesktopUi();

@@ -37,6 +37,7 @@ struct Folders {
     Folders() {
         qputenv("BRIVEX_HOME", home.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (config.path() + QStringLiteral("/cache")).toLocal8Bit());
         qputenv("TMPDIR", tmp.path().toLocal8Bit());
     }
 };

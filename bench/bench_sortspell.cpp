@@ -276,6 +276,7 @@ int main(int argc, char **argv) {
     QTemporaryDir home, config;
     qputenv("BRIVEX_HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (config.path() + QStringLiteral("/cache")).toLocal8Bit());
     QApplication app(argc, argv);
     dlg::setTestMode(true);
     g_main = std::make_unique<frmMain>();

@@ -66,8 +66,9 @@ Start launch(const char *exe, const QTemporaryDir *home = g_home) {
     for (char **e = environ; *e; ++e) {
         const std::string s(*e);
         if (s.rfind("BRIVEX_HOME=", 0) == 0 || s.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-            s.rfind("QT_QPA_PLATFORM=", 0) == 0 || s.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
-            s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0)
+            s.rfind("XDG_CACHE_HOME=", 0) == 0 || s.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
+            s.rfind("XDG_RUNTIME_DIR=", 0) == 0 || s.rfind("DISPLAY=", 0) == 0 ||
+            s.rfind("WAYLAND_DISPLAY=", 0) == 0)
             continue;
         env.push_back(s);
     }
@@ -76,6 +77,9 @@ Start launch(const char *exe, const QTemporaryDir *home = g_home) {
     env.push_back("BRIVEX_FIRST_PAINT=1");
     env.push_back("BRIVEX_HOME=" + home->path().toStdString());
     env.push_back("XDG_CONFIG_HOME=" + g_config->path().toStdString());
+    // The icon cache goes with the settings: a fresh settings folder is a
+    // first start in every respect.
+    env.push_back("XDG_CACHE_HOME=" + g_config->path().toStdString() + "/cache");
     env.push_back("XDG_RUNTIME_DIR=" + g_runtime->path().toStdString());
     std::vector<char *> envp;
     for (auto &s : env)

@@ -19,5 +19,7 @@ else
   exit 1
 fi
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+echo "The Debian package, unpacked into a scratch root and started there:"
+bash scripts/check-package.sh
 echo "The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer:"
 bash scripts/test-sanitizers.sh

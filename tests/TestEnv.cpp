@@ -52,8 +52,8 @@ void resetAllSeams() {
 }
 
 // The variables a test points at its own folders, and how they were before.
-const char *const kOwnVariables[] = {"BRIVEX_HOME", "XDG_CONFIG_HOME", "TMPDIR",
-                                     "BRIVEX_PRINT_PDF"};
+const char *const kOwnVariables[] = {"BRIVEX_HOME", "XDG_CONFIG_HOME", "TMPDIR", "BRIVEX_PRINT_PDF",
+                                     "XDG_CACHE_HOME"};
 
 TempHome::TempHome() {
     for (const char *name : kOwnVariables)
@@ -61,6 +61,7 @@ TempHome::TempHome() {
     qputenv("BRIVEX_HOME", m_home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     qputenv("TMPDIR", m_temp.path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", m_cache.path().toLocal8Bit());
     resetAllSeams();
 }
 

@@ -23,9 +23,9 @@ void addSeamReset(void (*reset)());
 // fixture included (called by the test mains after InitGoogleTest).
 void resetSeamsAroundEveryTest();
 
-// Sets BRIVEX_HOME, XDG_CONFIG_HOME and TMPDIR to fresh temporary folders and
-// resets every seam (resetAllSeams); when destroyed, resets them once more
-// and puts the environment back (BRIVEX_PRINT_PDF included).
+// Sets BRIVEX_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and TMPDIR to fresh
+// temporary folders and resets every seam (resetAllSeams); when destroyed,
+// resets them once more and puts the environment back (BRIVEX_PRINT_PDF included).
 class TempHome {
   public:
     TempHome();
@@ -36,12 +36,15 @@ class TempHome {
     QString config() const { return m_config.path(); }
     // The test's own temporary folder (QDir::tempPath() while it lives).
     QString temp() const { return m_temp.path(); }
+    // The test's own cache folder (XDG_CACHE_HOME while it lives).
+    QString cache() const { return m_cache.path(); }
     QString file(const QString &name) const { return m_home.path() + QLatin1Char('/') + name; }
 
   private:
     QTemporaryDir m_home;
     QTemporaryDir m_config;
     QTemporaryDir m_temp;
+    QTemporaryDir m_cache;
     struct Saved {
         bool set = false;
         QByteArray value;

@@ -19,7 +19,8 @@ target_sources(brivex_platform PRIVATE
   src/platform/StartupWarmUp.h src/platform/StartupWarmUp.cpp
   src/platform/EarlyStart.h src/platform/EarlyStart.cpp
   src/platform/Sound.h src/platform/Sound.cpp src/platform/SoundBackend.h
-  src/platform/HunspellEngine.cpp)
+  src/platform/HunspellEngine.cpp
+  src/platform/ControlNames.h src/platform/ControlNames.cpp)
 # The Qt Multimedia side of the sound: a library of its own, loaded on the
 # first sound, so the program starts without Qt Multimedia.
 add_library(brivex_sound MODULE src/platform/SoundBackend.h src/platform/SoundBackend.cpp)
@@ -27,8 +28,6 @@ target_include_directories(brivex_sound PRIVATE src)
 target_link_libraries(brivex_sound PRIVATE Qt6::Core Qt6::Multimedia)
 set_target_properties(brivex_sound PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
   CXX_VISIBILITY_PRESET hidden)
-target_compile_definitions(brivex_platform PRIVATE
-  BRIVEX_SOUND_LIBRARY="$<TARGET_FILE:brivex_sound>")
 add_dependencies(brivex_platform brivex_sound)
 # The start-up opens the session bus early where Qt has D-Bus (Linux).
 find_package(Qt6 QUIET COMPONENTS DBus)

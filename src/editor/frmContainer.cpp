@@ -113,6 +113,7 @@ frmContainer::frmContainer(QWidget *parent) : QMainWindow(parent) {
     setCentralWidget(client);
 
     m_rtfTextC = new RichBox(client);
+    m_rtfTextC->setAccessibleName(QStringLiteral("Containertext"));
     m_rtfTextC->setObjectName(QStringLiteral("rtfTextC"));
     m_rtfTextC->setGeometry(twips(0, 0, 8535, 4575));
     m_rtfTextC->setFont(arialFont(8.25));
@@ -491,17 +492,7 @@ void frmContainer::findFromCaret(bool fromFindCommand) {
 // ---------------------------------------------------------------------------
 // Help and about
 
-void frmContainer::mnuHelp_Click() {
-    // Every failure is silent.
-    tryStep([&] {
-        const QString path =
-            QFileInfo(programFolder() + QDir::separator() + QStringLiteral("Anleitung.mht"))
-                .absoluteFilePath();
-        frmMain::openedUrls().append(path);
-        if (!dlg::testMode())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    });
-}
+void frmContainer::mnuHelp_Click() { frmMain::OpenHelp(); }
 
 void frmContainer::mnuAbout_Click() {
     tryStep([&] {

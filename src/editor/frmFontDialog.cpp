@@ -83,6 +83,9 @@ frmFontDialog::frmFontDialog(QWidget *parent) : QDialog(parent) {
         edit->setObjectName(QString::fromUtf8(editName));
         list = new QListWidget(this);
         list->setObjectName(QString::fromUtf8(listName));
+        // The list below the field speaks the field's caption.
+        list->setAccessibleName(
+            QString::fromUtf8(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
         list->setMinimumWidth(width);
         list->setFixedHeight(120);
         l->setBuddy(edit);

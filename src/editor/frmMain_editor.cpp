@@ -186,7 +186,10 @@ void EditorSide::showToggle(Attribute a, bool pressed) {
                      : QStringLiteral("S");
     if (!b)
         return;
+    const bool was = b->isChecked();
     b->Tag = pressed ? QStringLiteral("Unten") : QStringLiteral("Oben");
+    if (b->isChecked() != was)
+        b->announceState();
     if (b->face != picture) {
         b->setPicture(frmPics::get()->Picture(picture));
         b->face = picture;
@@ -468,6 +471,7 @@ void frmMain::wireEditor() {
         if (!box)
             continue;
         box->setButtonLook(false);
+        box->setToggle(true);
         s->showToggle(a, false);
     }
     state::BoldState = state::ItalicState = state::UnderlineState = QStringLiteral("S");

@@ -41,7 +41,8 @@ frmSpell::frmSpell(spell::Session &session, QWidget *owner) : QDialog(owner), m_
     txtSentence->setObjectName(QStringLiteral("txtSentence"));
     txtSentence->setReadOnly(true);
     txtSentence->setAcceptRichText(false);
-    txtSentence->setFocusPolicy(Qt::NoFocus);
+    // Read by Tab (a screen reader reads the sentence there); never typed into.
+    txtSentence->setFocusPolicy(Qt::TabFocus);
     place(txtSentence, 120, 390, 4800, 1095);
 
     lblChangeTo = label("lblChangeTo", "Ändern in:", 120, 1590, 4800);

@@ -82,6 +82,7 @@ void frmCalc::build() {
     setFixedSize(px(4095), px(3210));
 
     Readout = new QLineEdit(this);
+    Readout->setAccessibleName(QStringLiteral("Anzeige"));
     Readout->setObjectName(QStringLiteral("Readout"));
     Readout->setReadOnly(true);
     Readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

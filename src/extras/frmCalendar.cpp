@@ -67,6 +67,8 @@ void MonthPage::showMonth(int year, int month) {
         last = QDate(year, 12, 31);
     setDateRange(first, last);
     setCurrentPage(year, month);
+    setAccessibleName(QLocale().standaloneMonthName(month) + QLatin1Char(' ') +
+                      QString::number(year));
 }
 
 void MonthPage::paintCell(QPainter *painter, const QRect &rect, QDate date) const {
@@ -104,7 +106,7 @@ YearView::YearView(QWidget *parent) : QWidget(parent) {
     m_prev->setArrowType(Qt::LeftArrow);
     m_prev->setAutoRaise(true);
     m_prev->setToolTip(QStringLiteral("Vorheriges Jahr"));
-    m_prev->setFocusPolicy(Qt::NoFocus);
+    m_prev->setFocusPolicy(Qt::TabFocus);
     connect(m_prev, &QToolButton::clicked, this, [this] { setShownYear(m_year - 1); });
 
     m_next = new QToolButton(this);
@@ -112,7 +114,7 @@ YearView::YearView(QWidget *parent) : QWidget(parent) {
     m_next->setArrowType(Qt::RightArrow);
     m_next->setAutoRaise(true);
     m_next->setToolTip(QStringLiteral("Nächstes Jahr"));
-    m_next->setFocusPolicy(Qt::NoFocus);
+    m_next->setFocusPolicy(Qt::TabFocus);
     connect(m_next, &QToolButton::clicked, this, [this] { setShownYear(m_year + 1); });
 
     m_yearLabel = new QLabel(this);

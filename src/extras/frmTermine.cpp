@@ -181,11 +181,11 @@ void frmTermine::buildControls() {
     auto *frame = new QGroupBox(this);
     frame->setFont(sansSerif());
     place(frame, 105, 30, 4335, 945);
-    label(frame, QStringLiteral("Stunde     Minute         Tag          Monat      Jahr"), 360, 240,
-          3615, 255);
-    auto combo = [&](const char *name, int left, int width) {
+    // The caption above names the five fields at once; each field speaks its own.
+    auto combo = [&](const char *name, const char *spoken, int left, int width) {
         auto *c = new QComboBox(frame);
         c->setObjectName(QString::fromUtf8(name));
+        c->setAccessibleName(QString::fromUtf8(spoken));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setFont(sansSerif());
@@ -205,14 +205,23 @@ void frmTermine::buildControls() {
         });
         return c;
     };
-    Stunden = combo("Stunden", 360, 615);
+    Stunden = combo("Stunden", "Stunde", 360, 615);
     label(frame, QStringLiteral(":"), 960, 525, 135, 255, true, true);
-    Minuten = combo("Minuten", 1080, 615);
-    Tage = combo("Tage", 1995, 615);
+    Minuten = combo("Minuten", "Minute", 1080, 615);
+    Tage = combo("Tage", "Tag", 1995, 615);
     label(frame, QStringLiteral("."), 2610, 600, 105, 195, true, true);
-    Monate = combo("Monate", 2715, 615);
+    Monate = combo("Monate", "Monat", 2715, 615);
     label(frame, QStringLiteral("."), 3330, 600, 105, 195, true, true);
-    Jahre = combo("Jahre", 3435, 735);
+    Jahre = combo("Jahre", "Jahr", 3435, 735);
+    // The caption above the fields, a word over each field: each word is the
+    // label that names its field for screen readers.
+    for (auto [field, caption] :
+         {std::pair{Stunden, "Stunde"}, std::pair{Minuten, "Minute"}, std::pair{Tage, "Tag"},
+          std::pair{Monate, "Monat"}, std::pair{Jahre, "Jahr"}}) {
+        QLabel *word = label(frame, QString::fromUtf8(caption), 0, 240, 0, 255);
+        word->setGeometry(field->x(), word->y(), field->width(), word->height());
+        word->setBuddy(field);
+    }
 
     Command1 = new QPushButton(QStringLiteral("&Kalender"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -105,7 +105,7 @@ bool readImages(QDataStream &in, QHash<QString, QList<QImage>> &images) {
 void readCache() {
     Cache &c = cache();
     // Asked for every icon: the path only (save() makes the folder).
-    const QString folder = userConfigFolderPath();
+    const QString folder = userCacheFolderPath();
     if (c.read && c.folder == folder)
         return;
     c = Cache();

@@ -1,11 +1,11 @@
 #pragma once
 // Icons drawn once: the pictures the windows take from the icon theme (or
 // paint themselves) are kept, at the sizes they are shown in, in the file
-// "icons.cache" of the per-user settings folder. A later start takes them from
-// there and neither searches the icon theme, nor renders its SVG pictures, nor
-// paints glyphs. The file belongs to one icon theme (its name, fallback and
-// the date of its index) and one screen pixel ratio; with any other it is
-// drawn and written anew.
+// "icons.cache" of the per-user cache folder ($XDG_CACHE_HOME/brivex). A
+// later start takes them from there and neither searches the icon theme, nor
+// renders its SVG pictures, nor paints glyphs. The file belongs to one icon
+// theme (its name, fallback and the date of its index) and one screen pixel
+// ratio; with any other it is drawn and written anew.
 #include <QIcon>
 #include <QList>
 #include <QPixmap>

@@ -350,6 +350,19 @@ void ctlAutoCompleteCombo::complete() {
 bool ctlAutoCompleteCombo::eventFilter(QObject *watched, QEvent *event) {
     QLineEdit *e = edit();
     if (watched == m_combo->view()) {
+        // Tab and Shift+Tab leave the open list as they leave the shut one:
+        // the list closes and the focus moves on.
+        if (event->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            const bool plain = !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (plain && (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)) {
+                const bool forward =
+                    ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier);
+                m_combo->hidePopup();
+                focusNextPrevChild(forward);
+                return true;
+            }
+        }
         // With the list open, typing still goes to the text, as it does with the list shut.
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto *ke = static_cast<QKeyEvent *>(event);

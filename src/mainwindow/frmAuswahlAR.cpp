@@ -32,6 +32,7 @@ frmAuswahlAR::frmAuswahlAR(QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     lstAuswahl = new QListWidget(this);
     lstAuswahl->setObjectName(QStringLiteral("lstAuswahl"));
+    lstAuswahl->setAccessibleName(QStringLiteral("Einträge"));
     lstAuswahl->setSelectionMode(QAbstractItemView::SingleSelection);
     // The system's menu colour as the background.
     QPalette pal = lstAuswahl->palette();
@@ -70,6 +71,7 @@ int frmAuswahlAR::Pick(QWidget *owner, const AdjustmentTable &table, const QStri
     dlgWin.lstAuswahl->addItems(PickRows(table));
     dlgWin.lstAuswahl->setCurrentRow(0);
     dlgWin.setWindowTitle(caption);
+    dlgWin.lstAuswahl->setAccessibleName(caption);
     state::PickedIndex = -1;
     g_current = &dlgWin;
     dlgWin.exec();

@@ -51,6 +51,7 @@ frmLizenz::frmLizenz(QWidget *parent)
     setFixedSize(twipsToPixels(9315), twipsToPixels(6270));
 
     rtfLizenz = new RichBox(this);
+    rtfLizenz->setAccessibleName(QStringLiteral("Lizenzvertrag"));
     rtfLizenz->setObjectName(QStringLiteral("rtfLizenz"));
     rtfLizenz->setGeometry(twips(0, 45, 9300, 5610));
     showAgreement();

@@ -241,6 +241,9 @@ class frmMain : public QMainWindow {
     void LaunchVoll();
     void LaunchLizenz();
     void LaunchHelp();
+    // The guide with the desktop's viewer (the help menus of the main window
+    // and the container); without a viewer for it a message names the file.
+    static void OpenHelp();
     void LaunchHomePage();
     void LaunchSysInfo();
     void LaunchData();      // frmData modally (the caller reloads the list)
@@ -252,6 +255,8 @@ class frmMain : public QMainWindow {
     static QString HomePageUrl();
     // Test seam: what the help and web launchers were asked to open.
     static QStringList &openedUrls();
+    // Test seam: the desktop has no viewer for the guide (in test mode).
+    static bool &noViewer();
     // Test seam for the windows the launchers show: objectNames in order
     // ("frmVoll", "frmTermine" ...). In test mode a modal window is not run
     // unless modalHook is set; then the hook is called with the window (it

@@ -43,6 +43,7 @@ namespace brivex {
 
 namespace {
 QStringList g_openedUrls;
+bool g_noViewer = false;
 QStringList g_shownWindows;
 std::function<void(QWidget *)> g_modalHook;
 
@@ -51,7 +52,7 @@ std::function<void(QWidget *)> g_modalHook;
 bool openDocument(const QString &target) {
     g_openedUrls.append(target);
     if (dlg::testMode())
-        return true;
+        return !g_noViewer;
     const QUrl url =
         target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
     return QDesktopServices::openUrl(url);
@@ -98,6 +99,7 @@ class HideWatcher : public QObject {
 } // namespace
 
 QStringList &frmMain::openedUrls() { return g_openedUrls; }
+bool &frmMain::noViewer() { return g_noViewer; }
 QStringList &frmMain::shownWindows() { return g_shownWindows; }
 std::function<void(QWidget *)> &frmMain::modalHook() { return g_modalHook; }
 
@@ -265,16 +267,22 @@ void frmMain::LaunchLizenz() {
     rtfText->setFocus();
 }
 
-void frmMain::LaunchHelp() {
-    // Any failure (a missing document, no viewer) ends this silently.
+void frmMain::LaunchHelp() { OpenHelp(); }
+
+void frmMain::OpenHelp() {
+    // A document that cannot be copied or opened ends this silently; a
+    // desktop without a viewer for it is told.
     tryStep([&] {
-        const QString path = documentInProgramFolder(QStringLiteral("Anleitung.mht"));
-        if (dlg::testMode() || hasDefaultViewer(path)) {
-            openDocument(path);
-        } else {
-            // No viewer for web archives here: the same guide as a web page.
-            openDocument(documentInProgramFolder(QStringLiteral("Anleitung.html")));
-        }
+        QString path = documentInProgramFolder(QStringLiteral("Anleitung.mht"));
+        // No viewer for web archives here: the same guide as a web page.
+        if (!dlg::testMode() && !hasDefaultViewer(path))
+            path = documentInProgramFolder(QStringLiteral("Anleitung.html"));
+        if (!openDocument(path))
+            dlg::MsgBox(QStringLiteral("Für die Hilfedatei \"%1\" ist kein Anzeigeprogramm "
+                                       "eingerichtet.\rBitte öffnen Sie die Datei mit einem "
+                                       "Webbrowser.")
+                            .arg(QDir::toNativeSeparators(path)),
+                        dlg::Exclamation, QStringLiteral("Hilfe"));
     });
 }
 

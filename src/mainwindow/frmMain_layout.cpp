@@ -226,7 +226,9 @@ void frmMain::buildLayout() {
     cboFontSelect = named(new ctlAutoCompleteCombo(client), QStringLiteral("cboFontSelect"),
                           "ctlautocompletecombo");
     place(cboFontSelect, 6480, 75, 1695, 315);
+    cboFontSelect->Combo1()->setAccessibleName(QStringLiteral("Schriftart"));
     cboFontSize = named(new QComboBox(client), QStringLiteral("cboFontSize"), "combobox");
+    cboFontSize->setAccessibleName(QStringLiteral("Schriftgröße"));
     place(cboFontSize, 8160, 75, 615, 315);
 
     picButton(cmdKalender, "cmdKalender", 8880, "Terminplaner",
@@ -320,6 +322,7 @@ void frmMain::buildLayout() {
     place(cboBuchstabenhöhe, 240, 225, 1935, 2985);
 
     rtfText = named(new RichBox(Picture1), QStringLiteral("rtfText"), "richtextbox");
+    rtfText->setAccessibleName(QStringLiteral("Texteingabe"));
     place(rtfText, 2400, 225, 7215, 3000);
 
     button(cmdCopyAllToClipboard, Picture1, "cmdCopyAllToClipboard",
@@ -572,7 +575,7 @@ void frmMain::buildMenus() {
         member->setObjectName(QString::fromLatin1(name));
     };
 
-    menu(mnuDatei, "mnuDatei", " &Datei", true);
+    menu(mnuDatei, "mnuDatei", "&Datei", true);
     item(mnuNeu, mnuDatei, "mnuNeu", "&Neu", "Ctrl+N");
     item(mnuOpen, mnuDatei, "mnuOpen", "Ö&ffnen", "Ctrl+O");
     item(mnuSave, mnuDatei, "mnuSave", "&Speichern", "Ctrl+S", false);

@@ -5,14 +5,18 @@
 #include "platform/Printer.h"
 #include "platform/Units.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -179,9 +183,109 @@ void StatusBar::setPanelToolTip(int n, const QString &tip) { panel(n)->setToolTi
 // ---------------------------------------------------------------------------
 // ImageBox
 
+namespace {
+
+// A toggle image as screen readers see it: a checkable button named by its
+// tooltip, pressed while the toggle is down, with a press action that clicks
+// it.
+class ToggleAccessible : public QAccessibleWidget {
+  public:
+    explicit ToggleAccessible(ImageBox *box) : QAccessibleWidget(box, QAccessible::Button) {}
+
+    ImageBox *box() const { return static_cast<ImageBox *>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString name = box()->accessibleName();
+            return name.isEmpty() ? box()->toolTip() : name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = box()->isChecked();
+        s.pressed = box()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction(), toggleAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override {
+        if (action == pressAction() || action == toggleAction())
+            box()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface *toggleFactory(const QString &className, QObject *object) {
+    if (className != QLatin1String(ImageBox::staticMetaObject.className()))
+        return nullptr;
+    auto *box = qobject_cast<ImageBox *>(object);
+    return box && box->isToggle() ? new ToggleAccessible(box) : nullptr;
+}
+
+} // namespace
+
 ImageBox::ImageBox(QWidget *parent) : QLabel(parent) {
     setAlignment(Qt::AlignCenter);
     setScaledContents(false);
+}
+
+void ImageBox::setToggle(bool on) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(toggleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    m_toggle = on;
+    setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void ImageBox::click() {
+    emit mousePressed(1);
+    emit clicked();
+}
+
+void ImageBox::announceState() {
+    if (!m_toggle || !QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.pressed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ImageBox::keyPressEvent(QKeyEvent *e) {
+    if (m_toggle && e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void ImageBox::focusInEvent(QFocusEvent *e) {
+    QLabel::focusInEvent(e);
+    update();
+}
+
+void ImageBox::focusOutEvent(QFocusEvent *e) {
+    QLabel::focusOutEvent(e);
+    update();
+}
+
+void ImageBox::paintEvent(QPaintEvent *e) {
+    QLabel::paintEvent(e);
+    if (!m_toggle || !hasFocus())
+        return;
+    // The keyboard's place, as a button shows it.
+    QPainter p(this);
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    o.rect = rect().adjusted(2, 2, -2, -2);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
 }
 
 void ImageBox::setPicture(const QPixmap &pm) {

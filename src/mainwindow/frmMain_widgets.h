@@ -83,6 +83,18 @@ class ImageBox : public QLabel {
     // Draws a raised/sunken frame around the picture (toggle look) or none.
     void setButtonLook(bool on);
 
+    // A toggle (the formatting toolbar's bold, italic and underline): reached
+    // by Tab, clicked by the space bar, and shown to screen readers as a
+    // checkable button, named by its tooltip, whose press action clicks it.
+    // It is pressed while its Tag is "Unten".
+    void setToggle(bool on);
+    bool isToggle() const { return m_toggle; }
+    bool isChecked() const { return Tag == QStringLiteral("Unten"); }
+    // What a mouse click on it reports: the press, then the click.
+    void click();
+    // Tells screen readers that the pressed state may have changed.
+    void announceState();
+
   signals:
     void clicked();
     void doubleClicked();
@@ -94,10 +106,15 @@ class ImageBox : public QLabel {
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
   private:
     void updateLook();
     QPixmap m_picture;
+    bool m_toggle = false;
     bool m_down = false;
     bool m_buttonLook = false;
     bool m_pressed = false;

@@ -76,6 +76,7 @@ frmSysInfo::frmSysInfo(QWidget *parent) : QDialog(parent) {
     setModal(true);
 
     lstInfo = new QTreeWidget(this);
+    lstInfo->setAccessibleName(QStringLiteral("Systeminformationen"));
     lstInfo->setObjectName(QStringLiteral("lstInfo"));
     lstInfo->setColumnCount(2);
     lstInfo->setHeaderLabels({QStringLiteral("Eigenschaft"), QStringLiteral("Wert")});

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorHandling.h"
 #include "foundation/SystemReport.h"
+#include "platform/ControlNames.h"
 #include "platform/DialogsWidgets.h"
 #include "platform/Printer.h"
 #include "platform/Sound.h"
@@ -82,6 +83,7 @@ QString currentPrinter() {
 
 void installDesktopUi() {
     dlg::installWidgetPresenter();
+    controlnames::install();
     setPointerReset([] {
         if (qApp)
             while (QApplication::overrideCursor())

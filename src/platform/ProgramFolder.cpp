@@ -16,20 +16,28 @@ QString ensure(const QString &path) {
 } // namespace
 
 QString programFolder() {
-    const QString env = qEnvironmentVariable("BRIVEX_HOME");
-    if (!env.isEmpty())
-        return ensure(env);
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable())
+    const QString folder = programFolderFrom(qEnvironmentVariable("BRIVEX_HOME"),
+                                             QCoreApplication::applicationDirPath(),
+                                             qEnvironmentVariable("XDG_DATA_HOME"));
+    return ensure(folder);
+}
+
+QString programFolderFrom(const QString &brivexHome, const QString &exeDir,
+                          const QString &xdgDataHome) {
+    if (!brivexHome.isEmpty())
+        return QDir::cleanPath(brivexHome);
+    // A portable copy says so by a marker file beside the executable; any
+    // other folder of the executable (an installation, a build tree) is left
+    // alone, writable or not.
+    if (!exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/brivex.portable")).isFile())
         return QDir::cleanPath(exeDir);
-    return ensure(userDataFolder());
+    const QString data =
+        xdgDataHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : xdgDataHome;
+    return QDir::cleanPath(data + QStringLiteral("/Brivex"));
 }
 
 QString userDataFolder() {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty())
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(data + QStringLiteral("/Brivex"));
+    return programFolderFrom(QString(), QString(), qEnvironmentVariable("XDG_DATA_HOME"));
 }
 
 bool folderWritable(const QString &folder) {
@@ -45,14 +53,24 @@ QString resourceFolder() {
     const QString env = qEnvironmentVariable("BRIVEX_RESOURCES");
     if (!env.isEmpty())
         return QDir::cleanPath(env);
+    // Found from the executable: an installation keeps them in
+    // <prefix>/share/brivex beside <prefix>/bin, a portable copy and the
+    // build tree in the folder "resources" beside the executable.
     const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const QString &c :
-         {exeDir + QStringLiteral("/resources"), exeDir + QStringLiteral("/../share/brivex"),
-          QStringLiteral(BRIVEX_SOURCE_DIR "/resources")}) {
+    const QString candidates[] = {exeDir + QStringLiteral("/../share/brivex"),
+                                  exeDir + QStringLiteral("/resources")};
+    for (const QString &c : candidates) {
         if (QFileInfo(c).isDir())
             return QDir::cleanPath(c);
     }
-    return QDir::cleanPath(exeDir + QStringLiteral("/resources"));
+    return QDir::cleanPath(candidates[0]);
+}
+
+QString userCacheFolderPath() {
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty())
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return QDir::cleanPath(cache + QStringLiteral("/brivex"));
 }
 
 QString userConfigFolder() { return ensure(userConfigFolderPath()); }

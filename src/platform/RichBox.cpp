@@ -871,6 +871,16 @@ bool RichBox::event(QEvent *e) {
 }
 
 void RichBox::keyPressEvent(QKeyEvent *e) {
+    // Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab leave the box, as in
+    // other editors.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+        (e->modifiers() & Qt::ControlModifier)) {
+        const bool back = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+        // The text edit's own step refuses while Tab types; the window's does not.
+        QWidget::focusNextPrevChild(!back);
+        e->accept();
+        return;
+    }
     int code = virtualKey(e);
     emit KeyDown(code, shiftState(e->modifiers()));
     if (code == 0 && virtualKey(e) != 0) {

@@ -15,18 +15,27 @@ namespace brivex::sound {
 namespace {
 QString g_file;
 
-// The Qt Multimedia side, loaded on first use: from beside the program, else
-// from where the build put it. Null when it cannot be loaded (no sound then:
+// The sound server lists the program's stream under the program's name and
+// icon instead of the audio library's own client name ("QtPulseAudio:<pid>").
+// Set before Qt Multimedia opens its first connection; a value the user set
+// stays.
+void nameTheSoundClient() {
+    if (!qEnvironmentVariableIsSet("PULSE_PROP_OVERRIDE"))
+        qputenv("PULSE_PROP_OVERRIDE", "application.name='Brivex' application.icon_name='brivex'");
+}
+
+// The Qt Multimedia side, loaded on first use from beside the program (a
+// portable copy, the build tree) or from <prefix>/lib/brivex beside an
+// installation's <prefix>/bin. Null when it cannot be loaded (no sound then:
 // a sound beeps, and no output device is reported).
 const backend::Api *api() {
     static const backend::Api *loaded = []() -> const backend::Api * {
         if (!QCoreApplication::instance())
             return nullptr;
-        QStringList candidates{QCoreApplication::applicationDirPath() +
-                               QStringLiteral("/libbrivex_sound.so")};
-#ifdef BRIVEX_SOUND_LIBRARY
-        candidates << QStringLiteral(BRIVEX_SOUND_LIBRARY);
-#endif
+        nameTheSoundClient();
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        const QString candidates[] = {exeDir + QStringLiteral("/libbrivex_sound.so"),
+                                      exeDir + QStringLiteral("/../lib/brivex/libbrivex_sound.so")};
         for (const QString &file : candidates) {
             if (!QFileInfo::exists(file))
                 continue;

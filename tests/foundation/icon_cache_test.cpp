@@ -22,12 +22,12 @@ QPixmap square(QColor colour) {
 
 QColor centreOf(const QPixmap &p) { return p.toImage().pixelColor(8, 8); }
 
-// Points the settings folder elsewhere and back, as a new start would read
+// Points the cache folder elsewhere and back, as a new start would read
 // the cache file again.
 void restart(const QString &settings, const QString &other) {
-    qputenv("XDG_CONFIG_HOME", other.toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", other.toLocal8Bit());
     iconcache::picture(QStringLiteral("other"), [] { return square(Qt::black); });
-    qputenv("XDG_CONFIG_HOME", settings.toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", settings.toLocal8Bit());
 }
 
 } // namespace
@@ -35,7 +35,7 @@ void restart(const QString &settings, const QString &other) {
 class IconCacheTest : public BrivexTest {};
 
 TEST_F(IconCacheTest, ALaterStartTakesThePicturesFromTheFileAndADamagedFileIsDrawnAnew) {
-    const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString settings = qEnvironmentVariable("XDG_CACHE_HOME");
     const QString other = QDir(env.temp()).filePath(QStringLiteral("other"));
     int drawn = 0;
     auto draw = [&] {
@@ -48,8 +48,10 @@ TEST_F(IconCacheTest, ALaterStartTakesThePicturesFromTheFileAndADamagedFileIsDra
         iconcache::icon(QStringLiteral("tool"), {16, 24}, [] { return QIcon(square(Qt::blue)); });
     iconcache::save();
     EXPECT_EQ(drawn, 1);
-    const QString file = settings + QStringLiteral("/Brivex/icons.cache");
+    const QString file = settings + QStringLiteral("/brivex/icons.cache");
     ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(env.config() + QStringLiteral("/Brivex/icons.cache")))
+        << "a cache, not a setting";
 
     restart(settings, other);
     EXPECT_EQ(centreOf(iconcache::picture(QStringLiteral("face"), draw)), QColor(Qt::red));
@@ -80,7 +82,7 @@ TEST_F(IconCacheTest, ALaterStartTakesThePicturesFromTheFileAndADamagedFileIsDra
 // The program's style gives the menu bars the extension arrow of the default
 // style, drawn once and then taken from the cache file.
 TEST_F(IconCacheTest, TheStyleGivesTheDefaultStylesMenuBarArrowFromTheCache) {
-    const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString settings = qEnvironmentVariable("XDG_CACHE_HOME");
     const QString other = QDir(env.temp()).filePath(QStringLiteral("other"));
     ProgramStyle style;
     QStyle *base = style.baseStyle();

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -120,6 +121,24 @@ TEST_F(LaunchTest, HelpPutsTheGuideIntoTheProgramFolderAndOpensIt) {
     test::writeBytes(guide, "eigene Anleitung");
     w->mnuHelp->trigger();
     EXPECT_EQ(test::readBytes(guide), QByteArray("eigene Anleitung"));
+}
+
+// A desktop without a viewer for the guide: the user is told, with the file's
+// name, from the main window's help menu and from the container's.
+TEST_F(LaunchTest, HelpWithoutAViewerSaysSoNamingTheFile) {
+    frmMain::noViewer() = true;
+    const QString guide = QDir::toNativeSeparators(env.file(QStringLiteral("Anleitung.mht")));
+    for (QAction *help : {w->mnuHelp, frmContainer::get()->findChild<QAction *>("mnuHelp")}) {
+        ASSERT_TRUE(help);
+        dlg::resetSeams();
+        help->trigger();
+        ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+        EXPECT_EQ(dlg::shownBoxes()[0].prompt,
+                  QStringLiteral("Für die Hilfedatei \"%1\" ist kein Anzeigeprogramm "
+                                 "eingerichtet.\rBitte öffnen Sie die Datei mit einem Webbrowser.")
+                      .arg(guide));
+        EXPECT_EQ(dlg::shownBoxes()[0].title, "Hilfe");
+    }
 }
 
 TEST_F(LaunchTest, ExitButtonParksTheContainerTextAndACancelGivesItBack) {

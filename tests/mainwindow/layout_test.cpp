@@ -453,11 +453,11 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
     for (QAction *a : w->menuBar()->actions())
         if (a->menu())
             onBar << a->menu()->objectName() + QLatin1Char('=') + a->menu()->title();
-    EXPECT_EQ(onBar,
-              (QStringList{QStringLiteral("mnuDatei= &Datei"),
-                           QStringLiteral("mnuBearbeiten=&Bearbeiten"),
-                           QStringLiteral("mnuExtra=E&xtras"),
-                           QStringLiteral("mnuOptions=&Optionen"), QStringLiteral("mnuInfo=&?")}));
+    EXPECT_EQ(
+        onBar,
+        (QStringList{QStringLiteral("mnuDatei=&Datei"), QStringLiteral("mnuBearbeiten=&Bearbeiten"),
+                     QStringLiteral("mnuExtra=E&xtras"), QStringLiteral("mnuOptions=&Optionen"),
+                     QStringLiteral("mnuInfo=&?")}));
     EXPECT_EQ(w->mnuEdit->title(), QStringLiteral("EditData"));
     EXPECT_EQ(w->mnuEditCalc->title(), QStringLiteral("EditCalc"));
 

@@ -7,8 +7,11 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Sound.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace brivex {
 namespace {
@@ -34,6 +37,30 @@ TEST_F(SoundTest, BundledChimePlaysOnTheSoundDevice) {
     sound::StopWaveFile();
     EXPECT_FALSE(sound::isPlaying());
     EXPECT_TRUE(sound::currentFile().isEmpty());
+}
+
+// The sound server lists the program as "Brivex", not under the audio
+// library's own client name.
+TEST_F(SoundTest, TheSoundServerNamesTheClientAfterTheProgram) {
+    if (!SoundCardPresent())
+        GTEST_SKIP() << "no sound device (scripts/start-sound.sh starts one)";
+    if (QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
+        GTEST_SKIP() << "no pactl";
+    sound::PlayWaveFile(chime());
+    ASSERT_TRUE(sound::waitUntilPlaying(5000));
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("clients")});
+    ASSERT_TRUE(pactl.waitForFinished(10000));
+    const QString clients = QString::fromUtf8(pactl.readAllStandardOutput());
+    const QString pid =
+        QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    QString ours;
+    for (const QString &client : clients.split(QStringLiteral("Client #")))
+        if (client.contains(pid))
+            ours = client;
+    ASSERT_FALSE(ours.isEmpty()) << clients.toStdString();
+    EXPECT_TRUE(ours.contains(QStringLiteral("application.name = \"Brivex\"")))
+        << ours.toStdString();
 }
 
 TEST_F(SoundTest, FilesThatCannotBePlayedBeep) {

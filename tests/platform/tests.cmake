@@ -20,3 +20,4 @@ target_link_libraries(rtf_corpus_replay PRIVATE brivex_core)
 add_test(NAME rtf_corpus_replay COMMAND rtf_corpus_replay
   ${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader ${CMAKE_SOURCE_DIR}/tests/fixtures/rtf)
 brivex_test(test_early_start tests/platform/early_start_test.cpp)
+brivex_core_test(test_program_folder tests/platform/program_folder_test.cpp)

@@ -23,6 +23,7 @@ void resetWindowSeams() {
     printtest::setPageHook({});
     frmMain::shownWindows().clear();
     frmMain::openedUrls().clear();
+    frmMain::noViewer() = false;
     frmMain::modalHook() = nullptr;
     frmMain::endProgramHook() = nullptr;
     frmMain::sortStepHook() = nullptr;
