@@ -123,6 +123,10 @@ std::unique_ptr<QSaveFile> writeTemporary(const QString &to, const QByteArray &b
             writeErrorNumber(e) == err::PathNotFound ? err::PathNotFound : err::PermissionDenied;
         throw AppError(number, writeFailureText(to, e));
     }
+    // The copy is the user's only while it is written; it gets the mode it
+    // is to have (the old file's, or a new file's) just before it is renamed.
+    const QFileDevice::Permissions finalMode = out->permissions();
+    out->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     qint64 done = 0;
     while (done < bytes.size()) {
         errno = 0;
@@ -140,6 +144,7 @@ std::unique_ptr<QSaveFile> writeTemporary(const QString &to, const QByteArray &b
         out->cancelWriting();
         throw writeError(to, e);
     }
+    out->setPermissions(finalMode);
     return out;
 }
 
