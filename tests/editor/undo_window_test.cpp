@@ -185,7 +185,8 @@ class FolderWatch {
         EXPECT_EQ(::write(m_stop[1], &c, 1), 1);
         m_thread.join();
     }
-    // Name -> the modes seen (permission bits and the file type).
+    // Name -> the modes seen (permission bits and the file type); empty for
+    // a file that was gone before it could be looked at.
     std::map<std::string, std::vector<mode_t>> seen;
 
   private:
@@ -207,9 +208,11 @@ class FolderWatch {
                 at += ssize_t(sizeof(inotify_event) + e->len);
                 if (!e->len)
                     continue;
+                // A file already gone (renamed, removed) is still named.
+                std::vector<mode_t> &modes = seen[e->name];
                 struct stat st {};
                 if (::fstatat(m_dir, e->name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-                    seen[e->name].push_back(st.st_mode);
+                    modes.push_back(st.st_mode);
             }
         }
     }
@@ -237,7 +240,7 @@ TEST_F(UndoWindow, EveryFileMadeInTheTemporaryFolderIsTheUsersOnlyFromItsFirstBy
             ++temporaries;
     }
     // The files the snapshots are written to before they get their names
-    // were among those seen.
+    // were among those made.
     EXPECT_GT(temporaries, 0);
 }
 
