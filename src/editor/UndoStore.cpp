@@ -209,7 +209,11 @@ bool UndoStore::addSlot(const UndoDocument &doc) {
     s.caret = doc.caret();
     QString path;
     errno = 0;
-    if (CreateTempFileName(path)) {
+    // After a search for a free name came back empty, the next ones wait a
+    // little: each goes through every name, which the keys would feel.
+    const bool lookForName = !m_noNameSince.isValid() || m_noNameSince.elapsed() >= 2000;
+    if (lookForName && CreateTempFileName(path)) {
+        m_noNameSince.invalidate();
         listFile(path);
         const QByteArray bytes = doc.save();
         int number = 0;
@@ -220,8 +224,11 @@ bool UndoStore::addSlot(const UndoDocument &doc) {
             deleteFile(path); // an empty or partial file is never loaded
             stopped(number == err::DiskFull ? ENOSPC : EIO);
         }
-    } else {
-        stopped(errno ? errno : EIO);
+    } else if (lookForName) {
+        const int e = errno ? errno : EIO;
+        if (e == EEXIST)
+            m_noNameSince.start();
+        stopped(e);
     }
     m_slots.push_back(s);
     m_index = count();

@@ -36,6 +36,7 @@
 //
 // Widget-free: the editor is reached through UndoDocument.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -130,6 +131,7 @@ class UndoStore {
     QString m_listPath;
     std::function<void(const QString &)> m_notice;
     bool m_noticeGiven = false;
+    QElapsedTimer m_noNameSince; // the last search found every snapshot name taken
 };
 
 } // namespace brivex

@@ -87,10 +87,10 @@ EditorSide::EditorSide(frmMain *m) : QObject(m), w(m) {
         restoring = false;
     };
     // Undo that cannot store its steps any more says so once, after the key
-    // that met it has gone through.
+    // that met it has gone through, and without taking the keys that follow.
     store.setNotice([this](const QString &text) {
         QTimer::singleShot(0, this, [text] {
-            dlg::MsgBox(text, int(dlg::OkOnly) + dlg::Exclamation, QStringLiteral("Brivex"));
+            dlg::Notice(text, int(dlg::OkOnly) + dlg::Exclamation, QStringLiteral("Brivex"));
         });
     });
 }

@@ -157,7 +157,10 @@ void stage(const QString &to, const QByteArray &bytes) {
     QFile out(staged);
     errno = 0;
     // Unbuffered, so a failed write is seen here and not lost in a buffer.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    // The copy is the user's only while it is written; it gets the mode it is
+    // to have (the old file's, or a new file's) just before it is renamed.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         const int e = errno ? errno : EACCES;
         const int number =
             writeErrorNumber(e) == err::PathNotFound ? err::PathNotFound : err::PermissionDenied;
@@ -184,9 +187,9 @@ void stage(const QString &to, const QByteArray &bytes) {
     out.close();
     if (QFileInfo(staged).size() != bytes.size())
         fail(ENOSPC);
-    // The copy keeps the permissions of the file it replaces.
-    if (std::filesystem::is_regular_file(entryStatus(to)))
-        QFile::setPermissions(staged, QFileInfo(to).permissions());
+    QFile::setPermissions(staged, std::filesystem::is_regular_file(entryStatus(to))
+                                      ? QFileInfo(to).permissions()
+                                      : newFilePermissions());
     reportReplacement(staged);
 }
 

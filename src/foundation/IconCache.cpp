@@ -186,6 +186,7 @@ void save() {
     QSaveFile f(cacheFile(c.folder));
     if (!f.open(QIODevice::WriteOnly))
         return;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // before the first byte
     QDataStream out(&f);
     out.setVersion(QDataStream::Qt_6_0);
     out << kMagic << c.key;

@@ -85,6 +85,15 @@ std::optional<QString> InputBoxOrCancel(const QString &prompt, const QString &ti
     return g_presenter.inputBox(prompt, title, defaultText);
 }
 
+void Notice(const QString &prompt, int style, const QString &title) {
+    if (g_test) {
+        g_shown.push_back({prompt, style, title});
+        return;
+    }
+    if (g_presenter.notice)
+        g_presenter.notice(prompt, style, title);
+}
+
 void Beep() {
     ++g_beeps;
     if (!g_test && g_presenter.beep)

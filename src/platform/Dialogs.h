@@ -59,6 +59,11 @@ std::optional<QString> InputBoxOrCancel(const QString &prompt, const QString &ti
 
 void Beep();
 
+// A box that says something without stopping the user: it comes up over the
+// active window without taking the focus, and closes with its OK button.
+// Recorded in shownBoxes() in test mode.
+void Notice(const QString &prompt, int style = OkOnly, const QString &title = QString());
+
 // File dialogs take a filter in the classic form "RTF-Dokument (*.rtf)|*.rtf|Alle (*.*)|*.*".
 // Cancelling throws AppError 32755 when cancelError is set, else returns "".
 QString GetOpenFileName(QWidget *parent, const QString &title, const QString &initDir,
@@ -79,6 +84,7 @@ struct Presenter {
                                          const QString &defaultText)>
         inputBox;
     std::function<void()> beep;
+    std::function<void(const QString &prompt, int style, const QString &title)> notice;
     std::function<QString(QWidget *parent, const QString &title, const QString &initDir,
                           const QString &filter)>
         openFile;

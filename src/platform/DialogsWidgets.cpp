@@ -93,6 +93,31 @@ int showMsgBox(const QString &prompt, int style, const QString &title) {
     return list.front().answer;
 }
 
+void showNotice(const QString &prompt, int style, const QString &title) {
+    auto *box = new QMessageBox(QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(displayText(prompt));
+    box->setWindowTitle(title.isEmpty() ? QStringLiteral("Brivex") : title);
+    switch (style & 0x70) {
+    case Critical:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case Exclamation:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case Information:
+        box->setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    box->addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box->show();
+}
+
 std::optional<QString> showInputBox(const QString &prompt, const QString &title,
                                     const QString &defaultText) {
     bool ok = false;
@@ -136,6 +161,7 @@ void installWidgetPresenter() {
     p.msgBox = showMsgBox;
     p.inputBox = showInputBox;
     p.beep = [] { QApplication::beep(); };
+    p.notice = showNotice;
     p.openFile = showOpenFile;
     p.saveFile = showSaveFile;
     p.folder = showFolder;

@@ -115,33 +115,6 @@ int replaceable(const QString &pathIn, QString &path, QFileInfo &info) {
     return 0;
 }
 
-// What a file made new gets: read and write as far as the umask allows.
-QFileDevice::Permissions newFilePermissions() {
-    static const QFileDevice::Permissions perms = [] {
-        unsigned mask = 022;
-#if defined(Q_OS_LINUX)
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly))
-            for (const QByteArray &line : status.readAll().split('\n'))
-                if (line.startsWith("Umask:"))
-                    mask = line.mid(6).trimmed().toUInt(nullptr, 8);
-#endif
-        QFileDevice::Permissions p;
-        const std::pair<unsigned, QFileDevice::Permissions> bits[] = {
-            {0400, QFileDevice::ReadOwner | QFileDevice::ReadUser},
-            {0200, QFileDevice::WriteOwner | QFileDevice::WriteUser},
-            {0040, QFileDevice::ReadGroup},
-            {0020, QFileDevice::WriteGroup},
-            {0004, QFileDevice::ReadOther},
-            {0002, QFileDevice::WriteOther}};
-        for (const auto &[bit, perm] : bits)
-            if (!(mask & bit))
-                p |= perm;
-        return p;
-    }();
-    return perms;
-}
-
 // 0 when path now holds bytes, else the errno of the failure.
 int replaceFile(const QString &pathIn, const QByteArray &bytes) {
     auto fail = [](int e) { return e ? e : EIO; };
@@ -247,6 +220,32 @@ void setReplacementHook(ReplacementHook hook) { g_hook = std::move(hook); }
 void reportReplacement(const QString &path) {
     if (g_hook)
         g_hook(path);
+}
+
+QFileDevice::Permissions newFilePermissions() {
+    static const QFileDevice::Permissions perms = [] {
+        unsigned mask = 022;
+#if defined(Q_OS_LINUX)
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("Umask:"))
+                    mask = line.mid(6).trimmed().toUInt(nullptr, 8);
+#endif
+        QFileDevice::Permissions p;
+        const std::pair<unsigned, QFileDevice::Permissions> bits[] = {
+            {0400, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+            {0200, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+            {0040, QFileDevice::ReadGroup},
+            {0020, QFileDevice::WriteGroup},
+            {0004, QFileDevice::ReadOther},
+            {0002, QFileDevice::WriteOther}};
+        for (const auto &[bit, perm] : bits)
+            if (!(mask & bit))
+                p |= perm;
+        return p;
+    }();
+    return perms;
 }
 
 } // namespace brivex

@@ -5,6 +5,7 @@
 // renamed over the old one. On any failure the old file stays as it was and
 // the temporary file is removed.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <functional>
 
@@ -37,5 +38,10 @@ using ReplacementHook = std::function<void(const QString &path)>;
 void setReplacementHook(ReplacementHook hook);
 // For a replacement made elsewhere (a rename of a set copy): calls the hook.
 void reportReplacement(const QString &path);
+
+// The permissions a file made new gets: read and write as far as the umask
+// allows. A temporary is the user's only while it is written and gets these
+// (or the replaced file's) just before it is renamed into place.
+QFileDevice::Permissions newFilePermissions();
 
 } // namespace brivex

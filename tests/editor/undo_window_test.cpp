@@ -322,7 +322,8 @@ class FolderWatch {
         EXPECT_EQ(::write(m_stop[1], &c, 1), 1);
         m_thread.join();
     }
-    // Name -> the modes seen (permission bits and the file type).
+    // Name -> the modes seen (permission bits and the file type); empty for
+    // a file that was gone before it could be looked at.
     std::map<std::string, std::vector<mode_t>> seen;
 
   private:
@@ -344,9 +345,11 @@ class FolderWatch {
                 at += ssize_t(sizeof(inotify_event) + e->len);
                 if (!e->len)
                     continue;
+                // A file already gone (renamed, removed) is still named.
+                std::vector<mode_t> &modes = seen[e->name];
                 struct stat st {};
                 if (::fstatat(m_dir, e->name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-                    seen[e->name].push_back(st.st_mode);
+                    modes.push_back(st.st_mode);
             }
         }
     }
@@ -374,7 +377,7 @@ TEST_F(UndoWindow, EveryFileMadeInTheTemporaryFolderIsTheUsersOnlyFromItsFirstBy
             ++temporaries;
     }
     // The files the snapshots are written to before they get their names
-    // were among those seen.
+    // were among those made.
     EXPECT_GT(temporaries, 0);
 }
 
@@ -411,7 +414,7 @@ TEST_F(UndoWindow, AFileListLinkedToAnotherFileIsNeverWrittenThrough) {
     EXPECT_EQ(box->Text(), "A");
 }
 
-TEST_F(UndoWindow, UndoThatCanStoreNoMoreStepsSaysSoOnceAndTypingGoesOn) {
+TEST_F(UndoWindow, UndoThatCanStoreNoMoreStepsSaysSoOnceWithoutStoppingTheTyping) {
     typeText(QStringLiteral("A"));
     // Every name a snapshot can have is taken.
     for (unsigned n = 1; n <= 0xFFFF; ++n) {
@@ -422,22 +425,36 @@ TEST_F(UndoWindow, UndoThatCanStoreNoMoreStepsSaysSoOnceAndTypingGoesOn) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
         }
     }
+    // The boxes shown for real (any modal one would be closed and named).
     test::RealModals modals;
-    modals.thenClick(QStringLiteral("OK"));
+    auto notices = [] {
+        QList<QMessageBox *> shown;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<QMessageBox *>(t); m && m->isVisible())
+                shown << m;
+        return shown;
+    };
     typeText(QStringLiteral("BC"));
     QTest::qWait(100);
-    modals.settle();
-    ASSERT_EQ(modals.boxes().size(), 1u);
-    EXPECT_EQ(modals.boxes()[0].title, QStringLiteral("Brivex"));
-    EXPECT_EQ(modals.boxes()[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(modals.boxes()[0].text.contains(QDir::toNativeSeparators(env.temp())));
-    EXPECT_TRUE(modals.boxes()[0].text.contains(QStringLiteral("vergeben")));
-    // Back in the editor, typing goes on, and nothing more is said.
-    EXPECT_TRUE(box->hasFocus());
+    ASSERT_EQ(notices().size(), 1);
+    QMessageBox *notice = notices().front();
+    EXPECT_EQ(notice->windowTitle(), QStringLiteral("Brivex"));
+    EXPECT_EQ(notice->icon(), QMessageBox::Warning);
+    EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(env.temp())));
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("vergeben")));
+    // It stops nothing: it is not modal and asks the desktop not to make it
+    // the active window (the offscreen platform activates every window it
+    // shows), the keys still go into the editor, and nothing more is said.
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_TRUE(notice->testAttribute(Qt::WA_ShowWithoutActivating));
     typeText(QStringLiteral("D"));
     QTest::qWait(100);
-    EXPECT_TRUE(modals.unexpected().isEmpty());
     EXPECT_EQ(box->Text(), "ABCD");
+    EXPECT_EQ(notices().size(), 1);
+    EXPECT_TRUE(modals.unexpected().isEmpty());
+    QTest::mouseClick(notice->buttons().front(), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(notices().isEmpty());
     // An undo that cannot keep the shown text first leaves it as it is.
     undoByKey();
     EXPECT_EQ(box->Text(), "ABCD");
