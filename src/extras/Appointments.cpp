@@ -1,6 +1,7 @@
 #include "extras/Appointments.h"
 
 #include "platform/IniFile.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeWrite.h"
 
 #include <QFile>
@@ -231,9 +232,7 @@ Lists load(const QString &path) {
 
 bool save(const QString &path, const Lists &lists, QString *error, int *errorNumber) {
     QByteArray before;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        before = f.readAll();
+    readRegularFile(path, before); // never blocks on a pipe in the file's place
     IniDocument doc = IniDocument::fromBytes(before);
     writeSection(doc, CurrentSection, lists.current);
     writeSection(doc, OldSection, lists.old);

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeWrite.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <chrono>
 
 #if defined(Q_OS_UNIX)
@@ -278,10 +280,14 @@ QByteArray IniDocument::toBytes() const {
 
 bool IniDocument::load(const QString &path) {
     m_lines.clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    m_removed.clear();
+    changed();
+    // Only a regular file is read: a pipe or a device in a data file's place
+    // would block the open for ever.
+    QByteArray bytes;
+    if (readRegularFile(path, bytes) != ReadResult::Ok)
         return false;
-    *this = fromBytes(f.readAll());
+    *this = fromBytes(bytes);
     return true;
 }
 
@@ -293,6 +299,7 @@ bool IniDocument::save(const QString &path, QString *error, int *errorNumber) co
 void IniDocument::changed() { m_indexed = false; }
 
 void IniDocument::shiftIndex(int from, int delta) {
+    shiftRemoved(from, delta);
     if (!m_indexed)
         return;
     for (auto it = m_index.begin(); it != m_index.end(); ++it)
@@ -300,7 +307,41 @@ void IniDocument::shiftIndex(int from, int delta) {
             *it += delta;
 }
 
+void IniDocument::shiftRemoved(int from, int delta) {
+    for (auto it = m_removed.begin(); it != m_removed.end(); ++it)
+        if (*it > from || (*it == from && delta > 0))
+            *it = std::max(from, *it + delta);
+}
+
+void IniDocument::addSection(const QString &section, const QStringList &body) {
+    QStringList block;
+    block.reserve(body.size() + 1);
+    block << QLatin1Char('[') + section + QLatin1Char(']');
+    block << body;
+    const QString folded = section.trimmed().toCaseFolded();
+    const auto removed = m_removed.constFind(folded);
+    if (removed == m_removed.constEnd()) {
+        m_lines << block;
+        changed();
+        return;
+    }
+    const int at = std::min(int(*removed), int(m_lines.size()));
+    m_removed.erase(removed);
+    QStringList out;
+    out.reserve(m_lines.size() + block.size());
+    out.append(m_lines.mid(0, at));
+    out.append(block);
+    out.append(m_lines.mid(at));
+    m_lines = std::move(out);
+    shiftRemoved(at, int(block.size()));
+    changed();
+}
+
 int IniDocument::findSection(const QString &section) const {
+    const QString folded = section.trimmed().toCaseFolded();
+    // Removed in this document: a second copy of the name is not it.
+    if (m_removed.contains(folded))
+        return -1;
     if (!m_indexed) {
         // The first header of each name, so a lookup does not scan the file.
         m_index.clear();
@@ -312,7 +353,7 @@ int IniDocument::findSection(const QString &section) const {
             }
         m_indexed = true;
     }
-    return m_index.value(section.trimmed().toCaseFolded(), -1);
+    return m_index.value(folded, -1);
 }
 
 int IniDocument::sectionEnd(int header) const {
@@ -364,9 +405,7 @@ bool IniDocument::setValue(const QString &sectionIn, const QString &keyIn, const
         return false;
     const int h = findSection(section);
     if (h < 0) {
-        m_lines << QLatin1Char('[') + section + QLatin1Char(']');
-        m_lines << key + QLatin1Char('=') + encodeValue(value);
-        changed();
+        addSection(section, {key + QLatin1Char('=') + encodeValue(value)});
         return true;
     }
     const int k = findKey(h, key);
@@ -403,6 +442,8 @@ void IniDocument::removeSection(const QString &section) {
         return;
     const int end = sectionEnd(h);
     m_lines.erase(m_lines.begin() + h, m_lines.begin() + end);
+    shiftRemoved(h, h - end);
+    m_removed.insert(section.trimmed().toCaseFolded(), h);
     changed();
 }
 
@@ -426,14 +467,16 @@ void IniDocument::setSectionLines(const QString &sectionIn, const QStringList &l
         stored << ini::encodeLine(ini::ansiRepertoire(l));
     const int h = findSection(section);
     if (h < 0) {
-        m_lines << QLatin1Char('[') + section + QLatin1Char(']');
-        m_lines << stored;
-        changed();
+        addSection(section, stored);
         return;
     }
     int end = sectionEnd(h);
     while (end > h + 1 && m_lines[end - 1].isEmpty())
         --end;
+    const int delta = int(stored.size()) - (end - h - 1);
+    for (auto it = m_removed.begin(); it != m_removed.end(); ++it)
+        if (*it >= end)
+            *it += delta;
     QStringList out;
     out.reserve(m_lines.size() - (end - h - 1) + stored.size());
     out.append(m_lines.mid(0, h + 1));
@@ -564,6 +607,7 @@ bool store(const QString &file, Cached &c, IniDocument &&doc) {
         return false;
     }
     c.doc = std::move(doc);
+    c.doc.settle();
     c.dirty = false;
     c.own = true;
     c.stamp = stampOf(file);
@@ -614,6 +658,7 @@ std::vector<WriteFailure> WriteBatch::commit() {
         QString error;
         int number = 0;
         if (it->doc.save(it.key(), &error, &number)) {
+            it->doc.settle();
             it->dirty = false;
             it->own = true;
             it->stamp = stampOf(it.key());
@@ -694,7 +739,13 @@ int getSection(const QString &file, const QString &section, QString &buffer, int
     if (size <= 0)
         return 0;
     QString full;
-    for (const QString &l : readSection(file, section)) {
+    for (QString l : readSection(file, section)) {
+        // A NUL inside a line (a damaged file) would split it in two here
+        // and shift every line after it: it is left out, and a line of
+        // nothing else (an empty line would end the list) is no line.
+        l.remove(QChar(0));
+        if (l.isEmpty())
+            continue;
         full += l;
         full += QChar(0);
     }

@@ -20,7 +20,11 @@
 // break is stored the same way.
 //
 // Where a file holds two sections of one name, every call acts on the first
-// (as the Windows functions do) and the second stays as it is.
+// (as the Windows functions do) and the second stays as it is, byte for
+// byte: a section removed and written again in one document (a rewrite of a
+// whole section) takes the place of the one removed, in front of the second
+// copy, and never reaches into that copy. Once saved, the file is read as it
+// stands.
 //
 // The ini:: calls keep each file parsed in memory after its first read and
 // read it again only when it changed on the disk. Each change replaces the
@@ -40,6 +44,8 @@ class IniDocument {
     // Loads path; a missing or unreadable file gives an empty document.
     explicit IniDocument(const QString &path);
 
+    // False (and an empty document) unless path is a regular file that could
+    // be read; never blocks on a pipe or a device standing at path.
     bool load(const QString &path);
     // Atomic write (temporary file renamed over the old one). False on
     // failure, with the German text and the run-time error number.
@@ -60,7 +66,10 @@ class IniDocument {
     bool setValue(const QString &section, const QString &key, const QString &value);
     // Removes the key's line (no-op when missing).
     void removeKey(const QString &section, const QString &key);
-    // Removes the first section of that name with all of its lines.
+    // Removes the first section of that name with all of its lines. Until
+    // the document is saved or loaded again, the name counts as missing (a
+    // second copy further down is not taken for it), and a section of that
+    // name written again goes where the removed one stood.
     void removeSection(const QString &section);
 
     // The section's lines in file order, each as written (raw lines decoded),
@@ -75,6 +84,9 @@ class IniDocument {
     QStringList keyNames(const QString &section) const;
 
     const QStringList &lines() const { return m_lines; }
+    // After a save: the document is what the file now holds (removed names
+    // are forgotten, so it reads as a new load of the file would).
+    void settle() { m_removed.clear(); }
 
   private:
     // Index range [first, end) of the body of the first section named so;
@@ -84,10 +96,15 @@ class IniDocument {
     int findKey(int header, const QString &key) const;
     void changed();                       // after a change of the sections
     void shiftIndex(int from, int delta); // a key line added or removed at from
+    void shiftRemoved(int from, int delta);
+    // Adds a new section of that name (header and lines): where a removed one
+    // stood, else at the end.
+    void addSection(const QString &section, const QStringList &body);
 
     QStringList m_lines;                 // file lines without their line ends, stored form
     mutable QHash<QString, int> m_index; // folded section name -> first header line
     mutable bool m_indexed = false;
+    QHash<QString, int> m_removed; // folded name of a removed section -> the line it began at
 };
 
 namespace ini {
@@ -162,6 +179,8 @@ bool writeSection(const QString &file, const QString &section, const QString &nu
 // followed by a NUL and a final NUL. When that does not fit, buffer gets its
 // first size - 2 characters and two NULs and size - 2 is returned. Otherwise
 // returns the count without the final NUL; 0 for a missing or empty section.
+// A NUL inside a line (which no caller can tell from a line end) is left out,
+// and a line that is then empty is passed over.
 int getSection(const QString &file, const QString &section, QString &buffer, int size);
 // Whole-section reads and writes as lists, without limits.
 QStringList readSection(const QString &file, const QString &section);

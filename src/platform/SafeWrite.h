@@ -28,8 +28,11 @@ QString writeFailureText(const QString &path, int errnoValue);
 int writeFailureNumber(int errnoValue);
 
 // Removes the temporary files that a write cut short (a kill, a power cut)
-// left in folder: "<name>.<ext>.XXXXXX" for the program's data files (.ini,
-// .pdb, .log). Returns how many were removed.
+// left in folder: "<name>.<ext>.XXXXXX" for the files the program writes
+// (.ini, .pdb, .log, .rtf, .dic, .cache), regular files of the user's own
+// that are older than this run of the program. Returns how many were
+// removed. The first replacement of a run in a folder calls it for that
+// folder.
 int removeWriteLeftovers(const QString &folder);
 
 // Called after every completed replacement with the path replaced (tests).

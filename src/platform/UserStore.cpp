@@ -1,7 +1,9 @@
 #include "platform/UserStore.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStringList>
 
@@ -19,7 +21,40 @@ QString fullKey(const QString &section, const QString &key) {
     return s + QLatin1Char('/') + k;
 }
 
+struct Failure {
+    bool failed = false;
+    bool told = false;
+};
+Failure g_failure;
+
+// Only a regular file (or none) is handed to QSettings: it would wait for
+// ever on a pipe in the store's place.
+bool usable(const QString &path) {
+    const FileKind kind = fileKind(path);
+    return kind == FileKind::Missing || kind == FileKind::Regular;
+}
+
+void checkWritten(QSettings &s) {
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        g_failure.failed = true;
+}
+
 } // namespace
+
+QString takeStoreWriteFailure() {
+    if (!g_failure.failed || g_failure.told)
+        return QString();
+    g_failure.told = true;
+    return QStringLiteral("Die persönlichen Einstellungen von Brivex (zum Beispiel die "
+                          "Firmenanschrift und die Fenstergröße) können im Ordner \"%1\" nicht "
+                          "gespeichert werden: Der Ordner ist schreibgeschützt, nicht vorhanden "
+                          "oder der Datenträger ist voll.\r"
+                          "Änderungen an diesen Einstellungen gelten nur bis zum Programmende.")
+        .arg(QDir::toNativeSeparators(userConfigFolderPath()));
+}
+
+void resetStoreWriteFailure() { g_failure = Failure(); }
 
 QString userStorePath(const QString &appName) {
     QString name = appName;
@@ -29,7 +64,10 @@ QString userStorePath(const QString &appName) {
 
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &def) {
-    QSettings s(userStorePath(appName), QSettings::IniFormat);
+    const QString path = userStorePath(appName);
+    if (!usable(path))
+        return def;
+    QSettings s(path, QSettings::IniFormat);
     const QVariant v = s.value(fullKey(section, key));
     if (!v.isValid())
         return def;
@@ -41,13 +79,21 @@ QString GetSetting(const QString &appName, const QString &section, const QString
 
 void SaveSetting(const QString &appName, const QString &section, const QString &key,
                  const QString &value) {
-    QSettings s(userStorePath(appName), QSettings::IniFormat);
+    const QString path = userStorePath(appName);
+    if (!usable(path)) {
+        g_failure.failed = true;
+        return;
+    }
+    QSettings s(path, QSettings::IniFormat);
     s.setValue(fullKey(section, key), value);
-    s.sync();
+    checkWritten(s);
 }
 
 void DeleteSetting(const QString &appName, const QString &section, const QString &key) {
-    QSettings s(userStorePath(appName), QSettings::IniFormat);
+    const QString path = userStorePath(appName);
+    if (!usable(path))
+        return;
+    QSettings s(path, QSettings::IniFormat);
     if (key.isEmpty()) {
         QString g = section;
         g.replace(u'/', u'_').replace(u'\\', u'_');
@@ -55,7 +101,7 @@ void DeleteSetting(const QString &appName, const QString &section, const QString
     } else {
         s.remove(fullKey(section, key));
     }
-    s.sync();
+    checkWritten(s);
 }
 
 QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }

@@ -392,7 +392,8 @@ TEST_F(LifecycleTest, UnwritableProgramFolderIsToldOnce) {
 TEST_F(LifecycleTest, RepairPromptNoEndsWithoutWriting) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(exitProgram());
-    DeleteSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("Beeper"));
+    SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("Beeper"),
+                QStringLiteral("vielleicht"));
     const QByteArray storeBytes = readBytes(userStorePath(settings::appTitle()));
     dlg::resetSeams();
     dlg::scriptAnswer(dlg::No);
@@ -548,6 +549,70 @@ TEST_F(LifecycleTest, CloseAfterTheProgramEndedWritesNothing) {
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_EQ(readBytes(sf()), settingsBytes);
     EXPECT_EQ(readBytes(userStorePath(settings::appTitle())), storeBytes);
+}
+
+// Remarks of Brivex.ini that have no value of their own (more remarks than
+// values, a value section cut by a damaged line, a NUL among the values) are
+// all still in the file after a start and an exit, and the rows keep theirs.
+TEST_F(LifecycleTest, EveryRemarkThatWasReadIsWrittenBackAtExit) {
+    struct Case {
+        const char *name;
+        QByteArray values;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"more remarks", "5 %\r\n", {"5 % -> Montage"}},
+        {"damaged section", "5 %\r\n[7 %\r\n", {"5 % -> Montage"}},
+        {"NUL line", QByteArray("5 %\r\n\0\r\n7 %\r\n", 13), {"5 % -> Montage", "7 % -> Anfahrt"}},
+        {"NUL inside", QByteArray("5 %\0\r\n7 %\r\n", 11), {"5 % -> Montage", "7 % -> Anfahrt"}},
+    };
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(exitProgram());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(af(), "[Einstellungen]\r\nIndexp1=1\r\nIndexp2=1\r\n[Rabatte]\r\n" + c.values +
+                             "[RabatteTip]\r\nMontage\r\nAnfahrt\r\nNacht\r\n");
+        dlg::resetSeams();
+        g_ended = 0;
+        ASSERT_TRUE(start());
+        QStringList rows;
+        for (int i = 1; i < state::SurchargeTable.count; ++i)
+            rows << state::SurchargeTable.values[size_t(i)] + QStringLiteral(" -> ") +
+                        state::SurchargeTable.remarks[size_t(i)];
+        EXPECT_EQ(rows, c.rows);
+        ASSERT_TRUE(exitProgram());
+        const QStringList remarks = ini::readSection(af(), QStringLiteral("RabatteTip"));
+        for (const char *r : {"Montage", "Anfahrt", "Nacht"})
+            EXPECT_TRUE(remarks.contains(QString::fromLatin1(r)))
+                << r << " " << remarks.join(u'|').toStdString();
+        // And the next start reads the same rows again.
+        g_ended = 0;
+        ASSERT_TRUE(start());
+        EXPECT_EQ(state::SurchargeTable.count, c.rows.size() + 1);
+        ASSERT_TRUE(exitProgram());
+        EXPECT_EQ(ini::readSection(af(), QStringLiteral("RabatteTip")), remarks);
+    }
+}
+
+// A second copy of the planner's sections (an old file pasted below) stays
+// byte for byte through the start's rewrite of the lists and the exit.
+TEST_F(LifecycleTest, SecondCopyOfAnAppointmentSectionStaysThroughStartAndExit) {
+    const QString future =
+        brivex::clock::now().addDays(2).toString(QStringLiteral("dd.MM.yyyy   HH:mm"));
+    const QByteArray second = "[termine]\r\n0=01.01.2001   10:00       alte Kopie\r\n"
+                              "[TermineAlt]\r\n0=02.02.2002   10:00       alt\r\n";
+    writeBytes(frmTermine::appointmentsFile(), "[Termine]\r\n1=" + future.toLatin1() +
+                                                   "       B\r\n0=" + future.toLatin1() +
+                                                   "       A\r\n[TermineAlt]\r\n" + second);
+    for (int run = 0; run < 2; ++run) {
+        g_ended = 0;
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(exitProgram());
+        const QByteArray file = readBytes(frmTermine::appointmentsFile());
+        EXPECT_TRUE(file.endsWith(second)) << file.constData();
+        EXPECT_TRUE(file.startsWith("[Termine]\r\n0=" + future.toLatin1() + "       A\r\n1="))
+            << file.constData();
+    }
 }
 
 TEST_F(LifecycleTest, PlannerWithCurrentAppointmentsStartsTheReminderTimer) {
