@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
@@ -30,12 +31,22 @@ namespace {
     std::abort();
 }
 
+// The folders in memory where the machine has a RAM disk: every write is
+// synced, which would make each run take a disk's time.
+QString folderTemplate() {
+    const QString shm = QStringLiteral("/dev/shm");
+    return (QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath()) +
+           QStringLiteral("/brivex-fuzz-XXXXXX");
+}
+
 struct Folders {
-    QTemporaryDir home, config;
+    QTemporaryDir home{folderTemplate()}, config{folderTemplate()};
     Folders() {
         qputenv("BRIVEX_HOME", QFile::encodeName(home.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         dlg::setTestMode(true);
+        // A store of a program that has run before.
+        RepairSettingsStore();
     }
 };
 
@@ -82,9 +93,6 @@ Loaded loadSettings() {
 }
 
 void settingsFile(const QString &name, const QByteArray &bytes) {
-    // A store of a program that has run before.
-    DeleteSetting(settings::appTitle(), QStringLiteral("Prog"));
-    RepairSettingsStore();
     const QString other = name == QLatin1String("Tandrel.ini") ? settings::adjustmentsFilePath()
                                                                : settings::settingsFilePath();
     QFile::remove(other);

@@ -4,8 +4,10 @@
 #include "platform/RegularFile.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSettings>
 #include <QStringList>
+#include <optional>
 
 namespace brivex {
 
@@ -27,6 +29,10 @@ struct Failure {
 };
 Failure g_failure;
 
+// What could not be written, by store file and key (no value: removed), so
+// the rest of the run reads what it wrote.
+QHash<QString, QHash<QString, std::optional<QString>>> g_unwritten;
+
 // Only a regular file (or none) is handed to QSettings: it would wait for
 // ever on a pipe in the store's place.
 bool usable(const QString &path) {
@@ -34,10 +40,15 @@ bool usable(const QString &path) {
     return kind == FileKind::Missing || kind == FileKind::Regular;
 }
 
-void checkWritten(QSettings &s) {
+void checkWritten(QSettings &s, const QString &path, const QString &key,
+                  const std::optional<QString> &value) {
     s.sync();
-    if (s.status() != QSettings::NoError)
+    if (s.status() != QSettings::NoError) {
         g_failure.failed = true;
+        g_unwritten[path].insert(key, value);
+    } else if (g_unwritten.contains(path)) {
+        g_unwritten[path].remove(key);
+    }
 }
 
 } // namespace
@@ -54,7 +65,10 @@ QString takeStoreWriteFailure() {
         .arg(QDir::toNativeSeparators(userConfigFolderPath()));
 }
 
-void resetStoreWriteFailure() { g_failure = Failure(); }
+void resetStoreWriteFailure() {
+    g_failure = Failure();
+    g_unwritten.clear();
+}
 
 QString userStorePath(const QString &appName) {
     QString name = appName;
@@ -65,6 +79,12 @@ QString userStorePath(const QString &appName) {
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &def) {
     const QString path = userStorePath(appName);
+    const auto unwritten = g_unwritten.constFind(path);
+    if (unwritten != g_unwritten.constEnd()) {
+        const auto v = unwritten->constFind(fullKey(section, key));
+        if (v != unwritten->constEnd())
+            return v->value_or(def);
+    }
     if (!usable(path))
         return def;
     QSettings s(path, QSettings::IniFormat);
@@ -82,11 +102,12 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
     const QString path = userStorePath(appName);
     if (!usable(path)) {
         g_failure.failed = true;
+        g_unwritten[path].insert(fullKey(section, key), value);
         return;
     }
     QSettings s(path, QSettings::IniFormat);
     s.setValue(fullKey(section, key), value);
-    checkWritten(s);
+    checkWritten(s, path, fullKey(section, key), value);
 }
 
 void DeleteSetting(const QString &appName, const QString &section, const QString &key) {
@@ -98,10 +119,17 @@ void DeleteSetting(const QString &appName, const QString &section, const QString
         QString g = section;
         g.replace(u'/', u'_').replace(u'\\', u'_');
         s.remove(g);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            g_failure.failed = true;
+        // What was held unwritten of the section goes with it.
+        auto &held = g_unwritten[path];
+        for (auto it = held.begin(); it != held.end();)
+            it = it.key().startsWith(g + QLatin1Char('/')) ? held.erase(it) : std::next(it);
     } else {
         s.remove(fullKey(section, key));
+        checkWritten(s, path, fullKey(section, key), std::nullopt);
     }
-    checkWritten(s);
 }
 
 QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }

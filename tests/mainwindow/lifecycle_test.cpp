@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <sys/mount.h>
 
 using namespace brivex;
 using namespace brivex::test;
@@ -549,6 +550,69 @@ TEST_F(LifecycleTest, CloseAfterTheProgramEndedWritesNothing) {
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_EQ(readBytes(sf()), settingsBytes);
     EXPECT_EQ(readBytes(userStorePath(settings::appTitle())), storeBytes);
+}
+
+// A per-user store that cannot be written (its folder below a file, on a
+// read-only or a full disk): every start says so once, naming the folder,
+// and a value the store lacks reads as its default (no "Typen
+// unverträglich"); what the run wrote reads back while it runs.
+TEST_F(LifecycleTest, AStoreThatCannotBeWrittenIsToldOnceNamingItsFolder) {
+    struct Case {
+        const char *name;
+        const char *mountOptions; // nullptr: the folder lies below a file
+        bool fill;
+    };
+    const Case cases[] = {{"below a file", nullptr, false},
+                          {"read-only", "ro,size=64k", false},
+                          {"full", "size=64k", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = env.config() + QLatin1Char('/') + QString::fromLatin1(c.name);
+        QString configHome = root;
+        const QString folder = root + QStringLiteral("/Brivex");
+        if (!c.mountOptions) {
+            writeBytes(root, "x");
+            configHome = root + QStringLiteral("/unter");
+        } else {
+            QDir().mkpath(folder);
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                        c.mountOptions) != 0)
+                continue; // no mounts on this machine
+            if (c.fill) {
+                QFile filler(folder + QStringLiteral("/filler"));
+                ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+                const QByteArray block(512, 'x');
+                while (filler.write(block) == block.size()) {
+                }
+            }
+        }
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+        for (int run = 0; run < 2; ++run) {
+            // Each run a new process: told anew.
+            resetStoreWriteFailure();
+            dlg::resetSeams();
+            g_ended = 0;
+            ASSERT_TRUE(start());
+            SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("Kunde"),
+                        QStringLiteral("Meier"));
+            EXPECT_EQ(
+                GetSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("Kunde")),
+                QStringLiteral("Meier"));
+            ASSERT_TRUE(exitProgram());
+            int told = 0;
+            for (const dlg::ShownBox &b : dlg::shownBoxes()) {
+                EXPECT_FALSE(b.prompt.contains(QStringLiteral("Typen unverträglich")));
+                if (b.prompt.contains(QStringLiteral("\"%1\" nicht gespeichert")
+                                          .arg(QDir::toNativeSeparators(QDir::cleanPath(
+                                              configHome + QStringLiteral("/Brivex"))))))
+                    ++told;
+            }
+            EXPECT_EQ(told, 1) << run;
+            EXPECT_EQ(dlg::shownBoxes().size(), 1u) << run;
+        }
+        if (c.mountOptions)
+            ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    }
 }
 
 // Remarks of Brivex.ini that have no value of their own (more remarks than
