@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <chrono>
 
 #if defined(Q_OS_UNIX)
@@ -280,7 +279,6 @@ QByteArray IniDocument::toBytes() const {
 
 bool IniDocument::load(const QString &path) {
     m_lines.clear();
-    m_removed.clear();
     changed();
     // Only a regular file is read: a pipe or a device in a data file's place
     // would block the open for ever.
@@ -299,7 +297,6 @@ bool IniDocument::save(const QString &path, QString *error, int *errorNumber) co
 void IniDocument::changed() { m_indexed = false; }
 
 void IniDocument::shiftIndex(int from, int delta) {
-    shiftRemoved(from, delta);
     if (!m_indexed)
         return;
     for (auto it = m_index.begin(); it != m_index.end(); ++it)
@@ -307,41 +304,7 @@ void IniDocument::shiftIndex(int from, int delta) {
             *it += delta;
 }
 
-void IniDocument::shiftRemoved(int from, int delta) {
-    for (auto it = m_removed.begin(); it != m_removed.end(); ++it)
-        if (*it > from || (*it == from && delta > 0))
-            *it = std::max(from, *it + delta);
-}
-
-void IniDocument::addSection(const QString &section, const QStringList &body) {
-    QStringList block;
-    block.reserve(body.size() + 1);
-    block << QLatin1Char('[') + section + QLatin1Char(']');
-    block << body;
-    const QString folded = section.trimmed().toCaseFolded();
-    const auto removed = m_removed.constFind(folded);
-    if (removed == m_removed.constEnd()) {
-        m_lines << block;
-        changed();
-        return;
-    }
-    const int at = std::min(int(*removed), int(m_lines.size()));
-    m_removed.erase(removed);
-    QStringList out;
-    out.reserve(m_lines.size() + block.size());
-    out.append(m_lines.mid(0, at));
-    out.append(block);
-    out.append(m_lines.mid(at));
-    m_lines = std::move(out);
-    shiftRemoved(at, int(block.size()));
-    changed();
-}
-
 int IniDocument::findSection(const QString &section) const {
-    const QString folded = section.trimmed().toCaseFolded();
-    // Removed in this document: a second copy of the name is not it.
-    if (m_removed.contains(folded))
-        return -1;
     if (!m_indexed) {
         // The first header of each name, so a lookup does not scan the file.
         m_index.clear();
@@ -353,7 +316,7 @@ int IniDocument::findSection(const QString &section) const {
             }
         m_indexed = true;
     }
-    return m_index.value(folded, -1);
+    return m_index.value(section.trimmed().toCaseFolded(), -1);
 }
 
 int IniDocument::sectionEnd(int header) const {
@@ -405,7 +368,9 @@ bool IniDocument::setValue(const QString &sectionIn, const QString &keyIn, const
         return false;
     const int h = findSection(section);
     if (h < 0) {
-        addSection(section, {key + QLatin1Char('=') + encodeValue(value)});
+        m_lines << QLatin1Char('[') + section + QLatin1Char(']');
+        m_lines << key + QLatin1Char('=') + encodeValue(value);
+        changed();
         return true;
     }
     const int k = findKey(h, key);
@@ -436,14 +401,18 @@ void IniDocument::removeKey(const QString &section, const QString &key) {
 
 void IniDocument::removeSection(const QString &section) {
     // The first section of that name, as the Windows functions do: a second
-    // copy further down stays as it is.
+    // copy further down stays as it is, and the first one's header stays in
+    // front of it, so the second is never read in its place (a rewrite of
+    // the section then fills the first copy again).
     const int h = findSection(section);
     if (h < 0)
         return;
     const int end = sectionEnd(h);
-    m_lines.erase(m_lines.begin() + h, m_lines.begin() + end);
-    shiftRemoved(h, h - end);
-    m_removed.insert(section.trimmed().toCaseFolded(), h);
+    const QString folded = section.trimmed().toCaseFolded();
+    bool second = false;
+    for (int i = end; i < m_lines.size() && !second; ++i)
+        second = isHeader(m_lines[i]) && headerName(m_lines[i]).toCaseFolded() == folded;
+    m_lines.erase(m_lines.begin() + h + (second ? 1 : 0), m_lines.begin() + end);
     changed();
 }
 
@@ -467,16 +436,14 @@ void IniDocument::setSectionLines(const QString &sectionIn, const QStringList &l
         stored << ini::encodeLine(ini::ansiRepertoire(l));
     const int h = findSection(section);
     if (h < 0) {
-        addSection(section, stored);
+        m_lines << QLatin1Char('[') + section + QLatin1Char(']');
+        m_lines << stored;
+        changed();
         return;
     }
     int end = sectionEnd(h);
     while (end > h + 1 && m_lines[end - 1].isEmpty())
         --end;
-    const int delta = int(stored.size()) - (end - h - 1);
-    for (auto it = m_removed.begin(); it != m_removed.end(); ++it)
-        if (*it >= end)
-            *it += delta;
     QStringList out;
     out.reserve(m_lines.size() - (end - h - 1) + stored.size());
     out.append(m_lines.mid(0, h + 1));
@@ -607,7 +574,6 @@ bool store(const QString &file, Cached &c, IniDocument &&doc) {
         return false;
     }
     c.doc = std::move(doc);
-    c.doc.settle();
     c.dirty = false;
     c.own = true;
     c.stamp = stampOf(file);
@@ -658,7 +624,6 @@ std::vector<WriteFailure> WriteBatch::commit() {
         QString error;
         int number = 0;
         if (it->doc.save(it.key(), &error, &number)) {
-            it->doc.settle();
             it->dirty = false;
             it->own = true;
             it->stamp = stampOf(it.key());

@@ -21,10 +21,8 @@
 //
 // Where a file holds two sections of one name, every call acts on the first
 // (as the Windows functions do) and the second stays as it is, byte for
-// byte: a section removed and written again in one document (a rewrite of a
-// whole section) takes the place of the one removed, in front of the second
-// copy, and never reaches into that copy. Once saved, the file is read as it
-// stands.
+// byte, and is never read: removing the first copy leaves its header line
+// (an empty section), so the second never takes its place.
 //
 // The ini:: calls keep each file parsed in memory after its first read and
 // read it again only when it changed on the disk. Each change replaces the
@@ -66,10 +64,9 @@ class IniDocument {
     bool setValue(const QString &section, const QString &key, const QString &value);
     // Removes the key's line (no-op when missing).
     void removeKey(const QString &section, const QString &key);
-    // Removes the first section of that name with all of its lines. Until
-    // the document is saved or loaded again, the name counts as missing (a
-    // second copy further down is not taken for it), and a section of that
-    // name written again goes where the removed one stood.
+    // Removes the first section of that name with all of its lines; its
+    // header stays (the section empty) where a second copy of the name
+    // follows, so that copy is not read in its place.
     void removeSection(const QString &section);
 
     // The section's lines in file order, each as written (raw lines decoded),
@@ -84,9 +81,6 @@ class IniDocument {
     QStringList keyNames(const QString &section) const;
 
     const QStringList &lines() const { return m_lines; }
-    // After a save: the document is what the file now holds (removed names
-    // are forgotten, so it reads as a new load of the file would).
-    void settle() { m_removed.clear(); }
 
   private:
     // Index range [first, end) of the body of the first section named so;
@@ -96,15 +90,10 @@ class IniDocument {
     int findKey(int header, const QString &key) const;
     void changed();                       // after a change of the sections
     void shiftIndex(int from, int delta); // a key line added or removed at from
-    void shiftRemoved(int from, int delta);
-    // Adds a new section of that name (header and lines): where a removed one
-    // stood, else at the end.
-    void addSection(const QString &section, const QStringList &body);
 
     QStringList m_lines;                 // file lines without their line ends, stored form
     mutable QHash<QString, int> m_index; // folded section name -> first header line
     mutable bool m_indexed = false;
-    QHash<QString, int> m_removed; // folded name of a removed section -> the line it began at
 };
 
 namespace ini {
