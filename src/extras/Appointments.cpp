@@ -77,11 +77,20 @@ void writeSection(IniDocument &doc, const QString &section, const QStringList &r
     doc.removeSection(section);
     if (rows.isEmpty())
         return;
+    // A row holding a NUL (read from a damaged file) goes through the key
+    // writer, which stores it escaped, so it reads back as it is.
     QStringList lines;
+    QList<int> escaped;
     lines.reserve(rows.size());
-    for (int r = 0; r < rows.size(); ++r)
-        lines << QString::number(r) + QLatin1Char('=') + rows[r];
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows[r].contains(QChar(0)) || rows[r].contains(u'\r') || rows[r].contains(u'\n'))
+            escaped << r;
+        else
+            lines << QString::number(r) + QLatin1Char('=') + rows[r];
+    }
     doc.setSectionLines(section, lines);
+    for (int r : escaped)
+        doc.setValue(section, QString::number(r), rows[r]);
 }
 
 } // namespace

@@ -152,16 +152,18 @@ TEST_F(KillTest, LeftoversOfACutSaveAreRemovedAtTheNextStart) {
         IniDocument(env.file(QStringLiteral("Brivex.ini"))).hasSection(QStringLiteral("Rabatte")));
 }
 
-// A named pipe where a data file, the per-user store or the icon cache
-// belongs never blocks a start (an open of a pipe waits for a writer): the
-// start goes through, the entry is moved aside and named, and the file is
-// made anew where the program makes it.
+// A named pipe (or a link to a device) where a data file, the per-user
+// store or the icon cache belongs never blocks a start (an open of a pipe
+// waits for a writer, a device never ends): the start goes through, the
+// entry is moved aside and named, and the file is made anew where the
+// program makes it.
 TEST_F(KillTest, APipeInPlaceOfAFileNeverBlocksTheStart) {
     const QString config = env.config() + QStringLiteral("/Brivex/");
     struct Case {
         QString path;
-        bool named;     // a box names the file
-        bool recreated; // a regular file stands there after the start and exit
+        bool named;          // a box names the file
+        bool recreated;      // a regular file stands there after the start and exit
+        bool device = false; // a link to /dev/zero instead of a pipe
     };
     const Case cases[] = {
         {env.file(QStringLiteral("Tandrel.ini")), true, true},
@@ -170,12 +172,17 @@ TEST_F(KillTest, APipeInPlaceOfAFileNeverBlocksTheStart) {
         {env.file(QStringLiteral("Termine.ini")), true, true},
         {config + QStringLiteral("Brivex 1.4.ini"), true, true},
         {config + QStringLiteral("icons.cache"), false, true},
+        {env.file(QStringLiteral("Brivex.pdb")), true, false, true},
+        {env.file(QStringLiteral("Termine.ini")), true, true, true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
+        SCOPED_TRACE(c.path.toStdString() + (c.device ? " (device)" : ""));
         ASSERT_EQ(run(0).exitCode, 0);
         QFile::remove(c.path);
-        ASSERT_EQ(::mkfifo(QFile::encodeName(c.path).constData(), 0600), 0);
+        if (c.device)
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), c.path));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(c.path).constData(), 0600), 0);
         const Outcome o = run(0);
         EXPECT_EQ(o.exitCode, 0) << o.out.toStdString();
         const QStringList boxes =
@@ -188,11 +195,11 @@ TEST_F(KillTest, APipeInPlaceOfAFileNeverBlocksTheStart) {
         const Outcome next = run(0);
         EXPECT_EQ(next.exitCode, 0);
         EXPECT_FALSE(next.out.contains(QStringLiteral("box "))) << next.out.toStdString();
-        // The pipe moved aside goes before the next case.
+        // The entry moved aside goes before the next case.
         const QFileInfoList entries =
             QDir(QFileInfo(c.path).path()).entryInfoList(QDir::System | QDir::Files | QDir::Hidden);
         for (const QFileInfo &e : entries)
-            if (e.exists() && !e.isFile() && !e.isDir())
+            if ((e.exists() && !e.isFile() && !e.isDir()) || e.isSymLink())
                 QFile::remove(e.filePath());
     }
 }
