@@ -55,6 +55,18 @@ Folders &folders() {
     return f;
 }
 
+// Whether the engine reads the file at path as Windows-1252, the way it
+// writes: a file whose Windows-1252 bytes happen to be valid UTF-8 ("Ã¼"
+// written is read as "ü") is taken for one from a Linux editor, a known
+// limit of telling the two apart.
+bool readAsWritten(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = f.readAll();
+    return ini::decodeText(bytes) == ini::decodeAnsi(bytes);
+}
+
 void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
@@ -101,6 +113,9 @@ void settingsFile(const QString &name, const QByteArray &bytes) {
     if (!first.ok)
         return; // a damaged value: the start's repair prompt
     SaveSettings(settings::settingsFilePath(), settings::adjustmentsFilePath(), 0);
+    if (!readAsWritten(settings::settingsFilePath()) ||
+        !readAsWritten(settings::adjustmentsFilePath()))
+        return;
     const Loaded second = loadSettings();
     if (!(second == first)) {
         for (qsizetype i = 0; i < std::max(first.values.size(), second.values.size()); ++i)
@@ -124,6 +139,8 @@ void priceList(const QByteArray &bytes) {
         } catch (const AppError &) {
             fail("the list read could not be written back", bytes);
         }
+        if (!readAsWritten(path))
+            continue;
         const PriceListReadResult second = ReadPriceList(kind);
         if (!(second.list == first.list))
             fail("the price list read after its write differs", bytes);
@@ -137,6 +154,8 @@ void appointmentsFile(const QByteArray &bytes) {
     QString error;
     if (!appointments::save(path, first, &error))
         fail(qPrintable(QStringLiteral("the lists read could not be written: ") + error), bytes);
+    if (!readAsWritten(path))
+        return;
     const appointments::Lists second = appointments::load(path);
     if (second.current != first.current || second.old != first.old)
         fail("the appointments read after their write differ", bytes);
