@@ -3,7 +3,9 @@
 // the old one ("name.XXXXXX"), every byte is written without a buffer,
 // synced to the disk and checked, and only then is the temporary file
 // renamed over the old one. On any failure the old file stays as it was and
-// the temporary file is removed.
+// the temporary file is removed. What stands at the path itself is replaced:
+// a link there becomes the new file, and the file it points to is never
+// written; a pipe, a device or a folder there is refused.
 #include <QByteArray>
 #include <QString>
 #include <functional>
