@@ -11,9 +11,9 @@ if bash scripts/start-sound.sh; then
 else
   echo "PulseAudio could not be started: the chime test will be skipped (the beep path is tested)"
 fi
-echo "Short fuzz run of the RTF reader (clang, AddressSanitizer, UndefinedBehaviorSanitizer):"
+echo "Short fuzz runs of the RTF reader, the INI engine and the data files (clang, AddressSanitizer, UndefinedBehaviorSanitizer):"
 if bash fuzz/run.sh 20 > build/fuzz.log 2>&1; then
-  grep -E "number_of_executed_units|peak_rss" build/fuzz.log || true
+  grep -E "^fuzz_|number_of_executed_units|peak_rss" build/fuzz.log || true
 else
   tail -n 40 build/fuzz.log
   exit 1

@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "platform/UserStore.h"
 
 #include "foundation/AppState.h"
 #include "foundation/modGlobal.h"
@@ -43,6 +44,7 @@ void resetSeamsAroundEveryTest() {
 void resetAllSeams() {
     state::resetAll();
     state::resetLegacy();
+    resetStoreWriteFailure();
     dlg::resetSeams();
     clock::reset();
     modGlobalSeams::setFailingIniWrites(0);

@@ -5,6 +5,8 @@
 # write are listed with brivex_core itself).
 target_sources(brivex_core PRIVATE
   src/platform/IniFile.cpp src/platform/UserStore.cpp
+  src/platform/RegularFile.h src/platform/RegularFile.cpp
+  src/platform/InstanceLock.h src/platform/InstanceLock.cpp
   src/platform/TextCodec.h src/platform/TextCodec.cpp
   src/platform/TextCounts.h src/platform/TextCounts.cpp
   src/platform/Rtf.h src/platform/Cp1252.h
@@ -58,6 +60,18 @@ if(BRIVEX_FUZZ)
     -fno-sanitize-recover=undefined)
   target_link_options(fuzz_rtf_reader PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_rtf_reader PRIVATE Qt6::Core)
+  # The INI engine and the data files as the program reads them from the
+  # disk: the core itself is built with the sanitizers and libFuzzer's
+  # coverage for them.
+  target_compile_options(brivex_core PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=undefined)
+  foreach(target ini_engine data_files)
+    add_executable(fuzz_${target} fuzz/${target}_target.cpp)
+    target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer,address,undefined
+      -fno-sanitize-recover=undefined)
+    target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(fuzz_${target} PRIVATE brivex_core)
+  endforeach()
   if(BRIVEX_TESTS)
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fuzz_rtf_work)
     add_test(NAME fuzz_rtf_reader_short COMMAND fuzz_rtf_reader -max_total_time=20

@@ -1,6 +1,7 @@
 #include "extras/Appointments.h"
 
 #include "platform/IniFile.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeWrite.h"
 
 #include <QFile>
@@ -84,11 +85,20 @@ void writeSection(IniDocument &doc, const QString &section, const QStringList &r
     doc.removeSection(section);
     if (rows.isEmpty())
         return;
+    // A row holding a NUL (read from a damaged file) goes through the key
+    // writer, which stores it escaped, so it reads back as it is.
     QStringList lines;
+    QList<int> escaped;
     lines.reserve(rows.size());
-    for (int r = 0; r < rows.size(); ++r)
-        lines << QString::number(r) + QLatin1Char('=') + rows[r];
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows[r].contains(QChar(0)) || rows[r].contains(u'\r') || rows[r].contains(u'\n'))
+            escaped << r;
+        else
+            lines << QString::number(r) + QLatin1Char('=') + rows[r];
+    }
     doc.setSectionLines(section, lines);
+    for (int r : escaped)
+        doc.setValue(section, QString::number(r), rows[r]);
 }
 
 } // namespace
@@ -256,9 +266,7 @@ Lists load(const QString &path, QStringList *notKept) {
 
 bool save(const QString &path, const Lists &lists, QString *error, int *errorNumber) {
     QByteArray before;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        before = f.readAll();
+    readRegularFile(path, before); // never blocks on a pipe in the file's place
     IniDocument doc = IniDocument::fromBytes(before);
     writeSection(doc, CurrentSection, lists.current);
     writeSection(doc, OldSection, lists.old);

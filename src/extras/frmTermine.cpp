@@ -373,7 +373,7 @@ void frmTermine::Form_Load() {
 
         const int alarm = settings::TextToInt16(
             GetSetting(storeTitle(), QString::fromLatin1(settings::StoreSection),
-                       QStringLiteral("AlarmAktiv")));
+                       QStringLiteral("AlarmAktiv"), QStringLiteral("1")));
         m_checkBeep->setChecked(alarm != 0);
 
         updatePrintButton();

@@ -1,6 +1,8 @@
 #include "foundation/IconCache.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeWrite.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
-#include <QSaveFile>
 
 namespace brivex::iconcache {
 
@@ -112,12 +113,11 @@ void readCache() {
     c.read = true;
     c.folder = folder;
     c.key = currentKey();
-    QFile f(cacheFile(folder));
-    if (!f.open(QIODevice::ReadOnly))
+    // Read whole, then taken apart in memory (many small pieces); only a
+    // regular file is opened (a pipe in its place would block the start).
+    QByteArray bytes;
+    if (readRegularFile(cacheFile(folder), bytes) != ReadResult::Ok)
         return;
-    // Read whole, then taken apart in memory (many small pieces).
-    const QByteArray bytes = f.readAll();
-    f.close();
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0;
@@ -183,18 +183,19 @@ void save() {
     c.dirty = false;
     if (!QDir().mkpath(c.folder))
         return;
-    QSaveFile f(cacheFile(c.folder));
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // before the first byte
-    QDataStream out(&f);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
     out << kMagic << c.key;
     writeImages(out, c.images);
-    if (out.status() == QDataStream::Ok)
-        f.commit();
-    else
-        f.cancelWriting();
+    if (out.status() != QDataStream::Ok)
+        return;
+    // Whatever stands at the cache's own path is replaced: a pipe, a device
+    // or a link in its place is removed, never written through.
+    const QString path = cacheFile(c.folder);
+    if (QFileInfo(path).isSymLink() || fileKind(path) == FileKind::Other)
+        QFile::remove(path);
+    writeFileSafely(path, bytes);
 }
 
 } // namespace brivex::iconcache

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/UserStore.h"
 
 #include <QDir>
@@ -18,8 +19,12 @@ int16_t LegacyIndexP1 = 0;
 int16_t LegacyIndexP2 = 0;
 std::array<QString, AdjustmentTable::Slots + 1> LegacyHeights;
 std::array<QString, 501> LegacyPrices;
+QStringList LooseSurchargeRemarks;
+QStringList LooseDiscountRemarks;
 
 void resetLegacy() {
+    LooseSurchargeRemarks.clear();
+    LooseDiscountRemarks.clear();
     LegacyIndexP1 = 0;
     LegacyIndexP2 = 0;
     LegacyHeights = {};
@@ -33,22 +38,10 @@ namespace {
 
 Hooks g_hooks;
 
-// A folder where a settings file belongs (the file cannot be written then)
-// is moved aside under a free name, so a new file can take its place and
-// nothing of the folder is lost.
-void moveFolderAside(const QString &file) {
-    const QFileInfo info(file);
-    if (!info.isDir())
-        return;
-    for (int n = 1; n < 1000; ++n) {
-        const QString aside =
-            file + (n == 1 ? QStringLiteral(".Ordner") : QStringLiteral(".Ordner%1").arg(n));
-        if (QFileInfo::exists(aside))
-            continue;
-        QDir().rename(file, aside);
-        return;
-    }
-}
+// A folder, a pipe or a device where a settings file belongs (the file
+// cannot be read or written then) is moved aside under a free name, so a new
+// file can take its place and nothing of the folder is lost.
+void moveFolderAside(const QString &file) { setAside(file); }
 
 const QString kEinstellungen = QStringLiteral("Einstellungen");
 const QString kSettingsHeader = QStringLiteral("Brivex 1.4 INI-Datei");
@@ -61,8 +54,8 @@ void run(const std::function<void()> &f) {
         f();
 }
 
-QString storeGet(const QString &name) {
-    return UserStore::GetSetting(appTitle(), QString::fromLatin1(StoreSection), name);
+QString storeGet(const QString &name, const QString &def = QString()) {
+    return UserStore::GetSetting(appTitle(), QString::fromLatin1(StoreSection), name, def);
 }
 void storeSet(const QString &name, const QString &value) {
     UserStore::SaveSetting(appTitle(), QString::fromLatin1(StoreSection), name, value);
@@ -79,6 +72,33 @@ void writeLines(const QString &file, const QString &section, Slots &lines) {
 
 void readLines(const QString &file, const QString &section, Slots &lines) {
     INIGetArray(file, section, lines);
+}
+
+// A remark section: the remarks of the rows (slot 1 up to the first empty
+// value), then the loose remarks read without a value.
+void writeRemarks(const QString &file, const QString &section, const AdjustmentTable &t,
+                  const QStringList &loose) {
+    QStringList lines;
+    for (int i = 1; i <= AdjustmentTable::Slots && !t.values[i].isEmpty(); ++i)
+        lines << t.remarks[i];
+    lines << loose;
+    if (lines.isEmpty())
+        lines << QString(); // the section stays, without lines
+    INISetArray(file, section, lines);
+}
+
+void writeTables(const QString &file) {
+    using namespace state;
+    writeLines(file, QStringLiteral("Rabatte"), SurchargeTable.values);
+    writeRemarks(file, QStringLiteral("RabatteTip"), SurchargeTable, LooseSurchargeRemarks);
+    writeLines(file, QStringLiteral("Rabatte2"), DiscountTable.values);
+    writeRemarks(file, QStringLiteral("RabatteTip2"), DiscountTable, LooseDiscountRemarks);
+}
+
+void fitTables() {
+    using namespace state;
+    FitTableCount(SurchargeTable, &LooseSurchargeRemarks);
+    FitTableCount(DiscountTable, &LooseDiscountRemarks);
 }
 
 // The seven keys of section "Einstellungen" of the settings file.
@@ -108,10 +128,7 @@ void writeAdjustmentsFile(const QString &file, bool headerFirst) {
     INISetValue(file, kEinstellungen, QStringLiteral("Indexp2"), QStringLiteral("1"));
     if (!headerFirst)
         INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
-    writeLines(file, QStringLiteral("Rabatte"), SurchargeTable.values);
-    writeLines(file, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
-    writeLines(file, QStringLiteral("Rabatte2"), DiscountTable.values);
-    writeLines(file, QStringLiteral("RabatteTip2"), DiscountTable.remarks);
+    writeTables(file);
     writeLines(file, QStringLiteral("Versalienhöhe"), LegacyHeights);
 }
 
@@ -135,6 +152,8 @@ void readAdjustmentTables(const QString &file) {
         t->values.fill(QString());
         t->remarks.fill(QString());
     }
+    LooseSurchargeRemarks.clear();
+    LooseDiscountRemarks.clear();
     readLines(file, QStringLiteral("Rabatte"), SurchargeTable.values);
     readLines(file, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
     readLines(file, QStringLiteral("Rabatte2"), DiscountTable.values);
@@ -178,8 +197,7 @@ void readFiles(const QString &settingsFile, const QString &adjustmentsFile) {
     readLegacy(adjustmentsFile);
     // Counts that do not match the stored rows (a re-created or hand-edited
     // settings file) are taken from the rows.
-    FitTableCount(state::SurchargeTable);
-    FitTableCount(state::DiscountTable);
+    fitTables();
 }
 
 bool convertsToInt16(const QString &text) {
@@ -208,6 +226,16 @@ QString defaultSoundFile(const QString &windowsFolder) {
 }
 
 void setHooks(Hooks hooks) { g_hooks = std::move(hooks); }
+
+QString SetAsideNonRegularFiles(const QStringList &paths) {
+    QStringList told;
+    for (const QString &path : paths) {
+        if (fileKind(path) == FileKind::Missing || fileKind(path) == FileKind::Regular)
+            continue;
+        told << notRegularText(path, setAside(path));
+    }
+    return told.join(QStringLiteral("\r\r"));
+}
 
 bool IsFirstStart() { return storeGet(QStringLiteral("Version")) != programVersion(); }
 
@@ -259,12 +287,16 @@ QString BoolToText(bool value) { return value ? QStringLiteral("True") : QString
 
 using namespace settings;
 
-void FitTableCount(AdjustmentTable &t) {
+void FitTableCount(AdjustmentTable &t, QStringList *loose) {
     // Pack the stored rows to slots 1..n, values and remarks together.
     int n = 0;
     for (int i = 1; i <= AdjustmentTable::Slots; ++i) {
-        if (t.values[i].isEmpty())
+        if (t.values[i].isEmpty()) {
+            if (loose && !t.remarks[i].isEmpty())
+                *loose << t.remarks[i];
+            t.remarks[i].clear();
             continue;
+        }
         ++n;
         if (n != i) {
             t.values[n] = t.values[i];
@@ -329,13 +361,11 @@ void WriteDefaultSettings(const QString &settingsFile, const QString &adjustment
     if (haveAdjustments) {
         readAdjustmentTables(adjustmentsFile);
         readLegacy(adjustmentsFile);
-        FitTableCount(SurchargeTable);
-        FitTableCount(DiscountTable);
+        fitTables();
     }
     if (haveSettings) {
         readSettingsKeys(settingsFile);
-        FitTableCount(SurchargeTable);
-        FitTableCount(DiscountTable);
+        fitTables();
     }
 }
 
@@ -345,8 +375,10 @@ bool LoadSettings(const QString &settingsFile, const QString &adjustmentsFile,
     RgfSetting = storeGet(QStringLiteral("RGF"));
     SyncSetting = storeGet(QStringLiteral("Sync"));
     VersionText = storeGet(QStringLiteral("Version"));
-    SavedWindowState = TextToInt16(storeGet(QStringLiteral("WinState")));
-    ReminderSignal = TextToBool(storeGet(QStringLiteral("Beeper")));
+    // A value that is not there (a store that could not be written whole)
+    // reads as its default; one that is there and damaged is a type error.
+    SavedWindowState = TextToInt16(storeGet(QStringLiteral("WinState"), QStringLiteral("0")));
+    ReminderSignal = TextToBool(storeGet(QStringLiteral("Beeper"), BoolToText(false)));
     DocumentPath = storeGet(QStringLiteral("LastFile"));
     CompanyAddress = storeGet(QStringLiteral("FA"));
 
@@ -441,10 +473,7 @@ void SaveSettings(const QString &settingsFile, const QString &adjustmentsFile, i
     storeSet(QStringLiteral("Beeper"), BoolToText(ReminderSignal));
     // Each file is replaced once, with all of its changes.
     ini::WriteBatch batch;
-    writeLines(adjustmentsFile, QStringLiteral("Rabatte"), SurchargeTable.values);
-    writeLines(adjustmentsFile, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
-    writeLines(adjustmentsFile, QStringLiteral("Rabatte2"), DiscountTable.values);
-    writeLines(adjustmentsFile, QStringLiteral("RabatteTip2"), DiscountTable.remarks);
+    writeTables(adjustmentsFile);
     writeSettingsKeys(settingsFile);
     batch.commitOrThrow();
 }

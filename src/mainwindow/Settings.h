@@ -8,6 +8,7 @@
 #include "foundation/AppState.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,12 @@ extern int16_t LegacyIndexP2;
 extern std::array<QString, AdjustmentTable::Slots + 1>
     LegacyHeights;                            // "Versalienhöhe", slots 1..105
 extern std::array<QString, 501> LegacyPrices; // "Preise2", slots 1..500
+// Remarks of Brivex.ini read without a value of their own (a remark section
+// longer than its value section, a gap among the values): kept in file order
+// and written back after the remarks of the rows, so no remark that was read
+// is lost at exit.
+extern QStringList LooseSurchargeRemarks;
+extern QStringList LooseDiscountRemarks;
 void resetLegacy();
 } // namespace state
 
@@ -50,6 +57,11 @@ void setHooks(Hooks hooks);
 
 // True when the store's "Version" is anything other than exactly "1.4".
 bool IsFirstStart();
+
+// Moves aside every entry among paths that stands where a file belongs but
+// is none (a pipe, a device, a socket, a folder): a start would block on it
+// or fail. Returns the German text that names each one ("" when none).
+QString SetAsideNonRegularFiles(const QStringList &paths);
 
 // Run-time conversions of stored texts. Text to integer: a decimal number in
 // -32768..32767 (blanks around it allowed, a fraction rounded half to even);
@@ -100,7 +112,8 @@ void RepairSettingsStore();
 void RepairSettingsFiles(const QString &settingsFile, const QString &adjustmentsFile);
 
 // The table counts are taken from the rows actually stored: rows are packed
-// to slots 1..n (no gaps) and count becomes n + 1 (at most 100).
-void FitTableCount(AdjustmentTable &table);
+// to slots 1..n (no gaps) and count becomes n + 1 (at most 100). Remarks
+// without a value are appended to loose (when given) before they are cleared.
+void FitTableCount(AdjustmentTable &table, QStringList *loose = nullptr);
 
 } // namespace brivex

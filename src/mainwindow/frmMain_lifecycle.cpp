@@ -23,11 +23,13 @@
 #include "mainwindow/frmLoading.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
+#include "platform/InstanceLock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RichBox.h"
 #include "platform/SafeWrite.h"
 #include "platform/StartupMarks.h"
 #include "platform/UserStore.h"
+#include "pricelists/PriceList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -315,6 +317,17 @@ void frmMain::EndProgram() {
 QString frmMain::SettingsFile() { return settings::settingsFilePath(); }
 QString frmMain::AdjustmentsFile() { return settings::adjustmentsFilePath(); }
 
+namespace {
+
+// A per-user store that cannot be written is said once per run.
+void tellStoreWriteFailure() {
+    const QString told = takeStoreWriteFailure();
+    if (!told.isEmpty())
+        dlg::MsgBox(told, dlg::Exclamation, QStringLiteral("Brivex"));
+}
+
+} // namespace
+
 bool frmMain::Form_Load() {
     bool ok = true;
     try {
@@ -365,6 +378,29 @@ bool frmMain::Form_Load() {
                 dlg::Critical, QStringLiteral("Fehler"));
             EndProgram();
             return false;
+        }
+        // One running copy per program folder: a second one would overwrite
+        // the first one's changes (and the first the second's).
+        if (instancelock::acquire(folder) == instancelock::Result::HeldByOther) {
+            Splash->hide();
+            dlg::MsgBox(QStringLiteral("Brivex läuft bereits mit dem Programmordner \"%1\".\r"
+                                       "Bitte arbeiten Sie im schon geöffneten Brivex-Fenster "
+                                       "weiter.")
+                            .arg(QDir::toNativeSeparators(folder)),
+                        dlg::Exclamation, QStringLiteral("Brivex"));
+            EndProgram();
+            return false;
+        }
+        // A pipe, a device or a socket in the place of a file the start reads
+        // would block it: such an entry is moved aside and named (the
+        // settings files are offered for re-creation instead).
+        if (const QString told = settings::SetAsideNonRegularFiles(
+                {PriceListFilePath(), frmTermine::appointmentsFile(),
+                 userStorePath(settings::appTitle())});
+            !told.isEmpty()) {
+            Splash->hide();
+            dlg::MsgBox(told, dlg::Exclamation, QStringLiteral("Fehler"));
+            Splash->show();
         }
         // A restore into the program folder, or a backup into the last backup
         // folder, that was cut short between its renames is finished (or
@@ -417,6 +453,7 @@ bool frmMain::Form_Load() {
         }
 
         startupmarks::mark("settings_loaded");
+        tellStoreWriteFailure();
 
         // The run-time state starts afresh.
         state::TextLength = 1;
@@ -514,6 +551,7 @@ bool frmMain::Form_Load() {
         QTimer::singleShot(0, this, [this] {
             removeSnapshotLeftovers();
             tryStep([] { removeWriteLeftovers(programFolder()); });
+            tryStep([] { removeWriteLeftovers(userConfigFolderPath()); });
         });
         if (Image1)
             Image1->setVisible(false);
@@ -786,6 +824,7 @@ void frmMain::Form_Unload(int &Cancel) {
         // program really ends
         // (a cancelled question keeps it).
         SaveSettings(SettingsFile(), AdjustmentsFile(), CurrentWindowState());
+        tellStoreWriteFailure();
 
         // The question only about a text with unsaved changes. The length
         // is the whole document's, not only the selection's that the last

@@ -1,6 +1,7 @@
 #include "platform/HunspellEngine.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeWrite.h"
 
 #include <QFile>
@@ -57,9 +58,9 @@ bool HunspellEngine::load() {
     if (!m_decoder.isValid())
         m_decoder = QStringDecoder(QStringDecoder::Latin1);
 
-    QFile f(m_personalFile);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QString all = QString::fromUtf8(f.readAll());
+    QByteArray personal;
+    if (readRegularFile(m_personalFile, personal) == ReadResult::Ok) {
+        const QString all = QString::fromUtf8(personal);
         for (QString w : all.split(QLatin1Char('\n'))) {
             w = w.trimmed();
             if (w.isEmpty() || m_personal.contains(w))

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeWrite.h"
 
 #include <QFile>
@@ -278,10 +279,13 @@ QByteArray IniDocument::toBytes() const {
 
 bool IniDocument::load(const QString &path) {
     m_lines.clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    changed();
+    // Only a regular file is read: a pipe or a device in a data file's place
+    // would block the open for ever.
+    QByteArray bytes;
+    if (readRegularFile(path, bytes) != ReadResult::Ok)
         return false;
-    *this = fromBytes(f.readAll());
+    *this = fromBytes(bytes);
     return true;
 }
 
@@ -397,12 +401,18 @@ void IniDocument::removeKey(const QString &section, const QString &key) {
 
 void IniDocument::removeSection(const QString &section) {
     // The first section of that name, as the Windows functions do: a second
-    // copy further down stays as it is.
+    // copy further down stays as it is, and the first one's header stays in
+    // front of it, so the second is never read in its place (a rewrite of
+    // the section then fills the first copy again).
     const int h = findSection(section);
     if (h < 0)
         return;
     const int end = sectionEnd(h);
-    m_lines.erase(m_lines.begin() + h, m_lines.begin() + end);
+    const QString folded = section.trimmed().toCaseFolded();
+    bool second = false;
+    for (int i = end; i < m_lines.size() && !second; ++i)
+        second = isHeader(m_lines[i]) && headerName(m_lines[i]).toCaseFolded() == folded;
+    m_lines.erase(m_lines.begin() + h + (second ? 1 : 0), m_lines.begin() + end);
     changed();
 }
 
@@ -694,7 +704,13 @@ int getSection(const QString &file, const QString &section, QString &buffer, int
     if (size <= 0)
         return 0;
     QString full;
-    for (const QString &l : readSection(file, section)) {
+    for (QString l : readSection(file, section)) {
+        // A NUL inside a line (a damaged file) would split it in two here
+        // and shift every line after it: it is left out, and a line of
+        // nothing else (an empty line would end the list) is no line.
+        l.remove(QChar(0));
+        if (l.isEmpty())
+            continue;
         full += l;
         full += QChar(0);
     }

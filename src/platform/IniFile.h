@@ -20,7 +20,9 @@
 // break is stored the same way.
 //
 // Where a file holds two sections of one name, every call acts on the first
-// (as the Windows functions do) and the second stays as it is.
+// (as the Windows functions do) and the second stays as it is, byte for
+// byte, and is never read: removing the first copy leaves its header line
+// (an empty section), so the second never takes its place.
 //
 // The ini:: calls keep each file parsed in memory after its first read and
 // read it again only when it changed on the disk. Each change replaces the
@@ -40,6 +42,8 @@ class IniDocument {
     // Loads path; a missing or unreadable file gives an empty document.
     explicit IniDocument(const QString &path);
 
+    // False (and an empty document) unless path is a regular file that could
+    // be read; never blocks on a pipe or a device standing at path.
     bool load(const QString &path);
     // Atomic write (temporary file renamed over the old one). False on
     // failure, with the German text and the run-time error number.
@@ -60,7 +64,9 @@ class IniDocument {
     bool setValue(const QString &section, const QString &key, const QString &value);
     // Removes the key's line (no-op when missing).
     void removeKey(const QString &section, const QString &key);
-    // Removes the first section of that name with all of its lines.
+    // Removes the first section of that name with all of its lines; its
+    // header stays (the section empty) where a second copy of the name
+    // follows, so that copy is not read in its place.
     void removeSection(const QString &section);
 
     // The section's lines in file order, each as written (raw lines decoded),
@@ -162,6 +168,8 @@ bool writeSection(const QString &file, const QString &section, const QString &nu
 // followed by a NUL and a final NUL. When that does not fit, buffer gets its
 // first size - 2 characters and two NULs and size - 2 is returned. Otherwise
 // returns the count without the final NUL; 0 for a missing or empty section.
+// A NUL inside a line (which no caller can tell from a line end) is left out,
+// and a line that is then empty is passed over.
 int getSection(const QString &file, const QString &section, QString &buffer, int size);
 // Whole-section reads and writes as lists, without limits.
 QStringList readSection(const QString &file, const QString &section);

@@ -2,12 +2,15 @@
 
 #include "platform/AppError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +23,17 @@ namespace brivex {
 namespace {
 
 ReplacementHook g_hook;
+
+// When this copy of the program started (the file system's clock).
+const qint64 g_startedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+
+// The folders written to in this run whose old leftovers are gone.
+QSet<QString> &cleanedFolders() {
+    static QSet<QString> folders;
+    return folders;
+}
 
 QString temporaryName(const QString &path) {
     static const char alnum[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -63,6 +77,9 @@ QString writeFailureText(const QString &path, int e) {
     case EISDIR:
         cause = QStringLiteral("An ihrer Stelle steht ein Ordner.");
         break;
+    case ESPIPE:
+        cause = QStringLiteral("An ihrer Stelle steht keine gewöhnliche Datei.");
+        break;
     default:
         cause = QStringLiteral("Schreibfehler.");
         break;
@@ -84,6 +101,7 @@ int writeFailureNumber(int e) {
     case EPERM:
     case EROFS:
     case EISDIR:
+    case ESPIPE:
         return err::PermissionDenied;
     case ENOENT:
     case ENOTDIR:
@@ -95,18 +113,20 @@ int writeFailureNumber(int e) {
 
 namespace {
 
-// The file a replacement of pathIn replaces (a link is followed: the file it
-// names is replaced, the link stays) in path and info; 0 when it may be
-// replaced, else the errno of why not.
+// The file a replacement of pathIn replaces in path and info; 0 when it may
+// be replaced, else the errno of why not. What stands at the path itself is
+// replaced: a link there is replaced by the new file, and whatever it points
+// to is never written (nor looked at).
 int replaceable(const QString &pathIn, QString &path, QFileInfo &info) {
     path = pathIn;
     info = QFileInfo(path);
-    if (info.isSymLink() && info.exists()) {
-        path = info.canonicalFilePath();
-        info = QFileInfo(path);
+    if (info.isSymLink()) {
+        if (!info.dir().exists())
+            return ENOENT;
+        return 0;
     }
     if (info.exists() && !info.isFile())
-        return EISDIR;
+        return info.isDir() ? EISDIR : ESPIPE; // a pipe, a device, a socket
     // A read-only file stays as it is (also for a user who could replace it).
     if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         return EACCES;
@@ -168,7 +188,9 @@ int replaceFile(const QString &pathIn, const QByteArray &bytes) {
         return abandon(errno ? errno : EIO);
     if (QFileInfo(tmp.fileName()).size() != bytes.size())
         return abandon(ENOSPC);
-    tmp.setPermissions(existed ? info.permissions() : newFilePermissions());
+    // A link at the path is replaced by a file of its own, with a new file's
+    // permissions; a file keeps its own.
+    tmp.setPermissions(existed && !info.isSymLink() ? info.permissions() : newFilePermissions());
 
     std::error_code ec;
     std::filesystem::rename(fsPath(tmp.fileName()), fsPath(path), ec);
@@ -178,6 +200,14 @@ int replaceFile(const QString &pathIn, const QByteArray &bytes) {
     }
     if (g_hook)
         g_hook(path);
+    // Saves cut short by an earlier run (a kill, a power cut) leave their
+    // temporary files: wherever the program writes, the first write of a run
+    // removes them.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!cleanedFolders().contains(folder)) {
+        cleanedFolders().insert(folder);
+        removeWriteLeftovers(folder);
+    }
     return 0;
 }
 
@@ -202,15 +232,33 @@ bool writeFileUnlessSame(const QString &path, const QByteArray &bytes, const QBy
     return writeFileSafely(path, bytes, error, errorNumber);
 }
 
+namespace {
+
+bool isWriteLeftover(const QFileInfo &e) {
+    static const QRegularExpression re(
+        QStringLiteral("^.+\\.(ini|pdb|log|rtf|dic|cache)\\.[A-Za-z0-9]{6}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!re.match(e.fileName()).hasMatch() || e.isSymLink() || !e.isFile())
+        return false;
+#if defined(Q_OS_UNIX)
+    // Only the user's own files (a shared folder may hold another user's).
+    if (e.ownerId() != ::getuid())
+        return false;
+#endif
+    // Older than this copy of the program: a file of a save that another copy
+    // is making right now is newer.
+    return e.lastModified().toMSecsSinceEpoch() < g_startedMs;
+}
+
+} // namespace
+
 int removeWriteLeftovers(const QString &folder) {
-    static const QRegularExpression re(QStringLiteral("^.+\\.(ini|pdb|log)\\.[A-Za-z0-9]{6}$"),
-                                       QRegularExpression::CaseInsensitiveOption);
     int removed = 0;
     const QDir dir(folder);
     const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &e : entries)
-        if (re.match(e.fileName()).hasMatch() && QFile::remove(e.absoluteFilePath()))
+        if (isWriteLeftover(e) && QFile::remove(e.absoluteFilePath()))
             ++removed;
     return removed;
 }

@@ -3,7 +3,9 @@
 // the old one ("name.XXXXXX"), every byte is written without a buffer,
 // synced to the disk and checked, and only then is the temporary file
 // renamed over the old one. On any failure the old file stays as it was and
-// the temporary file is removed.
+// the temporary file is removed. What stands at the path itself is replaced:
+// a link there becomes the new file, and the file it points to is never
+// written; a pipe, a device or a folder there is refused.
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -29,8 +31,11 @@ QString writeFailureText(const QString &path, int errnoValue);
 int writeFailureNumber(int errnoValue);
 
 // Removes the temporary files that a write cut short (a kill, a power cut)
-// left in folder: "<name>.<ext>.XXXXXX" for the program's data files (.ini,
-// .pdb, .log). Returns how many were removed.
+// left in folder: "<name>.<ext>.XXXXXX" for the files the program writes
+// (.ini, .pdb, .log, .rtf, .dic, .cache), regular files of the user's own
+// that are older than this run of the program. Returns how many were
+// removed. The first replacement of a run in a folder calls it for that
+// folder.
 int removeWriteLeftovers(const QString &folder);
 
 // Called after every completed replacement with the path replaced (tests).

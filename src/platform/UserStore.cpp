@@ -1,9 +1,13 @@
 #include "platform/UserStore.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 
+#include <QDir>
+#include <QHash>
 #include <QSettings>
 #include <QStringList>
+#include <optional>
 
 namespace brivex {
 
@@ -19,7 +23,52 @@ QString fullKey(const QString &section, const QString &key) {
     return s + QLatin1Char('/') + k;
 }
 
+struct Failure {
+    bool failed = false;
+    bool told = false;
+};
+Failure g_failure;
+
+// What could not be written, by store file and key (no value: removed), so
+// the rest of the run reads what it wrote.
+QHash<QString, QHash<QString, std::optional<QString>>> g_unwritten;
+
+// Only a regular file (or none) is handed to QSettings: it would wait for
+// ever on a pipe in the store's place.
+bool usable(const QString &path) {
+    const FileKind kind = fileKind(path);
+    return kind == FileKind::Missing || kind == FileKind::Regular;
+}
+
+void checkWritten(QSettings &s, const QString &path, const QString &key,
+                  const std::optional<QString> &value) {
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        g_failure.failed = true;
+        g_unwritten[path].insert(key, value);
+    } else if (g_unwritten.contains(path)) {
+        g_unwritten[path].remove(key);
+    }
+}
+
 } // namespace
+
+QString takeStoreWriteFailure() {
+    if (!g_failure.failed || g_failure.told)
+        return QString();
+    g_failure.told = true;
+    return QStringLiteral("Die persönlichen Einstellungen von Brivex (zum Beispiel die "
+                          "Firmenanschrift und die Fenstergröße) können im Ordner \"%1\" nicht "
+                          "gespeichert werden: Der Ordner ist schreibgeschützt, nicht vorhanden "
+                          "oder der Datenträger ist voll.\r"
+                          "Änderungen an diesen Einstellungen gelten nur bis zum Programmende.")
+        .arg(QDir::toNativeSeparators(userConfigFolderPath()));
+}
+
+void resetStoreWriteFailure() {
+    g_failure = Failure();
+    g_unwritten.clear();
+}
 
 QString userStorePath(const QString &appName) {
     QString name = appName;
@@ -29,7 +78,16 @@ QString userStorePath(const QString &appName) {
 
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &def) {
-    QSettings s(userStorePath(appName), QSettings::IniFormat);
+    const QString path = userStorePath(appName);
+    const auto unwritten = g_unwritten.constFind(path);
+    if (unwritten != g_unwritten.constEnd()) {
+        const auto v = unwritten->constFind(fullKey(section, key));
+        if (v != unwritten->constEnd())
+            return v->value_or(def);
+    }
+    if (!usable(path))
+        return def;
+    QSettings s(path, QSettings::IniFormat);
     const QVariant v = s.value(fullKey(section, key));
     if (!v.isValid())
         return def;
@@ -41,21 +99,37 @@ QString GetSetting(const QString &appName, const QString &section, const QString
 
 void SaveSetting(const QString &appName, const QString &section, const QString &key,
                  const QString &value) {
-    QSettings s(userStorePath(appName), QSettings::IniFormat);
+    const QString path = userStorePath(appName);
+    if (!usable(path)) {
+        g_failure.failed = true;
+        g_unwritten[path].insert(fullKey(section, key), value);
+        return;
+    }
+    QSettings s(path, QSettings::IniFormat);
     s.setValue(fullKey(section, key), value);
-    s.sync();
+    checkWritten(s, path, fullKey(section, key), value);
 }
 
 void DeleteSetting(const QString &appName, const QString &section, const QString &key) {
-    QSettings s(userStorePath(appName), QSettings::IniFormat);
+    const QString path = userStorePath(appName);
+    if (!usable(path))
+        return;
+    QSettings s(path, QSettings::IniFormat);
     if (key.isEmpty()) {
         QString g = section;
         g.replace(u'/', u'_').replace(u'\\', u'_');
         s.remove(g);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            g_failure.failed = true;
+        // What was held unwritten of the section goes with it.
+        auto &held = g_unwritten[path];
+        for (auto it = held.begin(); it != held.end();)
+            it = it.key().startsWith(g + QLatin1Char('/')) ? held.erase(it) : std::next(it);
     } else {
         s.remove(fullKey(section, key));
+        checkWritten(s, path, fullKey(section, key), std::nullopt);
     }
-    s.sync();
 }
 
 QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }

@@ -23,6 +23,14 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
 // are passed over.
 void DeleteSetting(const QString &appName, const QString &section, const QString &key = QString());
 
+// A store that could not be written (its folder read-only or missing, the
+// disk full): the German text that says so and names the folder, handed out
+// once per run (empty before a failure and after it was taken). What could
+// not be written stays readable for the rest of the run.
+QString takeStoreWriteFailure();
+// Forgets a failure, told or not (tests).
+void resetStoreWriteFailure();
+
 // Booleans as the store keeps them.
 QString boolText(bool value); // "True" / "False"
 // "True"/"False" in any case, or a number (non-zero is true); def otherwise.

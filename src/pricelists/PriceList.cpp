@@ -114,8 +114,8 @@ void WritePriceList(PriceListKind kind, const PriceList &list, const QString &pa
     if (exists && !doc.load(path))
         throw AppError(err::PermissionDenied);
     // Each section written whole: "key=value" lines in row order. A value
-    // with a line break (which no editor can type) goes through the key
-    // writer, which stores it escaped.
+    // with a line break or a NUL (which no editor can type; a damaged file
+    // may hold them) goes through the key writer, which stores it escaped.
     auto writeSection = [&doc](const QString &section, const QStringList &values) {
         doc.removeSection(section);
         if (values.isEmpty())
@@ -125,7 +125,8 @@ void WritePriceList(PriceListKind kind, const PriceList &list, const QString &pa
         QList<int> escaped;
         for (int k = 0; k < values.size(); ++k) {
             const QString &v = values.at(k);
-            if (v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n')))
+            if (v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n')) ||
+                v.contains(QChar(0)))
                 escaped << k;
             else
                 lines << QString::number(k) + QLatin1Char('=') + v;

@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -37,6 +38,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
 
 #include <memory>
 
@@ -148,6 +150,33 @@ TEST_F(Documents, SaveWritesTheChosenNameWithRtfAppendedAndNamesItEverywhere) {
     EXPECT_EQ(call.flags, 6148);
     // The dialog offers the name of its last use.
     EXPECT_EQ(call.fileName, path(QStringLiteral("Brief.RTF")));
+}
+
+// A save cut short in an earlier run (a kill, a power cut) left its
+// temporary file beside the documents: the first save into that folder
+// removes it, and leaves a newer one (another copy saving right now) and
+// every other file alone.
+TEST_F(Documents, TheFirstSaveIntoAFolderRemovesOldLeftoversOfCutSaves) {
+    const QString old = path(QStringLiteral("Angebot.rtf.Ab12Cd"));
+    const QString fresh = path(QStringLiteral("Angebot.rtf.Xy34Zw"));
+    const QString other = path(QStringLiteral("Angebot.rtf.sicher"));
+    for (const QString &f : {old, fresh, other})
+        test::writeBytes(f, "{\\rtf1 halb");
+    QFile stale(old);
+    ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                  QFileDevice::FileModificationTime));
+    stale.close();
+    // Written after this copy of the program started, as another copy would.
+    QThread::msleep(20);
+    test::writeBytes(fresh, "{\\rtf1 halb");
+    edit(QStringLiteral("Hallo Welt"));
+    dlg::scriptFileName(path(QStringLiteral("Brief")));
+    w->mnuSave->trigger();
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Brief.rtf"))));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(other));
 }
 
 TEST_F(Documents, SaveAsksBeforeReplacingTheFileItWritesNotTheOneChosen) {

@@ -1,7 +1,10 @@
 // A whole start and exit of the program that ends abruptly (as if killed)
 // right after its N-th file replacement. Argument: N (0 runs to the end and
-// prints the number of replacements made). The program folder and the config
-// folder come from BRIVEX_HOME and XDG_CONFIG_HOME.
+// prints the number of replacements made), or "hold": the start, "started",
+// then the program runs until its standard input ends, and exits. A start
+// that ends early prints the boxes it showed ("box ...") and returns 2. The
+// program folder and the config folder come from BRIVEX_HOME and
+// XDG_CONFIG_HOME.
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeWrite.h"
@@ -11,6 +14,8 @@
 #include <QLocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 int main(int argc, char **argv) {
@@ -20,7 +25,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivex"));
     brivex::dlg::setTestMode(true);
-    const int killAfter = argc > 1 ? std::atoi(argv[1]) : 0;
+    const bool hold = argc > 1 && std::strcmp(argv[1], "hold") == 0;
+    const int killAfter = argc > 1 && !hold ? std::atoi(argv[1]) : 0;
     int replaced = 0;
     brivex::setReplacementHook([&](const QString &path) {
         ++replaced;
@@ -33,8 +39,13 @@ int main(int argc, char **argv) {
     brivex::frmMain::endProgramHook() = [] { ended = true; };
     brivex::frmMain::setTestScreenWidth(1024);
     auto *main = new brivex::frmMain;
-    if (!main->StartUp())
+    if (!main->StartUp()) {
+        // What the start said before it ended.
+        for (const brivex::dlg::ShownBox &b : brivex::dlg::shownBoxes())
+            std::fprintf(stdout, "box %s\n", qPrintable(b.prompt));
+        std::fflush(stdout);
         return 2;
+    }
     QElapsedTimer t;
     t.start();
     while (!main->StartupDone && !ended && t.elapsed() < 20000)
@@ -42,7 +53,20 @@ int main(int argc, char **argv) {
     if (!main->StartupDone)
         return 3;
     QApplication::processEvents();
+    if (hold) {
+        std::fprintf(stdout, "started\n");
+        std::fflush(stdout);
+        for (;;) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            pollfd in{0, POLLIN, 0};
+            char c;
+            if (::poll(&in, 1, 20) > 0 && ::read(0, &c, 1) <= 0)
+                break;
+        }
+    }
     main->close();
+    for (const brivex::dlg::ShownBox &b : brivex::dlg::shownBoxes())
+        std::fprintf(stdout, "box %s\n", qPrintable(b.prompt));
     std::fprintf(stdout, "count %d\n", replaced);
     std::fflush(stdout);
     ::_exit(0);

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 using namespace brivex;
 using namespace brivex::test;
@@ -26,13 +27,16 @@ struct Outcome {
 
 class KillTest : public BrivexTest {
   protected:
-    Outcome run(int killAfter) {
-        QProcess p;
+    void prepare(QProcess &p) const {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("BRIVEX_HOME"), env.home());
         e.insert(QStringLiteral("XDG_CONFIG_HOME"), env.config());
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(e);
+    }
+    Outcome run(int killAfter) {
+        QProcess p;
+        prepare(p);
         p.start(QStringLiteral(KILL_HELPER_EXE), {QString::number(killAfter)});
         EXPECT_TRUE(p.waitForFinished(60000));
         return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput())};
@@ -129,13 +133,142 @@ TEST_F(KillTest, LeftoversOfACutSaveAreRemovedAtTheNextStart) {
     writeBytes(env.file(QStringLiteral("Termine.ini.q1W2e3")), "");
     writeBytes(env.file(QStringLiteral("Notizen.txt")), "bleibt");
     writeBytes(env.file(QStringLiteral("Brivex.ini.alt")), "bleibt");
+    // The per-user store and the icon cache are written with the same
+    // writer's names in the config folder.
+    const QString config = env.config() + QStringLiteral("/Brivex/");
+    writeBytes(config + QStringLiteral("Brivex 1.4.ini.Zz9Yy8"), "[Prog]\n");
+    writeBytes(config + QStringLiteral("icons.cache.Aa1Bb2"), "BIC2");
+    writeBytes(config + QStringLiteral("Benutzer.dic.xY7uI8"), "Wort\n");
+    writeBytes(config + QStringLiteral("Notizen.txt.Aa1Bb2"), "bleibt");
     ASSERT_EQ(run(0).exitCode, 0);
+    for (const char *gone : {"Brivex 1.4.ini.Zz9Yy8", "icons.cache.Aa1Bb2", "Benutzer.dic.xY7uI8"})
+        EXPECT_FALSE(QFile::exists(config + QString::fromLatin1(gone))) << gone;
+    EXPECT_TRUE(QFile::exists(config + QStringLiteral("Notizen.txt.Aa1Bb2")));
     EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("Brivex.ini.Ab3xZ9"))));
     EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("Termine.ini.q1W2e3"))));
     EXPECT_TRUE(QFile::exists(env.file(QStringLiteral("Notizen.txt"))));
     EXPECT_TRUE(QFile::exists(env.file(QStringLiteral("Brivex.ini.alt"))));
     EXPECT_TRUE(
         IniDocument(env.file(QStringLiteral("Brivex.ini"))).hasSection(QStringLiteral("Rabatte")));
+}
+
+// A named pipe (or a link to a device) where a data file, the per-user
+// store or the icon cache belongs never blocks a start (an open of a pipe
+// waits for a writer, a device never ends): the start goes through, the
+// entry is moved aside and named, and the file is made anew where the
+// program makes it.
+TEST_F(KillTest, APipeInPlaceOfAFileNeverBlocksTheStart) {
+    const QString config = env.config() + QStringLiteral("/Brivex/");
+    struct Case {
+        QString path;
+        bool named;          // a box names the file
+        bool recreated;      // a regular file stands there after the start and exit
+        bool device = false; // a link to /dev/zero instead of a pipe
+    };
+    const Case cases[] = {
+        {env.file(QStringLiteral("Tandrel.ini")), true, true},
+        {env.file(QStringLiteral("Brivex.ini")), true, true},
+        {env.file(QStringLiteral("Brivex.pdb")), true, false},
+        {env.file(QStringLiteral("Termine.ini")), true, true},
+        {config + QStringLiteral("Brivex 1.4.ini"), true, true},
+        {config + QStringLiteral("icons.cache"), false, true},
+        {env.file(QStringLiteral("Brivex.pdb")), true, false, true},
+        {env.file(QStringLiteral("Termine.ini")), true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + (c.device ? " (device)" : ""));
+        ASSERT_EQ(run(0).exitCode, 0);
+        QFile::remove(c.path);
+        if (c.device)
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), c.path));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(c.path).constData(), 0600), 0);
+        const Outcome o = run(0);
+        EXPECT_EQ(o.exitCode, 0) << o.out.toStdString();
+        const QStringList boxes =
+            o.out.split(u'\n').filter(QRegularExpression(QStringLiteral("^box ")));
+        EXPECT_EQ(boxes.join(u'\n').contains(QFileInfo(c.path).fileName()), c.named)
+            << o.out.toStdString();
+        EXPECT_EQ(QFileInfo(c.path).isFile(), c.recreated);
+        EXPECT_FALSE(QFileInfo(c.path).exists() && !QFileInfo(c.path).isFile());
+        // And the start after it says nothing more.
+        const Outcome next = run(0);
+        EXPECT_EQ(next.exitCode, 0);
+        EXPECT_FALSE(next.out.contains(QStringLiteral("box "))) << next.out.toStdString();
+        // The entry moved aside goes before the next case.
+        const QFileInfoList entries =
+            QDir(QFileInfo(c.path).path()).entryInfoList(QDir::System | QDir::Files | QDir::Hidden);
+        for (const QFileInfo &e : entries)
+            if ((e.exists() && !e.isFile() && !e.isDir()) || e.isSymLink())
+                QFile::remove(e.filePath());
+    }
+}
+
+// The program's writes replace what stands at their own paths: a data file
+// or the icon cache that is a link to a file elsewhere becomes a file of its
+// own, and the file the link named is never written.
+TEST_F(KillTest, AWriteReplacesALinkAndNeverWritesThroughIt) {
+    ASSERT_EQ(run(0).exitCode, 0);
+    const QString elsewhere = env.temp() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere);
+    const QStringList linked = {env.file(QStringLiteral("Tandrel.ini")),
+                                env.file(QStringLiteral("Termine.ini")),
+                                env.config() + QStringLiteral("/Brivex/icons.cache")};
+    for (int i = 0; i < linked.size(); ++i) {
+        const QString target = elsewhere + QStringLiteral("/target%1").arg(i);
+        // The target holds what the program would read, with LF line ends,
+        // which a write changes; the cache a damaged one, which is drawn anew.
+        QByteArray content = readBytes(linked[i]).replace("\r\n", "\n");
+        if (i == 1)
+            content = "[Termine]\n0=01.01.2999   10:00       Schild abholen\n";
+        if (i == 2)
+            content = "kaputt";
+        writeBytes(target, content);
+        QFile::remove(linked[i]);
+        ASSERT_TRUE(QFile::link(target, linked[i]));
+    }
+    QMap<QString, QByteArray> before;
+    for (int i = 0; i < linked.size(); ++i)
+        before.insert(linked[i], readBytes(elsewhere + QStringLiteral("/target%1").arg(i)));
+    const Outcome o = run(0);
+    ASSERT_EQ(o.exitCode, 0) << o.out.toStdString();
+    for (int i = 0; i < linked.size(); ++i) {
+        SCOPED_TRACE(linked[i].toStdString());
+        EXPECT_EQ(readBytes(elsewhere + QStringLiteral("/target%1").arg(i)), before[linked[i]]);
+        EXPECT_FALSE(QFileInfo(linked[i]).isSymLink());
+        EXPECT_TRUE(QFileInfo(linked[i]).isFile());
+    }
+}
+
+// Two copies on one program folder would each write back what they read at
+// their start over the other's changes. A second copy started while the
+// first runs says that Brivex is already running, writes nothing and ends;
+// once the first has died (killed, its lock never let go by hand) the next
+// start takes the folder over.
+TEST_F(KillTest, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
+    ASSERT_EQ(run(0).exitCode, 0);
+    QProcess first;
+    prepare(first);
+    first.start(QStringLiteral(KILL_HELPER_EXE), {QStringLiteral("hold")});
+    ASSERT_TRUE(first.waitForStarted());
+    QByteArray said;
+    while (!said.contains("started") && first.waitForReadyRead(30000))
+        said += first.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("started")) << said.constData();
+    const QMap<QString, QByteArray> before = snapshot();
+
+    const Outcome second = run(0);
+    EXPECT_EQ(second.exitCode, 2) << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains(
+        QStringLiteral("box Brivex läuft bereits mit dem Programmordner \"%1\"").arg(env.home())))
+        << second.out.toStdString();
+    EXPECT_EQ(snapshot(), before);
+
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished());
+    const Outcome after = run(0);
+    EXPECT_EQ(after.exitCode, 0) << after.out.toStdString();
+    EXPECT_FALSE(after.out.contains(QStringLiteral("läuft bereits")));
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <sys/mount.h>
 
 using namespace brivex;
 using namespace brivex::test;
@@ -393,7 +394,8 @@ TEST_F(LifecycleTest, UnwritableProgramFolderIsToldOnce) {
 TEST_F(LifecycleTest, RepairPromptNoEndsWithoutWriting) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(exitProgram());
-    DeleteSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("Beeper"));
+    SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("Beeper"),
+                QStringLiteral("vielleicht"));
     const QByteArray storeBytes = readBytes(userStorePath(settings::appTitle()));
     dlg::resetSeams();
     dlg::scriptAnswer(dlg::No);
@@ -635,6 +637,133 @@ TEST_F(LifecycleTest, CloseAfterTheProgramEndedWritesNothing) {
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_EQ(readBytes(sf()), settingsBytes);
     EXPECT_EQ(readBytes(userStorePath(settings::appTitle())), storeBytes);
+}
+
+// A per-user store that cannot be written (its folder below a file, on a
+// read-only or a full disk): every start says so once, naming the folder,
+// and a value the store lacks reads as its default (no "Typen
+// unverträglich"); what the run wrote reads back while it runs.
+TEST_F(LifecycleTest, AStoreThatCannotBeWrittenIsToldOnceNamingItsFolder) {
+    struct Case {
+        const char *name;
+        const char *mountOptions; // nullptr: the folder lies below a file
+        bool fill;
+    };
+    const Case cases[] = {{"below a file", nullptr, false},
+                          {"read-only", "ro,size=64k", false},
+                          {"full", "size=64k", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = env.config() + QLatin1Char('/') + QString::fromLatin1(c.name);
+        QString configHome = root;
+        const QString folder = root + QStringLiteral("/Brivex");
+        if (!c.mountOptions) {
+            writeBytes(root, "x");
+            configHome = root + QStringLiteral("/unter");
+        } else {
+            QDir().mkpath(folder);
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                        c.mountOptions) != 0)
+                continue; // no mounts on this machine
+            if (c.fill) {
+                QFile filler(folder + QStringLiteral("/filler"));
+                ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+                const QByteArray block(512, 'x');
+                while (filler.write(block) == block.size()) {
+                }
+            }
+        }
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+        for (int run = 0; run < 2; ++run) {
+            // Each run a new process: told anew.
+            resetStoreWriteFailure();
+            dlg::resetSeams();
+            g_ended = 0;
+            ASSERT_TRUE(start());
+            SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("Kunde"),
+                        QStringLiteral("Meier"));
+            EXPECT_EQ(
+                GetSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("Kunde")),
+                QStringLiteral("Meier"));
+            ASSERT_TRUE(exitProgram());
+            int told = 0;
+            for (const dlg::ShownBox &b : dlg::shownBoxes()) {
+                EXPECT_FALSE(b.prompt.contains(QStringLiteral("Typen unverträglich")));
+                if (b.prompt.contains(QStringLiteral("\"%1\" nicht gespeichert")
+                                          .arg(QDir::toNativeSeparators(QDir::cleanPath(
+                                              configHome + QStringLiteral("/Brivex"))))))
+                    ++told;
+            }
+            EXPECT_EQ(told, 1) << run;
+            EXPECT_EQ(dlg::shownBoxes().size(), 1u) << run;
+        }
+        if (c.mountOptions)
+            ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    }
+}
+
+// Remarks of Brivex.ini that have no value of their own (more remarks than
+// values, a value section cut by a damaged line, a NUL among the values) are
+// all still in the file after a start and an exit, and the rows keep theirs.
+TEST_F(LifecycleTest, EveryRemarkThatWasReadIsWrittenBackAtExit) {
+    struct Case {
+        const char *name;
+        QByteArray values;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"more remarks", "5 %\r\n", {"5 % -> Montage"}},
+        {"damaged section", "5 %\r\n[7 %\r\n", {"5 % -> Montage"}},
+        {"NUL line", QByteArray("5 %\r\n\0\r\n7 %\r\n", 13), {"5 % -> Montage", "7 % -> Anfahrt"}},
+        {"NUL inside", QByteArray("5 %\0\r\n7 %\r\n", 11), {"5 % -> Montage", "7 % -> Anfahrt"}},
+    };
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(exitProgram());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(af(), "[Einstellungen]\r\nIndexp1=1\r\nIndexp2=1\r\n[Rabatte]\r\n" + c.values +
+                             "[RabatteTip]\r\nMontage\r\nAnfahrt\r\nNacht\r\n");
+        dlg::resetSeams();
+        g_ended = 0;
+        ASSERT_TRUE(start());
+        QStringList rows;
+        for (int i = 1; i < state::SurchargeTable.count; ++i)
+            rows << state::SurchargeTable.values[size_t(i)] + QStringLiteral(" -> ") +
+                        state::SurchargeTable.remarks[size_t(i)];
+        EXPECT_EQ(rows, c.rows);
+        ASSERT_TRUE(exitProgram());
+        const QStringList remarks = ini::readSection(af(), QStringLiteral("RabatteTip"));
+        for (const char *r : {"Montage", "Anfahrt", "Nacht"})
+            EXPECT_TRUE(remarks.contains(QString::fromLatin1(r)))
+                << r << " " << remarks.join(u'|').toStdString();
+        // And the next start reads the same rows again.
+        g_ended = 0;
+        ASSERT_TRUE(start());
+        EXPECT_EQ(state::SurchargeTable.count, c.rows.size() + 1);
+        ASSERT_TRUE(exitProgram());
+        EXPECT_EQ(ini::readSection(af(), QStringLiteral("RabatteTip")), remarks);
+    }
+}
+
+// A second copy of the planner's sections (an old file pasted below) stays
+// byte for byte through the start's rewrite of the lists and the exit.
+TEST_F(LifecycleTest, SecondCopyOfAnAppointmentSectionStaysThroughStartAndExit) {
+    const QString future =
+        brivex::clock::now().addDays(2).toString(QStringLiteral("dd.MM.yyyy   HH:mm"));
+    const QByteArray second = "[termine]\r\n0=01.01.2001   10:00       alte Kopie\r\n"
+                              "[TermineAlt]\r\n0=02.02.2002   10:00       alt\r\n";
+    writeBytes(frmTermine::appointmentsFile(), "[Termine]\r\n1=" + future.toLatin1() +
+                                                   "       B\r\n0=" + future.toLatin1() +
+                                                   "       A\r\n[TermineAlt]\r\n" + second);
+    for (int run = 0; run < 2; ++run) {
+        g_ended = 0;
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(exitProgram());
+        const QByteArray file = readBytes(frmTermine::appointmentsFile());
+        EXPECT_TRUE(file.endsWith(second)) << file.constData();
+        EXPECT_TRUE(file.startsWith("[Termine]\r\n0=" + future.toLatin1() + "       A\r\n1="))
+            << file.constData();
+    }
 }
 
 TEST_F(LifecycleTest, PlannerWithCurrentAppointmentsStartsTheReminderTimer) {

@@ -149,8 +149,10 @@ TEST_F(SettingsTest, DamagedValuesGiveTheRunTimeErrors) {
         {"S", "TVorn", "1x", err::TypeMismatch},
         {"A", "Indexp2", "501", err::IndexOutOfRange},
         {"A", "IndexP1", "x", err::TypeMismatch},
-        {"P", "WinState", nullptr, err::TypeMismatch},
-        {"P", "Beeper", nullptr, err::TypeMismatch},
+        // A missing store value reads as its default, a damaged one is an error.
+        {"P", "WinState", nullptr, 0},
+        {"P", "Beeper", nullptr, 0},
+        {"P", "WinState", "", err::TypeMismatch},
         {"P", "Beeper", "1", err::TypeMismatch},
         {"P", "WinState", "70000", err::Overflow},
         {"S", "Mwst", " 19 ", 0},

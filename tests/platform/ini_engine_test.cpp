@@ -314,11 +314,16 @@ TEST_F(IniEngine, SecondCopyOfASectionStaysAsItIs) {
     EXPECT_EQ(readBytes(path), "[Rabatte]\r\nneu\r\n[Andere]\r\nk=v\r\n" + second);
     ASSERT_TRUE(ini::writeString(path, QStringLiteral("RABATTE"), QStringLiteral("k"),
                                  QStringLiteral("1")));
+    // Deleted, the first copy keeps its header, so the second is not read in
+    // its place (at this start or the next) and stays byte for byte.
     ASSERT_TRUE(ini::deleteSection(path, QStringLiteral("Rabatte")));
-    EXPECT_EQ(readBytes(path), "[Andere]\r\nk=v\r\n" + second);
-    // Now the former second copy is the first.
-    EXPECT_EQ(ini::readSection(path, QStringLiteral("Rabatte")),
-              QStringList{QStringLiteral("zweite Kopie")});
+    EXPECT_EQ(readBytes(path), "[Rabatte]\r\n[Andere]\r\nk=v\r\n" + second);
+    EXPECT_TRUE(ini::readSection(path, QStringLiteral("Rabatte")).isEmpty());
+    ASSERT_TRUE(ini::writeSectionLines(path, QStringLiteral("Rabatte"), {QStringLiteral("neu")}));
+    EXPECT_EQ(readBytes(path), "[Rabatte]\r\nneu\r\n[Andere]\r\nk=v\r\n" + second);
+    // A section of one copy goes whole.
+    ASSERT_TRUE(ini::deleteSection(path, QStringLiteral("Andere")));
+    EXPECT_EQ(readBytes(path), "[Rabatte]\r\nneu\r\n" + second);
 }
 
 TEST_F(IniEngine, LinesAWindowsInstallationCouldWriteReadAsThemselves) {

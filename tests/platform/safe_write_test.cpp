@@ -18,6 +18,7 @@
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace brivex;
 using namespace brivex::test;
@@ -166,6 +167,35 @@ TEST_F(FullDiskTest, FailureTextNamesTheFileAndTheCause) {
     EXPECT_TRUE(error.contains(QStringLiteral("Ordner"))) << error.toStdString();
     EXPECT_FALSE(writeFileSafely(file("fehlt/Brivex.ini"), "x", &error));
     EXPECT_TRUE(error.contains(QStringLiteral("nicht vorhanden"))) << error.toStdString();
+}
+
+// A write replaces what stands at its own path: a link there (to a file
+// elsewhere, to a device, to nothing) becomes the new file, and what it
+// pointed to is left as it was.
+TEST_F(FullDiskTest, AWriteReplacesALinkNotItsTarget) {
+    QDir().mkpath(dir);
+    const QString elsewhere = env.temp() + QStringLiteral("/fremd.rtf");
+    writeBytes(elsewhere, "fremd");
+    const QString targets[] = {elsewhere, QStringLiteral("/dev/null"),
+                               env.temp() + QStringLiteral("/fehlt.rtf")};
+    for (const QString &target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const QString path = file("Brief.rtf");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(target, path));
+        QString error;
+        ASSERT_TRUE(writeFileSafely(path, "neu", &error)) << error.toStdString();
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(readBytes(path), "neu");
+    }
+    EXPECT_EQ(readBytes(elsewhere), "fremd");
+    EXPECT_FALSE(QFileInfo::exists(env.temp() + QStringLiteral("/fehlt.rtf")));
+    // A pipe at the path is refused, with the cause named.
+    const QString pipe = file("Termine.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString error;
+    EXPECT_FALSE(writeFileSafely(pipe, "x", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("keine gewöhnliche Datei"))) << error.toStdString();
 }
 
 // Every write is one replacement, and the replaced file keeps its

@@ -19,5 +19,12 @@ add_executable(rtf_corpus_replay fuzz/rtf_replay_main.cpp fuzz/rtf_reader_target
 target_link_libraries(rtf_corpus_replay PRIVATE brivex_core)
 add_test(NAME rtf_corpus_replay COMMAND rtf_corpus_replay
   ${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader ${CMAKE_SOURCE_DIR}/tests/fixtures/rtf)
+# The same for the INI engine's and the data files' fuzz targets.
+foreach(target ini_engine data_files)
+  add_executable(${target}_corpus_replay fuzz/rtf_replay_main.cpp fuzz/${target}_target.cpp)
+  target_link_libraries(${target}_corpus_replay PRIVATE brivex_core)
+  add_test(NAME ${target}_corpus_replay COMMAND ${target}_corpus_replay
+    ${CMAKE_SOURCE_DIR}/fuzz/corpus/${target})
+endforeach()
 brivex_test(test_early_start tests/platform/early_start_test.cpp)
 brivex_core_test(test_program_folder tests/platform/program_folder_test.cpp)

@@ -282,6 +282,28 @@ TEST_F(FrmDataTest, APartlyReadListIsSavedOnlyWithConsent) {
     EXPECT_EQ(saved.list.names, QStringList{"c"});
 }
 
+// A file that holds a list's sections twice (an old copy pasted below): OK
+// rewrites the first copy where it stands, and the second stays byte for
+// byte, also at the next OK.
+TEST_F(FrmDataTest, OkLeavesASecondCopyOfTheSectionsAsItIs) {
+    const QByteArray second = ansi(QStringLiteral("[versalien]\r\n0=Alt\r\n\r\n[PREISE]\r\n"
+                                                  "0=9.99 EUR\r\n; Kopie\r\n"));
+    writeBytes(path, readBytes(path) + "[Folien]\r\n0=Folie\r\n" + second);
+    for (const char *name : {"200 mm", "250 mm"}) {
+        open();
+        type(QString::fromUtf8(name), QStringLiteral("3"));
+        QTest::mouseClick(cmdAdd, Qt::LeftButton);
+        QTest::mouseClick(Command2, Qt::LeftButton);
+        ASSERT_EQ(win->result(), QDialog::Accepted);
+        const QByteArray file = readBytes(path);
+        EXPECT_TRUE(file.endsWith("[Folien]\r\n0=Folie\r\n" + second)) << file.constData();
+        EXPECT_TRUE(file.startsWith("[Versalien]\r\n0=50 mm\r\n")) << file.constData();
+        EXPECT_EQ(file.count("[Versalien]"), 1) << file.constData();
+    }
+    EXPECT_EQ(ReadPriceList(HeightPriceList).list.names,
+              (QStringList{"50 mm", "Höhe 100", "150 mm", "200 mm", "250 mm"}));
+}
+
 TEST_F(FrmDataTest, OkSaysSoWhenTheFileCannotBeWritten) {
     QFile::remove(path);
     ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file should be
