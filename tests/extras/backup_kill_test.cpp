@@ -117,7 +117,9 @@ class BackupKillTest : public BrivexTest {
     static QStringList extras(const QString &dir) {
         QStringList out =
             QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString &name : kSet + QStringList{QStringLiteral("Error.log")})
+        // The log and the running copy's lock belong to the program folder.
+        for (const QString &name :
+             kSet + QStringList{QStringLiteral("Error.log"), QStringLiteral("Brivex.lock")})
             out.removeAll(name);
         return out;
     }

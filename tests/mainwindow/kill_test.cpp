@@ -171,7 +171,7 @@ TEST_F(KillTest, APipeInPlaceOfAFileNeverBlocksTheStart) {
         {env.file(QStringLiteral("Brivex.pdb")), true, false},
         {env.file(QStringLiteral("Termine.ini")), true, true},
         {config + QStringLiteral("Brivex 1.4.ini"), true, true},
-        {config + QStringLiteral("icons.cache"), false, true},
+        {env.cache() + QStringLiteral("/brivex/icons.cache"), false, true},
         {env.file(QStringLiteral("Brivex.pdb")), true, false, true},
         {env.file(QStringLiteral("Termine.ini")), true, true, true},
     };
@@ -213,7 +213,7 @@ TEST_F(KillTest, AWriteReplacesALinkAndNeverWritesThroughIt) {
     QDir().mkpath(elsewhere);
     const QStringList linked = {env.file(QStringLiteral("Tandrel.ini")),
                                 env.file(QStringLiteral("Termine.ini")),
-                                env.config() + QStringLiteral("/Brivex/icons.cache")};
+                                env.cache() + QStringLiteral("/brivex/icons.cache")};
     for (int i = 0; i < linked.size(); ++i) {
         const QString target = elsewhere + QStringLiteral("/target%1").arg(i);
         // The target holds what the program would read, with LF line ends,

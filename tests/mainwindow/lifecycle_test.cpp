@@ -36,8 +36,11 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 #include <memory>
 #include <sys/mount.h>
+#include <utility>
 
 using namespace brivex;
 using namespace brivex::test;
@@ -162,22 +165,48 @@ TEST_F(LifecycleTest, StageOneShowsTheSplashAndKeepsTheMainWindowHidden) {
 
 TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
     // The idle time before the tick prepares stage two; until the tick the
-    // user sees the splash alone and nothing of stage two has happened.
+    // user sees the splash alone and nothing of stage two has happened. What
+    // the user sees is taken as the tick arrives, before stage two runs (a
+    // filter on the timer sees its event first), so a slow machine cannot
+    // make the look come too late.
     main = std::make_unique<frmMain>();
     ASSERT_TRUE(main->StartUp());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->tmrLoad->remainingTime() < 40; }, 1000));
     ASSERT_TRUE(main->tmrLoad->isActive());
-    EXPECT_FALSE(main->StartupDone);
-    EXPECT_FALSE(main->isVisible());
-    ASSERT_NE(main->Splash, nullptr);
-    EXPECT_TRUE(main->Splash->isVisible());
-    EXPECT_EQ(main->Splash->Label1()->text(), "Initialisiere ...");
-    EXPECT_EQ(main->Splash->ProgressBar1()->storedPercent(), 0);
-    EXPECT_EQ(main->cboFontSelect->ListCount(), 0);
-    EXPECT_FALSE(frmTermine::isLoaded());
+    struct AtTick : QObject {
+        std::function<void()> look;
+        bool eventFilter(QObject *, QEvent *e) override {
+            if (e->type() == QEvent::Timer && look)
+                std::exchange(look, nullptr)();
+            return false;
+        }
+    } atTick;
+    bool seen = false, done = true, visible = true, splash = false, planner = true;
+    QString caption;
+    int percent = -1, fonts = -1;
+    atTick.look = [&] {
+        seen = true;
+        done = main->StartupDone;
+        visible = main->isVisible();
+        splash = main->Splash && main->Splash->isVisible();
+        caption = main->Splash ? main->Splash->Label1()->text() : QString();
+        percent = main->Splash ? main->Splash->ProgressBar1()->storedPercent() : -1;
+        fonts = main->cboFontSelect->ListCount();
+        planner = frmTermine::isLoaded();
+    };
+    main->tmrLoad->installEventFilter(&atTick);
 
     // Stage two then runs as ever.
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->StartupDone; }, 5000));
+    main->tmrLoad->removeEventFilter(&atTick);
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(visible);
+    EXPECT_TRUE(splash);
+    EXPECT_EQ(caption, "Initialisiere ...");
+    EXPECT_EQ(percent, 0);
+    EXPECT_EQ(fonts, 0);
+    EXPECT_FALSE(planner);
+
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->Splash, nullptr);
     EXPECT_EQ(QStringList(main->cboFontSelect->AddedItems()), installedFamilies());
