@@ -3,13 +3,11 @@
 // section is missing, and the next start goes through with nothing left over.
 #include "TestEnv.h"
 #include "platform/IniFile.h"
+#include "support/KillRun.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
 
 using namespace brivex;
 using namespace brivex::test;
@@ -19,23 +17,10 @@ namespace {
 const QStringList kDataFiles = {QStringLiteral("Tandrel.ini"), QStringLiteral("Brivex.ini"),
                                 QStringLiteral("Termine.ini")};
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-};
-
 class KillTest : public BrivexTest {
   protected:
-    Outcome run(int killAfter) {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("BRIVEX_HOME"), env.home());
-        e.insert(QStringLiteral("XDG_CONFIG_HOME"), env.config());
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(e);
-        p.start(QStringLiteral(KILL_HELPER_EXE), {QString::number(killAfter)});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput())};
+    HelperOutcome run(int killAfter) {
+        return runHelper(QStringLiteral(KILL_HELPER_EXE), {QString::number(killAfter)}, env);
     }
     // Every file below both folders, by relative path.
     QMap<QString, QByteArray> snapshot() const {
@@ -84,12 +69,10 @@ TEST_F(KillTest, EveryFileIsOldOrNewAfterAKillAtAnyReplacement) {
     const QMap<QString, QByteArray> before = snapshot();
 
     // A whole start and exit gives the new files.
-    const Outcome full = run(0);
+    const HelperOutcome full = run(0);
     ASSERT_EQ(full.exitCode, 0) << full.out.toStdString();
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("count (\\d+)")).match(full.out);
-    ASSERT_TRUE(m.hasMatch()) << full.out.toStdString();
-    const int count = m.captured(1).toInt();
+    const int count = full.count();
+    ASSERT_GE(count, 0) << full.out.toStdString();
     // One replacement per file and change: the planner's list at the start
     // (its line ends change), then at the exit the two settings files; the
     // planner's list is the same at the exit and stays as it is.
@@ -102,7 +85,7 @@ TEST_F(KillTest, EveryFileIsOldOrNewAfterAKillAtAnyReplacement) {
 
     for (int k = 1; k <= count; ++k) {
         restore(before);
-        const Outcome killed = run(k);
+        const HelperOutcome killed = run(k);
         EXPECT_EQ(killed.exitCode, 9) << k;
         for (const QString &name : kDataFiles) {
             const QByteArray now = readBytes(env.file(name));
@@ -113,7 +96,7 @@ TEST_F(KillTest, EveryFileIsOldOrNewAfterAKillAtAnyReplacement) {
                 << name.toStdString() << " after kill " << k;
         }
         // The next start and exit go through and end with the new files.
-        const Outcome next = run(0);
+        const HelperOutcome next = run(0);
         EXPECT_EQ(next.exitCode, 0) << k;
         for (const QString &name : kDataFiles)
             EXPECT_EQ(sections(readBytes(env.file(name))), sections(after[name]))
