@@ -128,9 +128,7 @@ bool UndoStore::openList(const QString &folder) {
             stem + QString::number(QRandomGenerator::system()->generate64(), 16) + kListSuffix;
         // Never through a link, never a file that is there already, for the
         // user only from the start.
-        const int fd =
-            ::open(QFile::encodeName(path).constData(),
-                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        const int fd = createUserOnlyFile(path);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -341,8 +339,8 @@ int UndoStore::removeLeftovers(const QString &folder) {
                 const QString path = QFile::decodeName(list.readLine().trimmed());
                 const QFileInfo info(path);
                 if (path.isEmpty() || !isSnapshotName(info.fileName()) ||
-                    info.absolutePath() != listInfo.absolutePath() || info.isSymLink() ||
-                    !info.isFile() || !ownedByUser(info))
+                    info.absolutePath() != listInfo.absolutePath() || !isPlainFile(path) ||
+                    !ownedByUser(info))
                     continue;
                 if (QFile::remove(path))
                     ++removed;

@@ -14,7 +14,6 @@ namespace brivex::appointments {
 
 namespace {
 
-const QString kMomentFormat = QStringLiteral("dd.MM.yyyy   HH:mm");
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 const QString kSevenBlanks = QStringLiteral("       ");
 

@@ -97,10 +97,6 @@ AppError writeError(const QString &path, int e) {
     return AppError(writeErrorNumber(e), writeFailureText(path, e));
 }
 
-std::filesystem::path fsPath(const QString &p) {
-    return std::filesystem::path(QFile::encodeName(p).toStdString());
-}
-
 // The entry at path itself, a link not followed.
 std::filesystem::file_status entryStatus(const QString &path) {
     std::error_code ec;
@@ -159,8 +155,7 @@ void stage(const QString &to, const QByteArray &bytes) {
     // Unbuffered, so a failed write is seen here and not lost in a buffer.
     // The copy is the user's only while it is written; it gets the mode it is
     // to have (the old file's, or a new file's) just before it is renamed.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
-                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (!createUserOnlyFile(out)) {
         const int e = errno ? errno : EACCES;
         const int number =
             writeErrorNumber(e) == err::PathNotFound ? err::PathNotFound : err::PermissionDenied;
@@ -187,9 +182,8 @@ void stage(const QString &to, const QByteArray &bytes) {
     out.close();
     if (QFileInfo(staged).size() != bytes.size())
         fail(ENOSPC);
-    QFile::setPermissions(staged, std::filesystem::is_regular_file(entryStatus(to))
-                                      ? QFileInfo(to).permissions()
-                                      : newFilePermissions());
+    QFile::setPermissions(staged,
+                          isPlainFile(to) ? QFileInfo(to).permissions() : newFilePermissions());
     reportReplacement(staged);
 }
 
@@ -205,7 +199,7 @@ void putInPlace(const QString &to) {
 
 // True when the target's path holds exactly bytes as a file of its own.
 bool holds(const QString &to, const QByteArray &bytes) {
-    if (!std::filesystem::is_regular_file(entryStatus(to)))
+    if (!isPlainFile(to))
         return false;
     QFile in(to);
     return in.open(QIODevice::ReadOnly) && in.readAll() == bytes;

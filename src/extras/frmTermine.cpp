@@ -215,10 +215,8 @@ void frmTermine::buildControls() {
     Jahre = combo("Jahre", "Jahr", 3435, 735);
     // The caption above the fields, a word over each field: each word is the
     // label that names its field for screen readers.
-    for (auto [field, caption] :
-         {std::pair{Stunden, "Stunde"}, std::pair{Minuten, "Minute"}, std::pair{Tage, "Tag"},
-          std::pair{Monate, "Monat"}, std::pair{Jahre, "Jahr"}}) {
-        QLabel *word = label(frame, QString::fromUtf8(caption), 0, 240, 0, 255);
+    for (QComboBox *field : {Stunden, Minuten, Tage, Monate, Jahre}) {
+        QLabel *word = label(frame, field->accessibleName(), 0, 240, 0, 255);
         word->setGeometry(field->x(), word->y(), field->width(), word->height());
         word->setBuddy(field);
     }

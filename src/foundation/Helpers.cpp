@@ -1,14 +1,13 @@
 #include "foundation/Helpers.h"
 
 #include "foundation/ErrorHandling.h"
+#include "platform/SafeWrite.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brivex {
@@ -56,9 +55,7 @@ bool CreateTempFileName(QString &name) {
         const QString path = folder + QStringLiteral("bb") +
                              QString::number(unique, 16).toUpper().rightJustified(4, u'0') +
                              QStringLiteral(".tmp");
-        const QByteArray native = QFile::encodeName(path);
-        const int fd =
-            ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        const int fd = createUserOnlyFile(path);
         if (fd >= 0) {
             ::close(fd);
             name = path;

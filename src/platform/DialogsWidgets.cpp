@@ -18,12 +18,8 @@ QString displayText(QString s) {
     return s;
 }
 
-int showMsgBox(const QString &prompt, int style, const QString &title) {
-    const int buttons = style & 7;
-    QMessageBox box(QApplication::activeWindow());
-    // A box shown while no other window is up (a prompt of the start, under
-    // its splash) must not end the program when it closes.
-    box.setAttribute(Qt::WA_QuitOnClose, false);
+// The text, the title ("Brivex" when none is given) and the icon of style.
+void setUpBox(QMessageBox &box, const QString &prompt, int style, const QString &title) {
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(prompt));
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Brivex") : title);
@@ -43,6 +39,15 @@ int showMsgBox(const QString &prompt, int style, const QString &title) {
     default:
         break;
     }
+}
+
+int showMsgBox(const QString &prompt, int style, const QString &title) {
+    const int buttons = style & 7;
+    QMessageBox box(QApplication::activeWindow());
+    // A box shown while no other window is up (a prompt of the start, under
+    // its splash) must not end the program when it closes.
+    box.setAttribute(Qt::WA_QuitOnClose, false);
+    setUpBox(box, prompt, style, title);
     struct B {
         QMessageBox::StandardButton sb;
         int answer;
@@ -98,22 +103,7 @@ void showNotice(const QString &prompt, int style, const QString &title) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->setWindowModality(Qt::NonModal);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(displayText(prompt));
-    box->setWindowTitle(title.isEmpty() ? QStringLiteral("Brivex") : title);
-    switch (style & 0x70) {
-    case Critical:
-        box->setIcon(QMessageBox::Critical);
-        break;
-    case Exclamation:
-        box->setIcon(QMessageBox::Warning);
-        break;
-    case Information:
-        box->setIcon(QMessageBox::Information);
-        break;
-    default:
-        break;
-    }
+    setUpBox(*box, prompt, style, title);
     box->addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box->show();
 }

@@ -13,6 +13,13 @@ QString ensure(const QString &path) {
     QDir().mkpath(path);
     return QDir::cleanPath(path);
 }
+// name in a per-user base folder: the one its XDG variable names (value, ""
+// when unset), else its default below the home folder.
+QString inBaseFolder(const QString &value, const char *homeDefault, const char *name) {
+    const QString base = value.isEmpty() ? QDir::homePath() + QLatin1String(homeDefault) : value;
+    return QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(name));
+}
+
 } // namespace
 
 QString programFolder() {
@@ -31,9 +38,7 @@ QString programFolderFrom(const QString &brivexHome, const QString &exeDir,
     // alone, writable or not.
     if (!exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/brivex.portable")).isFile())
         return QDir::cleanPath(exeDir);
-    const QString data =
-        xdgDataHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : xdgDataHome;
-    return QDir::cleanPath(data + QStringLiteral("/Brivex"));
+    return inBaseFolder(xdgDataHome, "/.local/share", "Brivex");
 }
 
 QString userDataFolder() {
@@ -67,19 +72,13 @@ QString resourceFolder() {
 }
 
 QString userCacheFolderPath() {
-    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cache.isEmpty())
-        cache = QDir::homePath() + QStringLiteral("/.cache");
-    return QDir::cleanPath(cache + QStringLiteral("/brivex"));
+    return inBaseFolder(qEnvironmentVariable("XDG_CACHE_HOME"), "/.cache", "brivex");
 }
 
 QString userConfigFolder() { return ensure(userConfigFolderPath()); }
 
 QString userConfigFolderPath() {
-    QString cfg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (cfg.isEmpty())
-        cfg = QDir::homePath() + QStringLiteral("/.config");
-    return QDir::cleanPath(cfg + QStringLiteral("/Brivex"));
+    return inBaseFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), "/.config", "Brivex");
 }
 
 QString tempFolder() {

@@ -15,6 +15,8 @@
 #include <system_error>
 
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -43,6 +45,8 @@ QString temporaryName(const QString &path) {
     return name;
 }
 
+} // namespace
+
 std::filesystem::path fsPath(const QString &p) {
 #if defined(Q_OS_WIN)
     return std::filesystem::path(p.toStdWString());
@@ -51,7 +55,26 @@ std::filesystem::path fsPath(const QString &p) {
 #endif
 }
 
-} // namespace
+bool isPlainFile(const QString &path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(fsPath(path), ec));
+}
+
+int createUserOnlyFile(const QString &path) {
+#if defined(Q_OS_UNIX)
+    return ::open(QFile::encodeName(path).constData(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+#else
+    (void)path;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+bool createUserOnlyFile(QFile &file) {
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 QString writeFailureText(const QString &path, int e) {
     QString cause;
@@ -153,8 +176,7 @@ int replaceFile(const QString &pathIn, const QByteArray &bytes) {
         // Unbuffered: a failed write is seen here, not lost in a buffer. For
         // the user only from the first byte; the mode the file is to have is
         // set once it is complete.
-        opened = tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        opened = createUserOnlyFile(tmp);
         openErrno = errno;
         if (!opened && openErrno != EEXIST)
             break;

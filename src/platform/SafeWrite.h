@@ -9,7 +9,10 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <filesystem>
 #include <functional>
+
+class QFile;
 
 namespace brivex {
 
@@ -48,5 +51,19 @@ void reportReplacement(const QString &path);
 // allows. A temporary is the user's only while it is written and gets these
 // (or the replaced file's) just before it is renamed into place.
 QFileDevice::Permissions newFilePermissions();
+
+// The path as the std::filesystem calls take it.
+std::filesystem::path fsPath(const QString &path);
+// True when path is a regular file of its own: not a link (not even one to a
+// file), not a folder, not missing.
+bool isPlainFile(const QString &path);
+
+// A file made anew, the user's only from the start: never over an entry that
+// is there already, never through a link. The descriptor open for writing,
+// or -1 with errno set.
+int createUserOnlyFile(const QString &path);
+// The same for file (its name the path), opened unbuffered for writing;
+// false with errno set.
+bool createUserOnlyFile(QFile &file);
 
 } // namespace brivex

@@ -3,6 +3,7 @@
 // character, text from the input method and auto-repeat, the toggles, the
 // right-button menu, the size box, the font label and the focus detour.
 #include "EditorWindow.h"
+#include "TestEnv.h"
 #include "editor/frmFontDialog.h"
 #include "editor/frmPics.h"
 #include "foundation/ctlAutoCompleteCombo.h"
@@ -22,10 +23,6 @@
 #include <QTimer>
 
 using namespace brivex;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 

@@ -1,4 +1,5 @@
 // The line sorter without windows: split, sort order, join, blank lines.
+#include "TestEnv.h"
 #include "editor/LineSorter.h"
 
 #include <QStringList>
@@ -6,10 +7,6 @@
 
 using namespace brivex;
 using namespace brivex::sorter;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 

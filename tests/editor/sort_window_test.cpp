@@ -23,10 +23,6 @@
 
 using namespace brivex;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
 
 class SortWindow : public test::DocumentCommandTest {

@@ -6,8 +6,6 @@
 
 #include <QFile>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace brivex {
 namespace {
 

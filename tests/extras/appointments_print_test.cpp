@@ -12,6 +12,7 @@
 #include "support/CupsQueue.h"
 #include "support/MainWindowTest.h"
 #include "support/PdfTools.h"
+#include "support/RealModals.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -185,7 +186,6 @@ class PlannerPrintLoops : public test::MainWindowTest {
                          "[Termine]\r\n0=16.12.2026   11:30       Schild\r\n");
         createMain();
         showMain();
-        test::runModalsForReal();
         g_warnings.clear();
         m_old = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext &, const QString &m) { g_warnings << m; });
@@ -200,19 +200,32 @@ class PlannerPrintLoops : public test::MainWindowTest {
 
 TEST_F(PlannerPrintLoops, PrintShowsThePlannerAgainAndItsOkStartsTheReminders) {
     bool hiddenForPrint = false, shownAgain = false, timerWhileShown = true;
-    test::whenModal<frmTermine>([&](frmTermine &planner) {
-        test::whenModal<frmPrintTermine>([&](frmPrintTermine &print) {
-            hiddenForPrint = !planner.isVisible();
-            test::whenModal<frmTermine>([&](frmTermine &again) {
-                shownAgain = &again == &planner && again.isVisible();
-                timerWhileShown = again.Timer1()->isActive(); // F9 stopped it
-                QTest::mouseClick(again.Ende, Qt::LeftButton);
-            });
-            QTest::mouseClick(print.cmdPrint, Qt::LeftButton);
+    test::RealModals modals(test::RealModals::Boxes::Recorded);
+    frmTermine *shown = nullptr;
+    modals
+        .then([&](QWidget *m) {
+            shown = qobject_cast<frmTermine *>(m);
+            ASSERT_NE(shown, nullptr) << m->metaObject()->className();
+            QTest::mouseClick(shown->Command2, Qt::LeftButton);
+        })
+        .then([&](QWidget *m) {
+            auto *print = qobject_cast<frmPrintTermine *>(m);
+            ASSERT_NE(print, nullptr) << m->metaObject()->className();
+            hiddenForPrint = shown && !shown->isVisible();
+            QTest::mouseClick(print->cmdPrint, Qt::LeftButton);
+        })
+        .then([&](QWidget *m) {
+            auto *again = qobject_cast<frmTermine *>(m);
+            ASSERT_NE(again, nullptr) << m->metaObject()->className();
+            shownAgain = again == shown && again->isVisible();
+            timerWhileShown = again->Timer1()->isActive(); // F9 stopped it
+            QTest::mouseClick(again->Ende, Qt::LeftButton);
         });
-        QTest::mouseClick(planner.Command2, Qt::LeftButton);
-    });
     QTest::keyClick(box, Qt::Key_F9);
+    modals.settle();
+    EXPECT_TRUE(modals.allAnswered());
+    EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(',').toStdString();
+    EXPECT_TRUE(modals.leftOpen().isEmpty());
     EXPECT_TRUE(hiddenForPrint);
     EXPECT_TRUE(shownAgain);
     EXPECT_FALSE(timerWhileShown);

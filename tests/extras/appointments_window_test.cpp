@@ -30,8 +30,6 @@
 #include <QTimeZone>
 #include <QTimer>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace brivex {
 namespace {
 

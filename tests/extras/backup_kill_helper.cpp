@@ -10,39 +10,23 @@
 // and a normal exit). Every message box is printed as "box <title>: <text>". The program folder and
 // the config folder come from BRIVEX_HOME and XDG_CONFIG_HOME.
 #include "extras/frmBackup.h"
-#include "mainwindow/frmMain.h"
 #include "platform/DesktopUi.h"
 #include "platform/Dialogs.h"
-#include "platform/SafeWrite.h"
+#include "support/KillHelper.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 using namespace brivex;
-
-namespace {
-void say(const QString &line) {
-    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-} // namespace
+using test::say;
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brivex"));
+    test::HelperApp app(argc, argv);
     if (argc < 4)
         return 2;
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -64,7 +48,6 @@ int main(int argc, char **argv) {
     p.beep = [] {};
     dlg::setPresenter(p);
 
-    static bool ended = false;
     frmMain::setTestScreenWidth(1024);
     if (mode == QLatin1String("start-real")) {
         // As the program itself starts: the start runs inside the event loop,
@@ -85,22 +68,14 @@ int main(int argc, char **argv) {
         });
         poll.start(20);
         QMetaObject::invokeMethod(
-            &app, [main] { main->StartUp(); }, Qt::QueuedConnection);
-        app.exec();
+            qApp, [main] { main->StartUp(); }, Qt::QueuedConnection);
+        QApplication::exec();
         say(QStringLiteral("the program ended before its window was up"));
         ::_exit(5);
     }
-    frmMain::endProgramHook() = [] { ended = true; };
     auto *main = new frmMain;
-    if (!main->StartUp())
-        return 3;
-    QElapsedTimer t;
-    t.start();
-    while (!main->StartupDone && !ended && t.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (!main->StartupDone)
-        return 4;
-    QApplication::processEvents();
+    if (const int failed = test::startMainWindow(main))
+        return 2 + failed;
     if (mode == QLatin1String("start"))
         ::_exit(0);
     if (mode == QLatin1String("exit")) {
@@ -109,12 +84,7 @@ int main(int argc, char **argv) {
     }
 
     int writes = 0;
-    setReplacementHook([&](const QString &path) {
-        ++writes;
-        say(QStringLiteral("replaced ") + path);
-        if (writes == killAfter)
-            ::_exit(9); // no clean-up of any kind
-    });
+    test::killAfterReplacement(killAfter, &writes);
     // The dialog, once its modal loop runs: the mode, the folder, the button.
     std::function<void()> drive = [&] {
         auto *d = qobject_cast<frmBackup *>(QApplication::activeModalWidget());

@@ -3,14 +3,12 @@
 // copy cut short and finishes or undoes it, says which, and the four files
 // are afterwards all of one age, never a mix of the old set and the new.
 #include "TestEnv.h"
+#include "support/KillRun.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
 
 #include <iostream>
 
@@ -23,11 +21,6 @@ const QStringList kSet = {QStringLiteral("Tandrel.ini"), QStringLiteral("Termine
                           QStringLiteral("Brivex.ini"), QStringLiteral("Brivex.pdb")};
 
 using FileSet = QMap<QString, QByteArray>;
-
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-};
 
 // The smaller set: one surcharge, one appointment, one letter height.
 void writeSmallSet(const QString &dir) {
@@ -83,17 +76,9 @@ class BackupKillTest : public BrivexTest {
             ASSERT_NE(small[name], large[name]) << name.toStdString();
     }
 
-    Outcome run(const char *mode, int killAfter = 0) {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("BRIVEX_HOME"), env.home());
-        e.insert(QStringLiteral("XDG_CONFIG_HOME"), env.config());
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(e);
-        p.start(QStringLiteral(BACKUP_KILL_HELPER_EXE),
-                {QString::fromLatin1(mode), backup, QString::number(killAfter)});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+    HelperOutcome run(const char *mode, int killAfter = 0) {
+        return runHelper(QStringLiteral(BACKUP_KILL_HELPER_EXE),
+                         {QString::fromLatin1(mode), backup, QString::number(killAfter)}, env);
     }
     static FileSet setIn(const QString &dir) {
         FileSet files;
@@ -123,11 +108,6 @@ class BackupKillTest : public BrivexTest {
             out.removeAll(name);
         return out;
     }
-    static int countOf(const Outcome &o) {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("count (\\d+)")).match(o.out);
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    }
 
     // Kills the copy after each of its writes; after each kill, next() is the
     // run that must find and finish the cut copy in target. The target's
@@ -136,11 +116,11 @@ class BackupKillTest : public BrivexTest {
                           const FileSet &newSet, const char *next, const char *what) {
         putSet(env.home(), large);
         putSet(backup, small);
-        const Outcome full = run(mode);
+        const HelperOutcome full = run(mode);
         ASSERT_EQ(full.exitCode, 0) << full.out.toStdString();
         ASSERT_EQ(setIn(target), newSet) << full.out.toStdString();
         EXPECT_TRUE(full.out.contains(QStringLiteral("Vorgang erfolgreich durchgeführt!")));
-        const int count = countOf(full);
+        const int count = full.count();
         // Each file under its temporary name, the journal, the four renames.
         ASSERT_GE(count, 9) << full.out.toStdString();
         EXPECT_EQ(full.out.count(QStringLiteral("replaced ") + target + QStringLiteral("/")), 9)
@@ -151,14 +131,14 @@ class BackupKillTest : public BrivexTest {
             SCOPED_TRACE(k);
             putSet(env.home(), large);
             putSet(backup, small);
-            const Outcome killed = run(mode, k);
+            const HelperOutcome killed = run(mode, k);
             ASSERT_EQ(killed.exitCode, 9) << killed.out.toStdString();
             const FileSet atKill = setIn(target);
             const bool pending = !extras(target).isEmpty();
             if (atKill != oldSet && atKill != newSet)
                 ++mixedAtKill;
 
-            const Outcome after = run(next);
+            const HelperOutcome after = run(next);
             ASSERT_EQ(after.exitCode, 0) << after.out.toStdString();
             const FileSet now = setIn(target);
             const bool whole = now == oldSet || now == newSet;

@@ -11,6 +11,7 @@ brivex_test(test_desk_calculator tests/extras/desk_calculator_test.cpp)
 # A backup or restore through the dialog that ends abruptly after a chosen write.
 add_executable(backup_kill_helper tests/extras/backup_kill_helper.cpp)
 target_link_libraries(backup_kill_helper PRIVATE brivex_ui)
+target_include_directories(backup_kill_helper PRIVATE tests)
 brivex_test(test_backup_kill tests/extras/backup_kill_test.cpp)
 target_compile_definitions(test_backup_kill PRIVATE
   BACKUP_KILL_HELPER_EXE="$<TARGET_FILE:backup_kill_helper>")

@@ -1,4 +1,5 @@
 // Font enumeration and the wait window.
+#include "TestEnv.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
@@ -8,8 +9,6 @@
 #include <QSet>
 #include <cstring>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace brivex;
 

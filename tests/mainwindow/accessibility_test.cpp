@@ -34,6 +34,7 @@
 
 #include <iostream>
 #include <map>
+#include <utility>
 
 namespace brivex {
 namespace {
@@ -151,6 +152,11 @@ class AccessibilityTest : public MainWindowTest {
         }
         window->hide();
     }
+    // The census of a window of type W made for it alone.
+    template <class W, class... Args> void censusOf(Args &&...args) {
+        W d(std::forward<Args>(args)...);
+        census(&d);
+    }
     std::map<QString, int> named;
     QStringList unnamed, blanks, tabless;
 };
@@ -158,34 +164,13 @@ class AccessibilityTest : public MainWindowTest {
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndIsReachedByTab) {
     showMain();
     census(w.get());
-    {
-        frmAbout d(w.get());
-        census(&d);
-    }
-    {
-        frmLizenz d(w.get());
-        census(&d);
-    }
-    {
-        frmSysInfo d(w.get());
-        census(&d);
-    }
-    {
-        frmData d(w.get());
-        census(&d);
-    }
-    {
-        frmVoll d(w.get());
-        census(&d);
-    }
-    {
-        frmOptions d(w.get());
-        census(&d);
-    }
-    {
-        frmPrint d(w.get(), w.get());
-        census(&d);
-    }
+    censusOf<frmAbout>(w.get());
+    censusOf<frmLizenz>(w.get());
+    censusOf<frmSysInfo>(w.get());
+    censusOf<frmData>(w.get());
+    censusOf<frmVoll>(w.get());
+    censusOf<frmOptions>(w.get());
+    censusOf<frmPrint>(w.get(), w.get());
     {
         std::vector<QString> lines{QStringLiteral("b"), QStringLiteral("a")};
         frmSort d(lines, w.get());
@@ -198,14 +183,8 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndIsReachedByTab) {
         frmSpell d(session, w.get());
         census(&d);
     }
-    {
-        frmFontDialog d(w.get());
-        census(&d);
-    }
-    {
-        frmAuswahlAR d(w.get());
-        census(&d);
-    }
+    censusOf<frmFontDialog>(w.get());
+    censusOf<frmAuswahlAR>(w.get());
     census(frmContainer::get());
     census(frmTermine::get());
     {
@@ -214,18 +193,9 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndIsReachedByTab) {
         frmPrintTermine d(rows, w.get());
         census(&d);
     }
-    {
-        frmMsgBox d(w.get());
-        census(&d);
-    }
-    {
-        frmCalendar d(w.get());
-        census(&d);
-    }
-    {
-        frmBackup d(w.get());
-        census(&d);
-    }
+    censusOf<frmMsgBox>(w.get());
+    censusOf<frmCalendar>(w.get());
+    censusOf<frmBackup>(w.get());
     census(frmCalc::open(w.get()));
     int total = 0;
     for (const auto &[window, count] : named) {

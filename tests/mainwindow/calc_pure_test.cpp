@@ -1,5 +1,6 @@
 // The price calculation over plain inputs: the worked example label by label
 // and the edge cases as one table.
+#include "TestEnv.h"
 #include "mainwindow/Calc.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,6 @@
 #include <vector>
 
 using namespace brivex;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 

@@ -31,10 +31,6 @@
 
 using namespace brivex;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
 
 // A double click on a row as the user gives it (the first click selects it).

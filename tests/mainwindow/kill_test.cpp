@@ -3,12 +3,12 @@
 // section is missing, and the next start goes through with nothing left over.
 #include "TestEnv.h"
 #include "platform/IniFile.h"
+#include "support/KillRun.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <sys/stat.h>
 
@@ -20,26 +20,11 @@ namespace {
 const QStringList kDataFiles = {QStringLiteral("Tandrel.ini"), QStringLiteral("Brivex.ini"),
                                 QStringLiteral("Termine.ini")};
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-};
-
 class KillTest : public BrivexTest {
   protected:
-    void prepare(QProcess &p) const {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("BRIVEX_HOME"), env.home());
-        e.insert(QStringLiteral("XDG_CONFIG_HOME"), env.config());
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(e);
-    }
-    Outcome run(int killAfter) {
-        QProcess p;
-        prepare(p);
-        p.start(QStringLiteral(KILL_HELPER_EXE), {QString::number(killAfter)});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput())};
+    void prepare(QProcess &p) const { prepareHelper(p, env); }
+    HelperOutcome run(int killAfter) {
+        return runHelper(QStringLiteral(KILL_HELPER_EXE), {QString::number(killAfter)}, env);
     }
     // Every file below both folders, by relative path.
     QMap<QString, QByteArray> snapshot() const {
@@ -88,12 +73,10 @@ TEST_F(KillTest, EveryFileIsOldOrNewAfterAKillAtAnyReplacement) {
     const QMap<QString, QByteArray> before = snapshot();
 
     // A whole start and exit gives the new files.
-    const Outcome full = run(0);
+    const HelperOutcome full = run(0);
     ASSERT_EQ(full.exitCode, 0) << full.out.toStdString();
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("count (\\d+)")).match(full.out);
-    ASSERT_TRUE(m.hasMatch()) << full.out.toStdString();
-    const int count = m.captured(1).toInt();
+    const int count = full.count();
+    ASSERT_GE(count, 0) << full.out.toStdString();
     // One replacement per file and change: the planner's list at the start
     // (its line ends change), then at the exit the two settings files; the
     // planner's list is the same at the exit and stays as it is.
@@ -106,7 +89,7 @@ TEST_F(KillTest, EveryFileIsOldOrNewAfterAKillAtAnyReplacement) {
 
     for (int k = 1; k <= count; ++k) {
         restore(before);
-        const Outcome killed = run(k);
+        const HelperOutcome killed = run(k);
         EXPECT_EQ(killed.exitCode, 9) << k;
         for (const QString &name : kDataFiles) {
             const QByteArray now = readBytes(env.file(name));
@@ -117,7 +100,7 @@ TEST_F(KillTest, EveryFileIsOldOrNewAfterAKillAtAnyReplacement) {
                 << name.toStdString() << " after kill " << k;
         }
         // The next start and exit go through and end with the new files.
-        const Outcome next = run(0);
+        const HelperOutcome next = run(0);
         EXPECT_EQ(next.exitCode, 0) << k;
         for (const QString &name : kDataFiles)
             EXPECT_EQ(sections(readBytes(env.file(name))), sections(after[name]))
@@ -183,7 +166,7 @@ TEST_F(KillTest, APipeInPlaceOfAFileNeverBlocksTheStart) {
             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), c.path));
         else
             ASSERT_EQ(::mkfifo(QFile::encodeName(c.path).constData(), 0600), 0);
-        const Outcome o = run(0);
+        const HelperOutcome o = run(0);
         EXPECT_EQ(o.exitCode, 0) << o.out.toStdString();
         const QStringList boxes =
             o.out.split(u'\n').filter(QRegularExpression(QStringLiteral("^box ")));
@@ -192,7 +175,7 @@ TEST_F(KillTest, APipeInPlaceOfAFileNeverBlocksTheStart) {
         EXPECT_EQ(QFileInfo(c.path).isFile(), c.recreated);
         EXPECT_FALSE(QFileInfo(c.path).exists() && !QFileInfo(c.path).isFile());
         // And the start after it says nothing more.
-        const Outcome next = run(0);
+        const HelperOutcome next = run(0);
         EXPECT_EQ(next.exitCode, 0);
         EXPECT_FALSE(next.out.contains(QStringLiteral("box "))) << next.out.toStdString();
         // The entry moved aside goes before the next case.
@@ -230,7 +213,7 @@ TEST_F(KillTest, AWriteReplacesALinkAndNeverWritesThroughIt) {
     QMap<QString, QByteArray> before;
     for (int i = 0; i < linked.size(); ++i)
         before.insert(linked[i], readBytes(elsewhere + QStringLiteral("/target%1").arg(i)));
-    const Outcome o = run(0);
+    const HelperOutcome o = run(0);
     ASSERT_EQ(o.exitCode, 0) << o.out.toStdString();
     for (int i = 0; i < linked.size(); ++i) {
         SCOPED_TRACE(linked[i].toStdString());
@@ -257,7 +240,7 @@ TEST_F(KillTest, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
     ASSERT_TRUE(said.contains("started")) << said.constData();
     const QMap<QString, QByteArray> before = snapshot();
 
-    const Outcome second = run(0);
+    const HelperOutcome second = run(0);
     EXPECT_EQ(second.exitCode, 2) << second.out.toStdString();
     EXPECT_TRUE(second.out.contains(
         QStringLiteral("box Brivex läuft bereits mit dem Programmordner \"%1\"").arg(env.home())))
@@ -266,7 +249,7 @@ TEST_F(KillTest, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
 
     first.kill();
     ASSERT_TRUE(first.waitForFinished());
-    const Outcome after = run(0);
+    const HelperOutcome after = run(0);
     EXPECT_EQ(after.exitCode, 0) << after.out.toStdString();
     EXPECT_FALSE(after.out.contains(QStringLiteral("läuft bereits")));
 }

@@ -9,6 +9,7 @@ brivex_test(test_about_lizenz tests/mainwindow/about_lizenz_test.cpp tests/suppo
 # A start and exit that ends abruptly after a chosen file replacement.
 add_executable(kill_helper tests/mainwindow/kill_helper.cpp)
 target_link_libraries(kill_helper PRIVATE brivex_ui)
+target_include_directories(kill_helper PRIVATE tests)
 brivex_test(test_kill tests/mainwindow/kill_test.cpp)
 target_compile_definitions(test_kill PRIVATE KILL_HELPER_EXE="$<TARGET_FILE:kill_helper>")
 add_dependencies(test_kill kill_helper)

@@ -28,8 +28,6 @@
 #include <string>
 #include <vector>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace brivex;
 using brivex::test::BrivexTest;
 

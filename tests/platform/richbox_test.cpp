@@ -23,8 +23,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace brivex;
 using brivex::test::BrivexTest;
 

@@ -1,13 +1,12 @@
 // The RTF reader on its own: control words, destinations, code pages and
 // hostile input, and the hand-made fixtures of other programs' files.
+#include "TestEnv.h"
 #include "platform/Rtf.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace brivex::rtf;
 

@@ -28,10 +28,6 @@
 using namespace brivex;
 using namespace brivex::test;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
 
 class FrmOptionsTest : public BrivexTest {

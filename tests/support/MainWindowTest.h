@@ -7,46 +7,13 @@
 #include "support/UserInput.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 
 namespace brivex::test {
-
-// Modal windows run their own loops in this test, as outside test mode.
-inline void runModalsForReal() {
-    frmMain::modalHook() = [](QWidget *window) { frmMain::runModal(window); };
-}
-
-// Runs steps once a window of type T is the shown modal window, from a timer
-// of the loop that runs it; after timeoutMs without one a test failure, and
-// the modal window there is closed so the test does not hang.
-template <class T> void whenModal(std::function<void(T &)> steps, int timeoutMs = 5000) {
-    auto *poll = new QTimer;
-    auto waited = std::make_shared<QElapsedTimer>();
-    waited->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, waited, steps, timeoutMs] {
-        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (w && w->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            steps(*w);
-            return;
-        }
-        if (waited->elapsed() < timeoutMs)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " was shown";
-        if (QWidget *other = QApplication::activeModalWidget())
-            other->close();
-    });
-    poll->start(10);
-}
 
 // The real main window of the program, constructed for each test. A fixture
 // sets up what the window reads at construction in its SetUp, then calls

@@ -5,9 +5,15 @@
 // step given, in order. A modal window that comes up with no step left is
 // closed (Esc) and named in unexpected(); one that a step left open is
 // closed after a few seconds and named in leftOpen(), so a fault never hangs
-// the test. When a modal dialog closes, the window it belongs to becomes the
+// the test. A step may itself bring up the next modal window; its step is
+// then the next one given. When a modal dialog closes, the window it belongs to becomes the
 // active one again, as the desktop's window manager does.
+//
+// RealModals(Boxes::Recorded) runs only the program's own modal windows
+// (frmMain::showModal) for real; the message boxes stay in the dialogs' test
+// mode, answered and recorded there.
 #include "TestEnv.h"
+#include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 
 #include <QAbstractButton>
@@ -29,8 +35,14 @@ class RealModals {
   public:
     using Step = std::function<void(QWidget *modal)>;
 
-    RealModals() : m_wasTestMode(dlg::testMode()) {
-        dlg::setTestMode(false);
+    enum class Boxes { Real, Recorded };
+
+    explicit RealModals(Boxes boxes = Boxes::Real)
+        : m_wasTestMode(dlg::testMode()), m_oldHook(frmMain::modalHook()) {
+        if (boxes == Boxes::Real)
+            dlg::setTestMode(false);
+        else
+            frmMain::modalHook() = [](QWidget *window) { frmMain::runModal(window); };
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start();
@@ -38,6 +50,7 @@ class RealModals {
     ~RealModals() {
         m_timer.stop();
         dlg::setTestMode(m_wasTestMode);
+        frmMain::modalHook() = m_oldHook;
     }
     RealModals(const RealModals &) = delete;
     RealModals &operator=(const RealModals &) = delete;
@@ -114,7 +127,10 @@ class RealModals {
         Step step = std::move(m_steps.front());
         m_steps.pop_front();
         m_seen << m->windowTitle();
-        step(m);
+        // From a timer of its own: a step may open the next modal window
+        // (whose loop then runs inside the step) while this one goes on
+        // answering.
+        QTimer::singleShot(0, m, [step = std::move(step), m] { step(m); });
     }
     static void close(QWidget *m) {
         if (auto *d = qobject_cast<QDialog *>(m))
@@ -124,6 +140,7 @@ class RealModals {
     }
 
     bool m_wasTestMode;
+    std::function<void(QWidget *)> m_oldHook;
     QTimer m_timer;
     std::deque<Step> m_steps;
     QPointer<QWidget> m_current;
