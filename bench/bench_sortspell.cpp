@@ -6,22 +6,37 @@
 //     compared once (counter same_order = 1).
 //   F3ToSortedText: mnuSort on those lines in the main window, dialog answered
 //     with "Sortieren", to the sorted text in the editor.
+//   F3RightAfterOpen / F3LaidOut: the same lines opened through "Öffnen",
+//     then "Sor&tieren" (F3) with the dialog really run and answered "Sortieren", to the end
+//     of the editor's paint that follows; right after the open (its layout
+//     still pending) and after the whole document was laid out.
+//   StdSortSetPlainText: the floor for those two: a bare QTextEdit of the
+//     editor's size, its text split, std::sort, setPlainText, to its paint.
 //   RemoveBlankLines/N: the blank-line removal on N bytes of text (linear).
 //   SpellCheck10kWords: the spell-check command on 10,000 correct German
 //     words, to the dialog closing by itself (cold: the dictionary is loaded
 //     in the timing; warm: already loaded).
 #include "editor/LineSorter.h"
 #include "editor/frmSort.h"
+#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/HunspellEngine.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -210,6 +225,117 @@ void BM_F3ToSortedText(benchmark::State &st) {
 }
 BENCHMARK(BM_F3ToSortedText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Notes a paint of the widget it watches.
+class PaintSeen : public QObject {
+  public:
+    explicit PaintSeen(QWidget *w) { w->installEventFilter(this); }
+    bool seen = false;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+};
+
+void untilPainted(PaintSeen &paint) {
+    QElapsedTimer guard;
+    guard.start();
+    while (!paint.seen && guard.elapsed() < 5000)
+        QApplication::processEvents();
+}
+
+// The 100,000 lines opened the user's way ("Öffnen" with the file dialog
+// answered), over a document that counts as saved, so that nothing asks to
+// save first.
+bool openLines() {
+    state::DocumentSaved = 1;
+    dlg::scriptFileName(inputFile());
+    g_main->mnuOpen->trigger();
+    return g_main->rtfText->document()->blockCount() > lines100k().size();
+}
+
+// Lays the editor's whole document out now, and lets the events run out.
+void layOutWhole() {
+    QTextDocument *doc = g_main->rtfText->document();
+    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+}
+
+// "Sor&tieren" (F3), the dialog really run and answered "Sortieren"
+// from a timer, to the end of the editor's paint that follows the sorted
+// text.
+void sortByF3ToPaint() {
+    frmMain::modalHook() = [](QWidget *d) {
+        if (auto *s = qobject_cast<frmSort *>(d)) {
+            QTimer::singleShot(0, s, [s] { s->cmdGo->click(); });
+            frmMain::runModal(s);
+        }
+    };
+    g_main->rtfText->setFocus();
+    g_main->mnuSort->trigger();
+    PaintSeen paint(g_main->rtfText->viewport());
+    untilPainted(paint);
+    frmMain::modalHook() = nullptr;
+}
+
+bool editorSorted() {
+    QStringList want = lines100k();
+    std::sort(want.begin(), want.end());
+    want.removeAll(QString());
+    return g_main->rtfText->Text() == want.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void BM_F3RightAfterOpen(benchmark::State &st) {
+    for (auto _ : st) {
+        st.PauseTiming();
+        if (!openLines())
+            st.SkipWithError("not opened");
+        st.ResumeTiming();
+        sortByF3ToPaint();
+    }
+    st.counters["sorted"] = editorSorted() ? 1 : 0;
+}
+BENCHMARK(BM_F3RightAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_F3LaidOut(benchmark::State &st) {
+    for (auto _ : st) {
+        st.PauseTiming();
+        if (!openLines())
+            st.SkipWithError("not opened");
+        layOutWhole();
+        st.ResumeTiming();
+        sortByF3ToPaint();
+    }
+    st.counters["sorted"] = editorSorted() ? 1 : 0;
+}
+BENCHMARK(BM_F3LaidOut)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The floor: a bare QTextEdit of the editor's size holding the same lines,
+// laid out; its text split, std::sort, setPlainText, to the end of its paint.
+void BM_StdSortSetPlainText(benchmark::State &st) {
+    QTextEdit edit;
+    edit.resize(g_main->rtfText->size());
+    edit.show();
+    (void)QTest::qWaitForWindowExposed(&edit);
+    for (auto _ : st) {
+        st.PauseTiming();
+        edit.setPlainText(lines100k().join(QLatin1Char('\n')));
+        edit.document()->documentLayout()->blockBoundingRect(edit.document()->lastBlock());
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        st.ResumeTiming();
+        QStringList lines = edit.toPlainText().split(QLatin1Char('\n'));
+        std::sort(lines.begin(), lines.end());
+        edit.setPlainText(lines.join(QLatin1Char('\n')));
+        PaintSeen paint(edit.viewport());
+        untilPainted(paint);
+    }
+}
+BENCHMARK(BM_StdSortSetPlainText)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 void BM_RemoveBlankLines(benchmark::State &st) {
     std::mt19937 rng(7);
     QString text;
@@ -278,9 +404,13 @@ int main(int argc, char **argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (config.path() + QStringLiteral("/cache")).toLocal8Bit());
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     dlg::setTestMode(true);
     g_main = std::make_unique<frmMain>();
+    g_main->resize(900, 650);
     g_main->show();
+    QApplication::setActiveWindow(g_main.get());
+    (void)QTest::qWaitForWindowActive(g_main.get());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

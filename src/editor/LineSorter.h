@@ -7,6 +7,7 @@
 //
 // Texts are the editor's plain text: lines separated by CR LF.
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -29,11 +30,22 @@ class PercentFeed {
     void set(qint64 value) {
         if (!m_sink)
             return;
-        const std::optional<int> p = barPercent(value, 0, m_max);
-        if (!p || (m_known && *p == m_last))
+        // The percentage grows with the value (for a positive maximum): a
+        // value between two that gave the last percentage gives it too.
+        // The sort sets a bar at every exchange; most need no division.
+        if (m_known && m_max > 0 && value >= m_lo && value <= m_hi)
             return;
+        const std::optional<int> p = barPercent(value, 0, m_max);
+        if (!p)
+            return;
+        if (m_known && *p == m_last) {
+            m_lo = std::min(m_lo, value);
+            m_hi = std::max(m_hi, value);
+            return;
+        }
         m_known = true;
         m_last = *p;
+        m_lo = m_hi = value;
         m_sink(int(value));
     }
     int max() const { return m_max; }
@@ -43,6 +55,7 @@ class PercentFeed {
     std::function<void(int)> m_sink;
     bool m_known = false;
     int m_last = 0;
+    qint64 m_lo = 0, m_hi = 0; // values known to give m_last
 };
 
 // What a pass over the text is told and asked.

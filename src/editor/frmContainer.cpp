@@ -284,12 +284,24 @@ void frmContainer::AppendRecord(const QString &record) {
         g_failNextAppend = 0;
         throw AppError(n);
     }
-    const QString text = m_rtfTextC->Text() + record;
-    // The whole text back as plain text, regular Arial, whatever the caret's format was.
+    // The container afterwards: the whole text as plain text, regular Arial,
+    // whatever the caret's format was, the caret at the start and an empty
+    // undo buffer.
     QTextCursor start(m_rtfTextC->document());
     m_rtfTextC->setTextCursor(start);
     m_rtfTextC->setCurrentCharFormat(plainFormat(8.25));
-    m_rtfTextC->setText(text);
+    if (m_recordsOnlyRevision != 0 && m_rtfTextC->revision() == m_recordsOnlyRevision &&
+        m_rtfTextC->textLength() > 0) {
+        // Nothing changed since the last record made it plain: the record
+        // only goes on at the end, and the text before it is not written
+        // again.
+        const QTextCharFormat fmt = m_rtfTextC->currentCharFormat();
+        m_rtfTextC->appendText(record, fmt);
+        m_rtfTextC->setCurrentCharFormat(fmt);
+    } else {
+        m_rtfTextC->setText(m_rtfTextC->Text() + record);
+    }
+    m_recordsOnlyRevision = m_rtfTextC->revision();
     ContainerNews::instance().announceRecord();
 }
 

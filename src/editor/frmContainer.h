@@ -109,6 +109,9 @@ class frmContainer : public QMainWindow {
     QAction *m_mnuFindNext = nullptr;
     QString m_fileName;
     bool m_editorHasFocus = false;
+    // The text box's revision right after the last record was appended (0:
+    // none yet): while it stands, the box holds plain text only.
+    quint64 m_recordsOnlyRevision = 0;
 };
 
 } // namespace brivex

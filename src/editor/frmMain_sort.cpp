@@ -12,6 +12,7 @@
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
 #include "platform/EscLatch.h"
+#include "platform/RichBox.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -93,6 +94,10 @@ void frmMain::mnuSort_Click() {
     if (g_sortBusy)
         return;
     g_sortBusy = true;
+    // The text is replaced at the end; its layout below the screen (a
+    // document just opened) would otherwise run in the events the passes
+    // and the dialog let through.
+    RichBox::BackgroundLayoutHold layoutHeld(rtfText);
     frmWait *w = nullptr;
     trapErrors(QStringLiteral("MAIN-mnuSort_Click"), [&] {
         struct Reset {

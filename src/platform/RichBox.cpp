@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -330,7 +331,49 @@ void RichBox::setText(const QString &text, const QTextCharFormat &fmt) {
     m_plainFmt = keep;
 }
 
+void RichBox::appendText(const QString &text, const QTextCharFormat &fmt) {
+    QTextDocument *doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    if (!text.isEmpty()) {
+        // New paragraphs take the last one's paragraph format and `fmt` as
+        // their own, as a whole-text write in that format gives them.
+        QTextCursor c(doc);
+        c.movePosition(QTextCursor::End);
+        c.insertText(normalizeBreaks(text), fmt);
+    }
+    doc->setUndoRedoEnabled(undo);
+}
+
 void RichBox::setDefaultCharFormat(const QTextCharFormat &fmt) { m_plainFmt = fmt; }
+
+namespace {
+// Swallows the timer events of a document's layout: its steps between
+// events. The timer keeps running, so the steps go on once it is removed.
+class LayoutTimerFilter : public QObject {
+  public:
+    explicit LayoutTimerFilter(QObject *layout) : m_layout(layout) {
+        m_layout->installEventFilter(this);
+    }
+    ~LayoutTimerFilter() override {
+        if (m_layout)
+            m_layout->removeEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override { return e->type() == QEvent::Timer; }
+
+  private:
+    QPointer<QObject> m_layout;
+};
+} // namespace
+
+RichBox::BackgroundLayoutHold::BackgroundLayoutHold(RichBox *box) {
+    if (box && box->document()->documentLayout())
+        m_filter = std::make_unique<LayoutTimerFilter>(box->document()->documentLayout());
+}
+
+RichBox::BackgroundLayoutHold::~BackgroundLayoutHold() = default;
 
 QString RichBox::SelText() const {
     const QTextCursor c = textCursor();

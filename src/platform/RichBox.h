@@ -79,6 +79,7 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -105,6 +106,10 @@ class RichBox : public QTextEdit {
     void setText(const QString &text);
     // The same in the given character format.
     void setText(const QString &text, const QTextCharFormat &fmt);
+    // Adds plain text at the end of the document in the given format, as one
+    // change; the rest of the document and the caret stay as they are. The
+    // undo buffer is emptied, as by setText.
+    void appendText(const QString &text, const QTextCharFormat &fmt);
     // The whole document as RTF (our writer).
     QString TextRTF() const;
     QByteArray TextRTFBytes() const;
@@ -198,6 +203,22 @@ class RichBox : public QTextEdit {
 
     // Character format used for text loaded plain or set with setText.
     void setDefaultCharFormat(const QTextCharFormat &fmt);
+
+    // Holds back, while it lives, the layout that the box does between
+    // events for the part of its document not laid out yet (after a load,
+    // say). What is painted is still laid out when it is painted. For a
+    // long command that lets events run and replaces the whole text at its
+    // end: the layout of the text it throws away would take their time.
+    class BackgroundLayoutHold {
+      public:
+        explicit BackgroundLayoutHold(RichBox *box);
+        ~BackgroundLayoutHold();
+        BackgroundLayoutHold(const BackgroundLayoutHold &) = delete;
+        BackgroundLayoutHold &operator=(const BackgroundLayoutHold &) = delete;
+
+      private:
+        std::unique_ptr<QObject> m_filter;
+    };
 
   signals:
     void GotFocus();

@@ -108,6 +108,47 @@ TEST_F(ContainerCommands, ASelectionQuotesOnlyItselfAndAFormattedContainerBecome
     EXPECT_EQ(box->SelBold(), false);
 }
 
+TEST_F(ContainerCommands, RecordAfterRecordGivesWhatWritingTheWholeTextGives) {
+    // Records go on at the end; the container must end as the whole text
+    // written back as plain text would leave it, also when the user moved
+    // the caret, formatted or typed in it between two records.
+    enterExample();
+    RichBox *box = frmContainer::get()->rtfTextC();
+    for (int i = 0; i < 12; ++i) {
+        if (i % 2)
+            QTest::keyClick(w->rtfText, Qt::Key_F5);
+        else
+            w->cmdNotiz->click();
+        if (i == 3)
+            box->select(40, 30); // a selection only
+        if (i == 6) {
+            box->select(0, 60);
+            box->setSelBold(true);
+            box->setSelColor(255);
+        }
+        if (i == 8) {
+            box->setSelStart(box->textLength());
+            box->setSelText(QStringLiteral("von Hand\r\n"));
+        }
+    }
+    EXPECT_EQ(box->SelStart(), 0);
+    EXPECT_EQ(box->SelLength(), 0);
+    EXPECT_FALSE(box->CanUndo());
+    const QTextCharFormat caret = box->currentCharFormat();
+    const QString text = box->Text();
+    EXPECT_EQ(text.count(QStringLiteral("Zu Kalkulierender Text: ")), 12);
+    EXPECT_TRUE(text.contains(QStringLiteral("von Hand\r\n\r\nZu Kalkulierender Text: ")));
+    const QString appended = box->TextRTF();
+
+    // The container filled the old way: the whole text, caret format plain.
+    frmContainer::get()->setText(text);
+    EXPECT_EQ(box->TextRTF(), appended);
+    EXPECT_EQ(box->currentCharFormat(), caret);
+    box->selectAll();
+    EXPECT_EQ(box->SelBold(), false);
+    EXPECT_EQ(box->SelColor(), 0);
+}
+
 TEST_F(ContainerCommands, AFailedRecordLeavesTheContainerAndClosesTheWaitWindow) {
     enterExample();
     frmContainer::get()->rtfTextC()->setText(QStringLiteral("vorher"));

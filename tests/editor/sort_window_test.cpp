@@ -10,14 +10,19 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "support/MainWindowTest.h"
+#include "support/RealModals.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -227,6 +232,39 @@ TEST_F(SortWindow, RemoveRTFblanksRebuildsTheBoxFromItsLines) {
     EXPECT_EQ(w->rtfText->Text(), QStringLiteral("a\r\n\tb\r\nRest"));
     EXPECT_TRUE(
         frmWait::instance()->windowTitle().startsWith(QStringLiteral("Leerzeilen entfernen [")));
+}
+
+TEST_F(SortWindow, TheLayoutHeldDuringTheCommandGoesOnAfterIt) {
+    // A long document just written: its lines below the screen are laid out
+    // between events later. The command holds that back while it runs; after
+    // it, cancelled or completed, the rest is laid out as before.
+    auto lastLineLaidOut = [&] {
+        const QTextLayout *l = box->document()->lastBlock().layout();
+        return l && l->lineCount() > 0;
+    };
+    for (bool complete : {false, true}) {
+        SCOPED_TRACE(complete);
+        box->setText(scrambled(20000));
+        ASSERT_FALSE(lastLineLaidOut());
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        test::RealModals modals;
+        modals.then([&](QWidget *m) {
+            auto *d = qobject_cast<frmSort *>(m);
+            ASSERT_NE(d, nullptr);
+            (complete ? d->cmdGo : d->cmdExit)->click();
+        });
+        QTest::keyClick(w->rtfText, Qt::Key_F3);
+        EXPECT_TRUE(modals.allAnswered());
+        EXPECT_EQ(
+            w->rtfText->Text().startsWith(QStringLiteral("Zeile 00\r\nZeile 01\r\nZeile 02\r\n")),
+            complete);
+        QElapsedTimer waited;
+        waited.start();
+        while (!lastLineLaidOut() && waited.elapsed() < 10000)
+            QTest::qWait(10);
+        EXPECT_TRUE(lastLineLaidOut());
+    }
 }
 
 } // namespace
