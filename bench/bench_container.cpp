@@ -7,6 +7,7 @@
 //     (the container grows by the few timed records only).
 //   F5FillFromEmpty/N: N records into an empty container, in all (linear
 //     when the cost of a record does not grow with the container).
+#include "PaintSeen.h"
 #include "editor/frmContainer.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
@@ -35,20 +36,6 @@ struct Folders {
     }
 };
 
-// Notes a paint of the widget it watches.
-class PaintSeen : public QObject {
-  public:
-    explicit PaintSeen(QWidget *w) { w->installEventFilter(this); }
-    bool seen = false;
-
-  protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint)
-            seen = true;
-        return false;
-    }
-};
-
 std::unique_ptr<frmMain> g_main;
 
 frmMain &window() {
@@ -74,10 +61,7 @@ void pressF5(frmMain &w) {
     PaintSeen paint(w.rtfText->viewport());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     w.rtfText->viewport()->update();
-    QElapsedTimer guard;
-    guard.start();
-    while (!paint.seen && guard.elapsed() < 5000)
-        QApplication::processEvents();
+    untilPainted(paint);
 }
 
 void fill(frmMain &w, int records) {

@@ -16,6 +16,7 @@
 //   SpellCheck10kWords: the spell-check command on 10,000 correct German
 //     words, to the dialog closing by itself (cold: the dictionary is loaded
 //     in the timing; warm: already loaded).
+#include "PaintSeen.h"
 #include "editor/LineSorter.h"
 #include "editor/frmSort.h"
 #include "foundation/AppState.h"
@@ -224,27 +225,6 @@ void BM_F3ToSortedText(benchmark::State &st) {
     st.counters["lines"] = double(g_main->rtfText->Text().count(QLatin1Char('\n')));
 }
 BENCHMARK(BM_F3ToSortedText)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Notes a paint of the widget it watches.
-class PaintSeen : public QObject {
-  public:
-    explicit PaintSeen(QWidget *w) { w->installEventFilter(this); }
-    bool seen = false;
-
-  protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint)
-            seen = true;
-        return false;
-    }
-};
-
-void untilPainted(PaintSeen &paint) {
-    QElapsedTimer guard;
-    guard.start();
-    while (!paint.seen && guard.elapsed() < 5000)
-        QApplication::processEvents();
-}
 
 // The 100,000 lines opened the user's way ("Öffnen" with the file dialog
 // answered), over a document that counts as saved, so that nothing asks to
