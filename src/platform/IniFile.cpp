@@ -161,8 +161,14 @@ QString decodeLine(const QString &stored) {
 
 QString decodeValue(const QString &rawAfterEquals) {
     const QString raw = trimmedLeft(rawAfterEquals);
-    if (raw.startsWith(kMarker))
-        return decodeLine(raw);
+    // An escaped value keeps its blanks where it had to be escaped (a line
+    // break, a NUL); one that needs no escape (a line of a damaged or
+    // hand-made file) loses the blanks at its ends as a plain one does, so
+    // that it reads the same again once it is written back plain.
+    if (raw.startsWith(kMarker)) {
+        const QString v = decodeLine(raw);
+        return hasBreak(v) || hasNul(v) ? v : v.trimmed();
+    }
     return raw.trimmed();
 }
 
