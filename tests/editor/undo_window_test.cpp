@@ -367,17 +367,16 @@ TEST_F(UndoWindow, EveryFileMadeInTheTemporaryFolderIsTheUsersOnlyFromItsFirstBy
     watch.stop();
     ASSERT_FALSE(watch.seen.empty());
     int temporaries = 0;
-    static const QRegularExpression writing(QStringLiteral("^bb[0-9A-F]{4}\\.tmp\\..+$"));
+    static const QRegularExpression snapshot(QStringLiteral("^bb[0-9A-F]{4}\\.tmp$"));
     for (const auto &[name, modes] : watch.seen) {
         for (mode_t m : modes) {
             EXPECT_TRUE(S_ISREG(m)) << name;
             EXPECT_EQ(m & 077, 0u) << name << " mode " << std::oct << (m & 0777);
         }
-        if (writing.match(QString::fromStdString(name)).hasMatch())
+        if (snapshot.match(QString::fromStdString(name)).hasMatch())
             ++temporaries;
     }
-    // The files the snapshots are written to before they get their names
-    // were among those made.
+    // The snapshot files, written where they were made, were among them.
     EXPECT_GT(temporaries, 0);
 }
 
