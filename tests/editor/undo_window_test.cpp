@@ -380,6 +380,29 @@ TEST_F(UndoWindow, EveryFileMadeInTheTemporaryFolderIsTheUsersOnlyFromItsFirstBy
     EXPECT_GT(temporaries, 0);
 }
 
+// A long document is written whole into its snapshot, for the user only,
+// by the time the key is handled.
+TEST_F(UndoWindow, TheSnapshotOfAKeyHoldsTheWholeDocumentForTheUserOnly) {
+    QString text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += QStringLiteral("Zeile %1 mit Schrift\r\n").arg(i);
+    box->setText(text);
+    box->setSelStart(int(box->Text().size()));
+    const QByteArray before = box->TextRTFBytes();
+    typeText(QStringLiteral("Z"));
+    ASSERT_TRUE(store().usable(store().count()));
+    const QString path = store().file(store().count());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == before);
+    undoByKey();
+    EXPECT_EQ(box->Text(), text);
+}
+
 TEST_F(UndoWindow, AFileListLinkedToAnotherFileIsNeverWrittenThrough) {
     // Links where the list of this run's snapshot files could be expected,
     // pointing at a file of the user's.
