@@ -210,17 +210,21 @@ bool UndoStore::addSlot(const UndoDocument &doc) {
     // After a search for a free name came back empty, the next ones wait a
     // little: each goes through every name, which the keys would feel.
     const bool lookForName = !m_noNameSince.isValid() || m_noNameSince.elapsed() >= 2000;
-    if (lookForName && CreateTempFileName(path)) {
+    int fd = -1;
+    if (lookForName && CreateTempFileName(path, &fd)) {
         m_noNameSince.invalidate();
         listFile(path);
         const QByteArray bytes = doc.save();
-        int number = 0;
-        if (writeFileSafely(path, bytes, nullptr, &number)) {
+        // Written into the file just made (exclusively, never through a link,
+        // the user's only from its first byte) and not synced: the next start
+        // removes snapshot files anyway.
+        const int e = writeThrowAwayFile(fd, bytes);
+        if (e == 0) {
             s.path = path;
             m_bytesWritten += bytes.size();
         } else {
             deleteFile(path); // an empty or partial file is never loaded
-            stopped(number == err::DiskFull ? ENOSPC : EIO);
+            stopped(writeFailureNumber(e) == err::DiskFull ? ENOSPC : EIO);
         }
     } else if (lookForName) {
         const int e = errno ? errno : EIO;

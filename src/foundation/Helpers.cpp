@@ -41,6 +41,15 @@ QString GetTempFolder() {
 }
 
 bool CreateTempFileName(QString &name) {
+    int fd = -1;
+    if (!CreateTempFileName(name, &fd))
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool CreateTempFileName(QString &name, int *fd) {
+    *fd = -1;
     name.clear();
     const QString raw = rawTempPath();
     if (raw.isEmpty())
@@ -55,9 +64,8 @@ bool CreateTempFileName(QString &name) {
         const QString path = folder + QStringLiteral("bb") +
                              QString::number(unique, 16).toUpper().rightJustified(4, u'0') +
                              QStringLiteral(".tmp");
-        const int fd = createUserOnlyFile(path);
-        if (fd >= 0) {
-            ::close(fd);
+        *fd = createUserOnlyFile(path);
+        if (*fd >= 0) {
             name = path;
             return true;
         }

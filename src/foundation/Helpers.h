@@ -21,6 +21,9 @@ QString GetTempFolder();
 // temporary folder, exclusively and readable and writable by the user only.
 // name gets its full path; true on success, otherwise name is "" and false.
 bool CreateTempFileName(QString &name);
+// The same, the file left open for writing: *fd gets its descriptor (-1 on
+// failure), for a caller that writes it straight away.
+bool CreateTempFileName(QString &name, int *fd);
 
 // The text up to its first NUL (the whole text when it holds none).
 QString CutAtNul(const QString &text);

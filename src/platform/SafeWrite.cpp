@@ -71,6 +71,31 @@ int createUserOnlyFile(const QString &path) {
 #endif
 }
 
+int writeThrowAwayFile(int fd, const QByteArray &bytes) {
+#if defined(Q_OS_UNIX)
+    int e = 0;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            e = n < 0 && errno ? errno : ENOSPC;
+            break;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0 && e == 0 && errno != EINTR)
+        e = errno ? errno : EIO;
+    return e;
+#else
+    (void)fd;
+    (void)bytes;
+    return ENOSYS;
+#endif
+}
+
 bool createUserOnlyFile(QFile &file) {
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -66,4 +66,10 @@ int createUserOnlyFile(const QString &path);
 // false with errno set.
 bool createUserOnlyFile(QFile &file);
 
+// Writes bytes whole into fd (a file just made by createUserOnlyFile) and
+// closes it, without a sync: for throw-away files that the next start of the
+// program removes anyway. 0 when every byte was written, else the errno of
+// the failure (ENOSPC for a write that stopped short without one).
+int writeThrowAwayFile(int fd, const QByteArray &bytes);
+
 } // namespace brivex

@@ -367,18 +367,40 @@ TEST_F(UndoWindow, EveryFileMadeInTheTemporaryFolderIsTheUsersOnlyFromItsFirstBy
     watch.stop();
     ASSERT_FALSE(watch.seen.empty());
     int temporaries = 0;
-    static const QRegularExpression writing(QStringLiteral("^bb[0-9A-F]{4}\\.tmp\\..+$"));
+    static const QRegularExpression snapshot(QStringLiteral("^bb[0-9A-F]{4}\\.tmp$"));
     for (const auto &[name, modes] : watch.seen) {
         for (mode_t m : modes) {
             EXPECT_TRUE(S_ISREG(m)) << name;
             EXPECT_EQ(m & 077, 0u) << name << " mode " << std::oct << (m & 0777);
         }
-        if (writing.match(QString::fromStdString(name)).hasMatch())
+        if (snapshot.match(QString::fromStdString(name)).hasMatch())
             ++temporaries;
     }
-    // The files the snapshots are written to before they get their names
-    // were among those made.
+    // The snapshot files, written where they were made, were among them.
     EXPECT_GT(temporaries, 0);
+}
+
+// A long document is written whole into its snapshot, for the user only,
+// by the time the key is handled.
+TEST_F(UndoWindow, TheSnapshotOfAKeyHoldsTheWholeDocumentForTheUserOnly) {
+    QString text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += QStringLiteral("Zeile %1 mit Schrift\r\n").arg(i);
+    box->setText(text);
+    box->setSelStart(int(box->Text().size()));
+    const QByteArray before = box->TextRTFBytes();
+    typeText(QStringLiteral("Z"));
+    ASSERT_TRUE(store().usable(store().count()));
+    const QString path = store().file(store().count());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == before);
+    undoByKey();
+    EXPECT_EQ(box->Text(), text);
 }
 
 TEST_F(UndoWindow, AFileListLinkedToAnotherFileIsNeverWrittenThrough) {
