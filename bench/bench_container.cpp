@@ -7,6 +7,7 @@
 //     (the container grows by the few timed records only).
 //   F5FillFromEmpty/N: N records into an empty container, in all (linear
 //     when the cost of a record does not grow with the container).
+#include "BenchFolders.h"
 #include "PaintSeen.h"
 #include "editor/frmContainer.h"
 #include "mainwindow/frmMain.h"
@@ -26,15 +27,6 @@
 using namespace brivex;
 
 namespace {
-
-struct Folders {
-    QTemporaryDir home, config;
-    Folders() {
-        qputenv("BRIVEX_HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (config.path() + QStringLiteral("/cache")).toLocal8Bit());
-    }
-};
 
 std::unique_ptr<frmMain> g_main;
 
@@ -113,7 +105,7 @@ BENCHMARK(BM_F5FillFromEmpty)
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    Folders folders;
+    BenchFolders folders;
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     dlg::setTestMode(true);

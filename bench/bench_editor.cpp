@@ -3,6 +3,7 @@
 // run), one undo, and, beside them, Qt's own cost of the same key in a
 // QTextEdit holding the same document. The counter "snapshot_bytes_per_1000"
 // is what the snapshot files of 1,000 keys take.
+#include "BenchFolders.h"
 #include "editor/EditorSide.h"
 #include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
@@ -32,14 +33,9 @@ QString documentText(int chars) {
     return text;
 }
 
-struct Folders {
-    QTemporaryDir home, config, tmp;
-    Folders() {
-        qputenv("BRIVEX_HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (config.path() + QStringLiteral("/cache")).toLocal8Bit());
-        qputenv("TMPDIR", tmp.path().toLocal8Bit());
-    }
+struct Folders : BenchFolders {
+    QTemporaryDir tmp;
+    Folders() { qputenv("TMPDIR", tmp.path().toLocal8Bit()); }
 };
 
 // The main window with a document of `chars` characters, the caret in its
