@@ -6,18 +6,6 @@
 
 namespace brivex::sorter {
 
-std::optional<int> barPercent(qint64 value, int min, int max) {
-    const qint64 product = value * 100;
-    if (max == 0 || product < std::numeric_limits<qint32>::min() ||
-        product > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    const double p = double(product) / max + min;
-    if (!std::isfinite(p) || p < std::numeric_limits<qint32>::min() ||
-        p > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return int(std::nearbyint(p));
-}
-
 namespace {
 constexpr char16_t CR = u'\r';
 

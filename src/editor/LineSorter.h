@@ -6,6 +6,8 @@
 // abort callback where the sort driver polls the Esc key.
 //
 // Texts are the editor's plain text: lines separated by CR LF.
+#include "core/foundation/BarPercent.h"
+
 #include <QString>
 #include <algorithm>
 #include <functional>
@@ -14,11 +16,6 @@
 #include <vector>
 
 namespace brivex::sorter {
-
-// The whole percentage a progress bar stores for value v with the bounds min
-// and max: v x 100 / max + min, halves to even; nothing when max is 0 or the
-// product overflows (the bar then keeps its old percentage).
-std::optional<int> barPercent(qint64 value, int min, int max);
 
 // Follows one bar: hands the value on only when its whole percentage differs
 // from the last one handed on (the first value always goes out).

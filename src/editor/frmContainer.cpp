@@ -7,6 +7,7 @@
 #include "foundation/AppState.h"
 #include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/PlainFormat.h"
 #include "foundation/PrintRichText.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmAbout.h"
@@ -49,19 +50,6 @@ const QString SaveFilter = QStringLiteral("RTF-Dokument (*.rtf)|*.rtf");
 QFont arialFont(double points) {
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(points);
-    return f;
-}
-
-// Plain text of one face and size, regular, black.
-QTextCharFormat plainFormat(double points) {
-    QTextCharFormat f;
-    f.setFontFamilies({QStringLiteral("Arial")});
-    f.setFontPointSize(points);
-    f.setFontWeight(QFont::Normal);
-    f.setFontItalic(false);
-    f.setFontUnderline(false);
-    f.setFontStrikeOut(false);
-    f.setForeground(Qt::black);
     return f;
 }
 
@@ -118,8 +106,8 @@ frmContainer::frmContainer(QWidget *parent) : QMainWindow(parent) {
     m_rtfTextC->setGeometry(twips(0, 0, 8535, 4575));
     m_rtfTextC->setFont(arialFont(8.25));
     m_rtfTextC->document()->setDefaultFont(arialFont(8.25));
-    m_rtfTextC->setDefaultCharFormat(plainFormat(8.25));
-    m_rtfTextC->setCurrentCharFormat(plainFormat(8.25));
+    m_rtfTextC->setDefaultCharFormat(plainArialFormat(8.25));
+    m_rtfTextC->setCurrentCharFormat(plainArialFormat(8.25));
 
     Command2 = new QPushButton(QStringLiteral("&Drucken"), client);
     Command2->setObjectName(QStringLiteral("Command2"));
@@ -137,8 +125,8 @@ frmContainer::frmContainer(QWidget *parent) : QMainWindow(parent) {
     rtfMem1 = new RichBox(client);
     rtfMem1->setObjectName(QStringLiteral("rtfMem1"));
     rtfMem1->document()->setDefaultFont(arialFont(9.75));
-    rtfMem1->setDefaultCharFormat(plainFormat(9.75));
-    rtfMem1->setCurrentCharFormat(plainFormat(9.75));
+    rtfMem1->setDefaultCharFormat(plainArialFormat(9.75));
+    rtfMem1->setCurrentCharFormat(plainArialFormat(9.75));
     rtfMem1->hide();
 
     buildMenus();
@@ -289,7 +277,7 @@ void frmContainer::AppendRecord(const QString &record) {
     // undo buffer.
     QTextCursor start(m_rtfTextC->document());
     m_rtfTextC->setTextCursor(start);
-    m_rtfTextC->setCurrentCharFormat(plainFormat(8.25));
+    m_rtfTextC->setCurrentCharFormat(plainArialFormat(8.25));
     if (m_recordsOnlyRevision != 0 && m_rtfTextC->revision() == m_recordsOnlyRevision &&
         m_rtfTextC->textLength() > 0) {
         // Nothing changed since the last record made it plain: the record
@@ -402,12 +390,12 @@ void frmContainer::PrintNow() {
     trapErrors(QStringLiteral("CONTAINER-mnuPrint"), [&] {
         rtfMem1->setText(QString());
         // The buffer is a plain copy: the container's own text and formats stay.
-        rtfMem1->setCurrentCharFormat(plainFormat(9.75));
+        rtfMem1->setCurrentCharFormat(plainArialFormat(9.75));
         rtfMem1->setText(ContainerPrintoutText(m_rtfTextC->Text(), m_rtfTextC->SelText(),
                                                m_rtfTextC->SelLength()));
         QTextCursor all(rtfMem1->document());
         all.select(QTextCursor::Document);
-        all.setCharFormat(plainFormat(9.75));
+        all.setCharFormat(plainArialFormat(9.75));
         PrintRichText(*rtfMem1->document(), 1440,
                       ContainerPrintoutHeader(currentDateText(), currentTimeText()),
                       settings::appTitle(), font());

@@ -1,5 +1,6 @@
 #include "editor/frmFontDialog.h"
 
+#include "core/platform/ColorValue.h"
 #include "foundation/modFont.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
@@ -61,7 +62,7 @@ QString sizeText(double size) {
 } // namespace
 
 int frmFontDialog::colorValue(int i) {
-    return kColors[i].r + 256 * kColors[i].g + 65536 * kColors[i].b;
+    return colors::Rgb(kColors[i].r, kColors[i].g, kColors[i].b);
 }
 QString frmFontDialog::colorName(int i) { return QString::fromUtf8(kColors[i].name); }
 

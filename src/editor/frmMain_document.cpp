@@ -8,14 +8,14 @@
 #include "editor/frmFontDialog.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/PlainFormat.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
-#include "platform/RtfDocument.h"
 #include "platform/SafeWrite.h"
-#include "platform/UserStore.h"
+#include "platform/Units.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,8 +60,6 @@ QString sizeText(double size) {
         return QString::number(qint64(size));
     return QLocale().toString(size, 'g', 7);
 }
-
-int programColorOf(const QColor &c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 
 // Keeps the window alive while a long document is built into the editor:
 // once the load has taken longer than document::busyAfterMs(), the events
@@ -136,7 +134,7 @@ class DocumentSide : public QObject {
 
     // --- the base format ------------------------------------------------
     static int baseColor() {
-        return programColorOf(QApplication::palette().color(QPalette::ButtonText)) & 0xFFFFFF;
+        return colorToValue(QApplication::palette().color(QPalette::ButtonText)) & 0xFFFFFF;
     }
     void giveBaseFormat() {
         RichBox *r = w->rtfText;
@@ -151,15 +149,7 @@ class DocumentSide : public QObject {
     }
     // The base format as one character format, for text loaded in it.
     static QTextCharFormat baseCharFormat() {
-        QTextCharFormat f;
-        f.setFontFamilies(QStringList{QStringLiteral("Arial")});
-        f.setFontPointSize(8);
-        f.setFontWeight(QFont::Normal);
-        f.setFontItalic(false);
-        f.setFontUnderline(false);
-        f.setFontStrikeOut(false);
-        f.setForeground(rtfdoc::fromVbColor(baseColor()));
-        return f;
+        return plainArialFormat(8, colorFromValue(baseColor()));
     }
 
     // The focus back to the editor with the selection the command left: the
@@ -412,8 +402,7 @@ void frmMain::SaveNow() {
     trapErrors(QStringLiteral("MAIN-SaveNow"), [&] {
         s->saveStep();
         s->showLastFile(state::DocumentPath);
-        UserStore::SaveSetting(settings::appTitle(), QString::fromLatin1(settings::StoreSection),
-                               QStringLiteral("LastFile"), state::DocumentPath);
+        settings::storeSet(QStringLiteral("LastFile"), state::DocumentPath);
         state::DocumentSaved = 1;
         s->setPanel1(state::DocumentPath);
         ClearUndo();
@@ -477,8 +466,7 @@ bool frmMain::SaveDocumentAtExit() {
     // failure said in German with the file's name (thrown to the exit, which
     // then keeps the program open with the document).
     const QString written = m_documentSide->saveStep();
-    UserStore::SaveSetting(settings::appTitle(), QString::fromLatin1(settings::StoreSection),
-                           QStringLiteral("LastFile"), written);
+    settings::storeSet(QStringLiteral("LastFile"), written);
     return true;
 }
 

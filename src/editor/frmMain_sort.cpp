@@ -8,6 +8,7 @@
 #include "editor/frmSort.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/PlainFormat.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
@@ -54,12 +55,7 @@ void setBaseFormat(RichBox *box) {
     c.clearSelection();
     box->setTextCursor(c);
     QTextCharFormat f = box->currentCharFormat();
-    f.setFontFamilies(QStringList{QStringLiteral("Arial")});
-    f.setFontPointSize(8);
-    f.setFontWeight(QFont::Normal);
-    f.setFontItalic(false);
-    f.setFontUnderline(false);
-    f.setForeground(QColor(0, 0, 0));
+    f.merge(plainArialFormat(8));
     box->setCurrentCharFormat(f);
 }
 } // namespace

@@ -18,7 +18,6 @@
 #include "platform/Printer.h"
 #include "platform/RichBox.h"
 #include "platform/Units.h"
-#include "platform/UserStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +38,6 @@
 namespace brivex {
 
 namespace {
-const QString Section = QStringLiteral("Prog");
 
 using placement::px;
 using placement::twips;
@@ -49,7 +47,7 @@ QPointer<frmPrint> g_leftLoaded;
 // A stored check state: "0" or "1"; anything that is not a number is a type mismatch.
 Qt::CheckState storedState(const QString &key) {
     bool ok = false;
-    const int v = GetSetting(settings::appTitle(), Section, key).trimmed().toInt(&ok);
+    const int v = settings::storeGet(key).trimmed().toInt(&ok);
     if (!ok)
         throw AppError(err::TypeMismatch);
     return v != 0 ? Qt::Checked : Qt::Unchecked;
@@ -235,9 +233,8 @@ void frmPrint::loadStep() {
     chkMark->setEnabled(m_main->editor().SelLength() >= 1);
     rtfPrint->clear();
 
-    const QString title = settings::appTitle();
-    txtKunde->setText(GetSetting(title, Section, QStringLiteral("Kunde")));
-    txtComment->setPlainText(GetSetting(title, Section, QStringLiteral("Kommentar")));
+    txtKunde->setText(settings::storeGet(QStringLiteral("Kunde")));
+    txtComment->setPlainText(settings::storeGet(QStringLiteral("Kommentar")));
     QCheckBox *const boxes[] = {chkCPrint,    chkFPrint, chkKPrint, chkTD,
                                 chkCalcPrint, chkMark,   chkOrig};
     for (int i = 0; i < 7; ++i) {
@@ -337,13 +334,12 @@ void frmPrint::cmdPrint_Click() {
                           footer(), font());
         }
 
-        SaveSetting(title, Section, QStringLiteral("Kunde"), txtKunde->text());
-        SaveSetting(title, Section, QStringLiteral("Kommentar"), txtComment->toPlainText());
+        settings::storeSet(QStringLiteral("Kunde"), txtKunde->text());
+        settings::storeSet(QStringLiteral("Kommentar"), txtComment->toPlainText());
         QCheckBox *const boxes[] = {chkCPrint,    chkFPrint, chkKPrint, chkTD,
                                     chkCalcPrint, chkMark,   chkOrig};
         for (int i = 0; i < 7; ++i)
-            SaveSetting(title, Section, QStringLiteral("S") + QString::number(i + 1),
-                        stateText(boxes[i]));
+            settings::storeSet(QStringLiteral("S") + QString::number(i + 1), stateText(boxes[i]));
         unloadDialog();
     } catch (const AppError &e) {
         if (e.number == err::PrinterError) {

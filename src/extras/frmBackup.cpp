@@ -9,7 +9,6 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Units.h"
-#include "platform/UserStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,15 +36,6 @@ const QString RestoreCaption = QStringLiteral("&Wiederherstellen");
 
 using placement::place;
 using placement::px;
-
-QString storeGet(const char *key) {
-    return GetSetting(settings::appTitle(), QString::fromLatin1(settings::StoreSection),
-                      QString::fromLatin1(key));
-}
-void storeSet(const char *key, const QString &value) {
-    SaveSetting(settings::appTitle(), QString::fromLatin1(settings::StoreSection),
-                QString::fromLatin1(key), value);
-}
 
 // The drive (volume root) that holds a folder.
 QString driveOf(const QString &path) {
@@ -172,13 +162,13 @@ void frmBackup::Form_Load() {
     // The folder list starts in the program folder, as the run time's current folder.
     setDirPath(QDir::toNativeSeparators(programFolder()));
     tryStep([&] {
-        const QString drive = storeGet("BackupDrive");
+        const QString drive = settings::storeGet(QStringLiteral("BackupDrive"));
         const int i = Drive1->findText(drive);
         if (!drive.isEmpty() && i >= 0)
             Drive1->setCurrentIndex(i);
     });
     tryStep([&] {
-        const QString path = storeGet("BackupPath");
+        const QString path = settings::storeGet(QStringLiteral("BackupPath"));
         if (!path.isEmpty() && QFileInfo(path).isDir())
             setDirPath(path);
     });
@@ -191,8 +181,8 @@ void frmBackup::storeValues() {
     if (m_stored)
         return;
     m_stored = true;
-    tryStep([&] { storeSet("BackupDrive", drive()); });
-    tryStep([&] { storeSet("BackupPath", m_dirPath); });
+    tryStep([&] { settings::storeSet(QStringLiteral("BackupDrive"), drive()); });
+    tryStep([&] { settings::storeSet(QStringLiteral("BackupPath"), m_dirPath); });
 }
 
 void frmBackup::done(int result) {
@@ -321,8 +311,8 @@ void frmBackup::finishCutCopies(const QString &programFolder, const QString &bac
 void frmBackup::prepareCopy(const QString &program) {
     // The folder is stored now, so that the next start finds a copy into it
     // that is cut short; the dialog stores it again when it closes.
-    tryStep([&] { storeSet("BackupDrive", drive()); });
-    tryStep([&] { storeSet("BackupPath", m_dirPath); });
+    tryStep([&] { settings::storeSet(QStringLiteral("BackupDrive"), drive()); });
+    tryStep([&] { settings::storeSet(QStringLiteral("BackupPath"), m_dirPath); });
     finishCutCopies(program, m_dirPath);
 }
 

@@ -17,7 +17,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Sound.h"
 #include "platform/Units.h"
-#include "platform/UserStore.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -370,8 +369,7 @@ void frmTermine::Form_Load() {
         fill(Jahre, 1990, 2050);
 
         const int alarm = settings::TextToInt16(
-            GetSetting(storeTitle(), QString::fromLatin1(settings::StoreSection),
-                       QStringLiteral("AlarmAktiv"), QStringLiteral("1")));
+            settings::storeGet(QStringLiteral("AlarmAktiv"), QStringLiteral("1")));
         m_checkBeep->setChecked(alarm != 0);
 
         updatePrintButton();
@@ -709,9 +707,8 @@ void frmTermine::Ende_Click() {
             tellCurrent(false);
         }
         Schreibe_neue_Liste();
-        SaveSetting(storeTitle(), QString::fromLatin1(settings::StoreSection),
-                    QStringLiteral("AlarmAktiv"),
-                    m_checkBeep->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        settings::storeSet(QStringLiteral("AlarmAktiv"),
+                           m_checkBeep->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         hide();
     });
 }
@@ -724,9 +721,8 @@ void frmTermine::Form_Unload() {
             m_timer1->start();
         }
         Schreibe_neue_Liste();
-        SaveSetting(storeTitle(), QString::fromLatin1(settings::StoreSection),
-                    QStringLiteral("AlarmAktiv"),
-                    m_checkBeep->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        settings::storeSet(QStringLiteral("AlarmAktiv"),
+                           m_checkBeep->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     });
     hide();
 }

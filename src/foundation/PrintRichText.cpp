@@ -1,6 +1,7 @@
 #include "foundation/PrintRichText.h"
 
 #include "foundation/ErrorHandling.h"
+#include "foundation/PlainFormat.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -186,14 +187,7 @@ void PrintRichText(const QTextDocument &document, int margin, const QString &hea
 void SetPlainPrintFormat(QTextDocument &document, double points) {
     QTextCursor c(&document);
     c.select(QTextCursor::Document);
-    QTextCharFormat f;
-    f.setFontFamilies({QStringLiteral("Arial")});
-    f.setFontPointSize(points);
-    f.setFontWeight(QFont::Normal);
-    f.setFontItalic(false);
-    f.setFontUnderline(false);
-    f.setForeground(Qt::black);
-    c.setCharFormat(f);
+    c.setCharFormat(plainArialFormat(points));
 }
 
 namespace printtest {

@@ -1,6 +1,7 @@
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/ClassicFont.h"
 
+#include "core/foundation/BarPercent.h"
 #include "foundation/XP_ProgressBarDraw.h"
 
 #include <QFontMetrics>
@@ -92,16 +93,10 @@ int XP_ProgressBar::Value() const {
 }
 
 void XP_ProgressBar::setValue(int cValue) {
-    // Percent = value x 100 / Max + Min. An overflowing product or a Max of 0
-    // leaves the stored percentage as it was; the bar is redrawn in any case.
-    const qint64 product = qint64(cValue) * 100;
-    if (product >= std::numeric_limits<qint32>::min() &&
-        product <= std::numeric_limits<qint32>::max() && m_max != 0) {
-        const double p = double(product) / m_max + m_min;
-        if (std::isfinite(p) && p >= std::numeric_limits<qint32>::min() &&
-            p <= std::numeric_limits<qint32>::max())
-            m_storedPercent = roundEven(p);
-    }
+    // A value that gives no percentage keeps the stored one; the bar is
+    // redrawn in any case.
+    if (const std::optional<int> p = barPercent(cValue, m_min, m_max))
+        m_storedPercent = *p;
     DrawProgressBar();
 }
 

@@ -1,7 +1,7 @@
 #include "foundation/XP_ProgressBarDraw.h"
 
-#include <QApplication>
-#include <QPalette>
+#include "platform/Units.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,73 +10,12 @@ namespace brivex::xpdraw {
 
 QRgb toQRgb(qint32 c) { return qRgb(Red(c), Green(c), Blue(c)); }
 
-qint32 fromQColor(const QColor &c) { return Rgb(c.red(), c.green(), c.blue()); }
+qint32 fromQColor(const QColor &c) { return colorToValue(c); }
 
-qint32 SysColor(int index) {
-    const QPalette pal = QApplication::palette();
-    QPalette::ColorGroup g = QPalette::Active;
-    QPalette::ColorRole r;
-    switch (index) {
-    case 1:
-        r = QPalette::Window;
-        break; // desktop
-    case 2:
-    case 13:
-        r = QPalette::Highlight;
-        break; // active caption, highlight
-    case 5:
-        r = QPalette::Base;
-        break; // window
-    case 6:
-    case 21:
-        r = QPalette::Shadow;
-        break; // frame, dark shadow
-    case 8:
-        r = QPalette::Text;
-        break; // window text
-    case 9:
-    case 14:
-        r = QPalette::HighlightedText;
-        break; // caption text, highlight text
-    case 16:
-        r = QPalette::Dark;
-        break; // button shadow
-    case 17:
-        g = QPalette::Disabled;
-        r = QPalette::Text;
-        break; // grey text
-    case 18:
-        r = QPalette::ButtonText;
-        break;
-    case 20:
-        r = QPalette::Light;
-        break; // button highlight
-    case 22:
-        r = QPalette::Midlight;
-        break; // 3-D light
-    case 23:
-        r = QPalette::ToolTipText;
-        break;
-    case 24:
-        r = QPalette::ToolTipBase;
-        break;
-    case 7:
-        r = QPalette::WindowText;
-        break; // menu text
-    case 4:
-        r = QPalette::Window;
-        break; // menu
-    default:
-        r = QPalette::Button;
-        break; // button face and the rest
-    }
-    return fromQColor(pal.color(g, r));
-}
+qint32 SysColor(int index) { return colorToValue(systemColor(uint32_t(index))); }
 
 qint32 ResolveColor(qint32 c) {
-    if (c < 0)
-        return SysColor(int(quint32(c) & 0x7FFFFFFFu));
-    return c;
+    return colors::IsSystem(c) ? SysColor(int(colors::SystemIndex(c))) : c;
 }
 
 qint32 LightenColor(qint32 c, int amount) {

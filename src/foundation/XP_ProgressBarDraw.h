@@ -2,16 +2,20 @@
 // Pixel routines of the progress bar: colour arithmetic, lines that leave out
 // their end point, rectangle fills and frames, 3-D edges and hatch patterns,
 // all on a QImage so every pixel lands exactly where it is meant to.
+#include "core/platform/ColorValue.h"
+
 #include <QColor>
 #include <QImage>
 
 namespace brivex::xpdraw {
 
-// red + 256 x green + 65536 x blue
-constexpr qint32 Rgb(int r, int g, int b) { return qint32(r | (g << 8) | (b << 16)); }
-inline int Red(qint32 c) { return c & 0xFF; }
-inline int Green(qint32 c) { return (c >> 8) & 0xFF; }
-inline int Blue(qint32 c) { return (c >> 16) & 0xFF; }
+// Colours in the program's form (red + 256 x green + 65536 x blue; negative:
+// a system colour), converted by the program's one colour rule.
+using colors::Blue;
+using colors::Green;
+using colors::Red;
+using colors::Rgb;
+// The pixel of a value that is no system colour, and the value of a pixel.
 QRgb toQRgb(qint32 c);
 qint32 fromQColor(const QColor &c);
 

@@ -2,7 +2,6 @@
 
 #include "platform/KeyCodes.h"
 
-#include "foundation/XP_ProgressBarDraw.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
@@ -98,8 +97,8 @@ QLineEdit *ctlAutoCompleteCombo::edit() const { return m_combo->lineEdit(); }
 
 void ctlAutoCompleteCombo::applyColours() {
     QPalette pal = m_combo->palette();
-    const QColor back(xpdraw::toQRgb(xpdraw::ResolveColor(m_backColor)));
-    const QColor fore(xpdraw::toQRgb(xpdraw::ResolveColor(m_foreColor)));
+    const QColor back = colorFromValue(m_backColor);
+    const QColor fore = colorFromValue(m_foreColor);
     pal.setColor(QPalette::Base, back);
     pal.setColor(QPalette::Text, fore);
     m_combo->setPalette(pal);

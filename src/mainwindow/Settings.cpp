@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <variant>
+#include <vector>
 
 namespace brivex {
 
@@ -54,14 +56,130 @@ void run(const std::function<void()> &f) {
         f();
 }
 
-QString storeGet(const QString &name, const QString &def = QString()) {
-    return UserStore::GetSetting(appTitle(), QString::fromLatin1(StoreSection), name, def);
-}
-void storeSet(const QString &name, const QString &value) {
-    UserStore::SaveSetting(appTitle(), QString::fromLatin1(StoreSection), name, value);
+QString num(int v) { return QString::number(v); }
+
+// A whole-number key of section "Einstellungen", or a text key.
+struct FileKey {
+    const char *name;
+    int16_t *number;
+    QString *text;
+    const char *def;          // nullptr: the default reminder sound
+    bool readWhole = false;   // read whole, not cut to the short read
+    int16_t most = INT16_MAX; // a larger number is damage
+};
+
+// The seven keys of section "Einstellungen" of the settings file, in the
+// order they are written and read.
+const FileKey kSettingsKeys[] = {
+    {"Mwst", &state::VatPercent, nullptr, "16"},
+    {"Maßeinheit", nullptr, &state::HeightUnit, "mm"},
+    {"Index1", &state::SurchargeTable.count, nullptr, "1"},
+    {"Index2", &state::DiscountTable.count, nullptr, "1"},
+    {"TVorn", &state::CalculatorOnTop, nullptr, "0"},
+    {"LZ", &state::CountBlanks, nullptr, "1"},
+    // The sound path is read whole: a path cut to the short read would be
+    // taken as the setting and stored back cut at exit.
+    {"Snd", nullptr, &state::ReminderSoundFile, nullptr, true},
+};
+// The legacy keys of section "Einstellungen" of the adjustments file; the
+// second counts the legacy price sections.
+const FileKey kAdjustmentsKeys[] = {
+    {"Indexp1", &state::LegacyIndexP1, nullptr, "1"},
+    {"Indexp2", &state::LegacyIndexP2, nullptr, "1", false,
+     int16_t(state::LegacyPrices.size() - 1)},
+};
+
+QString keyName(const FileKey &k) { return QString::fromUtf8(k.name); }
+
+void writeKeys(const QString &file, const auto &keys) {
+    for (const FileKey &k : keys)
+        INISetValue(file, kEinstellungen, keyName(k), k.number ? num(*k.number) : *k.text);
 }
 
-QString num(int v) { return QString::number(v); }
+// A number that does not convert throws; the keys before it are read.
+void readKeys(const QString &file, const auto &keys) {
+    for (const FileKey &k : keys) {
+        const QString v = k.readWhole ? IniFile::readValue(file, kEinstellungen, keyName(k))
+                                      : INIGetValue(file, kEinstellungen, keyName(k));
+        if (k.number)
+            *k.number = TextToInt16(v);
+        else
+            *k.text = v;
+    }
+}
+
+// The values of section "Prog" of the store.
+struct StoreKey {
+    // Where the first start and the repair take the value from.
+    struct Default {
+        enum From { Text, Version, Held } from = Text; // Held: the program's value as it is
+        const char *text = nullptr;                    // nullptr: empty
+    };
+    const char *name;
+    // The program's value; none for a value that a window reads itself.
+    std::variant<std::monostate, QString *, int16_t *, bool *> value;
+    const char *missing; // read when the store has none (nullptr: empty)
+    Default initial, repaired;
+};
+
+using D = StoreKey::Default;
+const StoreKey kStoreKeys[] = {
+    {"RGF", &state::RgfSetting, nullptr, {D::Text, "15"}, {D::Text, "15"}},
+    {"Sync", &state::SyncSetting, nullptr, {D::Text, "0"}, {D::Text, "1"}},
+    {"FA", &state::CompanyAddress, nullptr, {}, {}},
+    {"Version", &state::VersionText, nullptr, {D::Version}, {D::Version}},
+    {"WinState", &state::SavedWindowState, "0", {D::Text, "0"}, {D::Text, "0"}},
+    {"LastFile", &state::DocumentPath, nullptr, {D::Held}, {D::Held}},
+    {"Kunde", {}, nullptr, {}, {}},
+    {"Kommentar", {}, nullptr, {}, {}},
+    {"S1", {}, nullptr, {D::Text, "0"}, {D::Text, "0"}},
+    {"S2", {}, nullptr, {D::Text, "0"}, {D::Text, "0"}},
+    {"S3", {}, nullptr, {D::Text, "0"}, {D::Text, "0"}},
+    {"S4", {}, nullptr, {D::Text, "1"}, {D::Text, "1"}},
+    {"S5", {}, nullptr, {D::Text, "1"}, {D::Text, "1"}},
+    {"S6", {}, nullptr, {D::Text, "0"}, {D::Text, "0"}},
+    {"S7", {}, nullptr, {D::Text, "0"}, {D::Text, "0"}},
+    {"AlarmAktiv", {}, nullptr, {D::Text, "1"}, {D::Text, "1"}},
+    {"Beeper", &state::ReminderSignal, "False", {D::Text, "False"}, {D::Text, "False"}},
+};
+
+bool held(const StoreKey &k) { return !std::holds_alternative<std::monostate>(k.value); }
+
+// The program's value as the store keeps it.
+QString heldText(const StoreKey &k) {
+    if (auto *t = std::get_if<QString *>(&k.value))
+        return **t;
+    if (auto *n = std::get_if<int16_t *>(&k.value))
+        return num(**n);
+    if (auto *b = std::get_if<bool *>(&k.value))
+        return BoolToText(**b);
+    return QString();
+}
+
+// Sets the program's value from its text: a number or a flag that does not
+// convert throws and leaves it as it was.
+void setHeld(const StoreKey &k, const QString &text) {
+    if (auto *t = std::get_if<QString *>(&k.value))
+        **t = text;
+    else if (auto *n = std::get_if<int16_t *>(&k.value))
+        **n = TextToInt16(text);
+    else if (auto *b = std::get_if<bool *>(&k.value))
+        **b = TextToBool(text);
+}
+
+QString defaultText(const StoreKey &k, const StoreKey::Default &d) {
+    switch (d.from) {
+    case D::Version:
+        return programVersion();
+    case D::Held:
+        return heldText(k);
+    case D::Text:
+        break;
+    }
+    return d.text ? QString::fromUtf8(d.text) : QString();
+}
+
+QString storeName(const StoreKey &k) { return QString::fromLatin1(k.name); }
 
 // A whole-line section as slots 1..105.
 using Slots = std::array<QString, AdjustmentTable::Slots + 1>;
@@ -101,17 +219,7 @@ void fitTables() {
     FitTableCount(DiscountTable, &LooseDiscountRemarks);
 }
 
-// The seven keys of section "Einstellungen" of the settings file.
-void writeSettingsKeys(const QString &file) {
-    using namespace state;
-    INISetValue(file, kEinstellungen, QStringLiteral("Mwst"), num(VatPercent));
-    INISetValue(file, kEinstellungen, QStringLiteral("Maßeinheit"), HeightUnit);
-    INISetValue(file, kEinstellungen, QStringLiteral("Index1"), num(SurchargeTable.count));
-    INISetValue(file, kEinstellungen, QStringLiteral("Index2"), num(DiscountTable.count));
-    INISetValue(file, kEinstellungen, QStringLiteral("TVorn"), num(CalculatorOnTop));
-    INISetValue(file, kEinstellungen, QStringLiteral("LZ"), num(CountBlanks));
-    INISetValue(file, kEinstellungen, QStringLiteral("Snd"), ReminderSoundFile);
-}
+void writeSettingsKeys(const QString &file) { writeKeys(file, kSettingsKeys); }
 
 void writeSettingsFile(const QString &file) {
     INISetValue(file, kSettingsHeader, kHeaderKey, programVersion());
@@ -124,8 +232,7 @@ void writeAdjustmentsFile(const QString &file, bool headerFirst) {
     using namespace state;
     if (headerFirst)
         INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
-    INISetValue(file, kEinstellungen, QStringLiteral("Indexp1"), QStringLiteral("1"));
-    INISetValue(file, kEinstellungen, QStringLiteral("Indexp2"), QStringLiteral("1"));
+    writeKeys(file, kAdjustmentsKeys);
     if (!headerFirst)
         INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
     writeTables(file);
@@ -133,14 +240,43 @@ void writeAdjustmentsFile(const QString &file, bool headerFirst) {
 }
 
 void setFileDefaults(const QString &windowsFolder) {
-    using namespace state;
-    VatPercent = 16;
-    SurchargeTable.count = 1;
-    DiscountTable.count = 1;
-    HeightUnit = QStringLiteral("mm");
-    CalculatorOnTop = 0;
-    CountBlanks = 1;
-    ReminderSoundFile = defaultSoundFile(windowsFolder);
+    for (const FileKey &k : kSettingsKeys) {
+        const QString def = k.def ? QString::fromUtf8(k.def) : defaultSoundFile(windowsFolder);
+        if (k.number)
+            *k.number = TextToInt16(def);
+        else
+            *k.text = def;
+    }
+}
+
+// The first start's values: the program takes them, then the store gets
+// them.
+void takeFirstStartValues() {
+    for (const StoreKey &k : kStoreKeys)
+        setHeld(k, defaultText(k, k.initial));
+}
+void writeFirstStore() {
+    for (const StoreKey &k : kStoreKeys)
+        storeSet(storeName(k), held(k) ? heldText(k) : defaultText(k, k.initial));
+}
+
+// The program's values from the store; a damaged one throws and leaves
+// every value as it was.
+void readStore() {
+    std::vector<std::pair<const StoreKey *, QString>> read;
+    for (const StoreKey &k : kStoreKeys) {
+        if (!held(k))
+            continue;
+        const QString v =
+            storeGet(storeName(k), k.missing ? QString::fromUtf8(k.missing) : QString());
+        if (std::holds_alternative<int16_t *>(k.value))
+            TextToInt16(v);
+        else if (std::holds_alternative<bool *>(k.value))
+            TextToBool(v);
+        read.emplace_back(&k, v);
+    }
+    for (const auto &[k, v] : read)
+        setHeld(*k, v);
 }
 
 // Reading the two files: the settings and the adjustment tables.
@@ -160,28 +296,13 @@ void readAdjustmentTables(const QString &file) {
     readLines(file, QStringLiteral("RabatteTip2"), DiscountTable.remarks);
 }
 
-void readSettingsKeys(const QString &file) {
-    using namespace state;
-    auto get = [&](const char *key) {
-        return INIGetValue(file, kEinstellungen, QString::fromUtf8(key));
-    };
-    VatPercent = TextToInt16(get("Mwst"));
-    HeightUnit = get("Maßeinheit");
-    SurchargeTable.count = TextToInt16(get("Index1"));
-    DiscountTable.count = TextToInt16(get("Index2"));
-    CalculatorOnTop = TextToInt16(get("TVorn"));
-    CountBlanks = TextToInt16(get("LZ"));
-    // The sound path is read whole: a path cut to the short read would be
-    // taken as the setting and stored back cut at exit.
-    ReminderSoundFile = IniFile::readValue(file, kEinstellungen, QStringLiteral("Snd"));
-}
+void readSettingsKeys(const QString &file) { readKeys(file, kSettingsKeys); }
 
 void readLegacy(const QString &file) {
     using namespace state;
     LegacyHeights.fill(QString());
     LegacyPrices.fill(QString());
-    LegacyIndexP1 = TextToInt16(INIGetValue(file, kEinstellungen, QStringLiteral("IndexP1")));
-    LegacyIndexP2 = TextToInt16(INIGetValue(file, kEinstellungen, QStringLiteral("IndexP2")));
+    readKeys(file, kAdjustmentsKeys);
     readLines(file, QStringLiteral("Versalienhöhe"), LegacyHeights);
     for (int n = 1; n <= LegacyIndexP2; ++n) {
         if (n >= static_cast<int>(LegacyPrices.size()))
@@ -212,6 +333,13 @@ bool convertsToInt16(const QString &text) {
 } // namespace
 
 QString appTitle() { return QStringLiteral("Brivex ") + programVersion(); }
+
+QString storeGet(const QString &name, const QString &def) {
+    return UserStore::GetSetting(appTitle(), QString::fromLatin1(StoreSection), name, def);
+}
+void storeSet(const QString &name, const QString &value) {
+    UserStore::SaveSetting(appTitle(), QString::fromLatin1(StoreSection), name, value);
+}
 
 QString programVersion() {
     return QString::number(VersionMajor) + QLatin1Char('.') + QString::number(VersionMinor);
@@ -313,15 +441,10 @@ void FitTableCount(AdjustmentTable &t, QStringList *loose) {
 void WriteDefaultSettings(const QString &settingsFile, const QString &adjustmentsFile,
                           const QString &windowsFolder) {
     using namespace state;
-    CompanyAddress.clear();
-    VersionText = programVersion();
+    takeFirstStartValues();
     setFileDefaults(windowsFolder);
     LegacyIndexP1 = 1;
     LegacyIndexP2 = 1;
-    SavedWindowState = 0;
-    SyncSetting = QStringLiteral("0");
-    RgfSetting = QStringLiteral("15");
-    ReminderSignal = false;
 
     // Files that are already there (shared by every user of the computer,
     // or left by an earlier installation) are kept and read below; only a
@@ -344,19 +467,7 @@ void WriteDefaultSettings(const QString &settingsFile, const QString &adjustment
         batch.commitOrThrow();
     }
 
-    storeSet(QStringLiteral("RGF"), RgfSetting);
-    storeSet(QStringLiteral("Sync"), SyncSetting);
-    storeSet(QStringLiteral("FA"), CompanyAddress);
-    storeSet(QStringLiteral("Version"), VersionText);
-    storeSet(QStringLiteral("WinState"), num(SavedWindowState));
-    storeSet(QStringLiteral("LastFile"), DocumentPath);
-    storeSet(QStringLiteral("Kunde"), QString());
-    storeSet(QStringLiteral("Kommentar"), QString());
-    const char *s[] = {"0", "0", "0", "1", "1", "0", "0"};
-    for (int i = 0; i < 7; ++i)
-        storeSet(QStringLiteral("S%1").arg(i + 1), QString::fromLatin1(s[i]));
-    storeSet(QStringLiteral("AlarmAktiv"), QStringLiteral("1"));
-    storeSet(QStringLiteral("Beeper"), BoolToText(ReminderSignal));
+    writeFirstStore();
 
     if (haveAdjustments) {
         readAdjustmentTables(adjustmentsFile);
@@ -371,16 +482,9 @@ void WriteDefaultSettings(const QString &settingsFile, const QString &adjustment
 
 bool LoadSettings(const QString &settingsFile, const QString &adjustmentsFile,
                   const QString &windowsFolder) {
-    using namespace state;
-    RgfSetting = storeGet(QStringLiteral("RGF"));
-    SyncSetting = storeGet(QStringLiteral("Sync"));
-    VersionText = storeGet(QStringLiteral("Version"));
     // A value that is not there (a store that could not be written whole)
     // reads as its default; one that is there and damaged is a type error.
-    SavedWindowState = TextToInt16(storeGet(QStringLiteral("WinState"), QStringLiteral("0")));
-    ReminderSignal = TextToBool(storeGet(QStringLiteral("Beeper"), BoolToText(false)));
-    DocumentPath = storeGet(QStringLiteral("LastFile"));
-    CompanyAddress = storeGet(QStringLiteral("FA"));
+    readStore();
 
     if (!FileExists(settingsFile) && !RecreateSettingsFile(settingsFile, windowsFolder))
         return false;
@@ -464,13 +568,9 @@ bool RecreateAdjustmentsFile(const QString &adjustmentsFile) {
 void SaveSettings(const QString &settingsFile, const QString &adjustmentsFile, int windowState) {
     using namespace state;
     SavedWindowState = static_cast<int16_t>(windowState);
-    storeSet(QStringLiteral("RGF"), RgfSetting);
-    storeSet(QStringLiteral("Sync"), SyncSetting);
-    storeSet(QStringLiteral("Version"), VersionText);
-    storeSet(QStringLiteral("LastFile"), DocumentPath);
-    storeSet(QStringLiteral("FA"), CompanyAddress);
-    storeSet(QStringLiteral("WinState"), num(SavedWindowState));
-    storeSet(QStringLiteral("Beeper"), BoolToText(ReminderSignal));
+    for (const StoreKey &k : kStoreKeys)
+        if (held(k))
+            storeSet(storeName(k), heldText(k));
     // Each file is replaced once, with all of its changes.
     ini::WriteBatch batch;
     writeTables(adjustmentsFile);
@@ -479,45 +579,25 @@ void SaveSettings(const QString &settingsFile, const QString &adjustmentsFile, i
 }
 
 void RepairSettingsStore() {
-    storeSet(QStringLiteral("RGF"), QStringLiteral("15"));
-    storeSet(QStringLiteral("Sync"), QStringLiteral("1"));
-    storeSet(QStringLiteral("FA"), QString());
-    storeSet(QStringLiteral("Version"), programVersion());
-    storeSet(QStringLiteral("WinState"), QStringLiteral("0"));
-    storeSet(QStringLiteral("LastFile"), state::DocumentPath);
-    storeSet(QStringLiteral("Kunde"), QString());
-    storeSet(QStringLiteral("Kommentar"), QString());
-    const char *s[] = {"0", "0", "0", "1", "1", "0", "0"};
-    for (int i = 0; i < 7; ++i)
-        storeSet(QStringLiteral("S%1").arg(i + 1), QString::fromLatin1(s[i]));
-    storeSet(QStringLiteral("AlarmAktiv"), QStringLiteral("1"));
-    storeSet(QStringLiteral("Beeper"), BoolToText(false));
+    for (const StoreKey &k : kStoreKeys)
+        storeSet(storeName(k), defaultText(k, k.repaired));
 }
 
 void RepairSettingsFiles(const QString &settingsFile, const QString &adjustmentsFile) {
-    struct Key {
-        const QString *file;
-        const char *key;
-        const char *def;
-    };
-    const Key keys[] = {
-        {&settingsFile, "Mwst", "16"},      {&settingsFile, "Index1", "1"},
-        {&settingsFile, "Index2", "1"},     {&settingsFile, "TVorn", "0"},
-        {&settingsFile, "LZ", "1"},         {&adjustmentsFile, "Indexp1", "1"},
-        {&adjustmentsFile, "Indexp2", "1"},
-    };
     ini::WriteBatch batch;
-    for (const Key &k : keys) {
-        if (!FileExists(*k.file))
-            continue; // a missing file is offered for re-creation
-        const QString key = QString::fromUtf8(k.key);
-        const QString v = INIGetValue(*k.file, kEinstellungen, key);
-        bool good = convertsToInt16(v);
-        if (good && key == QLatin1String("Indexp2") && TextToInt16(v) > 500)
-            good = false;
-        if (!good)
-            INISetValue(*k.file, kEinstellungen, key, QString::fromLatin1(k.def));
-    }
+    auto mend = [](const QString &file, const auto &keys) {
+        if (!FileExists(file))
+            return; // a missing file is offered for re-creation
+        for (const FileKey &k : keys) {
+            if (!k.number)
+                continue;
+            const QString v = INIGetValue(file, kEinstellungen, keyName(k));
+            if (!convertsToInt16(v) || TextToInt16(v) > k.most)
+                INISetValue(file, kEinstellungen, keyName(k), QString::fromLatin1(k.def));
+        }
+    };
+    mend(settingsFile, kSettingsKeys);
+    mend(adjustmentsFile, kAdjustmentsKeys);
     batch.commitOrThrow();
 }
 

@@ -40,6 +40,10 @@ inline constexpr const char *StoreSection = "Prog";
 // The program's version as "major.minor" ("1.4").
 QString programVersion();
 
+// A value of the store's section, def when it has none; and its write.
+QString storeGet(const QString &name, const QString &def = QString());
+void storeSet(const QString &name, const QString &value);
+
 // Paths of the two settings files in the program folder, and the folder of
 // the shipped resources whose MEDIA/Chimes.wav is the default reminder sound.
 QString settingsFilePath();

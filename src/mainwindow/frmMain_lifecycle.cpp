@@ -5,6 +5,7 @@
 // changes.
 #include "mainwindow/frmMain.h"
 
+#include "core/foundation/BarPercent.h"
 #include "editor/frmContainer.h"
 #include "extras/frmBackup.h"
 #include "extras/frmTermine.h"
@@ -84,11 +85,8 @@ int screenWidth() {
 void stepBar(XP_ProgressBar *bar, int value) {
     if (!bar)
         return;
-    if (bar->Max() != 0) {
-        const double p = double(value) * 100 / bar->Max() + bar->Min();
-        if (std::isfinite(p) && std::nearbyint(p) == bar->storedPercent())
-            return;
-    }
+    if (barPercent(value, bar->Min(), bar->Max()) == bar->storedPercent())
+        return;
     bar->setValue(value);
 }
 
@@ -406,9 +404,7 @@ bool frmMain::Form_Load() {
         // folder, that was cut short between its renames is finished (or
         // undone) before anything is read, so the program never works with
         // files of two ages.
-        frmBackup::finishCutCopies(folder, GetSetting(settings::appTitle(),
-                                                      QString::fromLatin1(settings::StoreSection),
-                                                      QStringLiteral("BackupPath")));
+        frmBackup::finishCutCopies(folder, settings::storeGet(QStringLiteral("BackupPath")));
 
         // Paths of the data files, the busy pointer, the Windows folder.
         const QString settingsFile = SettingsFile();

@@ -6,6 +6,7 @@
 #include "platform/Rtf.h"
 #include "platform/RtfDocument.h"
 #include "platform/TextCodec.h"
+#include "platform/Units.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -617,7 +618,7 @@ void RichBox::setSelColor(int color) {
     if (auto cur = SelColor(); cur && *cur == color)
         return;
     QTextCharFormat f;
-    f.setForeground(fromVbColor(color));
+    f.setForeground(colorFromValue(color));
     mergeCurrentCharFormat(f);
     m_sel.revision = 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/RtfDocument.h"
 
 #include "platform/RichBox.h"
+#include "platform/Units.h"
 
 #include <QFont>
 #include <QTextBlock>
@@ -36,10 +37,6 @@ Qt::Alignment qtAlign(int a) {
     return Qt::AlignLeft | Qt::AlignAbsolute;
 }
 
-int toVbColor(const QColor &c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
-
-QColor fromVbColor(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
-
 // The box's view of a character format; unset fields take the defaults.
 rtf::CharFormat fromQt(const QTextCharFormat &f, const QFont &def) {
     rtf::CharFormat r;
@@ -62,7 +59,7 @@ rtf::CharFormat fromQt(const QTextCharFormat &f, const QFont &def) {
             : def.underline();
     r.strike = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : def.strikeOut();
     if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
-        r.color = toVbColor(f.foreground().color());
+        r.color = colorToValue(f.foreground().color());
     return r;
 }
 
@@ -88,7 +85,7 @@ QTextCharFormat toQt(const rtf::CharFormat &r, double keepDefault) {
     f.setFontUnderline(r.underline);
     f.setFontStrikeOut(r.strike);
     if (r.color >= 0)
-        f.setForeground(fromVbColor(r.color));
+        f.setForeground(colorFromValue(r.color));
     return f;
 }
 

@@ -22,10 +22,6 @@ namespace brivex::rtfdoc {
 int alignOf(Qt::Alignment a);
 Qt::Alignment qtAlign(int a);
 
-// Colours as the program stores them: red + 256 green + 65536 blue.
-int toVbColor(const QColor &c);
-QColor fromVbColor(int v);
-
 // The box's view of a character format; unset fields take the defaults.
 rtf::CharFormat fromQt(const QTextCharFormat &f, const QFont &def);
 

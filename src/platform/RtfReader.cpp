@@ -10,6 +10,7 @@
 // style sheet, headers, footers, footnotes, pictures, objects, hidden text and
 // \binN data. Groups nested deeper than MaxGroupDepth are read flat: their
 // text is kept, their control words other than characters are ignored.
+#include "core/platform/ColorValue.h"
 #include "platform/Cp1252.h"
 #include "platform/Rtf.h"
 
@@ -1195,8 +1196,8 @@ void Reader::run() {
                 if (m_red < 0 && m_green < 0 && m_blue < 0)
                     m_colors.append(-1);
                 else
-                    m_colors.append(std::max(0, m_red) + 256 * std::max(0, m_green) +
-                                    65536 * std::max(0, m_blue));
+                    m_colors.append(
+                        colors::Rgb(std::max(0, m_red), std::max(0, m_green), std::max(0, m_blue)));
                 m_red = m_green = m_blue = -1;
                 if (m_colors.size() > 65536)
                     m_colors.removeLast();

@@ -1,6 +1,7 @@
 // RTF writer: font table, colour table, character runs with \f \fs \b \i \ul
 // \strike \cf, paragraph alignment, \par, \tab, \~, \-, \'hh for Windows-1252
 // characters and \uN? for the rest.
+#include "core/platform/ColorValue.h"
 #include "platform/Cp1252.h"
 #include "platform/Rtf.h"
 
@@ -271,11 +272,11 @@ QByteArray Writer::finish() {
         out.append("{\\colortbl ;");
         for (int c : m_colors) {
             out.append("\\red");
-            appendInt(out, c & 0xFF);
+            appendInt(out, colors::Red(c));
             out.append("\\green");
-            appendInt(out, (c >> 8) & 0xFF);
+            appendInt(out, colors::Green(c));
             out.append("\\blue");
-            appendInt(out, (c >> 16) & 0xFF);
+            appendInt(out, colors::Blue(c));
             out.append(';');
         }
         out.append("}\r\n");

@@ -7,6 +7,8 @@
 // negative value (top bit set) names a system colour by its index in the low
 // byte (0x80000000 + index), resolved against the application palette when it
 // is drawn.
+#include "core/platform/ColorValue.h"
+
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
@@ -61,38 +63,6 @@ inline void place(QWidget *w, int left, int top, int width, int height) {
     w->setGeometry(twips(left, top, width, height));
 }
 } // namespace placement
-
-// The classic system colour indices (low byte of a negative colour value).
-namespace syscolor {
-enum : uint32_t {
-    ScrollBar = 0,
-    Desktop = 1,
-    ActiveCaption = 2,
-    InactiveCaption = 3,
-    Menu = 4,
-    Window = 5,
-    WindowFrame = 6,
-    MenuText = 7,
-    WindowText = 8,
-    CaptionText = 9,
-    ActiveBorder = 10,
-    InactiveBorder = 11,
-    AppWorkspace = 12,
-    Highlight = 13,
-    HighlightText = 14,
-    ButtonFace = 15,
-    ButtonShadow = 16,
-    GrayText = 17,
-    ButtonText = 18,
-    InactiveCaptionText = 19,
-    ButtonHighlight = 20,
-    DarkShadow3D = 21,
-    Light3D = 22,
-    InfoText = 23,
-    InfoBackground = 24,
-};
-constexpr uint32_t Flag = 0x80000000u;
-} // namespace syscolor
 
 // A system colour by index, from the application palette where it has one.
 inline QColor systemColor(uint32_t index) {
@@ -149,19 +119,13 @@ inline QColor systemColor(uint32_t index) {
 }
 
 // A stored colour value as a colour: red + 256 * green + 65536 * blue, or a
-// system colour when negative.
+// system colour when negative. Every place that shows or takes a stored
+// colour goes through these two.
 inline QColor colorFromValue(int64_t value) {
-    const uint32_t v = static_cast<uint32_t>(value);
-    if (value < 0 || (v & syscolor::Flag))
-        return systemColor(v & 0xFFu);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    if (colors::IsSystem(value))
+        return systemColor(colors::SystemIndex(value));
+    return QColor(colors::Red(value), colors::Green(value), colors::Blue(value));
 }
-inline int32_t colorToValue(const QColor &c) {
-    return c.red() + 256 * c.green() + 65536 * c.blue();
-}
-// The value naming system colour index (negative).
-constexpr int32_t systemColorValue(uint32_t index) {
-    return static_cast<int32_t>(syscolor::Flag | index);
-}
+inline int32_t colorToValue(const QColor &c) { return colors::Rgb(c.red(), c.green(), c.blue()); }
 
 } // namespace brivex

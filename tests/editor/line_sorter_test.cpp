@@ -169,12 +169,4 @@ TEST(ShellSort, ComparesCodeUnitsNotCodePoints) {
     EXPECT_LT(compareLines(QString(), QStringLiteral(" ")), 0);
 }
 
-TEST(BarPercent, RoundsHalvesToEvenAndRefusesMaxZero) {
-    EXPECT_EQ(barPercent(1, 0, 8), 12);  // 12.5
-    EXPECT_EQ(barPercent(3, 0, 8), 38);  // 37.5
-    EXPECT_EQ(barPercent(5, 0, 4), 125); // not clamped here
-    EXPECT_FALSE(barPercent(5, 0, 0));
-    EXPECT_EQ(barPercent(-1, 0, 10), -10);
-}
-
 } // namespace

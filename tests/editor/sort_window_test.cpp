@@ -82,6 +82,21 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
     EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Zebra\r\napfel\r\n\r\n   \r\nÄpfel\r\nzwei"));
 }
 
+TEST_F(SortWindow, TheSortedTextIsNotStruckThroughEither) {
+    formattedText(QStringLiteral("b\r\na"));
+    w->rtfText->selectAll();
+    w->rtfText->setSelStrikeThru(true);
+    w->rtfText->setSelStart(w->rtfText->textLength());
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    onDialog([](frmSort &d) { d.cmdGo->click(); });
+    QTest::keyClick(w->rtfText, Qt::Key_F3);
+    ASSERT_EQ(w->rtfText->Text(), QStringLiteral("a\r\nb\r\n"));
+    w->rtfText->selectAll();
+    EXPECT_EQ(w->rtfText->SelStrikeThru(), false);
+    EXPECT_EQ(w->rtfText->SelFontName(), QStringLiteral("Arial"));
+}
+
 TEST_F(SortWindow, DescendingWithTheOptionButton) {
     formattedText(QStringLiteral("b\r\nc\r\na"));
     onDialog([](frmSort &d) {

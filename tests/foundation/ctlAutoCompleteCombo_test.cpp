@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -207,4 +208,20 @@ TEST_F(ComboTest, StoredPropertiesAndHeight) {
     EXPECT_EQ(bag.value("AutoDropDown"), QVariant(false));
     EXPECT_EQ(bag.value("Enabled"), QVariant(false));
     EXPECT_FALSE(combo.Combo1()->isEnabled());
+}
+
+TEST_F(ComboTest, SystemColoursFollowTheProgramsColourRule) {
+    // The designed colours name the system's window and window text: they
+    // show as the palette gives them, as every stored colour of the program.
+    const QPalette before = QApplication::palette();
+    QPalette p = before;
+    p.setColor(QPalette::Base, QColor(250, 250, 210));
+    p.setColor(QPalette::WindowText, QColor(120, 0, 0));
+    p.setColor(QPalette::Text, QColor(0, 0, 120));
+    QApplication::setPalette(p);
+    ctlAutoCompleteCombo fresh;
+    QApplication::setPalette(before);
+    const QPalette shown = fresh.Combo1()->lineEdit()->palette();
+    EXPECT_EQ(shown.color(QPalette::Base), QColor(250, 250, 210));
+    EXPECT_EQ(shown.color(QPalette::Text), QColor(120, 0, 0));
 }

@@ -7,6 +7,7 @@ target_compile_definitions(test_richbox_rtf PRIVATE RTF_FIXTURES="${CMAKE_SOURCE
   RTF_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader"
   RTF_OTHER_PROGRAMS="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf-corpus")
 brivex_core_test(test_cp1252 tests/platform/cp1252_test.cpp)
+brivex_core_test(test_color_value tests/platform/color_value_test.cpp)
 brivex_core_test(test_rtf_reader tests/platform/rtf_reader_test.cpp)
 target_compile_definitions(test_rtf_reader PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf")
 brivex_test(test_printer tests/platform/printer_test.cpp
