@@ -11,6 +11,7 @@ target_sources(brivex_platform PRIVATE
   src/foundation/ProgramStyle.h src/foundation/ProgramStyle.cpp
   src/foundation/EscIgnoringDialog.cpp
   src/foundation/PlainLabel.h src/foundation/PlainLabel.cpp
+  src/foundation/PaintHold.h src/foundation/PaintHold.cpp
   src/foundation/PrintRichText.h src/foundation/PrintRichText.cpp)
 # Shared controls: the progress bar, the auto-complete combo, the wait window,
 # font enumeration.

@@ -16,6 +16,7 @@ target_sources(brivex_core PRIVATE
 target_sources(brivex_platform PRIVATE
   src/platform/EscLatch.cpp
   src/platform/RichBox.h src/platform/RichBox.cpp
+  src/platform/LayoutHold.h src/platform/LayoutHold.cpp
   src/platform/RtfDocument.h src/platform/RtfDocument.cpp
   src/platform/Printer.h src/platform/Printer.cpp
   src/platform/StartupWarmUp.h src/platform/StartupWarmUp.cpp

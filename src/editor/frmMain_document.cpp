@@ -8,6 +8,7 @@
 #include "editor/frmFontDialog.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/PaintHold.h"
 #include "foundation/PlainFormat.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
@@ -34,6 +35,7 @@
 #include <QTextCharFormat>
 
 #include <cmath>
+#include <optional>
 
 namespace brivex {
 
@@ -72,18 +74,14 @@ class LoadPump : public QObject {
     LoadPump(QWidget *window, QWidget *editor) : m_window(window), m_editor(editor) {
         m_clock.start();
     }
-    ~LoadPump() override {
-        if (m_pumping && m_editor)
-            m_editor->setUpdatesEnabled(true);
-    }
     void operator()() {
         const qint64 now = m_clock.elapsed();
         if (now < document::busyAfterMs() || now - m_last < 100)
             return;
         if (!m_pumping) {
             m_pumping = true;
-            if (m_editor)
-                m_editor->setUpdatesEnabled(false);
+            m_editorHeld.emplace(std::initializer_list<QWidget *>{m_editor},
+                                 PaintHold::Then::Repaint);
             if (m_window)
                 m_window->installEventFilter(this);
         }
@@ -108,6 +106,7 @@ class LoadPump : public QObject {
     QElapsedTimer m_clock;
     qint64 m_last = -1000;
     bool m_pumping = false;
+    std::optional<PaintHold> m_editorHeld;
 };
 
 } // namespace

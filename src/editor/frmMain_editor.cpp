@@ -8,6 +8,7 @@
 #include "foundation/AppState.h"
 #include "foundation/Currency.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/PaintHold.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -38,37 +39,6 @@ namespace {
 
 // A point size as the program shows it: "8", "10,5" in a German locale.
 QString sizeText(double points) { return QLocale().toString(points); }
-
-// Holds back the repaints that widgets (and their children) ask for while it
-// lives, for a passage that leaves them looking as before. Unlike
-// setUpdatesEnabled(false) it asks for no repaint of the whole widget when
-// it ends.
-class HeldRepaints {
-  public:
-    explicit HeldRepaints(std::initializer_list<QWidget *> widgets) {
-        for (QWidget *w : widgets)
-            hold(w);
-    }
-    ~HeldRepaints() {
-        for (const QPointer<QWidget> &w : m_held)
-            if (w)
-                w->setAttribute(Qt::WA_UpdatesDisabled, false);
-    }
-    HeldRepaints(const HeldRepaints &) = delete;
-    HeldRepaints &operator=(const HeldRepaints &) = delete;
-
-  private:
-    void hold(QWidget *w) {
-        if (!w || w->testAttribute(Qt::WA_UpdatesDisabled))
-            return; // held already (by whoever held it, with its children)
-        w->setAttribute(Qt::WA_UpdatesDisabled, true);
-        m_held.emplace_back(w);
-        for (QObject *o : w->children())
-            if (auto *c = qobject_cast<QWidget *>(o); c && !c->isWindow())
-                hold(c);
-    }
-    std::vector<QPointer<QWidget>> m_held;
-};
 
 } // namespace
 
@@ -226,7 +196,7 @@ void EditorSide::focusDetour() {
     {
         // The focus comes back at once: neither control needs repainting for
         // the trip (the whole editor would be drawn again on every key).
-        const HeldRepaints held{list, box};
+        const PaintHold held({list, box}, PaintHold::Then::Keep);
         list->setFocus(Qt::OtherFocusReason);
         box->setFocus(Qt::OtherFocusReason);
         // A list without a chosen height keeps none (a list view that gets

@@ -8,11 +8,13 @@
 #include "editor/frmSort.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/PaintHold.h"
 #include "foundation/PlainFormat.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
 #include "platform/EscLatch.h"
+#include "platform/LayoutHold.h"
 #include "platform/RichBox.h"
 
 #include <QAction>
@@ -76,13 +78,14 @@ void frmMain::RemoveRTFblanks(RichBox *RTF) {
     if (text.isEmpty())
         return;
     setCursor(Qt::WaitCursor);
-    RTF->setUpdatesEnabled(false);
-    QString result;
-    const bool built = tryStep([&] { result = blankFree(text); });
-    // A failed pass leaves the box as it was rather than half cleared.
-    if (built)
-        tryStep([&] { RTF->setText(result); });
-    RTF->setUpdatesEnabled(true);
+    {
+        const PaintHold held({RTF}, PaintHold::Then::Repaint);
+        QString result;
+        const bool built = tryStep([&] { result = blankFree(text); });
+        // A failed pass leaves the box as it was rather than half cleared.
+        if (built)
+            tryStep([&] { RTF->setText(result); });
+    }
     unsetCursor();
 }
 
@@ -93,7 +96,7 @@ void frmMain::mnuSort_Click() {
     // The text is replaced at the end; its layout below the screen (a
     // document just opened) would otherwise run in the events the passes
     // and the dialog let through.
-    RichBox::BackgroundLayoutHold layoutHeld(rtfText);
+    const LayoutHold layoutHeld(rtfText->document(), LayoutHold::Scope::Background);
     frmWait *w = nullptr;
     trapErrors(QStringLiteral("MAIN-mnuSort_Click"), [&] {
         struct Reset {

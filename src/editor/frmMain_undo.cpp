@@ -3,35 +3,13 @@
 // snapshot is loaded.
 #include "editor/EditorSide.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/PaintHold.h"
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
 #include <QPushButton>
 
 namespace brivex {
-
-namespace {
-
-// Stops the redrawing of the editor until it goes out of scope.
-class RedrawLock {
-  public:
-    explicit RedrawLock(QWidget *w) : m_w(w), m_was(w && w->updatesEnabled()) {
-        if (m_w)
-            m_w->setUpdatesEnabled(false);
-    }
-    ~RedrawLock() {
-        if (m_w && m_was)
-            m_w->setUpdatesEnabled(true);
-    }
-    RedrawLock(const RedrawLock &) = delete;
-    RedrawLock &operator=(const RedrawLock &) = delete;
-
-  private:
-    QWidget *m_w;
-    bool m_was;
-};
-
-} // namespace
 
 void frmMain::Backup() {
     if (!m_editorSide)
@@ -67,7 +45,7 @@ void frmMain::Undo(bool fromButton) {
     if (fromButton && rtfText->hasFocus())
         tryStep([&] { s.lostFocus(); });
     {
-        const RedrawLock lock(rtfText);
+        const PaintHold held({rtfText}, PaintHold::Then::Repaint);
         tryStep([&] { s.store.undo(s.document); });
         tryStep([&] {
             if (!s.store.canUndo(rtfText->revision())) {
@@ -95,7 +73,7 @@ void frmMain::Redo() {
         return;
     EditorSide &s = *m_editorSide;
     {
-        const RedrawLock lock(rtfText);
+        const PaintHold held({rtfText}, PaintHold::Then::Repaint);
         tryStep([&] {
             if (mnuUndo)
                 mnuUndo->setEnabled(true);

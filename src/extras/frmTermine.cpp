@@ -9,6 +9,7 @@
 #include "foundation/AppState.h"
 #include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/PaintHold.h"
 #include "foundation/SystemReport.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
@@ -405,10 +406,9 @@ void frmTermine::clearRows(bool old) {
 void frmTermine::showRows() {
     for (auto [list, rows] :
          {std::pair{m_liste, &m_rows.current}, std::pair{m_list1, &m_rows.old}}) {
-        list->setUpdatesEnabled(false);
+        const PaintHold held({list}, PaintHold::Then::Repaint);
         list->clear();
         list->addItems(*rows);
-        list->setUpdatesEnabled(true);
     }
 }
 

@@ -5,6 +5,8 @@
 //
 // Colours are 32-bit values red + 256 x green + 65536 x blue; a negative value
 // names a system colour (index in the low bits, top bit set).
+#include "foundation/PaintHold.h"
+
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
@@ -21,7 +23,7 @@ namespace brivex {
 // Design data of a hosted control: one key per stored property.
 using PropertyBag = QVariantMap;
 
-class XP_ProgressBar : public QWidget {
+class XP_ProgressBar : public QWidget, public HoldsOwnPaint {
     Q_OBJECT
   public:
     // The system highlight colour, the designed default of Color.
@@ -87,8 +89,8 @@ class XP_ProgressBar : public QWidget {
     // within the frame shows at the first run of events after it (a bar
     // that starts a new run at the next one). Ending the hold redraws the
     // bar at once.
-    void holdPaint(bool hold);
-    bool paintHeld() const { return m_paintHeld; }
+    void holdPaint(bool hold) override;
+    bool paintHeld() const override { return m_paintHeld; }
     QString PercentComplete() const; // the stored percentage as digits
 
     // Stored properties: read in the order Font, BrushStyle, Color, Image, Max,

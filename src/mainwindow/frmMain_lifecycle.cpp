@@ -15,6 +15,7 @@
 #include "foundation/Helpers.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/IconCache.h"
+#include "foundation/PaintHold.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/frmWait.h"
@@ -89,24 +90,6 @@ void stepBar(XP_ProgressBar *bar, int value) {
         return;
     bar->setValue(value);
 }
-
-// Holds the paint of the splash's bar while stage two runs.
-class BarPaintHold {
-  public:
-    explicit BarPaintHold(XP_ProgressBar *bar) : m_bar(bar) {
-        if (m_bar)
-            m_bar->holdPaint(true);
-    }
-    ~BarPaintHold() {
-        if (m_bar)
-            m_bar->holdPaint(false);
-    }
-    BarPaintHold(const BarPaintHold &) = delete;
-    BarPaintHold &operator=(const BarPaintHold &) = delete;
-
-  private:
-    QPointer<XP_ProgressBar> m_bar;
-};
 
 // --- the wait for stage two ----------------------------------------------
 // Stage one ends with the start-up timer running, and until its tick the
@@ -615,7 +598,7 @@ void frmMain::tmrLoad_Timer() {
         // Between the times this stage lets events run nothing can show a
         // step of the bar: its steps only keep their value, and a run of
         // events paints it as it then is.
-        const BarPaintHold hold(bar);
+        const PaintHold hold({bar}, PaintHold::Then::Keep);
         if (Splash)
             Splash->show();
         if (bar) {

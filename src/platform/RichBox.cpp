@@ -3,6 +3,7 @@
 #include "platform/KeyCodes.h"
 
 #include "platform/AppError.h"
+#include "platform/LayoutHold.h"
 #include "platform/Rtf.h"
 #include "platform/RtfDocument.h"
 #include "platform/TextCodec.h"
@@ -49,24 +50,6 @@ int buttonBits(Qt::MouseButtons b) {
     return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
            ((b & Qt::MiddleButton) ? 4 : 0);
 }
-
-// Holds the layout of a document off while the whole document is rebuilt:
-// a document without a page size is not laid out on each change. Giving the
-// size back lays it out once from the top: the first screen at once, the
-// part below it in the background.
-class LayoutHold {
-  public:
-    explicit LayoutHold(QTextDocument *doc) : m_doc(doc), m_page(doc->pageSize()) {
-        m_doc->setPageSize(QSizeF(0, 0));
-    }
-    ~LayoutHold() { m_doc->setPageSize(m_page); }
-    LayoutHold(const LayoutHold &) = delete;
-    LayoutHold &operator=(const LayoutHold &) = delete;
-
-  private:
-    QTextDocument *m_doc;
-    QSizeF m_page;
-};
 
 } // namespace
 
@@ -294,7 +277,7 @@ QString RichBox::Text() const {
 // the old place of the caret, which the insertions pushed to the end.
 void RichBox::rebuildDocument(const std::function<void(QTextCursor &)> &build) {
     QTextDocument *doc = document();
-    LayoutHold hold(doc);
+    LayoutHold hold(doc, LayoutHold::Scope::Whole);
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
@@ -347,34 +330,6 @@ void RichBox::appendText(const QString &text, const QTextCharFormat &fmt) {
 }
 
 void RichBox::setDefaultCharFormat(const QTextCharFormat &fmt) { m_plainFmt = fmt; }
-
-namespace {
-// Swallows the timer events of a document's layout: its steps between
-// events. The timer keeps running, so the steps go on once it is removed.
-class LayoutTimerFilter : public QObject {
-  public:
-    explicit LayoutTimerFilter(QObject *layout) : m_layout(layout) {
-        m_layout->installEventFilter(this);
-    }
-    ~LayoutTimerFilter() override {
-        if (m_layout)
-            m_layout->removeEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject *, QEvent *e) override { return e->type() == QEvent::Timer; }
-
-  private:
-    QPointer<QObject> m_layout;
-};
-} // namespace
-
-RichBox::BackgroundLayoutHold::BackgroundLayoutHold(RichBox *box) {
-    if (box && box->document()->documentLayout())
-        m_filter = std::make_unique<LayoutTimerFilter>(box->document()->documentLayout());
-}
-
-RichBox::BackgroundLayoutHold::~BackgroundLayoutHold() = default;
 
 QString RichBox::SelText() const {
     const QTextCursor c = textCursor();

@@ -204,22 +204,6 @@ class RichBox : public QTextEdit {
     // Character format used for text loaded plain or set with setText.
     void setDefaultCharFormat(const QTextCharFormat &fmt);
 
-    // Holds back, while it lives, the layout that the box does between
-    // events for the part of its document not laid out yet (after a load,
-    // say). What is painted is still laid out when it is painted. For a
-    // long command that lets events run and replaces the whole text at its
-    // end: the layout of the text it throws away would take their time.
-    class BackgroundLayoutHold {
-      public:
-        explicit BackgroundLayoutHold(RichBox *box);
-        ~BackgroundLayoutHold();
-        BackgroundLayoutHold(const BackgroundLayoutHold &) = delete;
-        BackgroundLayoutHold &operator=(const BackgroundLayoutHold &) = delete;
-
-      private:
-        std::unique_ptr<QObject> m_filter;
-    };
-
   signals:
     void GotFocus();
     void LostFocus();

@@ -3,6 +3,8 @@
 #include "foundation/EscIgnoringDialog.h"
 #include "foundation/Helpers.h"
 #include "foundation/HelpersWidgets.h"
+#include "foundation/PaintHold.h"
+#include "foundation/XP_ProgressBar.h"
 #include "foundation/ScrollHook.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
@@ -257,4 +259,62 @@ TEST(ListHitTest, TheRowUnderThePointOrTheLastShownRowBelowTheRows) {
     list.clear();
     EXPECT_EQ(rowAtPoint(&list, QPoint(5, 5)), -1) << "an empty list";
     EXPECT_EQ(rowAtPoint(nullptr, QPoint(5, 5)), -1) << "no list";
+}
+
+namespace {
+// A window with a child that count their paints.
+class PaintCounter : public QWidget {
+  public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+} // namespace
+
+TEST(PaintHoldTest, HeldWidgetsPaintNothingAndEndAsTheHoldSays) {
+    for (const PaintHold::Then then : {PaintHold::Then::Repaint, PaintHold::Then::Keep}) {
+        SCOPED_TRACE(then == PaintHold::Then::Repaint ? "Repaint" : "Keep");
+        PaintCounter top;
+        auto *child = new PaintCounter(&top);
+        top.resize(120, 80);
+        child->setGeometry(10, 10, 40, 30);
+        top.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+        QCoreApplication::processEvents();
+        top.paints = child->paints = 0;
+        {
+            const PaintHold held({&top}, then);
+            top.update();
+            child->update();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(top.paints, 0);
+            EXPECT_EQ(child->paints, 0);
+            // A widget held already is left to the hold that holds it.
+            { const PaintHold inner({child}, then); }
+            child->update();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(child->paints, 0);
+        }
+        QCoreApplication::processEvents();
+        const bool repaint = then == PaintHold::Then::Repaint;
+        EXPECT_EQ(top.paints > 0, repaint);
+        EXPECT_EQ(child->paints > 0, repaint);
+        // Afterwards they paint what they are asked to.
+        child->paints = 0;
+        child->update();
+        QCoreApplication::processEvents();
+        EXPECT_GT(child->paints, 0);
+    }
+}
+
+TEST(PaintHoldTest, TheProgressBarHoldsItsOwnPaint) {
+    XP_ProgressBar bar;
+    {
+        const PaintHold held({&bar}, PaintHold::Then::Keep);
+        EXPECT_TRUE(bar.paintHeld());
+        EXPECT_FALSE(bar.testAttribute(Qt::WA_UpdatesDisabled));
+    }
+    EXPECT_FALSE(bar.paintHeld());
 }
