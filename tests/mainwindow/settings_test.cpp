@@ -133,6 +133,32 @@ TEST_F(SettingsTest, SaveThenLoadGivesTheSameValues) {
     EXPECT_TRUE(readBytes(af()).contains("[Rabatte]\r\n5 %\r\n12.50 EUR\r\n[RabatteTip]"));
 }
 
+TEST_F(SettingsTest, EveryStoreValueTheExitWritesIsReadBackAndOnlyThose) {
+    firstStart();
+    state::RgfSetting = QStringLiteral("7");
+    state::SyncSetting = QStringLiteral("1");
+    state::CompanyAddress = QStringLiteral("Firma");
+    state::DocumentPath = QStringLiteral("/home/u/a.rtf");
+    state::ReminderSignal = true;
+    setStore("Kunde", QStringLiteral("Meier"));
+    SaveSettings(sf(), af(), 1);
+    const std::pair<const char *, const char *> stored[] = {
+        {"RGF", "7"},       {"Sync", "1"},      {"FA", "Firma"},
+        {"Version", "1.4"}, {"WinState", "1"},  {"LastFile", "/home/u/a.rtf"},
+        {"Beeper", "True"}, {"Kunde", "Meier"}, // a window's own value: the exit leaves it
+        {"S4", "1"}};
+    for (auto [k, v] : stored)
+        EXPECT_EQ(store(k), QString::fromUtf8(v)) << k;
+    ASSERT_TRUE(load());
+    EXPECT_EQ(state::RgfSetting, "7");
+    EXPECT_EQ(state::SyncSetting, "1");
+    EXPECT_EQ(state::CompanyAddress, "Firma");
+    EXPECT_EQ(state::VersionText, "1.4");
+    EXPECT_EQ(state::SavedWindowState, 1);
+    EXPECT_EQ(state::DocumentPath, "/home/u/a.rtf");
+    EXPECT_TRUE(state::ReminderSignal);
+}
+
 TEST_F(SettingsTest, DamagedValuesGiveTheRunTimeErrors) {
     struct Case {
         const char *where; // "S" settings file, "A" adjustments file, "P" store
