@@ -11,7 +11,9 @@ target_sources(brivex_platform PRIVATE
   src/foundation/ProgramStyle.h src/foundation/ProgramStyle.cpp
   src/foundation/EscIgnoringDialog.cpp
   src/foundation/PlainLabel.h src/foundation/PlainLabel.cpp
-  src/foundation/PrintRichText.h src/foundation/PrintRichText.cpp)
+  src/foundation/PrintRichText.h src/foundation/PrintRichText.cpp
+  src/foundation/ModalRun.h src/foundation/ModalRun.cpp
+  src/foundation/DesktopOpen.h src/foundation/DesktopOpen.cpp)
 # Shared controls: the progress bar, the auto-complete combo, the wait window,
 # font enumeration.
 target_sources(brivex_ui PRIVATE

@@ -6,11 +6,12 @@
 #include "editor/OfferPrintout.h"
 #include "foundation/AppState.h"
 #include "foundation/ClassicFont.h"
+#include "foundation/DesktopOpen.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/ModalRun.h"
 #include "foundation/PrintRichText.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmAbout.h"
-#include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/AppError.h"
 #include "platform/DateFormat.h"
@@ -23,7 +24,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +40,7 @@ namespace brivex {
 
 namespace {
 QPointer<frmContainer> g_instance;
+QPointer<QWidget> g_owner;
 int g_failNextAppend = 0;
 
 const QString OpenFilter =
@@ -97,6 +98,8 @@ frmContainer *frmContainer::get() {
 bool frmContainer::isLoaded() { return !g_instance.isNull(); }
 
 void frmContainer::unload() { delete g_instance.data(); }
+
+void frmContainer::setOwnerWindow(QWidget *owner) { g_owner = owner; }
 
 void frmContainer::failNextAppend(int errorNumber) { g_failNextAppend = errorNumber; }
 
@@ -237,7 +240,7 @@ void frmContainer::showEvent(QShowEvent *e) {
     if (owner == this)
         owner = nullptr;
     if (!owner)
-        owner = frmMain::instance();
+        owner = g_owner;
     if (owner && owner->isVisible()) {
         move(owner->frameGeometry().center() -
              QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
@@ -504,12 +507,12 @@ void frmContainer::findFromCaret(bool fromFindCommand) {
 // ---------------------------------------------------------------------------
 // Help and about
 
-void frmContainer::mnuHelp_Click() { frmMain::OpenHelp(); }
+void frmContainer::mnuHelp_Click() { desktop::openHelp(); }
 
 void frmContainer::mnuAbout_Click() {
     tryStep([&] {
         frmAbout box(this);
-        frmMain::showModal(&box);
+        modal::show(&box);
     });
 }
 

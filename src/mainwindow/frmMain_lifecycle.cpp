@@ -695,8 +695,8 @@ void frmMain::tmrLoad_Timer() {
             rtfText->setFocus();
 
         // The planner, loaded hidden (announces missed appointments).
-        frmTermine::setCurrentAppointmentsHook([](bool any) {
-            if (frmMain *m = frmMain::instance(); m && m->Image1)
+        frmTermine::setCurrentAppointmentsHook([m = QPointer<frmMain>(this)](bool any) {
+            if (m && m->Image1)
                 m->Image1->setVisible(any);
         });
         frmTermine *planner = frmTermine::get();
