@@ -3,7 +3,8 @@
 # are listed with brivex_core itself).
 target_sources(brivex_core PRIVATE
   src/foundation/ErrorLog.cpp src/foundation/modGlobal.cpp
-  src/foundation/SystemReport.cpp src/foundation/Helpers.cpp)
+  src/foundation/SystemReport.cpp src/foundation/Helpers.cpp
+  src/core/foundation/Settings.h src/core/foundation/Settings.cpp)
 # Helpers that work on widgets, the page printer.
 target_sources(brivex_platform PRIVATE
   src/foundation/HelpersWidgets.cpp src/foundation/ScrollHook.cpp src/foundation/ClassicFont.cpp

@@ -1,5 +1,6 @@
 #include "editor/frmContainer.h"
 
+#include "core/foundation/Settings.h"
 #include "editor/ContainerNews.h"
 #include "editor/ContainerRules.h"
 #include "editor/LetteringRecord.h"
@@ -10,7 +11,6 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/ModalRun.h"
 #include "foundation/PrintRichText.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/AppError.h"

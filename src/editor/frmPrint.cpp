@@ -1,5 +1,6 @@
 #include "editor/frmPrint.h"
 
+#include "core/foundation/Settings.h"
 #include "editor/OfferPrintout.h"
 #include "editor/frmContainer.h"
 #include "foundation/AppState.h"
@@ -9,7 +10,6 @@
 #include "foundation/PrintRichText.h"
 #include "foundation/SystemReport.h"
 #include "mainwindow/Calc.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/AppError.h"
 #include "platform/DateFormat.h"

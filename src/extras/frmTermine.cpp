@@ -3,6 +3,7 @@
 #include "foundation/IconCache.h"
 #include "platform/Clock.h"
 
+#include "core/foundation/Settings.h"
 #include "extras/frmCalendar.h"
 #include "extras/frmMsgBox.h"
 #include "extras/frmPrintTermine.h"
@@ -11,7 +12,6 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/ModalRun.h"
 #include "foundation/SystemReport.h"
-#include "mainwindow/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"

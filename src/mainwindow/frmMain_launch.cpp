@@ -1,5 +1,6 @@
 // The main window's launchers: the other windows, the help document, the
 // maker's web page, the system information and the two exit commands.
+#include "core/foundation/Settings.h"
 #include "editor/frmContainer.h"
 #include "editor/frmPrint.h"
 #include "extras/frmBackup.h"
@@ -10,7 +11,6 @@
 #include "foundation/ErrorHandling.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/MainOfferSource.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmLizenz.h"
 #include "mainwindow/frmMain.h"

@@ -5,6 +5,7 @@
 // changes.
 #include "mainwindow/frmMain.h"
 
+#include "core/foundation/Settings.h"
 #include "editor/frmContainer.h"
 #include "extras/frmBackup.h"
 #include "extras/frmTermine.h"
@@ -19,7 +20,6 @@
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
 #include "foundation/modGlobal.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmLoading.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,7 @@
 // The offer print dialog: load step, print run, stored values, error paths
 // and its launch from the main window.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "editor/OfferPrintout.h"
 #include "editor/frmContainer.h"
 #include "editor/frmPrint.h"
@@ -10,7 +11,6 @@
 #include "foundation/SystemReport.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/MainOfferSource.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Clock.h"

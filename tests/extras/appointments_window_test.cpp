@@ -2,13 +2,13 @@
 // messages, the field rules, move, delete, clear, change, the reminder tick
 // with its box, and the file after each of them.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "extras/Appointments.h"
 #include "extras/frmMsgBox.h"
 #include "extras/frmTermine.h"
 #include "foundation/AppState.h"
 #include "foundation/ModalRun.h"
 #include "foundation/SystemReport.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"

@@ -1,10 +1,10 @@
 // The backup dialog driven through its controls and the dialog seams.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "editor/frmContainer.h"
 #include "extras/frmBackup.h"
 #include "extras/frmTermine.h"
 #include "foundation/ModalRun.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"

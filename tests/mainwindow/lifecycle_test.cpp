@@ -1,6 +1,7 @@
 // Start-up in two stages and the shut-down of the main window, driven through
 // its controls and the dialog seams.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
 #include "foundation/AppState.h"
@@ -9,7 +10,6 @@
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmLoading.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"

@@ -2,10 +2,10 @@
 // calculation and the files written at exit; the price-list editor's rows
 // reach the letter-height list.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "editor/frmContainer.h"
 #include "foundation/AppState.h"
 #include "foundation/ModalRun.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/RichBox.h"

@@ -40,6 +40,11 @@ inline constexpr const char *StoreSection = "Prog";
 // The program's version as "major.minor" ("1.4").
 QString programVersion();
 
+// A value of the store's section under appTitle() (def when it has none),
+// and writing one there.
+QString storeGet(const QString &name, const QString &def = QString());
+void storeSet(const QString &name, const QString &value);
+
 // Paths of the two settings files in the program folder, and the folder of
 // the shipped resources whose MEDIA/Chimes.wav is the default reminder sound.
 QString settingsFilePath();

@@ -1,4 +1,4 @@
-#include "mainwindow/Settings.h"
+#include "core/foundation/Settings.h"
 
 #include "foundation/modGlobal.h"
 #include "platform/AppError.h"
@@ -54,12 +54,16 @@ void run(const std::function<void()> &f) {
         f();
 }
 
-QString storeGet(const QString &name, const QString &def = QString()) {
+} // namespace
+
+QString storeGet(const QString &name, const QString &def) {
     return UserStore::GetSetting(appTitle(), QString::fromLatin1(StoreSection), name, def);
 }
 void storeSet(const QString &name, const QString &value) {
     UserStore::SaveSetting(appTitle(), QString::fromLatin1(StoreSection), name, value);
 }
+
+namespace {
 
 QString num(int v) { return QString::number(v); }
 
