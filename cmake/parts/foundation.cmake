@@ -22,4 +22,5 @@ target_sources(brivex_ui PRIVATE
   src/foundation/XP_ProgressBarDraw.cpp
   src/foundation/ctlAutoCompleteCombo.cpp
   src/foundation/frmWait.cpp
-  src/foundation/modFont.cpp)
+  src/foundation/modFont.cpp
+  src/foundation/CommonControls.cpp)

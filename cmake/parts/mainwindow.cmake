@@ -7,7 +7,6 @@ target_sources(brivex_ui PRIVATE
   src/mainwindow/frmMain.cpp
   src/mainwindow/frmMain_layout.cpp
   src/mainwindow/frmMain_launch.cpp
-  src/mainwindow/frmMain_widgets.cpp
   src/mainwindow/frmSysInfo.cpp
   src/mainwindow/frmMain_calc.cpp
   src/mainwindow/CalcSide.cpp

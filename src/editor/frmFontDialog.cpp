@@ -1,7 +1,7 @@
 #include "editor/frmFontDialog.h"
 
+#include "foundation/CommonControls.h"
 #include "foundation/modFont.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>

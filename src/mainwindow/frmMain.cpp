@@ -7,9 +7,9 @@
 
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/CalcSide.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Units.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "editor/frmContainer.h"
 #include "extras/frmCalendar.h"
 #include "extras/frmTermine.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Clock.h"
 
 #include <QAction>

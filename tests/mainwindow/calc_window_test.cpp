@@ -4,12 +4,12 @@
 // calculator list, the piece count and the letter-height list.
 #include "TestEnv.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "support/MainWindowTest.h"
 

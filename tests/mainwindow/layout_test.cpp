@@ -1,9 +1,9 @@
 // The main window's controls, menus, resizing and launchers.
 #include "TestEnv.h"
+#include "foundation/CommonControls.h"
 #include "foundation/DesktopOpen.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
