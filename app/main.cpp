@@ -1,9 +1,9 @@
 // Brivex: creates the application and starts the main window.
 #include "foundation/AppState.h"
 #include "foundation/ClassicFont.h"
+#include "foundation/DesktopUi.h"
 #include "foundation/ProgramStyle.h"
 #include "mainwindow/frmMain.h"
-#include "platform/DesktopUi.h"
 #include "platform/EarlyStart.h"
 #include "platform/FirstPaint.h"
 #include "platform/StartupMarks.h"

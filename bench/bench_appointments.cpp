@@ -7,9 +7,9 @@
 //                 rewritten once (as OK does after it)
 //
 // Time per appointment across the two sizes shows whether each stays linear.
+#include "core/foundation/Settings.h"
 #include "extras/Appointments.h"
 #include "extras/frmTermine.h"
-#include "mainwindow/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"

@@ -20,6 +20,7 @@
 #include "editor/LineSorter.h"
 #include "editor/frmSort.h"
 #include "foundation/AppState.h"
+#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/HunspellEngine.h"
@@ -210,7 +211,7 @@ std::unique_ptr<frmMain> g_main;
 
 void BM_F3ToSortedText(benchmark::State &st) {
     const QString text = lines100k().join(QStringLiteral("\r\n"));
-    frmMain::modalHook() = [](QWidget *d) {
+    modal::hook() = [](QWidget *d) {
         if (auto *s = qobject_cast<frmSort *>(d))
             s->cmdGo->click();
     };
@@ -221,7 +222,7 @@ void BM_F3ToSortedText(benchmark::State &st) {
         st.ResumeTiming();
         g_main->mnuSort->trigger();
     }
-    frmMain::modalHook() = nullptr;
+    modal::hook() = nullptr;
     st.counters["lines"] = double(g_main->rtfText->Text().count(QLatin1Char('\n')));
 }
 BENCHMARK(BM_F3ToSortedText)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -248,17 +249,17 @@ void layOutWhole() {
 // from a timer, to the end of the editor's paint that follows the sorted
 // text.
 void sortByF3ToPaint() {
-    frmMain::modalHook() = [](QWidget *d) {
+    modal::hook() = [](QWidget *d) {
         if (auto *s = qobject_cast<frmSort *>(d)) {
             QTimer::singleShot(0, s, [s] { s->cmdGo->click(); });
-            frmMain::runModal(s);
+            modal::run(s);
         }
     };
     g_main->rtfText->setFocus();
     g_main->mnuSort->trigger();
     PaintSeen paint(g_main->rtfText->viewport());
     untilPainted(paint);
-    frmMain::modalHook() = nullptr;
+    modal::hook() = nullptr;
 }
 
 bool editorSorted() {
@@ -363,7 +364,7 @@ void spellRun(benchmark::State &st, bool cold) {
         st.ResumeTiming();
         g_main->SpellCheckCommand();
     }
-    st.counters["dialogs"] = double(frmMain::shownWindows().count(QStringLiteral("frmSpell")));
+    st.counters["dialogs"] = double(modal::shownWindows().count(QStringLiteral("frmSpell")));
 }
 void BM_SpellCheck10kWordsCold(benchmark::State &st) { spellRun(st, true); }
 void BM_SpellCheck10kWordsWarm(benchmark::State &st) { spellRun(st, false); }

@@ -4,9 +4,9 @@
 // program's own read must not crash or hang, and what it writes back after
 // the read must read again as the same values (so a second start after an
 // exit sees what the first one saw).
+#include "core/foundation/Settings.h"
 #include "extras/Appointments.h"
 #include "foundation/AppState.h"
-#include "mainwindow/Settings.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"

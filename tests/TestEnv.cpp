@@ -1,9 +1,9 @@
 #include "TestEnv.h"
 #include "platform/UserStore.h"
 
+#include "core/foundation/Settings.h"
 #include "foundation/AppState.h"
 #include "foundation/modGlobal.h"
-#include "mainwindow/Settings.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"

@@ -2,7 +2,7 @@
 // the windows' seams reset with the others before and after each test, the
 // sound server of scripts/start-sound.sh also when a test runs on its own.
 #include "TestEnv.h"
-#include "platform/DesktopUi.h"
+#include "foundation/DesktopUi.h"
 #include "platform/Dialogs.h"
 #include "support/WindowSeams.h"
 

@@ -3,7 +3,8 @@
 # are listed with brivex_core itself).
 target_sources(brivex_core PRIVATE
   src/foundation/ErrorLog.cpp src/foundation/modGlobal.cpp
-  src/foundation/SystemReport.cpp src/foundation/Helpers.cpp)
+  src/foundation/SystemReport.cpp src/foundation/Helpers.cpp
+  src/core/foundation/Settings.h src/core/foundation/Settings.cpp)
 # Helpers that work on widgets, the page printer.
 target_sources(brivex_platform PRIVATE
   src/foundation/HelpersWidgets.cpp src/foundation/ScrollHook.cpp src/foundation/ClassicFont.cpp
@@ -12,7 +13,9 @@ target_sources(brivex_platform PRIVATE
   src/foundation/EscIgnoringDialog.cpp
   src/foundation/PlainLabel.h src/foundation/PlainLabel.cpp
   src/foundation/PaintHold.h src/foundation/PaintHold.cpp
-  src/foundation/PrintRichText.h src/foundation/PrintRichText.cpp)
+  src/foundation/PrintRichText.h src/foundation/PrintRichText.cpp
+  src/foundation/ModalRun.h src/foundation/ModalRun.cpp
+  src/foundation/DesktopOpen.h src/foundation/DesktopOpen.cpp)
 # Shared controls: the progress bar, the auto-complete combo, the wait window,
 # font enumeration.
 target_sources(brivex_ui PRIVATE
@@ -20,4 +23,5 @@ target_sources(brivex_ui PRIVATE
   src/foundation/XP_ProgressBarDraw.cpp
   src/foundation/ctlAutoCompleteCombo.cpp
   src/foundation/frmWait.cpp
-  src/foundation/modFont.cpp)
+  src/foundation/modFont.cpp
+  src/foundation/CommonControls.cpp)

@@ -2,13 +2,11 @@
 # files and stored values, start-up and shut-down with the splash window, the
 # system information, the about box and the agreement viewer.
 target_sources(brivex_core PRIVATE
-  src/mainwindow/Calc.cpp src/mainwindow/NumberInput.cpp
-  src/mainwindow/Settings.h src/mainwindow/Settings.cpp)
+  src/mainwindow/Calc.cpp src/mainwindow/NumberInput.cpp)
 target_sources(brivex_ui PRIVATE
   src/mainwindow/frmMain.cpp
   src/mainwindow/frmMain_layout.cpp
   src/mainwindow/frmMain_launch.cpp
-  src/mainwindow/frmMain_widgets.cpp
   src/mainwindow/frmSysInfo.cpp
   src/mainwindow/frmMain_calc.cpp
   src/mainwindow/CalcSide.cpp

@@ -1,5 +1,7 @@
 #include "editor/LetteringRecord.h"
 
+#include "pricelists/PriceList.h"
+
 namespace brivex {
 
 namespace {
@@ -12,18 +14,6 @@ QString recordRule() { return QString(125, QLatin1Char('-')); }
 void LetteringRecordInput::takeCaptions(const CalcResult &r) {
     for (int i = 0; i < CalcLabelCount; ++i)
         captions[size_t(i)] = r.labels[size_t(i)].caption;
-}
-
-QString HeightWithUnit(const QString &height, const QString &unit) {
-    const QString u = unit.trimmed();
-    const QString h = height.trimmed();
-    if (!u.isEmpty() && h.endsWith(u, Qt::CaseInsensitive)) {
-        // Only a whole word: "20 mm" ends with "mm", but not with the unit "m".
-        const qsizetype before = h.size() - u.size() - 1;
-        if (before < 0 || !h.at(before).isLetter())
-            return height;
-    }
-    return height + QLatin1Char(' ') + unit;
 }
 
 QString LetteringRecordText(const LetteringRecordInput &in) {

@@ -31,11 +31,6 @@ struct LetteringRecordInput {
     void takeCaptions(const CalcResult &r);
 };
 
-// A height with its unit: "20" and "mm" give "20 mm"; a height that already
-// ends with the unit ("20 mm", "20mm") stays as it is, so a customer never
-// reads the unit twice. The record and the offer printout both use it.
-QString HeightWithUnit(const QString &height, const QString &unit);
-
 // The whole lettering record, opening to closing.
 QString LetteringRecordText(const LetteringRecordInput &in);
 

@@ -2,7 +2,7 @@
 // The offer printout as plain text: who offers, for whom, a remark, date and
 // time, the quoted text and the price details. Lines end with CR LF; the
 // values are aligned by the print box's default tab stops.
-#include "editor/LetteringRecord.h" // HeightWithUnit
+#include "pricelists/PriceList.h" // HeightWithUnit
 
 #include <QString>
 

@@ -1,18 +1,19 @@
 #include "editor/frmContainer.h"
 
+#include "core/foundation/Settings.h"
 #include "editor/ContainerNews.h"
 #include "editor/ContainerRules.h"
 #include "editor/LetteringRecord.h"
 #include "editor/OfferPrintout.h"
 #include "foundation/AppState.h"
 #include "foundation/ClassicFont.h"
+#include "foundation/CommonControls.h"
+#include "foundation/DesktopOpen.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/ModalRun.h"
 #include "foundation/PlainFormat.h"
 #include "foundation/PrintRichText.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmAbout.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/AppError.h"
 #include "platform/DateFormat.h"
 #include "platform/Dialogs.h"
@@ -24,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +41,7 @@ namespace brivex {
 
 namespace {
 QPointer<frmContainer> g_instance;
+QPointer<QWidget> g_owner;
 int g_failNextAppend = 0;
 
 const QString OpenFilter =
@@ -85,6 +86,8 @@ frmContainer *frmContainer::get() {
 bool frmContainer::isLoaded() { return !g_instance.isNull(); }
 
 void frmContainer::unload() { delete g_instance.data(); }
+
+void frmContainer::setOwnerWindow(QWidget *owner) { g_owner = owner; }
 
 void frmContainer::failNextAppend(int errorNumber) { g_failNextAppend = errorNumber; }
 
@@ -225,7 +228,7 @@ void frmContainer::showEvent(QShowEvent *e) {
     if (owner == this)
         owner = nullptr;
     if (!owner)
-        owner = frmMain::instance();
+        owner = g_owner;
     if (owner && owner->isVisible()) {
         move(owner->frameGeometry().center() -
              QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
@@ -492,12 +495,12 @@ void frmContainer::findFromCaret(bool fromFindCommand) {
 // ---------------------------------------------------------------------------
 // Help and about
 
-void frmContainer::mnuHelp_Click() { frmMain::OpenHelp(); }
+void frmContainer::mnuHelp_Click() { desktop::openHelp(); }
 
 void frmContainer::mnuAbout_Click() {
     tryStep([&] {
         frmAbout box(this);
-        frmMain::showModal(&box);
+        modal::show(&box);
     });
 }
 

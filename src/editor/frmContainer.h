@@ -24,6 +24,9 @@ class frmContainer : public QMainWindow {
     static bool isLoaded();
     // Destroys the instance (program end, tests).
     static void unload();
+    // The window the container centres on when it is opened while no window
+    // is active (the main window); nullptr for none.
+    static void setOwnerWindow(QWidget *owner);
 
     // Design client area below the menu bar, twips.
     static constexpr int DesignWidth = 8535;

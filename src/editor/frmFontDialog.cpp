@@ -1,8 +1,8 @@
 #include "editor/frmFontDialog.h"
 
 #include "core/platform/ColorValue.h"
+#include "foundation/CommonControls.h"
 #include "foundation/modFont.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>

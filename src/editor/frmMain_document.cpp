@@ -4,16 +4,16 @@
 // read for the editor) are in DocumentFile, widget-free.
 #include "mainwindow/frmMain.h"
 
+#include "core/foundation/Settings.h"
 #include "editor/DocumentFile.h"
 #include "editor/frmFontDialog.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PaintHold.h"
 #include "foundation/PlainFormat.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
-#include "mainwindow/Settings.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeWrite.h"
 #include "platform/Units.h"

@@ -6,12 +6,12 @@
 #include "editor/EditorSide.h"
 #include "editor/frmPics.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
 #include "foundation/Currency.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PaintHold.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
 

@@ -8,6 +8,7 @@
 #include "editor/frmSort.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/ModalRun.h"
 #include "foundation/PaintHold.h"
 #include "foundation/PlainFormat.h"
 #include "foundation/XP_ProgressBar.h"
@@ -39,9 +40,9 @@ void showProgress(frmWait *w, int value, const QString &prefix, const QString &s
     w->setWindowTitle(prefix + w->VBUProgress1->PercentComplete() + suffix);
 }
 
-// The blank-line removal with its progress in the wait window.
-QString blankFree(const QString &text) {
-    frmWait *w = frmWait::instance(frmMain::instance());
+// The blank-line removal with its progress in the wait window of owner.
+QString blankFree(const QString &text, QWidget *owner) {
+    frmWait *w = frmWait::instance(owner);
     XP_ProgressBar *bar = w->VBUProgress1;
     bar->setMin(0);
     bar->setValue(0);
@@ -81,7 +82,7 @@ void frmMain::RemoveRTFblanks(RichBox *RTF) {
     {
         const PaintHold held({RTF}, PaintHold::Then::Repaint);
         QString result;
-        const bool built = tryStep([&] { result = blankFree(text); });
+        const bool built = tryStep([&] { result = blankFree(text, this); });
         // A failed pass leaves the box as it was rather than half cleared.
         if (built)
             tryStep([&] { RTF->setText(result); });
@@ -154,7 +155,7 @@ void frmMain::mnuSort_Click() {
         w->hide();
         {
             frmSort dialog(*lines, this);
-            showModal(&dialog);
+            modal::show(&dialog);
         }
         if (state::EditModeOrSortRun != 1)
             return;
@@ -172,7 +173,7 @@ void frmMain::mnuSort_Click() {
             showProgress(w, v, QStringLiteral("Text einfügen ["), QStringLiteral("%]"));
         });
         step("blanks");
-        const QString result = blankFree(joined);
+        const QString result = blankFree(joined, this);
         step("write");
 
         Backup();

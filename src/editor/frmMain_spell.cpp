@@ -7,6 +7,7 @@
 #include "editor/frmSpell.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/RichBox.h"
@@ -77,7 +78,7 @@ void frmMain::SpellCheck() {
         frmSpell dialog(session, this);
         dialog.start();
         if (!dialog.finished() && !dialog.cancelled())
-            showModal(&dialog);
+            modal::show(&dialog);
         accepted = dialog.finished() && !dialog.cancelled();
     });
     // Cancelled, or nothing changed: the document stays as it was, formatting

@@ -1,17 +1,16 @@
 #include "editor/frmPrint.h"
 
+#include "core/foundation/Settings.h"
 #include "editor/OfferPrintout.h"
 #include "editor/frmContainer.h"
 #include "foundation/AppState.h"
 #include "foundation/ClassicFont.h"
+#include "foundation/CommonControls.h"
 #include "foundation/Currency.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/SystemReport.h"
 #include "mainwindow/Calc.h"
-#include "mainwindow/Settings.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/AppError.h"
 #include "platform/DateFormat.h"
 #include "platform/Dialogs.h"
@@ -78,7 +77,8 @@ void frmPrint::leaveLoaded(frmPrint *w) {
     g_leftLoaded = w;
 }
 
-frmPrint::frmPrint(frmMain *main, QWidget *parent) : EscIgnoringDialog(parent), m_main(main) {
+frmPrint::frmPrint(OfferSource source, QWidget *parent)
+    : EscIgnoringDialog(parent), m_main(std::move(source)) {
     buildLayout();
     connect(chkKPrint, &QCheckBox::toggled, this, [this] { chkKPrint_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -222,15 +222,15 @@ void frmPrint::buildLayout() {
 
 void frmPrint::loadStep() {
     chkKPrint_Click();
-    chkCPrint->setEnabled(m_main->containerHoldsRecords());
+    chkCPrint->setEnabled(m_main.containerHoldsRecords());
     const bool hasAddress = !state::CompanyAddress.isEmpty();
     chkFPrint->setEnabled(hasAddress);
     chkFPrint->setChecked(hasAddress);
-    const QString &gross = m_main->lastCalc().label(CalcLabel::lblBruttoGesamt).caption;
+    const QString &gross = m_main.lastCalc().label(CalcLabel::lblBruttoGesamt).caption;
     const bool hasTotal = LeadingNumber(gross) != 0;
     chkCalcPrint->setEnabled(hasTotal);
     chkCalcPrint->setChecked(hasTotal);
-    chkMark->setEnabled(m_main->editor().SelLength() >= 1);
+    chkMark->setEnabled(m_main.editor().SelLength() >= 1);
     rtfPrint->clear();
 
     txtKunde->setText(settings::storeGet(QStringLiteral("Kunde")));
@@ -277,7 +277,7 @@ void frmPrint::cmdPrinterSetup_Click() {
 
 void frmPrint::cmdPrint_Click() {
     try {
-        const RichBox &editor = m_main->editor();
+        const RichBox &editor = m_main.editor();
         rtfPrint->clear();
         hide();
         Printer::setCopies(copyCount(txtCopies->text()));
@@ -300,14 +300,14 @@ void frmPrint::cmdPrint_Click() {
             OfferPriceLines &p = in.prices;
             p.fontName = editor.SelFontName();
             // The values as the main window shows them.
-            const CalcResult &calc = m_main->lastCalc();
+            const CalcResult &calc = m_main.lastCalc();
             auto shown = [&calc](CalcLabel l) { return calc.label(l).caption; };
             p.textLength = shown(CalcLabel::lblTextlenBox);
             p.heightUnit = state::HeightUnit;
             p.height = shown(CalcLabel::lbltexthöhe);
             p.unitNet = shown(CalcLabel::lblEinzelpreisZeichen);
             p.unitGross = shown(CalcLabel::lblEinzelBrutto);
-            p.pieces = m_main->piecesText();
+            p.pieces = m_main.piecesText();
             p.pieceNet = shown(CalcLabel::lblStückp);
             p.netAll = shown(CalcLabel::lblPreisNetto);
             p.adjustment = shown(CalcLabel::lblAufpreisSolo);
@@ -321,7 +321,7 @@ void frmPrint::cmdPrint_Click() {
 
         const QString title = settings::appTitle();
         auto footer = [&] {
-            return DocumentFooter(title, m_main->documentPanelText(), state::DocumentPath);
+            return DocumentFooter(title, m_main.documentPanelText(), state::DocumentPath);
         };
         PrintRichText(*rtfPrint->document(), 1440, QString(), footer(), font());
         if (chkCPrint->isChecked()) {

@@ -2,6 +2,7 @@
 // The offer print dialog: prints the job priced in the main window as an
 // offer and, on request, the text container and the formatted document.
 // Customer, remark and the option boxes are kept in the per-user store.
+#include "editor/OfferSource.h"
 #include "foundation/EscIgnoringDialog.h"
 
 class QCheckBox;
@@ -14,13 +15,12 @@ class QPushButton;
 namespace brivex {
 
 class RichBox;
-class frmMain;
 
 class frmPrint : public EscIgnoringDialog {
     Q_OBJECT
   public:
-    // main: the window whose document and last calculation are printed.
-    explicit frmPrint(frmMain *main, QWidget *parent = nullptr);
+    // source: the document and last calculation that are printed.
+    explicit frmPrint(OfferSource source, QWidget *parent = nullptr);
 
     // A dialog whose print run ended by an error stays loaded (hidden): the
     // next opening shows it as it was, without a new load step. Returns it
@@ -67,7 +67,7 @@ class frmPrint : public EscIgnoringDialog {
     void showDefaultPrinter();
     void unloadDialog();
 
-    frmMain *m_main;
+    OfferSource m_main;
     bool m_loaded = true;
 };
 

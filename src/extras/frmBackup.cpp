@@ -1,10 +1,10 @@
 #include "extras/frmBackup.h"
 
+#include "core/foundation/Settings.h"
 #include "extras/Backup.h"
 #include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/modGlobal.h"
-#include "mainwindow/Settings.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"

@@ -1,11 +1,11 @@
 #include "extras/frmPrintTermine.h"
 
+#include "core/foundation/Settings.h"
 #include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/SystemReport.h"
 #include "foundation/XP_ProgressBar.h"
-#include "mainwindow/Settings.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/DateFormat.h"

@@ -3,16 +3,16 @@
 #include "foundation/IconCache.h"
 #include "platform/Clock.h"
 
+#include "core/foundation/Settings.h"
 #include "extras/frmCalendar.h"
 #include "extras/frmMsgBox.h"
 #include "extras/frmPrintTermine.h"
 #include "foundation/AppState.h"
 #include "foundation/ClassicFont.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/ModalRun.h"
 #include "foundation/PaintHold.h"
 #include "foundation/SystemReport.h"
-#include "mainwindow/Settings.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
@@ -53,6 +53,7 @@ namespace {
 QPointer<frmTermine> g_instance;
 QPointer<frmTermine> g_built; // built ahead, not loaded yet
 std::function<void(bool)> g_currentHook;
+QPointer<QWidget> g_owner;
 
 const QString kMoveCaption = QStringLiteral("&Verschiebe zu Alte Termine");
 const QString kRecreateCaption = QStringLiteral("&Neu anlegen");
@@ -126,6 +127,8 @@ frmTermine *frmTermine::get() {
     }
     return g_instance;
 }
+
+void frmTermine::setOwnerWindow(QWidget *owner) { g_owner = owner; }
 
 void frmTermine::build() {
     if (!g_instance && !g_built)
@@ -729,7 +732,7 @@ void frmTermine::Form_Unload() {
 
 void frmTermine::Command1_Click() {
     frmCalendar w(this);
-    frmMain::showModal(&w);
+    modal::show(&w);
 }
 
 void frmTermine::Command2_Click() {
@@ -742,13 +745,13 @@ void frmTermine::Command2_Click() {
     }
     hide();
     runPrintDialog();
-    frmMain::showModal(this);
+    modal::show(this);
 }
 
 void frmTermine::runPrintDialog() {
     {
-        frmPrintTermine w(m_rows, frmMain::instance());
-        frmMain::showModal(&w);
+        frmPrintTermine w(m_rows, g_owner);
+        modal::show(&w);
     }
     tellCurrent(!m_rows.current.isEmpty());
 }
@@ -784,9 +787,9 @@ void frmTermine::Timer1_Timer() {
                 continue;
             signalReminder(state::ReminderSoundFile);
             {
-                frmMsgBox box(frmMain::instance());
+                frmMsgBox box(g_owner);
                 box.showEntry(entry);
-                frmMain::showModal(&box);
+                modal::show(&box);
             }
             // The lists may have changed while the box was open: the row is
             // found again by its text.

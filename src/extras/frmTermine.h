@@ -33,6 +33,9 @@ class frmTermine : public EscIgnoringDialog {
     // Builds the window ahead, without loading it (nothing is read or
     // announced): the later get() only loads. Idle time of the start-up.
     static void build();
+    // The window the planner's print dialog and reminder boxes belong to (the
+    // main window); nullptr for none.
+    static void setOwnerWindow(QWidget *owner);
 
     // Told whether current appointments exist (the main window's "Timer aktiv" icon).
     static void setCurrentAppointmentsHook(std::function<void(bool)> hook);

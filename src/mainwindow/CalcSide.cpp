@@ -4,11 +4,11 @@
 
 #include "editor/LetteringRecord.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/HelpersWidgets.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/frmAuswahlAR.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceList.h"
 

@@ -1,12 +1,12 @@
 #include "mainwindow/frmAbout.h"
 
 #include "foundation/AppState.h"
+#include "foundation/DesktopOpen.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/HelpersWidgets.h"
 #include "platform/Dialogs.h"
 #include "platform/Units.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QUrl>
 
 namespace brivex {
 
@@ -42,8 +41,6 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
     return l;
 }
 
-QStringList g_opened;
-
 } // namespace
 
 QString frmAbout::makerStreet() { return QStringLiteral("Musterstraße 12"); }
@@ -53,8 +50,6 @@ QString frmAbout::makerWebAddress() { return QStringLiteral("https://www.tandrel
 QString frmAbout::directionsAddress() {
     return QStringLiteral("https://www.tandrel.example/anfahrt.html");
 }
-
-QStringList &frmAbout::openedAddresses() { return g_opened; }
 
 frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
@@ -136,14 +131,7 @@ void frmAbout::Form_Load() {
 
 void frmAbout::openAddress(const QString &address) {
     // A launcher that fails (no desktop, no browser) ends the click silently.
-    tryStep([&] {
-        g_opened.append(address);
-        if (dlg::testMode())
-            return;
-        const QUrl url = QUrl::fromUserInput(address);
-        if (url.isValid())
-            QDesktopServices::openUrl(url);
-    });
+    tryStep([&] { desktop::open(address); });
 }
 
 bool frmAbout::eventFilter(QObject *watched, QEvent *e) {

@@ -34,9 +34,8 @@ class frmAbout : public QDialog {
     static QPixmap programPicture(QSize size);
     static QPixmap makerPicture(QSize size);
 
-    // Addresses the two labels opened; in dialog test mode nothing is
-    // launched, only recorded.
-    static QStringList &openedAddresses();
+    // The two labels open their addresses through desktop::open (its log
+    // records them).
 
   protected:
     void showEvent(QShowEvent *e) override;

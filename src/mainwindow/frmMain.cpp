@@ -5,9 +5,11 @@
 #include "platform/KeyCodes.h"
 #include "platform/StartupMarks.h"
 
+#include "editor/frmContainer.h"
+#include "extras/frmTermine.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/CalcSide.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Units.h"
 
 #include <QApplication>
@@ -26,8 +28,6 @@
 namespace brivex {
 
 namespace {
-frmMain *g_instance = nullptr;
-
 int virtualKey(const QKeyEvent *e) { return windowsKeyCode(e->key(), e->modifiers()); }
 
 int shiftBits(Qt::KeyboardModifiers m) { return shiftState(m); }
@@ -44,7 +44,9 @@ bool keepsHeight(const QString &kind) {
 } // namespace
 
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
-    g_instance = this;
+    // The planner's dialogs and the container belong to this window.
+    frmTermine::setOwnerWindow(this);
+    frmContainer::setOwnerWindow(this);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Brivex v1.4"));
     buildLayout();
@@ -73,11 +75,7 @@ frmMain::~frmMain() {
     m_calcSide = nullptr;
     // The editor side filters the font-size box the same way.
     deleteEditorSide();
-    if (g_instance == this)
-        g_instance = nullptr;
 }
-
-frmMain *frmMain::instance() { return g_instance; }
 
 // ---------------------------------------------------------------------------
 // Inner size

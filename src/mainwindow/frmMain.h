@@ -49,10 +49,6 @@ class frmMain : public QMainWindow {
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // The window's single instance (the last one constructed; nullptr after
-    // it is destroyed).
-    static frmMain *instance();
-
     // Design client area (below the menu bar, status bar included), twips.
     static constexpr int DesignScaleWidth = 11535;
     static constexpr int DesignScaleHeight = 7560;
@@ -241,9 +237,6 @@ class frmMain : public QMainWindow {
     void LaunchVoll();
     void LaunchLizenz();
     void LaunchHelp();
-    // The guide with the desktop's viewer (the help menus of the main window
-    // and the container); without a viewer for it a message names the file.
-    static void OpenHelp();
     void LaunchHomePage();
     void LaunchSysInfo();
     void LaunchData();      // frmData modally (the caller reloads the list)
@@ -251,24 +244,6 @@ class frmMain : public QMainWindow {
     void LaunchContainer(); // frmContainer modally
     void cmdExit_Click();   // parks the container text, closes the window
     void mnuEnd_Click();    // closes the window
-    // The maker's web address (configuration value).
-    static QString HomePageUrl();
-    // Test seam: what the help and web launchers were asked to open.
-    static QStringList &openedUrls();
-    // Test seam: the desktop has no viewer for the guide (in test mode).
-    static bool &noViewer();
-    // Test seam for the windows the launchers show: objectNames in order
-    // ("frmVoll", "frmTermine" ...). In test mode a modal window is not run
-    // unless modalHook is set; then the hook is called with the window (it
-    // may click in it) instead of its modal loop.
-    static QStringList &shownWindows();
-    static std::function<void(QWidget *)> &modalHook();
-    // Shows a window modally (QDialog::exec, or a modal loop for a main
-    // window) and returns when it is hidden or closed.
-    static void showModal(QWidget *window);
-    // The modal run itself, as showModal does it outside test mode (a test's
-    // modalHook calls it to run the real loops).
-    static void runModal(QWidget *window);
 
     // --- price calculation (frmMain_calc.cpp)
     // Prices the editor text (or its selection) and writes the result labels,

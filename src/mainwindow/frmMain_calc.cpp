@@ -7,12 +7,12 @@
 
 #include "editor/EditorSide.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/CalcSide.h"
 #include "mainwindow/NumberFieldValidator.h"
 #include "mainwindow/frmAuswahlAR.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceList.h"
 

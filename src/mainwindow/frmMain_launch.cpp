@@ -1,17 +1,20 @@
 // The main window's launchers: the other windows, the help document, the
 // maker's web page, the system information and the two exit commands.
+#include "core/foundation/Settings.h"
 #include "editor/frmContainer.h"
 #include "editor/frmPrint.h"
 #include "extras/frmBackup.h"
 #include "extras/frmCalc.h"
 #include "extras/frmCalendar.h"
 #include "extras/frmTermine.h"
+#include "foundation/CommonControls.h"
+#include "foundation/DesktopOpen.h"
 #include "foundation/ErrorHandling.h"
-#include "mainwindow/Settings.h"
+#include "foundation/ModalRun.h"
+#include "mainwindow/MainOfferSource.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmLizenz.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "mainwindow/frmSysInfo.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -24,123 +27,28 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDesktopServices>
-#include <QDialog>
-#include <QDir>
-#include <QEvent>
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QListWidget>
-#include <QMimeDatabase>
-#include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 
 namespace brivex {
 
 namespace {
-QStringList g_openedUrls;
-bool g_noViewer = false;
-QStringList g_shownWindows;
-std::function<void(QWidget *)> g_modalHook;
-
-// Opens a file or address with the desktop's default viewer; in test mode it
-// only records what would have been opened. False when nothing could open it.
-bool openDocument(const QString &target) {
-    g_openedUrls.append(target);
-    if (dlg::testMode())
-        return !g_noViewer;
-    const QUrl url =
-        target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
-    return QDesktopServices::openUrl(url);
-}
-
-// True when the desktop names a default viewer for the file's type (or
-// cannot say). Web archives (.mht) often have none on Linux desktops.
-bool hasDefaultViewer(const QString &path) {
-    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
-    QProcess p;
-    p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
-    if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit)
-        return true;
-    return !p.readAllStandardOutput().trimmed().isEmpty();
-}
-
-// Puts the shipped copy of a document into the program folder when the
-// folder lacks it. Returns the path in the program folder.
-QString documentInProgramFolder(const QString &name) {
-    const QString target = QFileInfo(programFolder() + QDir::separator() + name).absoluteFilePath();
-    if (!QFile::exists(target)) {
-        const QString shipped = resourceFolder() + QDir::separator() + name;
-        if (QFile::exists(shipped))
-            QFile::copy(shipped, target);
-    }
-    return target;
-}
-
-// Runs a modal loop for a window that is not a dialog, until it is hidden.
-class HideWatcher : public QObject {
-  public:
-    HideWatcher(QWidget *w, QEventLoop *loop) : m_loop(loop) { w->installEventFilter(this); }
-
-  protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
-            m_loop->quit();
-        return false;
-    }
-
-  private:
-    QEventLoop *m_loop;
-};
-} // namespace
-
-QStringList &frmMain::openedUrls() { return g_openedUrls; }
-bool &frmMain::noViewer() { return g_noViewer; }
-QStringList &frmMain::shownWindows() { return g_shownWindows; }
-std::function<void(QWidget *)> &frmMain::modalHook() { return g_modalHook; }
-
-void frmMain::showModal(QWidget *window) {
-    if (!window)
-        return;
-    g_shownWindows.append(window->objectName());
-    if (dlg::testMode()) {
-        if (g_modalHook)
-            g_modalHook(window);
-        return;
-    }
-    runModal(window);
-}
-
-void frmMain::runModal(QWidget *window) {
-    if (!window)
-        return;
-    if (auto *d = qobject_cast<QDialog *>(window)) {
-        d->exec();
-        return;
-    }
-    QPointer<QWidget> guard(window);
-    const Qt::WindowModality old = window->windowModality();
-    if (window->isVisible())
-        window->hide();
-    window->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    HideWatcher watcher(window, &loop);
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    loop.exec();
-    if (guard)
-        guard->setWindowModality(old);
-}
-
-QString frmMain::HomePageUrl() {
+// The maker's web address (configuration value).
+QString HomePageUrl() {
     const QString fromEnv = qEnvironmentVariable("BRIVEX_HOMEPAGE");
     return fromEnv.isEmpty() ? frmAbout::makerWebAddress() : fromEnv;
+}
+} // namespace
+
+OfferSource offerSourceOf(const frmMain *main) {
+    OfferSource s;
+    s.editor = [main]() -> const RichBox & { return main->editor(); };
+    s.lastCalc = [main]() -> const CalcResult & { return main->lastCalc(); };
+    s.piecesText = [main] { return main->piecesText(); };
+    s.documentPanelText = [main] { return main->documentPanelText(); };
+    s.containerHoldsRecords = [main] { return main->containerHoldsRecords(); };
+    return s;
 }
 
 void frmMain::wireLaunchers() {
@@ -169,7 +77,7 @@ void frmMain::wireLaunchers() {
 
 void frmMain::LaunchAbout() {
     frmAbout w(this);
-    showModal(&w);
+    modal::show(&w);
     rtfText->setFocus();
 }
 
@@ -185,14 +93,14 @@ void frmMain::LaunchPlanner(PlannerFrom from) {
     planner->presetToNow();
     if (from != PlannerFrom::Button)
         tryStep([&] { planner->stopReminders(); });
-    tryStep([&] { showModal(planner); });
+    tryStep([&] { modal::show(planner); });
     if (from != PlannerFrom::Icon)
         tryStep([&] { rtfText->setFocus(); });
 }
 
 void frmMain::LaunchCalendar() {
     frmCalendar w(this);
-    showModal(&w);
+    modal::show(&w);
     rtfText->setFocus();
 }
 
@@ -229,7 +137,7 @@ void frmMain::LaunchBackup() {
                 planner->stopReminders();
         }
     };
-    showModal(&w);
+    modal::show(&w);
 }
 
 void frmMain::LaunchPrint() {
@@ -237,8 +145,8 @@ void frmMain::LaunchPrint() {
         // A dialog left loaded by a failed print run comes back as it was.
         frmPrint *w = frmPrint::takeLeftLoaded();
         if (!w)
-            w = new frmPrint(this, this);
-        showModal(w);
+            w = new frmPrint(offerSourceOf(this), this);
+        modal::show(w);
         if (w->isLoaded())
             frmPrint::leaveLoaded(w);
         else
@@ -257,56 +165,39 @@ void frmMain::LaunchPrinterConfig() {
 
 void frmMain::LaunchVoll() {
     frmVoll w(this);
-    showModal(&w);
+    modal::show(&w);
     rtfText->setFocus();
 }
 
 void frmMain::LaunchLizenz() {
     frmLizenz w(this);
-    showModal(&w);
+    modal::show(&w);
     rtfText->setFocus();
 }
 
-void frmMain::LaunchHelp() { OpenHelp(); }
-
-void frmMain::OpenHelp() {
-    // A document that cannot be copied or opened ends this silently; a
-    // desktop without a viewer for it is told.
-    tryStep([&] {
-        QString path = documentInProgramFolder(QStringLiteral("Anleitung.mht"));
-        // No viewer for web archives here: the same guide as a web page.
-        if (!dlg::testMode() && !hasDefaultViewer(path))
-            path = documentInProgramFolder(QStringLiteral("Anleitung.html"));
-        if (!openDocument(path))
-            dlg::MsgBox(QStringLiteral("Für die Hilfedatei \"%1\" ist kein Anzeigeprogramm "
-                                       "eingerichtet.\rBitte öffnen Sie die Datei mit einem "
-                                       "Webbrowser.")
-                            .arg(QDir::toNativeSeparators(path)),
-                        dlg::Exclamation, QStringLiteral("Hilfe"));
-    });
-}
+void frmMain::LaunchHelp() { desktop::openHelp(); }
 
 void frmMain::LaunchHomePage() {
-    tryStep([&] { openDocument(HomePageUrl()); });
+    tryStep([&] { desktop::open(HomePageUrl()); });
 }
 
 void frmMain::LaunchSysInfo() {
     frmSysInfo w(this);
-    showModal(&w);
+    modal::show(&w);
     rtfText->setFocus();
 }
 
 void frmMain::LaunchData() {
     frmData w(this);
-    showModal(&w);
+    modal::show(&w);
 }
 
 void frmMain::LaunchOptions() {
     frmOptions w(this);
-    showModal(&w);
+    modal::show(&w);
 }
 
-void frmMain::LaunchContainer() { showModal(frmContainer::get()); }
+void frmMain::LaunchContainer() { modal::show(frmContainer::get()); }
 
 void frmMain::cmdExit_Click() {
     // Park the container's content with its formatting; a cancelled

@@ -1,11 +1,11 @@
 // The main window's controls and menus at their design places, with their
 // design texts, tooltips, shortcuts, colours and states.
 #include "foundation/ClassicFont.h"
+#include "foundation/CommonControls.h"
 #include "foundation/IconCache.h"
 #include "foundation/PlainLabel.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Units.h"
 
 #include <QAction>

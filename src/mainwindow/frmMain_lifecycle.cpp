@@ -6,10 +6,12 @@
 #include "mainwindow/frmMain.h"
 
 #include "core/foundation/BarPercent.h"
+#include "core/foundation/Settings.h"
 #include "editor/frmContainer.h"
 #include "extras/frmBackup.h"
 #include "extras/frmTermine.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/Helpers.h"
@@ -21,9 +23,7 @@
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
 #include "foundation/modGlobal.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmLoading.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramFolder.h"
@@ -674,8 +674,8 @@ void frmMain::tmrLoad_Timer() {
             rtfText->setFocus();
 
         // The planner, loaded hidden (announces missed appointments).
-        frmTermine::setCurrentAppointmentsHook([](bool any) {
-            if (frmMain *m = frmMain::instance(); m && m->Image1)
+        frmTermine::setCurrentAppointmentsHook([m = QPointer<frmMain>(this)](bool any) {
+            if (m && m->Image1)
                 m->Image1->setVisible(any);
         });
         frmTermine *planner = frmTermine::get();

@@ -148,4 +148,16 @@ void WritePriceList(PriceListKind kind, const PriceList &list, const QString &pa
         throw AppError(number, error);
 }
 
+QString HeightWithUnit(const QString &height, const QString &unit) {
+    const QString u = unit.trimmed();
+    const QString h = height.trimmed();
+    if (!u.isEmpty() && h.endsWith(u, Qt::CaseInsensitive)) {
+        // Only a whole word: "20 mm" ends with "mm", but not with the unit "m".
+        const qsizetype before = h.size() - u.size() - 1;
+        if (before < 0 || !h.at(before).isLetter())
+            return height;
+    }
+    return height + QLatin1Char(' ') + unit;
+}
+
 } // namespace brivex

@@ -101,4 +101,9 @@ QString PlaceholderPriceCell();
 // The amount of a price cell by the leading-number parse ("<FREI>" and blanks read as 0).
 double PriceOfCell(const QString &cell);
 
+// A height with its unit: "20" and "mm" give "20 mm"; a height that already
+// ends with the unit ("20 mm", "20mm") stays as it is, so a customer never
+// reads the unit twice. The record and the offer printout both use it.
+QString HeightWithUnit(const QString &height, const QString &unit);
+
 } // namespace brivex

@@ -3,7 +3,7 @@
 #include "editor/frmContainer.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
-#include "mainwindow/frmMain.h"
+#include "foundation/ModalRun.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceListEditor.h"
 
@@ -244,7 +244,7 @@ void frmVoll::cmdNotiz_Click() {
     });
 }
 
-void frmVoll::cmdContainerLook_Click() { frmMain::showModal(frmContainer::get()); }
+void frmVoll::cmdContainerLook_Click() { modal::show(frmContainer::get()); }
 
 void frmVoll::done(int r) {
     // Unload: the boxes are emptied; unsaved rows are dropped.

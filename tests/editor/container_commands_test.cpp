@@ -5,6 +5,7 @@
 #include "editor/frmContainer.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/ModalRun.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
@@ -179,7 +180,7 @@ TEST_F(ContainerCommands, LookShowsTheContainerAndClearAsksFirst) {
     const QString text = containerText();
     // F4 shows the container modally, then the focus is back in the editor.
     bool shown = false;
-    frmMain::modalHook() = [&](QWidget *win) { shown = win == frmContainer::get(); };
+    modal::hook() = [&](QWidget *win) { shown = win == frmContainer::get(); };
     QTest::keyClick(w->rtfText, Qt::Key_F4);
     EXPECT_TRUE(shown);
     EXPECT_EQ(QApplication::focusWidget(), w->rtfText);

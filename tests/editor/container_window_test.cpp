@@ -3,9 +3,11 @@
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
+#include "foundation/DesktopOpen.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -323,14 +325,14 @@ TEST_F(ContainerWindow, AMoveOfTheCaretEndsTheUndoStep) {
 
 TEST_F(ContainerWindow, HelpAboutAndPrinterSetupReturnToTheText) {
     QTest::keyClick(box, Qt::Key_H, Qt::ControlModifier);
-    ASSERT_EQ(frmMain::openedUrls().size(), 1);
-    EXPECT_TRUE(frmMain::openedUrls()[0].endsWith(QStringLiteral("/Anleitung.mht")));
-    EXPECT_TRUE(QFileInfo(frmMain::openedUrls()[0]).isAbsolute());
+    ASSERT_EQ(desktop::openedUrls().size(), 1);
+    EXPECT_TRUE(desktop::openedUrls()[0].endsWith(QStringLiteral("/Anleitung.mht")));
+    EXPECT_TRUE(QFileInfo(desktop::openedUrls()[0]).isAbsolute());
 
     QString shown;
-    frmMain::modalHook() = [&](QWidget *win) { shown = win->metaObject()->className(); };
+    modal::hook() = [&](QWidget *win) { shown = win->metaObject()->className(); };
     QTest::keyClick(box, Qt::Key_F12, Qt::ControlModifier);
-    frmMain::modalHook() = nullptr;
+    modal::hook() = nullptr;
     EXPECT_EQ(shown, QStringLiteral("brivex::frmAbout"));
 
     // The printer set-up, cancelled: silent, the focus back in the text.

@@ -3,14 +3,14 @@
 // long-text warning, failed saves and opens, find, the editing commands and
 // the font dialog.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "editor/DocumentFile.h"
 #include "editor/frmFontDialog.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/frmWait.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "platform/Rtf.h"
 #include "platform/UserStore.h"

@@ -6,9 +6,9 @@
 #include "TestEnv.h"
 #include "editor/frmFontDialog.h"
 #include "editor/frmPics.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/modFont.h"
-#include "mainwindow/frmMain_widgets.h"
 
 #include <QAction>
 #include <QComboBox>

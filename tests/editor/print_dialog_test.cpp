@@ -1,16 +1,18 @@
 // The offer print dialog: load step, print run, stored values, error paths
 // and its launch from the main window.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "editor/OfferPrintout.h"
 #include "editor/frmContainer.h"
 #include "editor/frmPrint.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/ModalRun.h"
 #include "foundation/SystemReport.h"
 #include "mainwindow/Calc.h"
-#include "mainwindow/Settings.h"
+#include "mainwindow/MainOfferSource.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Clock.h"
 #include "platform/DateFormat.h"
 #include "platform/Dialogs.h"
@@ -101,7 +103,7 @@ TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
     store("Kunde", QStringLiteral("Frau Muster"));
     store("Kommentar", QStringLiteral("bis Freitag"));
     store("S3", QStringLiteral("1"));
-    frmPrint w(main);
+    frmPrint w(offerSourceOf(main));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Drucken"));
     EXPECT_EQ(w.txtKunde->text(), QStringLiteral("Frau Muster"));
     EXPECT_EQ(w.txtComment->toPlainText(), QStringLiteral("bis Freitag"));
@@ -127,7 +129,7 @@ TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
 // Every check box lies inside the border of its frame, the fifth of
 // "Drucken von" included, at its own height.
 TEST_F(PrintDialogTest, CheckBoxesSitInsideTheirFrames) {
-    frmPrint w(main);
+    frmPrint w(offerSourceOf(main));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     for (QGroupBox *frame : {w.fraPrint, w.fraZusatz}) {
@@ -153,7 +155,7 @@ TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
     store("S2", QStringLiteral("1"));
     store("S5", QStringLiteral("1"));
     store("S6", QStringLiteral("1"));
-    frmPrint w(main);
+    frmPrint w(offerSourceOf(main));
     for (QCheckBox *c : {w.chkCPrint, w.chkFPrint, w.chkCalcPrint, w.chkMark}) {
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
         EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
@@ -175,7 +177,7 @@ TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
 
 TEST_F(PrintDialogTest, MissingStoredStateIsATypeMismatchAndTheDialogStillOpens) {
     DeleteSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("S4"));
-    frmPrint w(main);
+    frmPrint w(offerSourceOf(main));
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(ErrorLabel, QStringLiteral("Print-FormLoad"));
@@ -190,7 +192,7 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
     state::DocumentPath = QStringLiteral("/docs/angebot.rtf");
     state::HeightUnit = QStringLiteral("mm");
     store("S2", QStringLiteral("1"));
-    frmPrint w(main);
+    frmPrint w(offerSourceOf(main));
     w.show();
     w.txtKunde->setText(QStringLiteral("Herr Kunde"));
     w.txtComment->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
@@ -232,7 +234,7 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
             << i;
 
     // The next dialog shows the remembered values, the copy count starts at 1.
-    frmPrint again(main);
+    frmPrint again(offerSourceOf(main));
     EXPECT_EQ(again.txtKunde->text(), QStringLiteral("Herr Kunde"));
     EXPECT_TRUE(again.chkKPrint->isChecked());
     EXPECT_FALSE(again.chkTD->isChecked());
@@ -245,7 +247,7 @@ TEST_F(PrintDialogTest, HeightNamedWithItsUnitIsPrintedWithTheUnitOnce) {
     for (int row : {0, 1}) {
         priceAt(row);
         const QString shown = main->lbltexthöhe->text();
-        frmPrint w(main);
+        frmPrint w(offerSourceOf(main));
         w.show();
         w.cmdPrint->click();
         const QString text = w.rtfPrint->Text();
@@ -339,7 +341,7 @@ TEST_F(PrintDialogTest, OfferIsWhatTheMainWindowShowsAfterARealCalculation) {
         }
         expectLabelsAreTheLastCalc(*main, job.name);
         dlg::shownBoxes().clear();
-        frmPrint w(main);
+        frmPrint w(offerSourceOf(main));
         w.cmdPrint_Click();
         EXPECT_FALSE(w.isLoaded()) << job.name;
         const QString printed = w.rtfPrint->Text();
@@ -353,7 +355,7 @@ TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
     main->rtfText->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
     main->rtfText->setSelStart(0);
     main->rtfText->setSelLength(5);
-    frmPrint w(main);
+    frmPrint w(offerSourceOf(main));
     w.chkMark->setChecked(true);
     w.chkOrig->setChecked(true);
     w.cmdPrint_Click();
@@ -368,7 +370,7 @@ TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
 }
 
 TEST_F(PrintDialogTest, CancelCloseAndEscape) {
-    frmPrint w(main);
+    frmPrint w(offerSourceOf(main));
     w.show();
     w.txtKunde->setText(QStringLiteral("nicht speichern"));
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -382,7 +384,7 @@ TEST_F(PrintDialogTest, CancelCloseAndEscape) {
 }
 
 TEST_F(PrintDialogTest, EnterInTheCustomerBoxDoesNotClose) {
-    frmPrint w(main);
+    frmPrint w(offerSourceOf(main));
     w.show();
     w.activateWindow();
     w.txtKunde->setFocus();
@@ -396,7 +398,7 @@ TEST_F(PrintDialogTest, EnterInTheCustomerBoxDoesNotClose) {
 }
 
 TEST_F(PrintDialogTest, CopiesBoxTakesOnlyDigits) {
-    frmPrint w(main);
+    frmPrint w(offerSourceOf(main));
     w.show();
     w.txtCopies->setFocus();
     w.txtCopies->clear();
@@ -429,7 +431,7 @@ TEST_F(PrintDialogTest, ErrorRunsLeaveTheDialogLoadedAndStoreNothing) {
     for (const Case &c : cases) {
         dlg::shownBoxes().clear();
         Printer::setPretendNoPrinter(c.noPrinter);
-        frmPrint w(main);
+        frmPrint w(offerSourceOf(main));
         w.show();
         w.txtKunde->setText(QStringLiteral("Kunde X"));
         w.txtCopies->setText(c.copies);
@@ -451,7 +453,7 @@ TEST_F(PrintDialogTest, ErrorRunsLeaveTheDialogLoadedAndStoreNothing) {
 
 TEST_F(PrintDialogTest, ButtonAndMenuOpenTheDialogModally) {
     int opened = 0;
-    frmMain::modalHook() = [&](QWidget *w) {
+    modal::hook() = [&](QWidget *w) {
         auto *d = qobject_cast<frmPrint *>(w);
         ASSERT_NE(d, nullptr);
         ++opened;
@@ -465,7 +467,7 @@ TEST_F(PrintDialogTest, ButtonAndMenuOpenTheDialogModally) {
     main->mnuPrint->setEnabled(true);
     main->mnuPrint->trigger();
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(frmMain::shownWindows(),
+    EXPECT_EQ(modal::shownWindows(),
               QStringList({QStringLiteral("frmPrint"), QStringLiteral("frmPrint")}));
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(stored("S4"), QStringLiteral("1"));
@@ -474,7 +476,7 @@ TEST_F(PrintDialogTest, ButtonAndMenuOpenTheDialogModally) {
 TEST_F(PrintDialogTest, AfterAFailedRunTheNextOpeningShowsTheSameDialog) {
     Printer::setPretendNoPrinter(true);
     QPointer<frmPrint> first;
-    frmMain::modalHook() = [&](QWidget *w) {
+    modal::hook() = [&](QWidget *w) {
         auto *d = qobject_cast<frmPrint *>(w);
         if (!first) {
             first = d;
@@ -496,7 +498,7 @@ TEST_F(PrintDialogTest, Screenshot) {
     const QString folder = qEnvironmentVariable("BRIVEX_SHOTS");
     if (folder.isEmpty())
         GTEST_SKIP() << "BRIVEX_SHOTS not set";
-    frmPrint w(main);
+    frmPrint w(offerSourceOf(main));
     w.show();
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/frmPrint.png")));

@@ -5,6 +5,7 @@
 #include "editor/frmSort.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/ModalRun.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
@@ -63,7 +64,7 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
         d.cmdGo->click();
     });
     QTest::keyClick(w->rtfText, Qt::Key_F3);
-    ASSERT_TRUE(frmMain::shownWindows().contains(QStringLiteral("frmSort")));
+    ASSERT_TRUE(modal::shownWindows().contains(QStringLiteral("frmSort")));
     EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Zebra\r\napfel\r\nzwei\r\nÄpfel\r\n"));
     w->rtfText->selectAll();
     EXPECT_EQ(w->rtfText->SelFontName(), QStringLiteral("Arial"));
@@ -179,13 +180,13 @@ TEST_F(SortWindow, AbbrechenEscAndTheCloseBoxBeforeARunLeaveTheDocument) {
 TEST_F(SortWindow, EscDuringTheCountOrSplitPassEndsWithoutTheDialog) {
     for (const char *pass : {"count", "split"}) {
         formattedText(scrambled());
-        frmMain::shownWindows().clear();
+        modal::shownWindows().clear();
         frmMain::sortStepHook() = [&](const char *step) {
             if (qstrcmp(step, pass) == 0)
                 QTest::keyClick(w->rtfText, Qt::Key_Escape);
         };
         w->mnuSort->trigger();
-        EXPECT_FALSE(frmMain::shownWindows().contains(QStringLiteral("frmSort"))) << pass;
+        EXPECT_FALSE(modal::shownWindows().contains(QStringLiteral("frmSort"))) << pass;
         expectUnchanged();
     }
 }

@@ -5,6 +5,7 @@
 #include "editor/SpellSession.h"
 #include "editor/frmSpell.h"
 #include "foundation/AppState.h"
+#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/HunspellEngine.h"
@@ -448,7 +449,7 @@ TEST_F(SpellWindow, ACorrectTextOpensNoDialogAndChangesNothing) {
     click("cmdSpellcheck");
     EXPECT_TRUE(modals.seen().isEmpty());
     EXPECT_TRUE(modals.unexpected().isEmpty());
-    EXPECT_FALSE(frmMain::shownWindows().contains(QStringLiteral("frmSpell")));
+    EXPECT_FALSE(modal::shownWindows().contains(QStringLiteral("frmSpell")));
     expectUnchanged();
 }
 
@@ -466,7 +467,7 @@ TEST_F(SpellWindow, WithoutTheDictionaryOnlyTheMessage) {
     EXPECT_TRUE(b.text.contains(QStringLiteral("hunspell-de-de")));
     EXPECT_TRUE(b.text.startsWith(
         QStringLiteral("Um die Rechtschreibprüfung nutzen zu können müssen Sie\n")));
-    EXPECT_TRUE(frmMain::shownWindows().isEmpty());
+    EXPECT_TRUE(modal::shownWindows().isEmpty());
     expectUnchanged();
 }
 

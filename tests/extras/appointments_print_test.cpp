@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 #include "extras/frmPrintTermine.h"
 #include "extras/frmTermine.h"
+#include "foundation/ModalRun.h"
 #include "foundation/XP_ProgressBar.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
@@ -163,7 +164,7 @@ TEST_F(PrintPlannerTest, PlannerPrintButtonHidesThePlannerForTheDialog) {
                      "[Termine]\r\n0=16.12.2026   11:30       Schild\r\n");
     frmTermine *planner = frmTermine::get();
     QStringList shown;
-    frmMain::modalHook() = [&](QWidget *w) {
+    modal::hook() = [&](QWidget *w) {
         shown << w->objectName();
         if (auto *p = qobject_cast<frmPrintTermine *>(w)) {
             EXPECT_FALSE(planner->isVisible());
@@ -233,7 +234,7 @@ TEST_F(PlannerPrintLoops, PrintShowsThePlannerAgainAndItsOkStartsTheReminders) {
     EXPECT_FALSE(planner->isVisible());
     EXPECT_TRUE(planner->Timer1()->isActive());
     EXPECT_EQ(planner->Timer1()->interval(), 5000);
-    EXPECT_TRUE(frmMain::shownWindows().contains(QStringLiteral("frmPrintTermine")));
+    EXPECT_TRUE(modal::shownWindows().contains(QStringLiteral("frmPrintTermine")));
     EXPECT_TRUE(test::pdfPages(env.file(QStringLiteral("termine.pdf")))
                     .join(QString())
                     .contains(QStringLiteral("Schild")));

@@ -2,12 +2,13 @@
 // messages, the field rules, move, delete, clear, change, the reminder tick
 // with its box, and the file after each of them.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "extras/Appointments.h"
 #include "extras/frmMsgBox.h"
 #include "extras/frmTermine.h"
 #include "foundation/AppState.h"
+#include "foundation/ModalRun.h"
 #include "foundation/SystemReport.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -101,7 +102,7 @@ TEST_F(PlannerTest, AppointmentTwoMinutesAheadIsRemindedOnceAndMoved) {
     EXPECT_EQ(fileBytes(), "[Termine]\r\n0=" + entry.toLatin1() + "\r\n");
 
     int boxes = 0;
-    frmMain::modalHook() = [&](QWidget *w) {
+    modal::hook() = [&](QWidget *w) {
         auto *box = qobject_cast<frmMsgBox *>(w);
         ASSERT_NE(box, nullptr);
         ++boxes;
@@ -133,7 +134,7 @@ TEST_F(PlannerTest, TickMovesTheDueRowByItsTextAfterTheListsChanged) {
               "2=20.12.2026   10:00       C\r\n");
     frmTermine *p = load();
     clock::setNow(at(2026, 12, 16, 9, 30, 1));
-    frmMain::modalHook() = [&](QWidget *) {
+    modal::hook() = [&](QWidget *) {
         // The user deletes the first row while the box is open.
         p->Liste()->setCurrentRow(0);
         p->loeschen->click();

@@ -10,7 +10,7 @@
 // and a normal exit). Every message box is printed as "box <title>: <text>". The program folder and
 // the config folder come from BRIVEX_HOME and XDG_CONFIG_HOME.
 #include "extras/frmBackup.h"
-#include "platform/DesktopUi.h"
+#include "foundation/DesktopUi.h"
 #include "platform/Dialogs.h"
 #include "support/KillHelper.h"
 

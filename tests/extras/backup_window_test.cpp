@@ -1,9 +1,10 @@
 // The backup dialog driven through its controls and the dialog seams.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "editor/frmContainer.h"
 #include "extras/frmBackup.h"
 #include "extras/frmTermine.h"
-#include "mainwindow/Settings.h"
+#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
@@ -393,7 +394,7 @@ TEST_F(BackupWindow, MakeFolderMessages) {
 // writes them and not the old ones.
 TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
     bool restore = false;
-    frmMain::modalHook() = [&](QWidget *win) {
+    modal::hook() = [&](QWidget *win) {
         auto *b = qobject_cast<frmBackup *>(win);
         ASSERT_TRUE(b);
         if (restore)
@@ -429,7 +430,7 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
         int cancel = 0;
         m.Form_Unload(cancel);
     }
-    frmMain::modalHook() = nullptr;
+    modal::hook() = nullptr;
     frmTermine::unload();
     frmContainer::unload();
     EXPECT_TRUE(test::readBytes(in(program, "Tandrel.ini")).contains("=Zoll\r\n"));
@@ -437,16 +438,16 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
 
 TEST_F(BackupWindow, MainWindowOpensItFromTheMenuModally) {
     QString title;
-    frmMain::modalHook() = [&](QWidget *win) { title = win->windowTitle(); };
+    modal::hook() = [&](QWidget *win) { title = win->windowTitle(); };
     {
         frmMain m;
         m.mnuBackup->trigger();
         EXPECT_EQ(m.mnuBackup->shortcut(), QKeySequence(Qt::Key_F12));
     }
-    frmMain::modalHook() = nullptr;
+    modal::hook() = nullptr;
     frmTermine::unload();
     frmContainer::unload();
-    EXPECT_EQ(frmMain::shownWindows(), QStringList{QStringLiteral("frmBackup")});
+    EXPECT_EQ(modal::shownWindows(), QStringList{QStringLiteral("frmBackup")});
     EXPECT_EQ(title, QStringLiteral("Brivex Datenbackup"));
     EXPECT_EQ(dlg::beepCount(), 0);
 }
@@ -575,7 +576,7 @@ class RestoreThenExit : public test::BrivexTest {
                         "[Versalien]\r\n0=50\r\n1=100\r\n[Preise]\r\n0=1.40 EUR\r\n"
                         "1=2.80 EUR\r\n");
     }
-    void TearDown() override { frmMain::modalHook() = nullptr; }
+    void TearDown() override { modal::hook() = nullptr; }
 
     std::unique_ptr<frmMain> start() {
         state::resetAll();
@@ -622,7 +623,7 @@ class RestoreThenExit : public test::BrivexTest {
     // picks the restore with the mouse, types the folder, leaves only the
     // given files ticked and presses the button.
     void restoreThroughTheDialog(frmMain &m, const QStringList &files) {
-        frmMain::modalHook() = [&](QWidget *win) {
+        modal::hook() = [&](QWidget *win) {
             auto *d = qobject_cast<frmBackup *>(win);
             ASSERT_NE(d, nullptr);
             QTimer::singleShot(0, d, [&, d] {
@@ -646,7 +647,7 @@ class RestoreThenExit : public test::BrivexTest {
             d->exec();
         };
         m.mnuBackup->trigger();
-        frmMain::modalHook() = nullptr;
+        modal::hook() = nullptr;
     }
 
     const QStringList names = {QStringLiteral("Tandrel.ini"), QStringLiteral("Termine.ini"),

@@ -4,8 +4,9 @@
 #include "editor/frmContainer.h"
 #include "extras/frmCalendar.h"
 #include "extras/frmTermine.h"
+#include "foundation/CommonControls.h"
+#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -187,7 +188,7 @@ class CalendarLaunchTest : public test::BrivexTest {};
 TEST_F(CalendarLaunchTest, MenuItemShowsTheCalendarModallyOnToday) {
     auto w = std::make_unique<frmMain>();
     int opened = 0;
-    frmMain::modalHook() = [&](QWidget *win) {
+    modal::hook() = [&](QWidget *win) {
         auto *cal = qobject_cast<frmCalendar *>(win);
         ASSERT_NE(cal, nullptr);
         ++opened;
@@ -200,7 +201,7 @@ TEST_F(CalendarLaunchTest, MenuItemShowsTheCalendarModallyOnToday) {
     w->mnuCalendar->trigger();
     w->mnuCalendar->trigger();
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(frmMain::shownWindows(),
+    EXPECT_EQ(modal::shownWindows(),
               (QStringList{QStringLiteral("frmCalendar"), QStringLiteral("frmCalendar")}));
     EXPECT_EQ(w->mnuCalendar->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
 }

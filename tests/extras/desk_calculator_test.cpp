@@ -5,9 +5,9 @@
 #include "extras/frmCalc.h"
 #include "extras/frmTermine.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 
 #include <QAction>

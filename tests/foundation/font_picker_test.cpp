@@ -1,13 +1,13 @@
 // The main window's font picker after the start-up: every installed family
 // once, sorted, the text "Arial", and the list opening when it gets the focus.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
 #include "foundation/AppState.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
-#include "mainwindow/Settings.h"
 #include "mainwindow/frmMain.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,7 @@
 // The about box and the agreement viewer.
 #include "TestEnv.h"
 #include "foundation/AppState.h"
+#include "foundation/DesktopOpen.h"
 #include "foundation/PrintRichText.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmLizenz.h"
@@ -59,7 +60,7 @@ TEST_F(WindowsTest, AboutBoxShowsVersionAndBuildAndOpensTheTwoPages) {
               QStringLiteral("Hersteller-Homepage: ") + frmAbout::makerWebAddress());
     QTest::mouseClick(web, Qt::LeftButton);
     QTest::mouseClick(box.findChild<QLabel *>(QStringLiteral("Label1")), Qt::LeftButton);
-    EXPECT_EQ(frmAbout::openedAddresses(),
+    EXPECT_EQ(desktop::openedUrls(),
               QStringList({frmAbout::makerWebAddress(), frmAbout::directionsAddress()}));
 
     QPushButton *ok = box.findChild<QPushButton *>(QStringLiteral("cmdOK"));

@@ -14,12 +14,13 @@
 #include "extras/frmMsgBox.h"
 #include "extras/frmPrintTermine.h"
 #include "extras/frmTermine.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/frmWait.h"
+#include "mainwindow/MainOfferSource.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmLizenz.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "mainwindow/frmSysInfo.h"
 #include "platform/SpellEngine.h"
 #include "pricelists/frmData.h"
@@ -170,7 +171,7 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndIsReachedByTab) {
     censusOf<frmData>(w.get());
     censusOf<frmVoll>(w.get());
     censusOf<frmOptions>(w.get());
-    censusOf<frmPrint>(w.get(), w.get());
+    censusOf<frmPrint>(offerSourceOf(w.get()), w.get());
     {
         std::vector<QString> lines{QStringLiteral("b"), QStringLiteral("a")};
         frmSort d(lines, w.get());

@@ -4,11 +4,12 @@
 // calculator list, the piece count and the letter-height list.
 #include "TestEnv.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
+#include "foundation/ModalRun.h"
 #include "mainwindow/Calc.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "support/MainWindowTest.h"
 
@@ -531,17 +532,17 @@ TEST_F(CalcWindow, RecalculationThatChangesNothingLaysNothingOut) {
 TEST_F(CalcWindow, PriceListEditorAndSettingsReturnToTheMainWindow) {
     // Insert in the list opens the editor; the list is reloaded from the file
     // afterwards, saved or not, with no row selected.
-    frmMain::modalHook() = [this](QWidget *win) {
+    modal::hook() = [this](QWidget *win) {
         if (win->objectName() == QStringLiteral("frmData"))
             test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                              "[Versalien]\r\n0=80\r\n[Preise]\r\n0=2.00 EUR\r\n");
         if (win->objectName() == QStringLiteral("frmOptions"))
             state::SurchargeTable.values[1] = QStringLiteral("5 %");
     };
-    frmMain::shownWindows().clear();
+    modal::shownWindows().clear();
     pickHeight(0);
     QTest::keyClick(w->cboBuchstabenhöhe, Qt::Key_Insert);
-    EXPECT_EQ(frmMain::shownWindows(), QStringList{QStringLiteral("frmData")});
+    EXPECT_EQ(modal::shownWindows(), QStringList{QStringLiteral("frmData")});
     ASSERT_EQ(w->cboBuchstabenhöhe->count(), 1);
     EXPECT_EQ(w->cboBuchstabenhöhe->item(0)->text(), QStringLiteral("80"));
     EXPECT_EQ(w->List1->item(0)->text(), QStringLiteral("        2.00 EUR"));
@@ -550,11 +551,11 @@ TEST_F(CalcWindow, PriceListEditorAndSettingsReturnToTheMainWindow) {
 
     // The settings dialog: the combos are refilled afterwards.
     QTest::mouseClick(w->cmdOptions, Qt::LeftButton);
-    EXPECT_EQ(frmMain::shownWindows().back(), QStringLiteral("frmOptions"));
+    EXPECT_EQ(modal::shownWindows().back(), QStringLiteral("frmOptions"));
     EXPECT_EQ(w->cboAufpreis->itemText(1), QStringLiteral("5 %"));
     EXPECT_EQ(w->cboAufpreis->currentIndex(), 0);
     EXPECT_TRUE(w->rtfText->hasFocus());
-    frmMain::modalHook() = nullptr;
+    modal::hook() = nullptr;
 }
 
 // After a reload no row is chosen, and none is priced when the list then gets
@@ -564,9 +565,9 @@ TEST_F(CalcWindow, AfterAReloadOnlyAPickedRowIsPriced) {
     w->rtfText->setText(QStringLiteral("ABC"));
     pickHeight(0);
     ASSERT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
-    frmMain::modalHook() = [](QWidget *) {}; // the editor closes without saving
+    modal::hook() = [](QWidget *) {}; // the editor closes without saving
     QTest::keyClick(w->cboBuchstabenhöhe, Qt::Key_Insert);
-    frmMain::modalHook() = nullptr;
+    modal::hook() = nullptr;
     ASSERT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
     ASSERT_TRUE(w->rtfText->hasFocus());
 
@@ -811,9 +812,9 @@ TEST_F(CalcWindow, ClickBelowTheRowsPricesTheRowItHighlights) {
     // A reload from the menu takes the highlighted row away, and its price.
     pickHeight(0);
     ASSERT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
-    frmMain::modalHook() = [](QWidget *) {}; // the editor closes without saving
+    modal::hook() = [](QWidget *) {}; // the editor closes without saving
     triggerAction("mnuDatabase");
-    frmMain::modalHook() = nullptr;
+    modal::hook() = nullptr;
     EXPECT_TRUE(l->selectedItems().isEmpty());
     EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
     EXPECT_EQ(cap(w->lbltexthöhe), QStringLiteral("0"));

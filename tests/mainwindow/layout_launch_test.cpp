@@ -3,8 +3,10 @@
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
 #include "foundation/AppState.h"
+#include "foundation/CommonControls.h"
+#include "foundation/DesktopOpen.h"
+#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "mainwindow/frmSysInfo.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -56,7 +58,7 @@ TEST_F(LaunchTest, PlannerFromMenuAndIconStopsTheReminderButNotFromTheButton) {
         planner->Timer1()->start();
         bool timerDuringShow = false;
         QString hour, minute, day, month, year;
-        frmMain::modalHook() = [&](QWidget *win) {
+        modal::hook() = [&](QWidget *win) {
             ASSERT_EQ(win, planner);
             timerDuringShow = planner->Timer1()->isActive();
             auto text = [&](const char *n) {
@@ -70,7 +72,7 @@ TEST_F(LaunchTest, PlannerFromMenuAndIconStopsTheReminderButNotFromTheButton) {
         };
         const QDateTime now = brivex::clock::now();
         c.launch(*w);
-        EXPECT_EQ(frmMain::shownWindows().last(), QStringLiteral("frmTermine"));
+        EXPECT_EQ(modal::shownWindows().last(), QStringLiteral("frmTermine"));
         EXPECT_EQ(timerDuringShow, c.timerRunsAfter);
         EXPECT_EQ(planner->Timer1()->isActive(), c.timerRunsAfter);
         EXPECT_EQ(hour.size(), 2);
@@ -89,7 +91,7 @@ TEST_F(LaunchTest, WindowLaunchersShowTheirWindows) {
     w->mnuLizenz->trigger();
     w->LaunchData();
     w->LaunchOptions();
-    EXPECT_EQ(frmMain::shownWindows(),
+    EXPECT_EQ(modal::shownWindows(),
               (QStringList{QStringLiteral("frmVoll"), QStringLiteral("frmSysInfo"),
                            QStringLiteral("frmAbout"), QStringLiteral("frmAbout"),
                            QStringLiteral("frmLizenz"), QStringLiteral("frmData"),
@@ -114,7 +116,7 @@ TEST_F(LaunchTest, HelpPutsTheGuideIntoTheProgramFolderAndOpensIt) {
     ASSERT_FALSE(QFile::exists(guide));
     w->mnuHelp->trigger();
     EXPECT_TRUE(QFile::exists(guide));
-    EXPECT_EQ(frmMain::openedUrls(), QStringList{guide});
+    EXPECT_EQ(desktop::openedUrls(), QStringList{guide});
     EXPECT_TRUE(test::readBytes(guide).startsWith("From: <Brivex>"));
     EXPECT_TRUE(test::readBytes(guide).contains("multipart/related"));
     // A guide the user has put there is left as it is.
@@ -126,7 +128,7 @@ TEST_F(LaunchTest, HelpPutsTheGuideIntoTheProgramFolderAndOpensIt) {
 // A desktop without a viewer for the guide: the user is told, with the file's
 // name, from the main window's help menu and from the container's.
 TEST_F(LaunchTest, HelpWithoutAViewerSaysSoNamingTheFile) {
-    frmMain::noViewer() = true;
+    desktop::noViewer() = true;
     const QString guide = QDir::toNativeSeparators(env.file(QStringLiteral("Anleitung.mht")));
     for (QAction *help : {w->mnuHelp, frmContainer::get()->findChild<QAction *>("mnuHelp")}) {
         ASSERT_TRUE(help);

@@ -1,8 +1,9 @@
 // The main window's controls, menus, resizing and launchers.
 #include "TestEnv.h"
+#include "foundation/CommonControls.h"
+#include "foundation/DesktopOpen.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -719,11 +720,11 @@ TEST_F(LayoutTest, MaximisedWindowCentresTheWorkArea) {
 
 TEST_F(LayoutTest, HelpOpensTheGermanGuideInTheProgramFolder) {
     w->mnuHelp->trigger();
-    ASSERT_EQ(frmMain::openedUrls().size(), 1);
-    EXPECT_EQ(frmMain::openedUrls().first(), env.file(QStringLiteral("Anleitung.mht")));
+    ASSERT_EQ(desktop::openedUrls().size(), 1);
+    EXPECT_EQ(desktop::openedUrls().first(), env.file(QStringLiteral("Anleitung.mht")));
     w->mnuTDHomePage->trigger();
-    ASSERT_EQ(frmMain::openedUrls().size(), 2);
-    EXPECT_TRUE(frmMain::openedUrls().last().startsWith(QStringLiteral("https://")));
+    ASSERT_EQ(desktop::openedUrls().size(), 2);
+    EXPECT_TRUE(desktop::openedUrls().last().startsWith(QStringLiteral("https://")));
     EXPECT_TRUE(dlg::shownBoxes().empty());
 }
 

@@ -1,9 +1,9 @@
 // Settings files and the per-user store: defaults, load, save, re-creation,
 // conversion errors and the repair.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "foundation/AppState.h"
 #include "foundation/modGlobal.h"
-#include "mainwindow/Settings.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"

@@ -2,10 +2,10 @@
 // the test mount one, otherwise a file-size limit): every data file keeps its
 // old content and the user is told in German which file could not be saved.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "foundation/AppState.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/modGlobal.h"
-#include "mainwindow/Settings.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"

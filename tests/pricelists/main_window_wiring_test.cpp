@@ -2,9 +2,10 @@
 // calculation and the files written at exit; the price-list editor's rows
 // reach the letter-height list.
 #include "TestEnv.h"
+#include "core/foundation/Settings.h"
 #include "editor/frmContainer.h"
 #include "foundation/AppState.h"
-#include "mainwindow/Settings.h"
+#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/RichBox.h"
@@ -61,7 +62,7 @@ TEST_F(EditorsFromMainWindow, SettingsReachTheNextCalcAndTheFiles) {
     EXPECT_EQ(w->lblMwstSatz->text(), QStringLiteral("19 %"));
 
     bool opened = false;
-    frmMain::modalHook() = [&](QWidget *win) {
+    modal::hook() = [&](QWidget *win) {
         auto *o = qobject_cast<frmOptions *>(win);
         ASSERT_NE(o, nullptr);
         opened = true;
@@ -102,7 +103,7 @@ TEST_F(EditorsFromMainWindow, SettingsReachTheNextCalcAndTheFiles) {
 }
 
 TEST_F(EditorsFromMainWindow, PriceListEditorRowsReachTheLetterHeights) {
-    frmMain::modalHook() = [&](QWidget *win) {
+    modal::hook() = [&](QWidget *win) {
         auto *d = qobject_cast<frmData *>(win);
         ASSERT_NE(d, nullptr);
         d->show();
@@ -126,7 +127,7 @@ TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
     w->mnuContainerClear->setEnabled(false);
     w->mnuContainerLook->setEnabled(false);
     bool opened = false;
-    frmMain::modalHook() = [&](QWidget *win) {
+    modal::hook() = [&](QWidget *win) {
         auto *v = qobject_cast<frmVoll *>(win);
         ASSERT_NE(v, nullptr);
         opened = true;
@@ -143,7 +144,7 @@ TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
     // A roll-goods record opens the container to F4 as a lettering record does.
     EXPECT_TRUE(w->mnuContainerLook->isEnabled());
     bool shown = false;
-    frmMain::modalHook() = [&](QWidget *win) { shown = win == frmContainer::get(); };
+    modal::hook() = [&](QWidget *win) { shown = win == frmContainer::get(); };
     w->mnuContainerLook->trigger();
     EXPECT_TRUE(shown);
 }

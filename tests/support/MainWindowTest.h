@@ -2,6 +2,7 @@
 // The fixture of the real main window.
 #include "TestEnv.h"
 #include "foundation/AppState.h"
+#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/RichBox.h"
 #include "support/UserInput.h"
@@ -89,7 +90,7 @@ class DocumentCommandTest : public MainWindowTest {
     }
     // The dialog's steps, run where its modal loop would be.
     template <class Dialog> void onModal(std::function<void(Dialog &)> steps) {
-        frmMain::modalHook() = [steps](QWidget *d) {
+        modal::hook() = [steps](QWidget *d) {
             auto *dialog = qobject_cast<Dialog *>(d);
             ASSERT_NE(dialog, nullptr);
             dialog->show();

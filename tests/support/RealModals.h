@@ -10,9 +10,10 @@
 // active one again, as the desktop's window manager does.
 //
 // RealModals(Boxes::Recorded) runs only the program's own modal windows
-// (frmMain::showModal) for real; the message boxes stay in the dialogs' test
+// (modal::show) for real; the message boxes stay in the dialogs' test
 // mode, answered and recorded there.
 #include "TestEnv.h"
+#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 
@@ -38,11 +39,11 @@ class RealModals {
     enum class Boxes { Real, Recorded };
 
     explicit RealModals(Boxes boxes = Boxes::Real)
-        : m_wasTestMode(dlg::testMode()), m_oldHook(frmMain::modalHook()) {
+        : m_wasTestMode(dlg::testMode()), m_oldHook(modal::hook()) {
         if (boxes == Boxes::Real)
             dlg::setTestMode(false);
         else
-            frmMain::modalHook() = [](QWidget *window) { frmMain::runModal(window); };
+            modal::hook() = [](QWidget *window) { modal::run(window); };
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start();
@@ -50,7 +51,7 @@ class RealModals {
     ~RealModals() {
         m_timer.stop();
         dlg::setTestMode(m_wasTestMode);
-        frmMain::modalHook() = m_oldHook;
+        modal::hook() = m_oldHook;
     }
     RealModals(const RealModals &) = delete;
     RealModals &operator=(const RealModals &) = delete;

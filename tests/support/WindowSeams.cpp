@@ -6,11 +6,13 @@
 #include "editor/frmPrint.h"
 #include "editor/frmSort.h"
 #include "extras/frmTermine.h"
+#include "foundation/CommonControls.h"
+#include "foundation/DesktopOpen.h"
+#include "foundation/ModalRun.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Printer.h"
 #include "platform/SpellEngine.h"
 
@@ -21,17 +23,17 @@ namespace {
 void resetWindowSeams() {
     Printer::reset();
     printtest::setPageHook({});
-    frmMain::shownWindows().clear();
-    frmMain::openedUrls().clear();
-    frmMain::noViewer() = false;
-    frmMain::modalHook() = nullptr;
+    modal::shownWindows().clear();
+    desktop::openedUrls().clear();
+    desktop::noViewer() = false;
+    modal::hook() = nullptr;
     frmMain::endProgramHook() = nullptr;
     frmMain::sortStepHook() = nullptr;
     frmMain::calcRuns() = 0;
     frmMain::setTestScreenWidth(0);
     CommonDialog::fileDialogCalls().clear();
     CommonDialog::printerDialogCalls().clear();
-    frmAbout::openedAddresses().clear();
+    desktop::openedUrls().clear();
     frmSort::passHook() = nullptr;
     frmFontDialog::execHook() = nullptr;
     frmContainer::failNextAppend(0);

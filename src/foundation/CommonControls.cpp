@@ -1,4 +1,4 @@
-#include "mainwindow/frmMain_widgets.h"
+#include "foundation/CommonControls.h"
 
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "platform/DesktopUi.h"
+#include "foundation/DesktopUi.h"
 
 #include "foundation/ErrorHandling.h"
 #include "foundation/SystemReport.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/Settings.h"
+#include "core/foundation/Settings.h"
 
 #include "foundation/modGlobal.h"
 #include "platform/AppError.h"

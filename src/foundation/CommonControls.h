@@ -1,5 +1,5 @@
 #pragma once
-// Small controls of the main window that Qt has no exact match for: the
+// Small controls the windows share that Qt has no exact match for: the
 // status bar with numbered panels, the image control (a picture that reports
 // clicks), the filled shape and the common dialog with its properties.
 #include <QFrame>
