@@ -167,26 +167,26 @@ void CalcSide::setCaption(QLabel *l, const QString &text) {
     if (dynamicProperty(l, "autoSize").toBool())
         l->resize(l->sizeHint());
 }
-void CalcSide::setTip(QWidget *w, const QString &tip) {
-    if (w->toolTip() != tip)
-        w->setToolTip(tip);
+void CalcSide::setTip(QWidget *widget, const QString &tip) {
+    if (widget->toolTip() != tip)
+        widget->setToolTip(tip);
 }
-void CalcSide::setEnabledIf(QWidget *w, bool on) {
-    if (w->isEnabled() != on)
-        w->setEnabled(on);
+void CalcSide::setEnabledIf(QWidget *widget, bool on) {
+    if (widget->isEnabled() != on)
+        widget->setEnabled(on);
 }
 void CalcSide::setEnabledIf(QAction *a, bool on) {
     if (a->isEnabled() != on)
         a->setEnabled(on);
 }
-void CalcSide::setForeColor(QWidget *w, int programColour) {
-    const QColor c = programColor(programColour);
-    QPalette pal = w->palette();
-    if (pal.color(QPalette::WindowText) == c && pal.color(QPalette::Text) == c)
+void CalcSide::setForeColor(QWidget *widget, int programColour) {
+    const QColor colour = programColor(programColour);
+    QPalette pal = widget->palette();
+    if (pal.color(QPalette::WindowText) == colour && pal.color(QPalette::Text) == colour)
         return;
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    w->setPalette(pal);
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
+    widget->setPalette(pal);
 }
 
 void CalcSide::fieldFocusOut(NumberEdit *le, bool edited) {

@@ -88,64 +88,44 @@ class CalcSide : public QObject {
     // Refills cboAufpreis/cboRabatt from the fixed tables and recalculates.
     void fillFixedCombos();
 
-    // --- surcharge and discount fields -----------------------------------
+    // --- commands of the buttons and menu items --------------------------------
 
+    void pickList(bool surcharge); // the pick list of a fixed combo
+    void calcAdd();
+    void calcSub(const QString &label);
+    void calcClear(const QString &label);
+    void addToPrice(const QString &label);
+    void oldPrice();
+    void addPerHand();
+
+    // --- writing only what differs ------------------------------------------
+    static void setCaption(QLabel *l, const QString &text);
+    static void setTip(QWidget *widget, const QString &tip);
+    static void setEnabledIf(QWidget *widget, bool on);
+    static void setEnabledIf(QAction *a, bool on);
+    static void setForeColor(QWidget *widget, int programColour);
+
+  protected:
+    // The events of the fixed combos, the calculator list and its total.
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+  private:
     // The coupling of a percent field with its euro field when one of them
     // loses the focus. Only a field whose text the user changed rewrites its
     // partner; a partner that cannot be derived (net price 0) stays as it is.
     void fieldFocusOut(NumberEdit *le, bool edited);
-
-    // --- fixed combos ------------------------------------------------------
-
     void comboChoice(QComboBox *combo);
-
-    void pickList(bool surcharge);
-
-    // --- calculator list ---------------------------------------------------
-
     void listTotal();
-
     void appendRow(const QString &text);
-
-    void calcAdd();
-
-    void calcSub(const QString &label);
-
-    void calcClear(const QString &label);
-
-    void addToPrice(const QString &label);
-
-    void oldPrice();
-
-    void addPerHand();
-
     void calcRowTipCurrent();
-
-    // --- letter-height list ------------------------------------------------
-
     void heightTooltip(const QPoint &pos);
-
+    // Shows a pop-up menu, then the focus returns to the editor.
     void popup(QMenu *menu, const QPoint &globalPos);
-
-    // --- piece count and hand amount ---------------------------------------
-
     void piecesChanged();
     void piecesFocusOut();
     void handChanged();
     void handFocusOut();
 
-    // --- events of the fixed combos, the calculator list and its total -------
-
-    bool eventFilter(QObject *o, QEvent *e) override;
-
-    // --- writing only what differs ------------------------------------------
-    static void setCaption(QLabel *l, const QString &text);
-    static void setTip(QWidget *w, const QString &tip);
-    static void setEnabledIf(QWidget *w, bool on);
-    static void setEnabledIf(QAction *a, bool on);
-    static void setForeColor(QWidget *w, int programColour);
-
-  private:
     const CalcControls c;
     bool comboChanged = false; // a currentIndexChanged awaits its activated
 };

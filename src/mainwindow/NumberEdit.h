@@ -23,8 +23,6 @@ class NumberEdit : public QLineEdit {
   public:
     NumberEdit(NumberField kind, const QString &text, QWidget *parent = nullptr);
 
-    NumberField kind() const { return m_kind; }
-
   signals:
     void enterPressed();
     // The focus went elsewhere; edited: the text is not the one it had when
