@@ -12,6 +12,8 @@ target_sources(brivex_ui PRIVATE
   src/mainwindow/CalcSide.cpp
   src/mainwindow/frmMain_lifecycle.cpp
   src/mainwindow/NumberFieldValidator.cpp
+  src/mainwindow/NumberEdit.h src/mainwindow/NumberEdit.cpp
+  src/mainwindow/LetterHeightList.h src/mainwindow/LetterHeightList.cpp
   src/mainwindow/frmAuswahlAR.cpp
   src/mainwindow/frmLoading.h src/mainwindow/frmLoading.cpp
   src/mainwindow/frmAbout.h src/mainwindow/frmAbout.cpp

@@ -1,30 +1,26 @@
 #include "mainwindow/CalcSide.h"
 
-#include "mainwindow/frmMain.h"
-
 #include "editor/LetteringRecord.h"
 #include "foundation/AppState.h"
 #include "foundation/CommonControls.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/HelpersWidgets.h"
 #include "mainwindow/Calc.h"
+#include "mainwindow/LetterHeightList.h"
+#include "mainwindow/NumberEdit.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceList.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -46,98 +42,160 @@ Currency rowAmount(const QListWidgetItem *it) {
 
 } // namespace
 
-CalcSide::CalcSide(frmMain *m) : QObject(m), w(m) { setObjectName(QStringLiteral("CalcSide")); }
+CalcSide::CalcSide(CalcControls controls, QObject *parent)
+    : QObject(parent), c(std::move(controls)) {
+    setObjectName(QStringLiteral("CalcSide"));
+
+    // Letter heights: every change of the highlighted row, however it comes,
+    // and every click on a row.
+    LetterHeightList *heights = c.cboBuchstabenhöhe;
+    connect(heights, &QListWidget::itemSelectionChanged, this, [this] { c.calc(); });
+    connect(heights, &QListWidget::itemClicked, this, [this] { c.calc(); });
+    connect(heights, &LetterHeightList::clickedBelowRows, this,
+            [this] { tryStep([&] { c.calc(); }); });
+    connect(heights, &LetterHeightList::pointerMoved, this,
+            [this](const QPoint &pos) { heightTooltip(pos); });
+    connect(heights, &LetterHeightList::menuRequested, this,
+            [this](const QPoint &globalPos) { popup(c.mnuEdit, globalPos); });
+    connect(heights, &LetterHeightList::editRequested, this, [this] { c.editPriceList(); });
+
+    // Surcharge and discount fields: Enter moves on in their cycle.
+    const std::array<NumberEdit *, 4> cycle = {c.txtProzent, c.txtRabatt, c.txtProzentDM,
+                                               c.txtRabattDM};
+    for (size_t i = 0; i < cycle.size(); ++i) {
+        NumberEdit *f = cycle[i], *next = cycle[(i + 1) % cycle.size()];
+        connect(f, &NumberEdit::enterPressed, this, [next] { next->setFocus(Qt::TabFocusReason); });
+        connect(f, &NumberEdit::focusLeft, this,
+                [this, f](bool edited) { fieldFocusOut(f, edited); });
+    }
+
+    // Fixed combos: programmatic selections run the choice handling too; a
+    // choice of the item already selected comes only as activated.
+    for (QComboBox *combo : {c.cboAufpreis, c.cboRabatt}) {
+        combo->installEventFilter(this);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
+            comboChanged = true;
+            QTimer::singleShot(0, this, [this] { comboChanged = false; });
+            comboChoice(combo);
+        });
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            if (comboChanged) {
+                comboChanged = false;
+                return;
+            }
+            comboChoice(combo);
+        });
+    }
+
+    // Calculator list and its total.
+    c.cboCalc->installEventFilter(this);
+    c.cboCalc->viewport()->installEventFilter(this);
+    c.cboCalc->setMouseTracking(true);
+    c.cboCalc->viewport()->setMouseTracking(true);
+    connect(c.cboCalc, &QListWidget::itemClicked, this, [this] { calcRowTipCurrent(); });
+    connect(c.cboCalc, &QListWidget::currentRowChanged, this, [this] { calcRowTipCurrent(); });
+    c.lblRCalc->setMouseTracking(true);
+    c.lblRCalc->installEventFilter(this);
+
+    // Piece count and hand amount: Enter prices.
+    for (NumberEdit *f : {c.txtStück, c.txtAddPerHand})
+        connect(f, &NumberEdit::enterPressed, this, [this] { tryStep([&] { c.calc(); }); });
+    connect(c.txtStück, &QLineEdit::textChanged, this, [this] { piecesChanged(); });
+    connect(c.txtStück, &NumberEdit::focusLeft, this, [this] { piecesFocusOut(); });
+    connect(c.txtAddPerHand, &QLineEdit::textChanged, this, [this] { handChanged(); });
+    connect(c.txtAddPerHand, &NumberEdit::focusLeft, this, [this] { handFocusOut(); });
+}
+
+// --- letter heights and fixed combos ----------------------------------------
+
+bool CalcSide::loadHeights(const QString &errorLabel) {
+    QListWidget *heights = c.cboBuchstabenhöhe, *prices = c.List1;
+    const PriceListReadResult read = ReadPriceList(HeightPriceList);
+    // A reload takes the highlighted row away: the labels must not go on
+    // pricing it.
+    const bool hadChoice = !heights->selectedItems().isEmpty();
+    {
+        const QSignalBlocker b1(prices), b2(heights);
+        prices->clear();
+        heights->clear();
+        for (int i = 0; i < read.list.count(); ++i) {
+            heights->addItem(read.list.names.at(i));
+            QString cell = read.list.cells.at(i);
+            const qsizetype comma = cell.indexOf(QLatin1Char(','));
+            if (comma >= 0)
+                cell[comma] = QLatin1Char('.');
+            prices->addItem(cell);
+        }
+        heights->setCurrentRow(-1);
+    }
+    if (hadChoice)
+        c.calc();
+    if (!read.complete()) {
+        handleError(AppError(err::InvalidArgument, AppError::describe(err::InvalidArgument) +
+                                                       QStringLiteral("\r\r") + read.failureText()),
+                    errorLabel);
+        return false;
+    }
+    return true;
+}
+
+void CalcSide::fillFixedCombos() {
+    auto fill = [](QComboBox *combo, const AdjustmentTable &t) {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItem(QStringLiteral("0.00 EUR"));
+        combo->setCurrentIndex(0);
+        for (int i = 1; i <= t.count; ++i) {
+            if (i > AdjustmentTable::Slots)
+                throw AppError(err::IndexOutOfRange);
+            combo->addItem(t.values[size_t(i)]);
+        }
+    };
+    fill(c.cboAufpreis, state::SurchargeTable);
+    fill(c.cboRabatt, state::DiscountTable);
+    // The labels must not keep a price computed with the old items.
+    c.calc();
+}
 
 // --- writing only what differs ------------------------------------------
 
 void CalcSide::setCaption(QLabel *l, const QString &text) {
-    if (!l || l->text() == text)
+    if (l->text() == text)
         return;
     l->setText(text);
     // Labels that size themselves to their text follow it.
     if (dynamicProperty(l, "autoSize").toBool())
         l->resize(l->sizeHint());
 }
-void CalcSide::setTip(QWidget *w, const QString &tip) {
-    if (w && w->toolTip() != tip)
-        w->setToolTip(tip);
+void CalcSide::setTip(QWidget *widget, const QString &tip) {
+    if (widget->toolTip() != tip)
+        widget->setToolTip(tip);
 }
-void CalcSide::setEnabledIf(QWidget *w, bool on) {
-    if (w && w->isEnabled() != on)
-        w->setEnabled(on);
+void CalcSide::setEnabledIf(QWidget *widget, bool on) {
+    if (widget->isEnabled() != on)
+        widget->setEnabled(on);
 }
 void CalcSide::setEnabledIf(QAction *a, bool on) {
-    if (a && a->isEnabled() != on)
+    if (a->isEnabled() != on)
         a->setEnabled(on);
 }
-void CalcSide::setForeColor(QWidget *w, int programColour) {
-    if (!w)
+void CalcSide::setForeColor(QWidget *widget, int programColour) {
+    const QColor colour = programColor(programColour);
+    QPalette pal = widget->palette();
+    if (pal.color(QPalette::WindowText) == colour && pal.color(QPalette::Text) == colour)
         return;
-    const QColor c = programColor(programColour);
-    QPalette pal = w->palette();
-    if (pal.color(QPalette::WindowText) == c && pal.color(QPalette::Text) == c)
-        return;
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    w->setPalette(pal);
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
+    widget->setPalette(pal);
 }
 
-bool CalcSide::isField(QObject *o) const {
-    return o == w->txtProzent || o == w->txtRabatt || o == w->txtProzentDM || o == w->txtRabattDM;
-}
-
-QLineEdit *CalcSide::nextField(QObject *o) const {
-    if (o == w->txtProzent)
-        return w->txtRabatt;
-    if (o == w->txtRabatt)
-        return w->txtProzentDM;
-    if (o == w->txtProzentDM)
-        return w->txtRabattDM;
-    return w->txtProzent;
-}
-
-bool CalcSide::filterKey(QLineEdit *le, QKeyEvent *ke, const QString &allowed, QChar from,
-                         QChar to) {
-    if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
-        return false; // focus moves on
-    const QString text = ke->text();
-    const bool ctrlClip =
-        (ke->modifiers() & Qt::ControlModifier) &&
-        (ke->key() == Qt::Key_C || ke->key() == Qt::Key_V || ke->key() == Qt::Key_X);
-    if (text.isEmpty() && !ctrlClip)
-        return false; // no character: cursor keys etc.
-    le->setReadOnly(false);
-    if (ctrlClip)
-        return true;
-    if (text.size() != 1)
-        return true;
-    QChar c = text.at(0);
-    if (!from.isNull() && c == from) {
-        le->insert(QString(to));
-        return true;
-    }
-    if (c.unicode() == 8)
-        return false; // Backspace
-    if ((c.isDigit() && c.unicode() < 128) || allowed.contains(c))
-        return false;
-    return true;
-}
-
-void CalcSide::fieldFocusIn(QLineEdit *le) {
-    le->selectAll();
-    le->setReadOnly(false);
-    textAtFocus.insert(le, le->text());
-}
-
-void CalcSide::fieldFocusOut(QLineEdit *le) {
-    const bool changed = !textAtFocus.contains(le) || textAtFocus.value(le) != le->text();
-    textAtFocus.remove(le);
-    const bool percent = (le == w->txtProzent || le == w->txtRabatt);
-    QLineEdit *partner = le == w->txtProzent     ? w->txtProzentDM
-                         : le == w->txtRabatt    ? w->txtRabattDM
-                         : le == w->txtProzentDM ? w->txtProzent
-                                                 : w->txtRabatt;
-    if (changed) {
+void CalcSide::fieldFocusOut(NumberEdit *le, bool edited) {
+    const bool percent = (le == c.txtProzent || le == c.txtRabatt);
+    QLineEdit *partner = le == c.txtProzent     ? c.txtProzentDM
+                         : le == c.txtRabatt    ? c.txtRabattDM
+                         : le == c.txtProzentDM ? c.txtProzent
+                                                : c.txtRabatt;
+    if (edited) {
         tryStep([&] {
             if (percent) {
                 if (auto euro = EuroFromPercent(state::NetPrice, le->text())) {
@@ -161,18 +219,18 @@ void CalcSide::fieldFocusOut(QLineEdit *le) {
             if (le->text() != QStringLiteral("0.00"))
                 le->setText(QStringLiteral("0.00"));
     });
-    tryStep([&] { w->Calc(); });
+    tryStep([&] { c.calc(); });
 }
 
 void CalcSide::comboChoice(QComboBox *combo) {
-    const bool surcharge = combo == w->cboAufpreis;
+    const bool surcharge = combo == c.cboAufpreis;
     trapErrors(
         surcharge ? QStringLiteral("MAIN-cboAufpreis") : QStringLiteral("MAIN-cboRabatt"), [&] {
             const int k = combo->currentIndex();
             if (k < 0)
                 return;
-            setCaption(w->lblcboChange1, surcharge ? QStringLiteral("1") : QStringLiteral("2"));
-            setCaption(w->lblcboChange2, surcharge ? QStringLiteral("2") : QStringLiteral("1"));
+            setCaption(c.lblcboChange1, surcharge ? QStringLiteral("1") : QStringLiteral("2"));
+            setCaption(c.lblcboChange2, surcharge ? QStringLiteral("2") : QStringLiteral("1"));
             const AdjustmentTable &t = surcharge ? state::SurchargeTable : state::DiscountTable;
             if (k > 0) {
                 const QString remark =
@@ -184,7 +242,7 @@ void CalcSide::comboChoice(QComboBox *combo) {
                 combo->setCurrentIndex(0); // runs this handling again
                 return;
             }
-            w->Calc();
+            c.calc();
         });
 }
 
@@ -193,11 +251,11 @@ void CalcSide::pickList(bool surcharge) {
                          : QStringLiteral("MAIN-cmdRabatteListe_Click"),
                [&] {
                    const int picked = frmAuswahlAR::Pick(
-                       w, surcharge ? state::SurchargeTable : state::DiscountTable,
+                       c.window, surcharge ? state::SurchargeTable : state::DiscountTable,
                        surcharge ? QStringLiteral("Auswahl Aufpreise")
                                  : QStringLiteral("Auswahl Rabatte"));
-                   QComboBox *combo = surcharge ? w->cboAufpreis : w->cboRabatt;
-                   if (picked >= 1 && combo && picked < combo->count()) {
+                   QComboBox *combo = surcharge ? c.cboAufpreis : c.cboRabatt;
+                   if (picked >= 1 && picked < combo->count()) {
                        if (combo->currentIndex() == picked)
                            comboChoice(combo);
                        else
@@ -208,16 +266,16 @@ void CalcSide::pickList(bool surcharge) {
 
 void CalcSide::listTotal() {
     Currency total;
-    for (int i = 0; i < w->cboCalc->count(); ++i)
-        total += rowAmount(w->cboCalc->item(i));
-    setCaption(w->lblRCalc, total.format(QStringLiteral("EUR")));
+    for (int i = 0; i < c.cboCalc->count(); ++i)
+        total += rowAmount(c.cboCalc->item(i));
+    setCaption(c.lblRCalc, total.format(QStringLiteral("EUR")));
 }
 
 void CalcSide::appendRow(const QString &text) {
     auto *it = new QListWidgetItem(text);
     it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
     it->setCheckState(Qt::Checked);
-    w->cboCalc->addItem(it);
+    c.cboCalc->addItem(it);
 }
 
 void CalcSide::calcAdd() {
@@ -232,10 +290,10 @@ void CalcSide::calcAdd() {
 void CalcSide::calcSub(const QString &label) {
     trapErrors(label, [&] {
         if (state::NetPrice != Currency()) {
-            const int row = w->cboCalc->currentRow();
+            const int row = c.cboCalc->currentRow();
             if (row >= 0)
-                delete w->cboCalc->takeItem(row);
-            w->Calc();
+                delete c.cboCalc->takeItem(row);
+            c.calc();
         }
         listTotal();
     });
@@ -243,7 +301,7 @@ void CalcSide::calcSub(const QString &label) {
 
 void CalcSide::calcClear(const QString &label) {
     trapErrors(label, [&] {
-        if (w->cboCalc->count() > 0) {
+        if (c.cboCalc->count() > 0) {
             dlg::Beep();
             const int answer = dlg::MsgBox(
                 QStringLiteral(
@@ -251,7 +309,7 @@ void CalcSide::calcClear(const QString &label) {
                 dlg::YesNo, QStringLiteral("Rechner löschen"));
             if (answer == dlg::No)
                 return;
-            w->cboCalc->clear();
+            c.cboCalc->clear();
         }
         listTotal();
     });
@@ -260,26 +318,26 @@ void CalcSide::calcClear(const QString &label) {
 void CalcSide::addToPrice(const QString &label) {
     trapErrors(label, [&] {
         state::AddOnPerPiece = Currency();
-        w->txtStück->setText(QStringLiteral("1"));
+        c.txtStück->setText(QStringLiteral("1"));
         Currency sum;
-        for (int i = 0; i < w->cboCalc->count(); ++i) {
-            QListWidgetItem *it = w->cboCalc->item(i);
+        for (int i = 0; i < c.cboCalc->count(); ++i) {
+            QListWidgetItem *it = c.cboCalc->item(i);
             if (it->checkState() == Qt::Checked)
                 sum += rowAmount(it);
         }
         state::AddOnPerPiece = sum;
-        w->Calc();
+        c.calc();
     });
 }
 
 void CalcSide::oldPrice() {
     tryStep([&] { state::AddOnPerPiece = Currency(); });
-    tryStep([&] { w->Calc(); });
+    tryStep([&] { c.calc(); });
 }
 
 void CalcSide::addPerHand() {
     trapErrors(QStringLiteral("MAIN-cmdAddPerHand"), [&] {
-        const std::optional<double> v = ParseTypedNumber(w->txtAddPerHand->text());
+        const std::optional<double> v = ParseTypedNumber(c.txtAddPerHand->text());
         if (!v) {
             dlg::Beep(); // not a number: refused
         } else {
@@ -293,20 +351,19 @@ void CalcSide::addPerHand() {
 
 void CalcSide::calcRowTipCurrent() {
     tryStep([&] {
-        QListWidgetItem *it = w->cboCalc->currentItem();
-        setTip(w->cboCalc, it ? it->text() : QString());
+        QListWidgetItem *it = c.cboCalc->currentItem();
+        setTip(c.cboCalc, it ? it->text() : QString());
     });
 }
 
 void CalcSide::heightTooltip(const QPoint &pos) {
-    tryStep([&] { w->Calc(); });
+    tryStep([&] { c.calc(); });
     tryStep([&] {
-        QListWidget *l = w->cboBuchstabenhöhe;
+        QListWidget *l = c.cboBuchstabenhöhe;
         const int r = rowAtPoint(l, pos);
         QString tip;
         if (r >= 0 && r < l->count()) {
-            const QString cell =
-                (w->List1 && r < w->List1->count()) ? w->List1->item(r)->text() : QString();
+            const QString cell = r < c.List1->count() ? c.List1->item(r)->text() : QString();
             // A row named with its unit ("20 mm") does not get it twice.
             tip = HeightWithUnit(l->item(r)->text(), state::HeightUnit) +
                   QStringLiteral(" Höhe = ") + FormatTwoDecimals(LeadingNumber(cell)) +
@@ -316,136 +373,51 @@ void CalcSide::heightTooltip(const QPoint &pos) {
     });
 }
 
-void CalcSide::heightClickBelowRows(const QPoint &pos) {
-    QListWidget *l = w->cboBuchstabenhöhe;
-    if (l->focusPolicy() & Qt::ClickFocus)
-        l->setFocus(Qt::MouseFocusReason);
-    const int r = rowAtPoint(l, pos);
-    if (r < 0)
-        return;
-    l->setCurrentRow(r, QItemSelectionModel::ClearAndSelect);
-    tryStep([&] { w->Calc(); }); // the list's click
-}
-
 void CalcSide::popup(QMenu *menu, const QPoint &globalPos) {
-    tryStep([&] {
-        if (menu)
-            menu->exec(globalPos);
-    });
-    tryStep([&] {
-        if (w->rtfText)
-            w->rtfText->setFocus();
-    });
+    tryStep([&] { menu->exec(globalPos); });
+    tryStep([&] { c.rtfText->setFocus(); });
 }
 
 void CalcSide::piecesChanged() {
     tryStep([&] {
-        if (LeadingNumberTyped(w->txtStück->text()) > 1000000) {
+        if (LeadingNumberTyped(c.txtStück->text()) > 1000000) {
             dlg::Beep();
-            w->txtStück->setText(QStringLiteral("1"));
-            w->Calc();
+            c.txtStück->setText(QStringLiteral("1"));
+            c.calc();
         }
     });
 }
 
 void CalcSide::piecesFocusOut() {
     tryStep([&] {
-        if (!(LeadingNumberTyped(w->txtStück->text()) > 0)) {
-            w->txtStück->setText(QStringLiteral("1"));
-            w->Calc(); // the labels must not keep the price of the old count
+        if (!(LeadingNumberTyped(c.txtStück->text()) > 0)) {
+            c.txtStück->setText(QStringLiteral("1"));
+            c.calc(); // the labels must not keep the price of the old count
         }
     });
 }
 
 void CalcSide::handChanged() {
     tryStep([&] {
-        if (LeadingNumberTyped(w->txtAddPerHand->text()) > 1000000) {
+        if (LeadingNumberTyped(c.txtAddPerHand->text()) > 1000000) {
             dlg::Beep();
-            w->txtAddPerHand->setText(QStringLiteral("0"));
+            c.txtAddPerHand->setText(QStringLiteral("0"));
         }
     });
 }
 
 void CalcSide::handFocusOut() {
     tryStep([&] {
-        const std::optional<double> v = ParseTypedNumber(w->txtAddPerHand->text());
+        const std::optional<double> v = ParseTypedNumber(c.txtAddPerHand->text());
         if (!(v.value_or(0) > 0))
-            w->txtAddPerHand->setText(QStringLiteral("0"));
+            c.txtAddPerHand->setText(QStringLiteral("0"));
     });
 }
 
 bool CalcSide::eventFilter(QObject *o, QEvent *e) {
     const QEvent::Type t = e->type();
-    // Window switches and pop-up menus are no focus change of the window.
-    auto realFocus = [e] {
-        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-        return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-    };
 
-    if (isField(o)) {
-        auto *le = static_cast<QLineEdit *>(o);
-        switch (t) {
-        case QEvent::FocusIn:
-            if (realFocus())
-                fieldFocusIn(le);
-            break;
-        case QEvent::FocusOut:
-            if (realFocus())
-                fieldFocusOut(le);
-            break;
-        case QEvent::MouseButtonPress:
-            le->setReadOnly(true);
-            break;
-        case QEvent::KeyPress: {
-            auto *ke = static_cast<QKeyEvent *>(e);
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                if (QLineEdit *n = nextField(o))
-                    n->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            // A comma passes to the number filter, which reads it as the
-            // point (or, after German grouping, as the decimal comma).
-            return filterKey(le, ke, QStringLiteral(".,"), QChar(), QChar());
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-
-    if (o == w->txtStück || o == w->txtAddPerHand) {
-        auto *le = static_cast<QLineEdit *>(o);
-        const bool pieces = o == w->txtStück;
-        switch (t) {
-        case QEvent::FocusIn:
-            if (realFocus()) {
-                le->selectAll();
-                le->setReadOnly(false);
-            }
-            break;
-        case QEvent::FocusOut:
-            if (realFocus())
-                pieces ? piecesFocusOut() : handFocusOut();
-            break;
-        case QEvent::MouseButtonPress:
-            le->setReadOnly(true);
-            break;
-        case QEvent::KeyPress: {
-            auto *ke = static_cast<QKeyEvent *>(e);
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                tryStep([&] { w->Calc(); });
-                return true;
-            }
-            return pieces ? filterKey(le, ke, QString(), QChar(), QChar())
-                          : filterKey(le, ke, QStringLiteral(",."), QChar(), QChar());
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-
-    if (o == w->cboAufpreis || o == w->cboRabatt) {
+    if (o == c.cboAufpreis || o == c.cboRabatt) {
         // Typed characters do not jump to an item; the arrow keys still move.
         if (t == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(e);
@@ -455,82 +427,34 @@ bool CalcSide::eventFilter(QObject *o, QEvent *e) {
         return false;
     }
 
-    if (o == w->cboBuchstabenhöhe) {
-        if (t == QEvent::FocusIn) {
-            // Getting the focus (Tab, the end of its pop-up menu) makes Qt set
-            // a current row without highlighting it; no row is chosen until
-            // the user picks one, so that row is not current either.
-            QPointer<QListWidget> l = w->cboBuchstabenhöhe;
-            QTimer::singleShot(0, l, [l] {
-                const QListWidgetItem *cur = l ? l->currentItem() : nullptr;
-                if (!cur || cur->isSelected())
-                    return;
-                const QSignalBlocker block(l);
-                l->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-                l->viewport()->update();
-            });
-            return false;
-        }
-        if (t == QEvent::KeyPress) {
-            auto *ke = static_cast<QKeyEvent *>(e);
-            if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
-                return false; // focus moves on
-            if (ke->key() == Qt::Key_Insert || ke->key() == Qt::Key_Delete)
-                w->mnuDatabase_Click();
-            return true; // every other key is discarded
-        }
-        return false;
-    }
-    if (w->cboBuchstabenhöhe && o == w->cboBuchstabenhöhe->viewport()) {
-        QListWidget *l = w->cboBuchstabenhöhe;
-        if (t == QEvent::MouseMove) {
-            const auto *me = static_cast<QMouseEvent *>(e);
-            heightTooltip(me->position().toPoint());
-            // Dragging into the empty space below the rows keeps the highlight.
-            if ((me->buttons() & Qt::LeftButton) && !l->itemAt(me->position().toPoint()))
-                return true;
-        } else if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) &&
-                   static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton &&
-                   !l->itemAt(static_cast<QMouseEvent *>(e)->position().toPoint())) {
-            // A click below the rows picks the nearest row, the last one, as
-            // the list's own hit test names it; it never leaves the list
-            // without a highlight while the labels price the old row.
-            heightClickBelowRows(static_cast<QMouseEvent *>(e)->position().toPoint());
-            return true;
-        } else if (t == QEvent::MouseButtonPress &&
-                   static_cast<QMouseEvent *>(e)->button() == Qt::RightButton) {
-            popup(w->mnuEdit, static_cast<QMouseEvent *>(e)->globalPosition().toPoint());
-            return true;
-        } else if (t == QEvent::ToolTip) {
-            return frmAuswahlAR::showListToolTip(w->cboBuchstabenhöhe, e);
-        }
-        return false;
-    }
-
-    if (w->cboCalc && o == w->cboCalc->viewport()) {
+    if (o == c.cboCalc->viewport()) {
         if (t == QEvent::MouseMove) {
             tryStep([&] {
                 const int r =
-                    rowAtPoint(w->cboCalc, static_cast<QMouseEvent *>(e)->position().toPoint());
-                setTip(w->cboCalc,
-                       r >= 0 ? rowAmount(w->cboCalc->item(r)).format(QStringLiteral("EUR"))
-                              : QString());
+                    rowAtPoint(c.cboCalc, static_cast<QMouseEvent *>(e)->position().toPoint());
+                setTip(c.cboCalc, r >= 0
+                                      ? rowAmount(c.cboCalc->item(r)).format(QStringLiteral("EUR"))
+                                      : QString());
             });
         } else if (t == QEvent::MouseButtonPress &&
                    static_cast<QMouseEvent *>(e)->button() == Qt::RightButton) {
-            popup(w->mnuEditCalc, static_cast<QMouseEvent *>(e)->globalPosition().toPoint());
+            popup(c.mnuEditCalc, static_cast<QMouseEvent *>(e)->globalPosition().toPoint());
             return true;
         } else if (t == QEvent::ToolTip) {
-            return frmAuswahlAR::showListToolTip(w->cboCalc, e);
+            return frmAuswahlAR::showListToolTip(c.cboCalc, e);
         }
         return false;
     }
-    if (o == w->cboCalc && t == QEvent::FocusIn && realFocus())
-        calcRowTipCurrent();
+    // Window switches and pop-up menus are no focus change of the window.
+    if (o == c.cboCalc && t == QEvent::FocusIn) {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+            calcRowTipCurrent();
+    }
 
-    if (o == w->lblRCalc && (t == QEvent::MouseMove || t == QEvent::Enter)) {
+    if (o == c.lblRCalc && (t == QEvent::MouseMove || t == QEvent::Enter)) {
         tryStep([&] {
-            setTip(w->lblRCalc, QStringLiteral("Gesamtsumme des Rechners: ") + w->lblRCalc->text());
+            setTip(c.lblRCalc, QStringLiteral("Gesamtsumme des Rechners: ") + c.lblRCalc->text());
         });
     }
     return false;

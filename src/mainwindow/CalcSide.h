@@ -1,23 +1,25 @@
 // The main window's calculation side: the state and event handling of the
 // surcharge and discount fields, the fixed combos and their pick list, the
-// calculator list, the letter-height list and the piece count.
+// calculator list, the letter-height list and the piece count. It knows the
+// window only by the controls and the two calls it is given (CalcControls);
+// the key and focus rules of the number fields and of the letter-height list
+// are kept by those controls themselves (NumberEdit, LetterHeightList).
 #pragma once
 
 #include "mainwindow/Calc.h"
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QComboBox;
 class QEvent;
-class QKeyEvent;
 class QLabel;
-class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPoint;
 class QAction;
@@ -25,7 +27,27 @@ class QWidget;
 
 namespace brivex {
 
-class frmMain;
+class LetterHeightList;
+class NumberEdit;
+
+// The controls of the calculation side, all made by the window's layout,
+// and what it asks of the window.
+struct CalcControls {
+    LetterHeightList *cboBuchstabenhöhe = nullptr;
+    QListWidget *List1 = nullptr;                               // the price cell of each height
+    NumberEdit *txtProzent = nullptr, *txtRabatt = nullptr;     // percent
+    NumberEdit *txtProzentDM = nullptr, *txtRabattDM = nullptr; // euros
+    NumberEdit *txtStück = nullptr, *txtAddPerHand = nullptr;
+    QComboBox *cboAufpreis = nullptr, *cboRabatt = nullptr;
+    QLabel *lblcboChange1 = nullptr, *lblcboChange2 = nullptr; // order of the combos
+    QListWidget *cboCalc = nullptr;
+    QLabel *lblRCalc = nullptr;
+    QMenu *mnuEdit = nullptr, *mnuEditCalc = nullptr; // pop-ups of the two lists
+    QWidget *rtfText = nullptr;                       // has the focus after a pop-up
+    QWidget *window = nullptr;                        // owner of the pick lists
+    std::function<void()> calc;                       // the window's price calculation
+    std::function<void()> editPriceList;              // the price-list editor, then the reload
+};
 
 // The inputs that decide the arithmetic of a run; an error is reported once
 // until one of them changes.
@@ -39,12 +61,11 @@ struct ArithmeticKey {
 
 class CalcSide : public QObject {
   public:
-    explicit CalcSide(frmMain *m);
+    // Connects the handlers of its own controls; the window connects its
+    // buttons and menu items to the commands below.
+    CalcSide(CalcControls controls, QObject *parent);
 
-    frmMain *w;
     std::optional<ArithmeticKey> reportedError;   // error already shown for these inputs
-    QHash<QObject *, QString> textAtFocus;        // field texts when they got the focus
-    bool comboChanged = false;                    // a currentIndexChanged awaits its activated
     std::optional<CalcInput> lastInput;           // inputs of the last complete run
     std::shared_ptr<const CalcResult> lastResult; // and what they gave
 
@@ -59,76 +80,54 @@ class CalcSide : public QObject {
     std::optional<CountKey> countKey;
     int32_t countedLength = 0;
 
-    bool isField(QObject *o) const;
+    // --- letter heights and fixed combos ------------------------------------
 
-    // --- surcharge and discount fields -----------------------------------
+    // Empties and refills List1 and cboBuchstabenhöhe from the price list (see
+    // frmMain::LoadLetterHeights).
+    bool loadHeights(const QString &errorLabel);
+    // Refills cboAufpreis/cboRabatt from the fixed tables and recalculates.
+    void fillFixedCombos();
 
-    QLineEdit *nextField(QObject *o) const;
+    // --- commands of the buttons and menu items --------------------------------
 
-    // Key filter of a number field. allowed: the characters that pass besides
-    // the digits and Backspace; from -> to: a character typed as another.
-    // Returns true when the key is swallowed.
-    static bool filterKey(QLineEdit *le, QKeyEvent *ke, const QString &allowed, QChar from,
-                          QChar to);
+    void pickList(bool surcharge); // the pick list of a fixed combo
+    void calcAdd();
+    void calcSub(const QString &label);
+    void calcClear(const QString &label);
+    void addToPrice(const QString &label);
+    void oldPrice();
+    void addPerHand();
 
-    void fieldFocusIn(QLineEdit *le);
+    // --- writing only what differs ------------------------------------------
+    static void setCaption(QLabel *l, const QString &text);
+    static void setTip(QWidget *widget, const QString &tip);
+    static void setEnabledIf(QWidget *widget, bool on);
+    static void setEnabledIf(QAction *a, bool on);
+    static void setForeColor(QWidget *widget, int programColour);
 
+  protected:
+    // The events of the fixed combos, the calculator list and its total.
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+  private:
     // The coupling of a percent field with its euro field when one of them
     // loses the focus. Only a field whose text the user changed rewrites its
     // partner; a partner that cannot be derived (net price 0) stays as it is.
-    void fieldFocusOut(QLineEdit *le);
-
-    // --- fixed combos ------------------------------------------------------
-
+    void fieldFocusOut(NumberEdit *le, bool edited);
     void comboChoice(QComboBox *combo);
-
-    void pickList(bool surcharge);
-
-    // --- calculator list ---------------------------------------------------
-
     void listTotal();
-
     void appendRow(const QString &text);
-
-    void calcAdd();
-
-    void calcSub(const QString &label);
-
-    void calcClear(const QString &label);
-
-    void addToPrice(const QString &label);
-
-    void oldPrice();
-
-    void addPerHand();
-
     void calcRowTipCurrent();
-
-    // --- letter-height list ------------------------------------------------
-
     void heightTooltip(const QPoint &pos);
-    // A left click in the list where no row is (below the last one).
-    void heightClickBelowRows(const QPoint &pos);
-
+    // Shows a pop-up menu, then the focus returns to the editor.
     void popup(QMenu *menu, const QPoint &globalPos);
-
-    // --- piece count and hand amount ---------------------------------------
-
     void piecesChanged();
     void piecesFocusOut();
     void handChanged();
     void handFocusOut();
 
-    // --- events --------------------------------------------------------------
-
-    bool eventFilter(QObject *o, QEvent *e) override;
-
-    // --- writing only what differs ------------------------------------------
-    static void setCaption(QLabel *l, const QString &text);
-    static void setTip(QWidget *w, const QString &tip);
-    static void setEnabledIf(QWidget *w, bool on);
-    static void setEnabledIf(QAction *a, bool on);
-    static void setForeColor(QWidget *w, int programColour);
+    const CalcControls c;
+    bool comboChanged = false; // a currentIndexChanged awaits its activated
 };
 
 } // namespace brivex

@@ -15,6 +15,8 @@
 // Each area declares its own members in its section below and connects its
 // signals in its own wire...() function, which the constructor calls after
 // buildLayout().
+#include "mainwindow/LetterHeightList.h"
+#include "mainwindow/NumberEdit.h"
 #include "platform/RichBox.h"
 
 #include <QMainWindow>
@@ -86,8 +88,8 @@ class frmMain : public QMainWindow {
     QWidget *Picture1 = nullptr;
 
     QGroupBox *fraBuchstaben = nullptr;
-    QListWidget *cboBuchstabenhöhe = nullptr; // letter heights (list box)
-    RichBox *rtfText = nullptr;               // the editor
+    LetterHeightList *cboBuchstabenhöhe = nullptr; // letter heights (list box)
+    RichBox *rtfText = nullptr;                    // the editor
     QPushButton *cmdCopyAllToClipboard = nullptr;
     QLabel *lblFontAtt = nullptr;
     QPushButton *cmdNotiz = nullptr;
@@ -101,23 +103,23 @@ class frmMain : public QMainWindow {
     QLabel *lblRCalc = nullptr;
     QPushButton *cmdDestroy = nullptr;
     QPushButton *cmdLöschen = nullptr;
-    QLineEdit *txtAddPerHand = nullptr;
+    NumberEdit *txtAddPerHand = nullptr;
     QPushButton *cmdAddPerHand = nullptr;
 
     QGroupBox *fraAufpreiseProzent = nullptr;
     QLabel *lblProzent = nullptr;
-    QLineEdit *txtProzent = nullptr;
+    NumberEdit *txtProzent = nullptr;
     QLabel *lblProz1 = nullptr;
     QLabel *lblRabatt = nullptr;
-    QLineEdit *txtRabatt = nullptr;
+    NumberEdit *txtRabatt = nullptr;
     QLabel *lblProz2 = nullptr;
 
     QGroupBox *fraAufpreiseDM = nullptr;
     QLabel *lblAufpreisDM = nullptr;
-    QLineEdit *txtProzentDM = nullptr;
+    NumberEdit *txtProzentDM = nullptr;
     QLabel *lblDM = nullptr;
     QLabel *lblRabattDM = nullptr;
-    QLineEdit *txtRabattDM = nullptr;
+    NumberEdit *txtRabattDM = nullptr;
     QLabel *lblDM2 = nullptr;
 
     QGroupBox *fraExtra = nullptr;
@@ -126,7 +128,7 @@ class frmMain : public QMainWindow {
     QLabel *lblcboChange1 = nullptr;
     QPushButton *cmdRabatteListe = nullptr;
     QLabel *lblcboChange2 = nullptr;
-    QLineEdit *txtStück = nullptr;    // on Picture1, over fraExtra
+    NumberEdit *txtStück = nullptr;   // on Picture1, over fraExtra
     QComboBox *cboAufpreis = nullptr; // drop-down lists, no typing
     QComboBox *cboRabatt = nullptr;
 
@@ -256,9 +258,9 @@ class frmMain : public QMainWindow {
     QString piecesText() const;
     // Test seam: how often Calc has run.
     static int &calcRuns();
-    // Connects the calculation side's handlers (called by the constructor).
+    // Makes the calculation side with its controls and connects the buttons
+    // and menu items of its commands (called by the constructor).
     void wireCalc();
-    void ConnectCalcHandlers();
     // Empties and refills List1 and cboBuchstabenhöhe from Brivex.pdb (no row
     // selected). A row whose price is too long for its column is left out of
     // both lists and reported with errorLabel; the other rows load. Returns

@@ -1,8 +1,9 @@
-// The main window's price calculation and its inputs: the letter-height list,
-// the surcharge and discount fields and combos with their pick list, the
-// calculator list and the piece count. Calc() reads the controls, the pure
+// The main window's price calculation. Calc() reads the controls, the pure
 // ComputeCalc() does the arithmetic, and Calc() writes back only what differs
-// (so a mouse movement that changes nothing lays nothing out again).
+// (so a mouse movement that changes nothing lays nothing out again). Its
+// inputs (the letter-height list, the surcharge and discount fields and
+// combos with their pick list, the calculator list and the piece count) are
+// handled by the calculation side, which wireCalc() makes with its controls.
 #include "mainwindow/frmMain.h"
 
 #include "editor/EditorSide.h"
@@ -13,25 +14,17 @@
 #include "mainwindow/CalcSide.h"
 #include "mainwindow/NumberFieldValidator.h"
 #include "mainwindow/frmAuswahlAR.h"
+#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceList.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 
-#include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,7 +41,7 @@ int &frmMain::calcRuns() {
 void frmMain::Calc() {
     ++calcRuns();
     trapErrors(QStringLiteral("MAIN-Calc"), [&] {
-        if (!m_calcSide || !rtfText)
+        if (!m_calcSide)
             return;
         CalcSide &side = *m_calcSide;
         CalcInput in;
@@ -61,31 +54,24 @@ void frmMain::Calc() {
         // The priced height is the highlighted row: a row that is only current
         // (Qt makes one current when the list gets the focus) is not chosen.
         in.heightIndex = -1;
-        if (cboBuchstabenhöhe)
-            if (const QItemSelectionModel *sel = cboBuchstabenhöhe->selectionModel())
-                if (const QModelIndexList rows = sel->selectedIndexes(); !rows.isEmpty())
-                    in.heightIndex = rows.first().row();
+        if (const QModelIndexList rows = cboBuchstabenhöhe->selectionModel()->selectedIndexes();
+            !rows.isEmpty())
+            in.heightIndex = rows.first().row();
         if (in.heightIndex >= 0) {
             if (QListWidgetItem *it = cboBuchstabenhöhe->item(in.heightIndex))
                 in.heightName = it->text();
-            if (List1)
-                if (QListWidgetItem *it = List1->item(in.heightIndex))
-                    in.priceCell = it->text();
+            if (QListWidgetItem *it = List1->item(in.heightIndex))
+                in.priceCell = it->text();
         }
-        if (txtStück)
-            in.pieces = txtStück->text();
-        if (txtProzentDM)
-            in.surchargeEuro = txtProzentDM->text();
-        if (txtRabattDM)
-            in.discountEuro = txtRabattDM->text();
-        if (cboAufpreis)
-            in.fixedSurcharge = cboAufpreis->currentText();
-        if (cboRabatt)
-            in.fixedDiscount = cboRabatt->currentText();
+        in.pieces = txtStück->text();
+        in.surchargeEuro = txtProzentDM->text();
+        in.discountEuro = txtRabattDM->text();
+        in.fixedSurcharge = cboAufpreis->currentText();
+        in.fixedDiscount = cboRabatt->currentText();
         in.addOnPerPiece = state::AddOnPerPiece;
         in.vatPercent = state::VatPercent;
         in.heightUnit = state::HeightUnit;
-        if (StatusBar1 && StatusBar1->panelCount() >= 1)
+        if (StatusBar1->panelCount() >= 1)
             in.panel1Text = StatusBar1->panelText(1);
         in.selFontName = rtfText->SelFontName();
         in.caretLine = rtfText->caretLine();
@@ -161,7 +147,7 @@ void frmMain::Calc() {
         CalcSide::setEnabledIf(mnuUndo, undo);
         CalcSide::setEnabledIf(cmdUndo, undo);
 
-        if (!same && StatusBar1 && StatusBar1->panelCount() >= 2) {
+        if (!same && StatusBar1->panelCount() >= 2) {
             if (StatusBar1->panelToolTip(1) != r.panel1Tooltip)
                 StatusBar1->setPanelToolTip(1, r.panel1Tooltip);
             if (StatusBar1->panelText(2) != r.panel2Text)
@@ -189,48 +175,19 @@ const CalcResult &frmMain::lastCalc() const {
     return m_calcSide && m_calcSide->lastResult ? *m_calcSide->lastResult : none;
 }
 
-QString frmMain::piecesText() const { return txtStück ? txtStück->text() : QString(); }
+QString frmMain::piecesText() const { return txtStück->text(); }
 
 // ---------------------------------------------------------------------------
 // Letter heights
 
 bool frmMain::LoadLetterHeights(const QString &errorLabel) {
-    if (!cboBuchstabenhöhe || !List1)
-        return true;
-    const PriceListReadResult read = ReadPriceList(HeightPriceList);
-    // A reload takes the highlighted row away: the labels must not go on
-    // pricing it.
-    const bool hadChoice = !cboBuchstabenhöhe->selectedItems().isEmpty();
-    {
-        const QSignalBlocker b1(List1), b2(cboBuchstabenhöhe);
-        List1->clear();
-        cboBuchstabenhöhe->clear();
-        for (int i = 0; i < read.list.count(); ++i) {
-            cboBuchstabenhöhe->addItem(read.list.names.at(i));
-            QString cell = read.list.cells.at(i);
-            const qsizetype comma = cell.indexOf(QLatin1Char(','));
-            if (comma >= 0)
-                cell[comma] = QLatin1Char('.');
-            List1->addItem(cell);
-        }
-        cboBuchstabenhöhe->setCurrentRow(-1);
-    }
-    if (hadChoice)
-        Calc();
-    if (!read.complete()) {
-        handleError(AppError(err::InvalidArgument, AppError::describe(err::InvalidArgument) +
-                                                       QStringLiteral("\r\r") + read.failureText()),
-                    errorLabel);
-        return false;
-    }
-    return true;
+    return m_calcSide->loadHeights(errorLabel);
 }
 
 void frmMain::EditDatabase() {
     trapErrors(QStringLiteral("MAIN-EditDatabase"), [&] {
         LoadLetterHeights(QStringLiteral("MAIN-EditDatabase"));
-        if (rtfText)
-            rtfText->setFocus();
+        rtfText->setFocus();
     });
 }
 
@@ -242,44 +199,42 @@ void frmMain::mnuDatabase_Click() {
 // ---------------------------------------------------------------------------
 // Fixed combos
 
-void frmMain::FillFixedCombos() {
-    auto fill = [](QComboBox *combo, const AdjustmentTable &t) {
-        if (!combo)
-            return;
-        const QSignalBlocker block(combo);
-        combo->clear();
-        combo->addItem(QStringLiteral("0.00 EUR"));
-        combo->setCurrentIndex(0);
-        for (int i = 1; i <= t.count; ++i) {
-            if (i > AdjustmentTable::Slots)
-                throw AppError(err::IndexOutOfRange);
-            combo->addItem(t.values[size_t(i)]);
-        }
-    };
-    fill(cboAufpreis, state::SurchargeTable);
-    fill(cboRabatt, state::DiscountTable);
-    // The labels must not keep a price computed with the old items.
-    Calc();
-}
+void frmMain::FillFixedCombos() { m_calcSide->fillFixedCombos(); }
 
 void frmMain::OpenOptions(const QString &errorLabel) {
     trapErrors(errorLabel, [&] {
         LaunchOptions();
         FillFixedCombos();
-        if (rtfText)
-            rtfText->setFocus();
+        rtfText->setFocus();
     });
 }
 
 // ---------------------------------------------------------------------------
 // Wiring
 
-void frmMain::wireCalc() { ConnectCalcHandlers(); }
-
-void frmMain::ConnectCalcHandlers() {
-    if (m_calcSide)
-        return;
-    auto *s = new CalcSide(this);
+void frmMain::wireCalc() {
+    CalcControls c;
+    c.cboBuchstabenhöhe = cboBuchstabenhöhe;
+    c.List1 = List1;
+    c.txtProzent = txtProzent;
+    c.txtRabatt = txtRabatt;
+    c.txtProzentDM = txtProzentDM;
+    c.txtRabattDM = txtRabattDM;
+    c.txtStück = txtStück;
+    c.txtAddPerHand = txtAddPerHand;
+    c.cboAufpreis = cboAufpreis;
+    c.cboRabatt = cboRabatt;
+    c.lblcboChange1 = lblcboChange1;
+    c.lblcboChange2 = lblcboChange2;
+    c.cboCalc = cboCalc;
+    c.lblRCalc = lblRCalc;
+    c.mnuEdit = mnuEdit;
+    c.mnuEditCalc = mnuEditCalc;
+    c.rtfText = rtfText;
+    c.window = this;
+    c.calc = [this] { Calc(); };
+    c.editPriceList = [this] { mnuDatabase_Click(); };
+    auto *s = new CalcSide(std::move(c), this);
     m_calcSide = s;
     {
         // Until the first run the labels show their design captions.
@@ -290,114 +245,36 @@ void frmMain::ConnectCalcHandlers() {
         s->lastResult = std::move(design);
     }
 
-    // The editor's key and mouse events run Calc from the editor side.
-
-    // Letter heights.
-    if (cboBuchstabenhöhe) {
-        cboBuchstabenhöhe->installEventFilter(s);
-        cboBuchstabenhöhe->viewport()->installEventFilter(s);
-        cboBuchstabenhöhe->setMouseTracking(true);
-        cboBuchstabenhöhe->viewport()->setMouseTracking(true);
-        // Every change of the highlighted row, however it comes, and every
-        // click on a row.
-        connect(cboBuchstabenhöhe, &QListWidget::itemSelectionChanged, this, [this] { Calc(); });
-        connect(cboBuchstabenhöhe, &QListWidget::itemClicked, this, [this] { Calc(); });
-    }
-    if (mnuDatabase)
-        connect(mnuDatabase, &QAction::triggered, this, [this] { mnuDatabase_Click(); });
-    if (mnuEditDatabase)
-        connect(mnuEditDatabase, &QAction::triggered, this, [this] { mnuDatabase_Click(); });
-
-    // Surcharge and discount fields.
-    for (QLineEdit *f : {txtProzent, txtRabatt, txtProzentDM, txtRabattDM})
-        if (f) {
-            f->installEventFilter(s);
-            installNumberFilter(f, NumberField::Decimal);
-        }
-
-    // Fixed combos: programmatic selections run the choice handling too; a
-    // choice of the item already selected comes only as activated.
-    for (QComboBox *c : {cboAufpreis, cboRabatt}) {
-        if (!c)
-            continue;
-        c->installEventFilter(s);
-        connect(c, &QComboBox::currentIndexChanged, this, [s, c] {
-            s->comboChanged = true;
-            QTimer::singleShot(0, s, [s] { s->comboChanged = false; });
-            s->comboChoice(c);
-        });
-        connect(c, &QComboBox::activated, this, [s, c] {
-            if (s->comboChanged) {
-                s->comboChanged = false;
-                return;
-            }
-            s->comboChoice(c);
-        });
-    }
-    if (cmdAufpreisListe)
-        connect(cmdAufpreisListe, &QPushButton::clicked, this, [s] { s->pickList(true); });
-    if (cmdRabatteListe)
-        connect(cmdRabatteListe, &QPushButton::clicked, this, [s] { s->pickList(false); });
-    if (cmdOptions)
-        connect(cmdOptions, &QPushButton::clicked, this,
-                [this] { OpenOptions(QStringLiteral("MAIN-cmdOptions")); });
-    if (mnuEinstellungen)
-        connect(mnuEinstellungen, &QAction::triggered, this,
-                [this] { OpenOptions(QStringLiteral("MAIN-mnuEinstellungen_Click")); });
+    // The editor's key and mouse events run Calc from the editor side; the
+    // side's own controls are connected by the side. Here the buttons and
+    // menu items of its commands.
+    connect(mnuDatabase, &QAction::triggered, this, [this] { mnuDatabase_Click(); });
+    connect(mnuEditDatabase, &QAction::triggered, this, [this] { mnuDatabase_Click(); });
+    connect(cmdAufpreisListe, &QPushButton::clicked, s, [s] { s->pickList(true); });
+    connect(cmdRabatteListe, &QPushButton::clicked, s, [s] { s->pickList(false); });
+    connect(cmdOptions, &QPushButton::clicked, this,
+            [this] { OpenOptions(QStringLiteral("MAIN-cmdOptions")); });
+    connect(mnuEinstellungen, &QAction::triggered, this,
+            [this] { OpenOptions(QStringLiteral("MAIN-mnuEinstellungen_Click")); });
 
     // Calculator list.
-    if (cboCalc) {
-        cboCalc->installEventFilter(s);
-        cboCalc->viewport()->installEventFilter(s);
-        cboCalc->setMouseTracking(true);
-        cboCalc->viewport()->setMouseTracking(true);
-        connect(cboCalc, &QListWidget::itemClicked, this, [s] { s->calcRowTipCurrent(); });
-        connect(cboCalc, &QListWidget::currentRowChanged, this, [s] { s->calcRowTipCurrent(); });
-    }
-    if (lblRCalc) {
-        lblRCalc->setMouseTracking(true);
-        lblRCalc->installEventFilter(s);
-    }
-    if (cmdAdd)
-        connect(cmdAdd, &QPushButton::clicked, this, [s] { s->calcAdd(); });
-    if (mnuCalcAdd)
-        connect(mnuCalcAdd, &QAction::triggered, this, [s] { s->calcAdd(); });
-    if (cmdSub)
-        connect(cmdSub, &QPushButton::clicked, this,
-                [s] { s->calcSub(QStringLiteral("MAIN-cmdSub_Click")); });
-    if (mnuCalcSub)
-        connect(mnuCalcSub, &QAction::triggered, this,
-                [s] { s->calcSub(QStringLiteral("MAIN-mnuCalcSub")); });
-    if (cmdDestroy)
-        connect(cmdDestroy, &QPushButton::clicked, this,
-                [s] { s->calcClear(QStringLiteral("MAIN-cmdDestroy_Click")); });
-    if (mnuCalcClear)
-        connect(mnuCalcClear, &QAction::triggered, this,
-                [s] { s->calcClear(QStringLiteral("MAIN-mnuCalcClear")); });
-    if (cmdClear)
-        connect(cmdClear, &QPushButton::clicked, this,
-                [s] { s->addToPrice(QStringLiteral("MAIN-cmdClear_Click")); });
-    if (mnuCalcAddToPrice)
-        connect(mnuCalcAddToPrice, &QAction::triggered, this,
-                [s] { s->addToPrice(QStringLiteral("MAIN-mnuCalcAddToPrice_Click")); });
-    if (cmdLöschen)
-        connect(cmdLöschen, &QPushButton::clicked, this, [s] { s->oldPrice(); });
-    if (mnuOldPrice)
-        connect(mnuOldPrice, &QAction::triggered, this, [s] { s->oldPrice(); });
-    if (cmdAddPerHand)
-        connect(cmdAddPerHand, &QPushButton::clicked, this, [s] { s->addPerHand(); });
-
-    // Piece count and hand amount.
-    if (txtStück) {
-        txtStück->installEventFilter(s);
-        installNumberFilter(txtStück, NumberField::Whole);
-        connect(txtStück, &QLineEdit::textChanged, this, [s] { s->piecesChanged(); });
-    }
-    if (txtAddPerHand) {
-        txtAddPerHand->installEventFilter(s);
-        installNumberFilter(txtAddPerHand, NumberField::DecimalComma);
-        connect(txtAddPerHand, &QLineEdit::textChanged, this, [s] { s->handChanged(); });
-    }
+    connect(cmdAdd, &QPushButton::clicked, s, [s] { s->calcAdd(); });
+    connect(mnuCalcAdd, &QAction::triggered, s, [s] { s->calcAdd(); });
+    connect(cmdSub, &QPushButton::clicked, s,
+            [s] { s->calcSub(QStringLiteral("MAIN-cmdSub_Click")); });
+    connect(mnuCalcSub, &QAction::triggered, s,
+            [s] { s->calcSub(QStringLiteral("MAIN-mnuCalcSub")); });
+    connect(cmdDestroy, &QPushButton::clicked, s,
+            [s] { s->calcClear(QStringLiteral("MAIN-cmdDestroy_Click")); });
+    connect(mnuCalcClear, &QAction::triggered, s,
+            [s] { s->calcClear(QStringLiteral("MAIN-mnuCalcClear")); });
+    connect(cmdClear, &QPushButton::clicked, s,
+            [s] { s->addToPrice(QStringLiteral("MAIN-cmdClear_Click")); });
+    connect(mnuCalcAddToPrice, &QAction::triggered, s,
+            [s] { s->addToPrice(QStringLiteral("MAIN-mnuCalcAddToPrice_Click")); });
+    connect(cmdLöschen, &QPushButton::clicked, s, [s] { s->oldPrice(); });
+    connect(mnuOldPrice, &QAction::triggered, s, [s] { s->oldPrice(); });
+    connect(cmdAddPerHand, &QPushButton::clicked, s, [s] { s->addPerHand(); });
 }
 
 } // namespace brivex

@@ -276,10 +276,10 @@ void frmMain::buildLayout() {
             member->setToolTip(QString::fromUtf8(tip));
         place(member, l, t, w, h);
     };
-    auto textBox = [&](QLineEdit *&member, QWidget *parent, const char *name, const char *text,
-                       int l, int t, int w, int h, const char *tip, int maxLen) {
-        member = named(new QLineEdit(QString::fromUtf8(text), parent), QString::fromUtf8(name),
-                       "textbox");
+    auto textBox = [&](NumberEdit *&member, NumberField kind, QWidget *parent, const char *name,
+                       const char *text, int l, int t, int w, int h, const char *tip, int maxLen) {
+        member = named(new NumberEdit(kind, QString::fromUtf8(text), parent),
+                       QString::fromUtf8(name), "textbox");
         if (tip)
             member->setToolTip(QString::fromUtf8(tip));
         if (maxLen > 0)
@@ -315,7 +315,7 @@ void frmMain::buildLayout() {
     cmdContainerLook->setEnabled(false);
 
     cboBuchstabenhöhe =
-        named(new QListWidget(Picture1), QStringLiteral("cboBuchstabenhöhe"), "listbox");
+        named(new LetterHeightList(Picture1), QStringLiteral("cboBuchstabenhöhe"), "listbox");
     cboBuchstabenhöhe->setToolTip(QStringLiteral("Zeichenhöhe wählen"));
     cboBuchstabenhöhe->setSelectionMode(QAbstractItemView::SingleSelection);
     cboBuchstabenhöhe->setUniformItemSizes(true);
@@ -338,8 +338,8 @@ void frmMain::buildLayout() {
            "Alle Werte aus Rechner löschen");
     button(cmdLöschen, fraCalc, "cmdLöschen", "Alter Preis", 120, 2280, 1320, 255,
            "Nettopreis ohne Summen aus Rechner anzeigen");
-    textBox(txtAddPerHand, fraCalc, "txtAddPerHand", "0", 120, 3000, 1320, 285,
-            "Manuell in Rechnerliste einfügen", 8);
+    textBox(txtAddPerHand, NumberField::DecimalComma, fraCalc, "txtAddPerHand", "0", 120, 3000,
+            1320, 285, "Manuell in Rechnerliste einfügen", 8);
     txtAddPerHand->setAlignment(Qt::AlignCenter);
     button(cmdAddPerHand, fraCalc, "cmdAddPerHand", "Hinzufügen", 120, 3360, 1335, 270,
            "Hinzufügen eines per Hand eingegeben Wertes zum Rechner");
@@ -359,11 +359,12 @@ void frmMain::buildLayout() {
           855);
     fraAufpreiseProzent->setToolTip(QStringLiteral("Aufpreis - Rabatt in %"));
     label(lblProzent, fraAufpreiseProzent, "lblProzent", "Aufpreis:", 120, 360);
-    textBox(txtProzent, fraAufpreiseProzent, "txtProzent", "0.00", 825, 345, 975, 270, nullptr, 0);
+    textBox(txtProzent, NumberField::Decimal, fraAufpreiseProzent, "txtProzent", "0.00", 825, 345,
+            975, 270, nullptr, 0);
     label(lblProz1, fraAufpreiseProzent, "lblProz1", "%", 1920, 360);
     label(lblRabatt, fraAufpreiseProzent, "lblRabatt", "Rabatt:", 2400, 360);
-    textBox(txtRabatt, fraAufpreiseProzent, "txtRabatt", "0.00", 3000, 330, 975, 285, "Rabatt in %",
-            8);
+    textBox(txtRabatt, NumberField::Decimal, fraAufpreiseProzent, "txtRabatt", "0.00", 3000, 330,
+            975, 285, "Rabatt in %", 8);
     setForeColor(txtRabatt, kRed);
     label(lblProz2, fraAufpreiseProzent, "lblProz2", "%", 4080, 360);
     setForeColor(lblProz2, kRed);
@@ -372,12 +373,12 @@ void frmMain::buildLayout() {
     frame(fraAufpreiseDM, "fraAufpreiseDM", "Aufpreis - Rabatt in EURO", 4920, 3840, 4815, 855);
     fraAufpreiseDM->setToolTip(QStringLiteral("Aufpreise - Rabatt in EURO"));
     label(lblAufpreisDM, fraAufpreiseDM, "lblAufpreisDM", "Aufpreis:", 120, 360);
-    textBox(txtProzentDM, fraAufpreiseDM, "txtProzentDM", "0.00", 840, 330, 975, 285,
-            "Aufpreis in EURO", 8);
+    textBox(txtProzentDM, NumberField::Decimal, fraAufpreiseDM, "txtProzentDM", "0.00", 840, 330,
+            975, 285, "Aufpreis in EURO", 8);
     label(lblDM, fraAufpreiseDM, "lblDM", "EUR", 1920, 360);
     label(lblRabattDM, fraAufpreiseDM, "lblRabattDM", "Rabatt:", 2520, 360);
-    textBox(txtRabattDM, fraAufpreiseDM, "txtRabattDM", "0.00", 3120, 330, 975, 285,
-            "Rabatt in EURO", 8);
+    textBox(txtRabattDM, NumberField::Decimal, fraAufpreiseDM, "txtRabattDM", "0.00", 3120, 330,
+            975, 285, "Rabatt in EURO", 8);
     setForeColor(txtRabattDM, kRed);
     label(lblDM2, fraAufpreiseDM, "lblDM2", "EUR", 4200, 360);
     setForeColor(lblDM2, kRed);
@@ -405,7 +406,7 @@ void frmMain::buildLayout() {
         l->setPalette(pal);
         l->setToolTip(QStringLiteral("Berechnungsreihenfolge"));
     }
-    textBox(txtStück, Picture1, "txtStück", "1", 9915, 4305, 1380, 255,
+    textBox(txtStück, NumberField::Whole, Picture1, "txtStück", "1", 9915, 4305, 1380, 255,
             "Hier die Stückzahlen eintragen", 8);
     txtStück->setAlignment(Qt::AlignCenter);
     cboAufpreis = named(new QComboBox(Picture1), QStringLiteral("cboAufpreis"), "combobox");

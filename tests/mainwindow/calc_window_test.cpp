@@ -405,6 +405,56 @@ TEST_F(CalcWindow, PieceCountBox) {
     EXPECT_EQ(w->txtStück->text(), QStringLiteral("1"));
 }
 
+// Enter in the piece count prices at once, before the key is released.
+TEST_F(CalcWindow, EnterInThePieceCountPrices) {
+    w->rtfText->setText(QStringLiteral("AB"));
+    pickHeight(0);
+    ASSERT_EQ(w->lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
+    w->txtStück->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyPress(w->txtStück, Qt::Key_2); // held: no release prices it yet
+    ASSERT_EQ(w->txtStück->text(), QStringLiteral("2"));
+    ASSERT_EQ(w->lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
+    QTest::keyPress(w->txtStück, Qt::Key_Return);
+    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("5,60 EUR"));
+    EXPECT_TRUE(w->txtStück->hasFocus());
+    QTest::keyRelease(w->txtStück, Qt::Key_Return);
+    QTest::keyRelease(w->txtStück, Qt::Key_2);
+}
+
+// A switch to another window and back is no leaving of a number field: the
+// piece count is not reset and a percent field does not couple until the
+// user moves on, and then it still knows that it was edited.
+TEST_F(CalcWindow, AWindowSwitchIsNoLeavingOfANumberField) {
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.resize(120, 80);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    enterExample(); // NetPrice 29.40
+    auto switchAwayAndBack = [&] {
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    };
+    const QString euro = w->txtProzentDM->text();
+    typeInto(w->txtProzent, QStringLiteral("10"));
+    switchAwayAndBack();
+    EXPECT_TRUE(w->txtProzent->hasFocus());
+    EXPECT_EQ(w->txtProzentDM->text(), euro);
+    leave(w->txtProzent);
+    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("2.94"));
+
+    typeInto(w->txtStück, QStringLiteral("0"));
+    switchAwayAndBack();
+    EXPECT_EQ(w->txtStück->text(), QStringLiteral("0"));
+    leave(w->txtStück);
+    EXPECT_EQ(w->txtStück->text(), QStringLiteral("1"));
+}
+
 TEST_F(CalcWindow, CalculatorList) {
     enterExample();
     w->cboAufpreis->setCurrentIndex(1);
@@ -600,7 +650,8 @@ TEST_F(CalcWindow, AfterAReloadOnlyAPickedRowIsPriced) {
 }
 
 TEST_F(CalcWindow, PopUpMenusGiveTheFocusBackToTheEditor) {
-    for (QListWidget *list : {w->cboBuchstabenhöhe, w->cboCalc}) {
+    for (QListWidget *list :
+         std::initializer_list<QListWidget *>{w->cboBuchstabenhöhe, w->cboCalc}) {
         QMenu *shown = nullptr;
         QTimer::singleShot(50, [&] {
             shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
