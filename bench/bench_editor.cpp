@@ -64,14 +64,14 @@ frmMain &window(int chars) {
 void BM_TypedCharacter(benchmark::State &state) {
     frmMain &w = window(int(state.range(0)));
     UndoStore &store = w.m_editorSide->store;
-    w.ClearUndo();
+    w.m_editorSide->clearUndo();
     const qint64 bytesBefore = store.bytesWritten();
     int sinceClear = 0;
     for (auto _ : state) {
         QTest::keyClick(w.rtfText, 'a');
         if (++sinceClear == 200) {
             state.PauseTiming();
-            w.ClearUndo();
+            w.m_editorSide->clearUndo();
             QApplication::processEvents();
             sinceClear = 0;
             state.ResumeTiming();
@@ -79,19 +79,19 @@ void BM_TypedCharacter(benchmark::State &state) {
     }
     state.counters["snapshot_bytes_per_1000"] = benchmark::Counter(
         double(store.bytesWritten() - bytesBefore) * 1000.0 / double(state.iterations()));
-    w.ClearUndo();
+    w.m_editorSide->clearUndo();
 }
 
 void BM_Undo(benchmark::State &state) {
     frmMain &w = window(int(state.range(0)));
-    w.ClearUndo();
+    w.m_editorSide->clearUndo();
     for (auto _ : state) {
         state.PauseTiming();
         QTest::keyClick(w.rtfText, 'b'); // a change to take back
         state.ResumeTiming();
-        w.Undo(false);
+        w.m_editorSide->undo(false);
     }
-    w.ClearUndo();
+    w.m_editorSide->clearUndo();
 }
 
 // Qt's own cost of the same key in a QTextEdit with the same document.

@@ -5,6 +5,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/StartupMarks.h"
 
+#include "editor/EditorSide.h"
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/CalcSide.h"
 #include "mainwindow/frmMain_widgets.h"
@@ -51,7 +52,13 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     startupmarks::mark("widgets_built");
     wireLaunchers();
     wireCalc();
-    wireEditor();
+    m_editorSide = new EditorSide(
+        EditorControls{rtfText,           cmdbold,      cmdKursiv,     cmdUnterstrichen, cmdLeft,
+                       cmdCenter,         cmdRight,     cboFontSelect, cboFontSize,      lblFontAtt,
+                       cboBuchstabenhöhe, txtProzentDM, txtProzent,    txtRabattDM,      txtRabatt,
+                       cmdUndo,           mnuUndo,      mnuRedo,       mnuBearbeiten,    tmrCalc,
+                       [this] { Calc(); }},
+        this);
     wireDocument();
     wireContainer();
     wireSort();
@@ -72,7 +79,8 @@ frmMain::~frmMain() {
     delete m_calcSide;
     m_calcSide = nullptr;
     // The editor side filters the font-size box the same way.
-    deleteEditorSide();
+    delete m_editorSide;
+    m_editorSide = nullptr;
     if (g_instance == this)
         g_instance = nullptr;
 }

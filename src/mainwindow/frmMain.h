@@ -338,24 +338,9 @@ class frmMain : public QMainWindow {
     void RestoreParkedContainerText();
     bool SaveDocumentAtExit();
 
-    // --- editor side (editor/frmMain_editor.cpp, editor/frmMain_undo.cpp)
-    // Disables mnuUndo/mnuRedo and deletes the undo snapshots.
-    void ClearUndo();
-    // Stores an undo snapshot of the whole document; every change of the
-    // editor text (typing, cut, paste, delete, sort, spell check) calls it
-    // before the change, then runs Calc.
-    void Backup();
-    // Undo (cmdUndo: fromButton, mnuUndo) and redo (mnuRedo), one change each.
-    void Undo(bool fromButton = false);
-    void Redo();
-    // Connects the editor's events and the formatting toolbar (constructor).
-    void wireEditor();
+    // --- editor side (editor/EditorSide.h): the editor's events, the
+    // formatting toolbar and undo, made by the constructor.
     class EditorSide *m_editorSide = nullptr;
-    // Removes the editor side before the controls it watches (destructor).
-    void deleteEditorSide();
-    // Deletes the undo snapshots that runs which ended without emptying
-    // their store left in the temporary folder (start-up).
-    void removeSnapshotLeftovers();
 
     // --- document side
     // Connects the document side's handlers (called by the constructor).
@@ -401,6 +386,10 @@ class frmMain : public QMainWindow {
     // True while both the look button and the clear command are enabled:
     // the sign that records were sent to the container.
     bool containerHoldsRecords() const;
+    // Enables or disables "Container einsehen" and "Container löschen".
+    void setContainerCommands(bool on);
+    // The lettering record of what the result labels show now.
+    QString letteringRecordNow();
 
     // --- line sort (editor/frmMain_sort.cpp)
     // mnuSort (F3): splits the editor's lines, lets frmSort sort them and

@@ -5,6 +5,7 @@
 // changes.
 #include "mainwindow/frmMain.h"
 
+#include "editor/EditorSide.h"
 #include "editor/frmContainer.h"
 #include "extras/frmBackup.h"
 #include "extras/frmTermine.h"
@@ -549,7 +550,7 @@ bool frmMain::Form_Load() {
         // is first painted). The saves of stage one have each finished by
         // then, so none of their files is taken for a leftover.
         QTimer::singleShot(0, this, [this] {
-            removeSnapshotLeftovers();
+            EditorSide::removeSnapshotLeftovers();
             tryStep([] { removeWriteLeftovers(programFolder()); });
             tryStep([] { removeWriteLeftovers(userConfigFolderPath()); });
         });
@@ -830,7 +831,7 @@ void frmMain::Form_Unload(int &Cancel) {
         // is the whole document's, not only the selection's that the last
         // calculation counted.
         if (!(lifecycle::DocumentTextLength(this) >= 1 && state::DocumentSaved == 0)) {
-            ClearUndo();
+            m_editorSide->clearUndo();
             UnloadOtherWindows();
             EndProgram();
             return;
@@ -847,7 +848,7 @@ void frmMain::Form_Unload(int &Cancel) {
             SaveDocumentAtExit();
         // Yes and No: the appointments and the planner's signal setting are
         // not to be lost, so the other windows still run their unload.
-        ClearUndo();
+        m_editorSide->clearUndo();
         UnloadOtherWindows();
         EndProgram();
     } catch (...) {
@@ -864,7 +865,7 @@ void frmMain::Form_Unload(int &Cancel) {
             Cancel = 1;
             tryStep([this] { RestoreParkedContainerText(); });
         } else {
-            ClearUndo();
+            m_editorSide->clearUndo();
             UnloadOtherWindows();
             EndProgram();
         }
