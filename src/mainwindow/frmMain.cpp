@@ -199,8 +199,6 @@ void frmMain::Form_Resize() {
 }
 
 void frmMain::PlacePicture1() {
-    if (!Picture1)
-        return;
     if (isMaximized()) {
         // Centre the work area in the window (outer size, twips).
         const double tpp = twipsPerPixel();
@@ -257,14 +255,7 @@ void frmMain::changeEvent(QEvent *e) {
             (std::lround(ScaleWidth()) != LastScaleWidth ||
              std::lround(ScaleHeight()) != LastScaleHeight))
             Form_Resize();
-        tryStep([&] { Form_WindowStateChanged(); });
     }
-}
-
-void frmMain::showEvent(QShowEvent *e) {
-    QMainWindow::showEvent(e);
-    if (!e->spontaneous())
-        tryStep([&] { Form_Shown(); });
 }
 
 void frmMain::closeEvent(QCloseEvent *e) {

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the program's start-up window and hub.
 //
-// Every control is a public member named as the program names it, with the
+// Every control is a private member named as the program names it, with the
 // same objectName (umlauts included), all created by buildLayout()
 // (frmMain_layout.cpp) at their design places. Geometry is kept in pixels,
 // 15 twips per pixel. Control handlers live in several files, one per area:
@@ -15,6 +15,12 @@
 // Each area declares its own members in its section below and connects its
 // signals in its own wire...() function, which the constructor calls after
 // buildLayout().
+//
+// Public is only what the program's start and the other windows use: the
+// start itself, the figures and the document that the print dialog reads,
+// the services the other windows call (modal runs, help) and their test
+// seams. Controls, flags and handlers are private; the tests reach them
+// through MainWindowProbe (tests/support/MainWindowProbe.h).
 #include "platform/RichBox.h"
 
 #include <QMainWindow>
@@ -59,6 +65,30 @@ class frmMain : public QMainWindow {
     // Smallest outer size, twips.
     static constexpr int MinOuterWidth = 11655;
     static constexpr int MinOuterHeight = 8370;
+
+    // The initialisation and stage one (the Load event). False when the
+    // program ended during it (screen too narrow, a prompt answered No, a
+    // failed start): the caller then ends without an event loop.
+    bool StartUp();
+
+    // What the print dialog reads of the window.
+    // What the result labels show: the last run's result (before the first
+    // run, their design captions). Other windows read the price from here.
+    const CalcResult &lastCalc() const;
+    // The piece count as typed in txtStück.
+    QString piecesText() const;
+    // The editor (read only) and the text of status-bar panel 1 (the
+    // document's name, "" when unnamed).
+    const RichBox &editor() const { return *rtfText; }
+    QString documentPanelText() const;
+    // True while both the look button and the clear command are enabled:
+    // the sign that records were sent to the container.
+    bool containerHoldsRecords() const;
+
+  private:
+    friend struct MainWindowProbe; // the tests' way in
+    // The calculation side still reaches its controls through the window.
+    friend class CalcSide;
 
     // ------------------------------------------------------------------
     // Controls. Top row (directly on the window):
@@ -241,9 +271,13 @@ class frmMain : public QMainWindow {
     void LaunchVoll();
     void LaunchLizenz();
     void LaunchHelp();
+
+  public:
     // The guide with the desktop's viewer (the help menus of the main window
     // and the container); without a viewer for it a message names the file.
     static void OpenHelp();
+
+  private:
     void LaunchHomePage();
     void LaunchSysInfo();
     void LaunchData();      // frmData modally (the caller reloads the list)
@@ -251,6 +285,8 @@ class frmMain : public QMainWindow {
     void LaunchContainer(); // frmContainer modally
     void cmdExit_Click();   // parks the container text, closes the window
     void mnuEnd_Click();    // closes the window
+
+  public:
     // The maker's web address (configuration value).
     static QString HomePageUrl();
     // Test seam: what the help and web launchers were asked to open.
@@ -270,15 +306,11 @@ class frmMain : public QMainWindow {
     // modalHook calls it to run the real loops).
     static void runModal(QWidget *window);
 
+  private:
     // --- price calculation (frmMain_calc.cpp)
     // Prices the editor text (or its selection) and writes the result labels,
     // the enabled states, the status bar and NetPrice/TextLength/AdjustmentSum.
     void Calc();
-    // What the result labels show: the last run's result (before the first
-    // run, their design captions). Other windows read the price from here.
-    const CalcResult &lastCalc() const;
-    // The piece count as typed in txtStück.
-    QString piecesText() const;
     // Test seam: how often Calc has run.
     static int &calcRuns();
     // Connects the calculation side's handlers (called by the constructor).
@@ -306,15 +338,6 @@ class frmMain : public QMainWindow {
     void wireLifecycle();
     // closeEvent: the Unload event; set cancel to keep the window open.
     void Form_Unload(int &Cancel);
-    // showEvent hook (after the window is shown).
-    void Form_Shown();
-    // changeEvent hook for QEvent::WindowStateChange (after frmMain's own
-    // handling).
-    void Form_WindowStateChanged();
-    // The initialisation and stage one (the Load event). False when the
-    // program ended during it (screen too narrow, a prompt answered No, a
-    // failed start): the caller then ends without an event loop.
-    bool StartUp();
     bool Form_Load();
     // Stage two: the tick of tmrLoad.
     void tmrLoad_Timer();
@@ -369,10 +392,6 @@ class frmMain : public QMainWindow {
     void mnuMarkAll_Click();
     void cmdCopyAllToClipboard_Click();
     class DocumentSide *m_documentSide = nullptr;
-    // What other windows read of the document: the editor (read only) and
-    // the text of status-bar panel 1 (the document's name, "" when unnamed).
-    const RichBox &editor() const { return *rtfText; }
-    QString documentPanelText() const;
 
     // --- container commands (editor/frmMain_container.cpp)
     // Connects "Text in Container", "Container einsehen" and "Container
@@ -383,9 +402,6 @@ class frmMain : public QMainWindow {
     void mnuNotiz_Click();          // the same without it (F5)
     void cmdContainerLook_Click();  // container shown modally (F4)
     void mnuContainerClear_Click(); // empties it after asking (Ctrl+F11)
-    // True while both the look button and the clear command are enabled:
-    // the sign that records were sent to the container.
-    bool containerHoldsRecords() const;
     // Enables or disables "Container einsehen" and "Container löschen".
     void setContainerCommands(bool on);
     // The lettering record of what the result labels show now.
@@ -413,7 +429,6 @@ class frmMain : public QMainWindow {
     void resizeEvent(QResizeEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
     void changeEvent(QEvent *e) override;
-    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
   private:

@@ -7,6 +7,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_widgets.h"
 #include "platform/Clock.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAction>
 #include <QLabel>
@@ -197,12 +198,12 @@ TEST_F(CalendarLaunchTest, MenuItemShowsTheCalendarModallyOnToday) {
         // Whatever was marked before, each opening starts on today.
         cal->MonthView1->setValue(QDate(2000, 1, 1));
     };
-    w->mnuCalendar->trigger();
-    w->mnuCalendar->trigger();
+    probe(w).mnuCalendar->trigger();
+    probe(w).mnuCalendar->trigger();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(frmMain::shownWindows(),
               (QStringList{QStringLiteral("frmCalendar"), QStringLiteral("frmCalendar")}));
-    EXPECT_EQ(w->mnuCalendar->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+    EXPECT_EQ(probe(w).mnuCalendar->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/WindowSeams.h"
+#include "support/MainWindowProbe.h"
 
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
@@ -25,10 +26,10 @@ void resetWindowSeams() {
     frmMain::openedUrls().clear();
     frmMain::noViewer() = false;
     frmMain::modalHook() = nullptr;
-    frmMain::endProgramHook() = nullptr;
-    frmMain::sortStepHook() = nullptr;
-    frmMain::calcRuns() = 0;
-    frmMain::setTestScreenWidth(0);
+    MainWindowProbe::endProgramHook() = nullptr;
+    MainWindowProbe::sortStepHook() = nullptr;
+    MainWindowProbe::calcRuns() = 0;
+    MainWindowProbe::setTestScreenWidth(0);
     CommonDialog::fileDialogCalls().clear();
     CommonDialog::printerDialogCalls().clear();
     frmAbout::openedAddresses().clear();
