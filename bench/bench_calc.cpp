@@ -32,6 +32,7 @@
 #include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -72,14 +73,14 @@ QString makeText(int chars) {
 
 // Puts a document of `chars` characters (Text() length) into the editor.
 void prepare(int chars, bool selection) {
-    RichBox *rtf = g_main->rtfText;
+    RichBox *rtf = probe(g_main).rtfText;
     if (rtf->textLength() != chars)
         rtf->setText(makeText(chars));
     if (selection)
         rtf->select(chars / 4, chars / 2);
     else
         rtf->setSelStart(chars);
-    g_main->Calc();
+    probe(g_main).Calc();
 }
 
 void oneEdit(RichBox *rtf) {
@@ -98,7 +99,7 @@ void BM_ReadFloor(benchmark::State &st) {
     const bool sel = st.range(1) != 0;
     prepare(int(st.range(0)), sel);
     for (auto _ : st)
-        benchmark::DoNotOptimize(readOnce(g_main->rtfText, sel));
+        benchmark::DoNotOptimize(readOnce(probe(g_main).rtfText, sel));
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
@@ -106,15 +107,15 @@ void BM_Calc(benchmark::State &st) {
     const bool sel = st.range(1) != 0;
     prepare(int(st.range(0)), sel);
     for (auto _ : st)
-        g_main->Calc();
+        probe(g_main).Calc();
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
 void BM_EditFloor(benchmark::State &st) {
     prepare(int(st.range(0)), false);
     for (auto _ : st) {
-        oneEdit(g_main->rtfText);
-        benchmark::DoNotOptimize(readOnce(g_main->rtfText, false));
+        oneEdit(probe(g_main).rtfText);
+        benchmark::DoNotOptimize(readOnce(probe(g_main).rtfText, false));
     }
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
@@ -122,8 +123,8 @@ void BM_EditFloor(benchmark::State &st) {
 void BM_EditCalc(benchmark::State &st) {
     prepare(int(st.range(0)), false);
     for (auto _ : st) {
-        oneEdit(g_main->rtfText);
-        g_main->Calc();
+        oneEdit(probe(g_main).rtfText);
+        probe(g_main).Calc();
     }
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
@@ -134,9 +135,9 @@ void BM_CalcAfterEdit(benchmark::State &st) {
     prepare(int(st.range(0)), false);
     for (auto _ : st) {
         st.PauseTiming();
-        oneEdit(g_main->rtfText);
+        oneEdit(probe(g_main).rtfText);
         st.ResumeTiming();
-        g_main->Calc();
+        probe(g_main).Calc();
     }
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
@@ -150,7 +151,7 @@ void BM_CalcRepaint(benchmark::State &st) {
     bool longer = false;
     for (auto _ : st) {
         st.PauseTiming();
-        QTextCursor c(g_main->rtfText->document());
+        QTextCursor c(probe(g_main).rtfText->document());
         c.movePosition(QTextCursor::End);
         if (longer)
             c.deletePreviousChar();
@@ -159,11 +160,11 @@ void BM_CalcRepaint(benchmark::State &st) {
         longer = !longer;
         QApplication::processEvents(); // the editor's own repaint
         st.ResumeTiming();
-        g_main->Calc();
+        probe(g_main).Calc();
         QApplication::processEvents();
     }
     if (longer) {
-        QTextCursor c(g_main->rtfText->document());
+        QTextCursor c(probe(g_main).rtfText->document());
         c.movePosition(QTextCursor::End);
         c.deletePreviousChar();
     }
@@ -171,7 +172,7 @@ void BM_CalcRepaint(benchmark::State &st) {
 
 void BM_CopyFloor(benchmark::State &st) {
     prepare(int(st.range(0)), false);
-    const QString text = g_main->rtfText->Text();
+    const QString text = probe(g_main).rtfText->Text();
     for (auto _ : st) {
         QString copy(text.constData(), text.size());
         benchmark::DoNotOptimize(copy.constData());
@@ -252,7 +253,7 @@ QTextEdit *bareBox(int n) {
     static int filled = -1;
     if (!g_bare) {
         g_bare = std::make_unique<QTextEdit>();
-        g_bare->resize(g_main->rtfText->size());
+        g_bare->resize(probe(g_main).rtfText->size());
         g_bare->show();
     }
     if (filled != n) {
@@ -272,14 +273,14 @@ void typeKeyBare(benchmark::State &st, Paint paint) {
 void typeKey(benchmark::State &st, Paint paint) {
     const int n = int(st.range(0));
     prepare(n, false);
-    g_main->m_editorSide->snapshotOnKey = st.range(1) != 0;
-    activate(g_main->rtfText);
-    if (QApplication::focusWidget() != g_main->rtfText) {
+    probe(g_main).m_editorSide->snapshotOnKey = st.range(1) != 0;
+    activate(probe(g_main).rtfText);
+    if (QApplication::focusWidget() != probe(g_main).rtfText) {
         st.SkipWithError("the editor has no focus");
         return;
     }
-    const double us = typeAtEnd(st, g_main->rtfText, paint);
-    g_main->m_editorSide->snapshotOnKey = true;
+    const double us = typeAtEnd(st, probe(g_main).rtfText, paint);
+    probe(g_main).m_editorSide->snapshotOnKey = true;
     if (const auto bare = g_bareKeyUs.find({n, paint});
         bare != g_bareKeyUs.end() && bare->second > 0)
         st.counters["x_bare"] = us / bare->second;
@@ -337,9 +338,9 @@ int main(int argc, char **argv) {
     state::VatPercent = 19;
     state::HeightUnit = QStringLiteral("mm");
     g_main = std::make_unique<frmMain>();
-    g_main->LoadLetterHeights(QStringLiteral("BENCH"));
-    g_main->FillFixedCombos();
-    g_main->cboBuchstabenhöhe->setCurrentRow(0);
+    probe(g_main).LoadLetterHeights(QStringLiteral("BENCH"));
+    probe(g_main).FillFixedCombos();
+    probe(g_main).cboBuchstabenhöhe->setCurrentRow(0);
     g_main->show();
     QApplication::processEvents();
 

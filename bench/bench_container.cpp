@@ -13,6 +13,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/RichBox.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,10 +38,10 @@ frmMain &window() {
         g_main->show();
         QApplication::setActiveWindow(g_main.get());
         (void)QTest::qWaitForWindowActive(g_main.get());
-        g_main->rtfText->setText(
+        probe(g_main).rtfText->setText(
             QStringLiteral("Werbung für die Bäckerei Müller\r\nÖffnungszeiten"));
-        g_main->rtfText->setFocus();
-        g_main->Calc();
+        probe(g_main).rtfText->setFocus();
+        probe(g_main).Calc();
         QApplication::processEvents();
     }
     return *g_main;
@@ -50,9 +51,9 @@ frmMain &window() {
 // the next frame is asked for at once (the caret's), so the time ends with
 // the first paint the record's events let through.
 void pressF5(frmMain &w) {
-    PaintSeen paint(w.rtfText->viewport());
+    PaintSeen paint(probe(w).rtfText->viewport());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-    w.rtfText->viewport()->update();
+    probe(w).rtfText->viewport()->update();
     untilPainted(paint);
 }
 
@@ -60,7 +61,7 @@ void fill(frmMain &w, int records) {
     frmContainer *c = frmContainer::get();
     c->ClearText();
     for (int i = 0; i < records; ++i)
-        w.mnuNotiz->trigger();
+        probe(w).mnuNotiz->trigger();
     QApplication::processEvents();
 }
 
@@ -69,7 +70,7 @@ int recordsHeld() { return int(frmContainer::get()->text().count(QString(125, QL
 void BM_F5WithRecordsHeld(benchmark::State &st) {
     frmMain &w = window();
     fill(w, int(st.range(0)));
-    w.rtfText->setFocus();
+    probe(w).rtfText->setFocus();
     QApplication::processEvents();
     for (auto _ : st)
         pressF5(w);
@@ -82,7 +83,7 @@ void BM_F5FillFromEmpty(benchmark::State &st) {
     for (auto _ : st) {
         st.PauseTiming();
         fill(w, 0);
-        w.rtfText->setFocus();
+        probe(w).rtfText->setFocus();
         QApplication::processEvents();
         st.ResumeTiming();
         for (int i = 0; i < st.range(0); ++i)

@@ -10,6 +10,7 @@
 #include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,14 +85,14 @@ void BM_OpenCommand(benchmark::State &state) {
         state::DocumentSaved = 1;
         dlg::scriptFileName(path);
         t.start();
-        w.mnuOpen->trigger();
+        probe(w).mnuOpen->trigger();
         ns += t.nsecsElapsed();
     }
     const double s = double(ns) / 1e9 / double(state.iterations());
     g_openSeconds = s;
     if (g_readerSeconds > 0)
         state.counters["ratio"] = s / g_readerSeconds;
-    state.counters["chars"] = w.rtfText->textLength();
+    state.counters["chars"] = probe(w).rtfText->textLength();
 }
 
 void BM_UnrtfProcess(benchmark::State &state) {
@@ -109,7 +110,7 @@ void BM_SaveBoxWriter(benchmark::State &state) {
     qint64 ns = 0;
     for (auto _ : state) {
         t.start();
-        w.rtfText->SaveFile(path, true);
+        probe(w).rtfText->SaveFile(path, true);
         ns += t.nsecsElapsed();
     }
     g_writerSeconds = double(ns) / 1e9 / double(state.iterations());
@@ -125,7 +126,7 @@ void BM_SaveCommand(benchmark::State &state) {
         dlg::scriptFileName(path);
         dlg::scriptAnswer(dlg::Yes); // replace the file of the previous round
         t.start();
-        w.mnuSave->trigger();
+        probe(w).mnuSave->trigger();
         ns += t.nsecsElapsed();
     }
     const double s = double(ns) / 1e9 / double(state.iterations());

@@ -8,6 +8,7 @@
 #include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowProbe.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -50,12 +51,12 @@ frmMain &window(int chars) {
         w->show();
         QApplication::setActiveWindow(w.get());
         (void)QTest::qWaitForWindowActive(w.get());
-        w->rtfText->setText(documentText(chars));
-        w->rtfText->select(0, 2000);
-        w->rtfText->setSelBold(true);
-        w->rtfText->setSelStart(chars / 2);
-        w->rtfText->setFocus();
-        w->Calc();
+        probe(w).rtfText->setText(documentText(chars));
+        probe(w).rtfText->select(0, 2000);
+        probe(w).rtfText->setSelBold(true);
+        probe(w).rtfText->setSelStart(chars / 2);
+        probe(w).rtfText->setFocus();
+        probe(w).Calc();
         QApplication::processEvents();
     }
     return *w;
@@ -63,15 +64,15 @@ frmMain &window(int chars) {
 
 void BM_TypedCharacter(benchmark::State &state) {
     frmMain &w = window(int(state.range(0)));
-    UndoStore &store = w.m_editorSide->store;
-    w.ClearUndo();
+    UndoStore &store = probe(w).m_editorSide->store;
+    probe(w).m_editorSide->clearUndo();
     const qint64 bytesBefore = store.bytesWritten();
     int sinceClear = 0;
     for (auto _ : state) {
-        QTest::keyClick(w.rtfText, 'a');
+        QTest::keyClick(probe(w).rtfText, 'a');
         if (++sinceClear == 200) {
             state.PauseTiming();
-            w.ClearUndo();
+            probe(w).m_editorSide->clearUndo();
             QApplication::processEvents();
             sinceClear = 0;
             state.ResumeTiming();
@@ -79,27 +80,27 @@ void BM_TypedCharacter(benchmark::State &state) {
     }
     state.counters["snapshot_bytes_per_1000"] = benchmark::Counter(
         double(store.bytesWritten() - bytesBefore) * 1000.0 / double(state.iterations()));
-    w.ClearUndo();
+    probe(w).m_editorSide->clearUndo();
 }
 
 void BM_Undo(benchmark::State &state) {
     frmMain &w = window(int(state.range(0)));
-    w.ClearUndo();
+    probe(w).m_editorSide->clearUndo();
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClick(w.rtfText, 'b'); // a change to take back
+        QTest::keyClick(probe(w).rtfText, 'b'); // a change to take back
         state.ResumeTiming();
-        w.Undo(false);
+        probe(w).m_editorSide->undo(false);
     }
-    w.ClearUndo();
+    probe(w).m_editorSide->clearUndo();
 }
 
 // Qt's own cost of the same key in a QTextEdit with the same document.
 void BM_QtInsert(benchmark::State &state) {
     frmMain &w = window(int(state.range(0)));
     QTextEdit edit;
-    edit.resize(w.rtfText->size());
-    edit.setDocument(w.rtfText->document()->clone(&edit));
+    edit.resize(probe(w).rtfText->size());
+    edit.setDocument(probe(w).rtfText->document()->clone(&edit));
     edit.show();
     QApplication::setActiveWindow(&edit);
     (void)QTest::qWaitForWindowActive(&edit);

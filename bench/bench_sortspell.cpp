@@ -24,6 +24,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/HunspellEngine.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -217,13 +218,13 @@ void BM_F3ToSortedText(benchmark::State &st) {
     };
     for (auto _ : st) {
         st.PauseTiming();
-        g_main->rtfText->setText(text);
+        probe(g_main).rtfText->setText(text);
         QCoreApplication::processEvents();
         st.ResumeTiming();
-        g_main->mnuSort->trigger();
+        probe(g_main).mnuSort->trigger();
     }
     modal::hook() = nullptr;
-    st.counters["lines"] = double(g_main->rtfText->Text().count(QLatin1Char('\n')));
+    st.counters["lines"] = double(probe(g_main).rtfText->Text().count(QLatin1Char('\n')));
 }
 BENCHMARK(BM_F3ToSortedText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -233,13 +234,13 @@ BENCHMARK(BM_F3ToSortedText)->Unit(benchmark::kMillisecond)->Iterations(3);
 bool openLines() {
     state::DocumentSaved = 1;
     dlg::scriptFileName(inputFile());
-    g_main->mnuOpen->trigger();
-    return g_main->rtfText->document()->blockCount() > lines100k().size();
+    probe(g_main).mnuOpen->trigger();
+    return probe(g_main).rtfText->document()->blockCount() > lines100k().size();
 }
 
 // Lays the editor's whole document out now, and lets the events run out.
 void layOutWhole() {
-    QTextDocument *doc = g_main->rtfText->document();
+    QTextDocument *doc = probe(g_main).rtfText->document();
     doc->documentLayout()->blockBoundingRect(doc->lastBlock());
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
@@ -255,9 +256,9 @@ void sortByF3ToPaint() {
             modal::run(s);
         }
     };
-    g_main->rtfText->setFocus();
-    g_main->mnuSort->trigger();
-    PaintSeen paint(g_main->rtfText->viewport());
+    probe(g_main).rtfText->setFocus();
+    probe(g_main).mnuSort->trigger();
+    PaintSeen paint(probe(g_main).rtfText->viewport());
     untilPainted(paint);
     modal::hook() = nullptr;
 }
@@ -266,7 +267,8 @@ bool editorSorted() {
     QStringList want = lines100k();
     std::sort(want.begin(), want.end());
     want.removeAll(QString());
-    return g_main->rtfText->Text() == want.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return probe(g_main).rtfText->Text() ==
+           want.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 void BM_F3RightAfterOpen(benchmark::State &st) {
@@ -298,7 +300,7 @@ BENCHMARK(BM_F3LaidOut)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTi
 // laid out; its text split, std::sort, setPlainText, to the end of its paint.
 void BM_StdSortSetPlainText(benchmark::State &st) {
     QTextEdit edit;
-    edit.resize(g_main->rtfText->size());
+    edit.resize(probe(g_main).rtfText->size());
     edit.show();
     (void)QTest::qWaitForWindowExposed(&edit);
     for (auto _ : st) {
@@ -355,14 +357,14 @@ QString correctGerman(int words) {
 
 void spellRun(benchmark::State &st, bool cold) {
     const QString text = correctGerman(10000);
-    g_main->rtfText->setText(text);
+    probe(g_main).rtfText->setText(text);
     spell::engine().available();
     for (auto _ : st) {
         st.PauseTiming();
         if (cold)
             spell::setEngine(nullptr);
         st.ResumeTiming();
-        g_main->SpellCheckCommand();
+        probe(g_main).SpellCheckCommand();
     }
     st.counters["dialogs"] = double(modal::shownWindows().count(QStringLiteral("frmSpell")));
 }

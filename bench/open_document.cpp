@@ -27,6 +27,7 @@
 #include "platform/RichBox.h"
 #include "platform/Rtf.h"
 #include "platform/RtfDocument.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -97,7 +98,7 @@ int openInWindow(const QString &file, bool settle, int keys) {
     open->trigger();
     QApplication::processEvents();
     std::fprintf(stderr, "window open: %.3f s\n", double(t.nsecsElapsed()) / 1e9);
-    QTextDocument *doc = w.rtfText->document();
+    QTextDocument *doc = probe(w).rtfText->document();
     if (settle) {
         while (doc->lastBlock().layout()->lineCount() == 0)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -108,10 +109,10 @@ int openInWindow(const QString &file, bool settle, int keys) {
         // what each key's undo snapshot costs: the document written as RTF
         QElapsedTimer r;
         r.start();
-        const qsizetype bytes = w.rtfText->TextRTFBytes().size();
+        const qsizetype bytes = probe(w).rtfText->TextRTFBytes().size();
         std::fprintf(stderr, "window RTF of the document: %.3f s for %lld bytes\n",
                      double(r.nsecsElapsed()) / 1e9, (long long)bytes);
-        QWidget *focus = w.rtfText;
+        QWidget *focus = probe(w).rtfText;
         auto send = [focus](Qt::Key k, Qt::KeyboardModifiers m, const QString &text) {
             QKeyEvent press(QEvent::KeyPress, k, m, text), release(QEvent::KeyRelease, k, m, text);
             QApplication::sendEvent(focus, &press);
@@ -124,7 +125,7 @@ int openInWindow(const QString &file, bool settle, int keys) {
             QElapsedTimer k;
             k.start();
             send(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-            w.rtfText->viewport()->repaint();
+            probe(w).rtfText->viewport()->repaint();
             QApplication::processEvents();
             const double s = double(k.nsecsElapsed()) / 1e9;
             slowest = std::max(slowest, s);

@@ -32,6 +32,7 @@ if(BRIVEX_BENCH)
   # An RTF file opened into the editor or a bare QTextEdit as a whole process.
   add_executable(open_document bench/open_document.cpp)
   target_link_libraries(open_document PRIVATE brivex_ui)
+  target_include_directories(open_document PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # The documents that are hard to open, each through the main window.
   brivex_bench(bench_open_heavy bench/bench_open_heavy.cpp)
   target_compile_definitions(bench_open_heavy PRIVATE OPEN_DOCUMENT_EXE="$<TARGET_FILE:open_document>")

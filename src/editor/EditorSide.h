@@ -1,25 +1,59 @@
 #pragma once
 // The main window's editor side: the event handling of rtfText, the
 // formatting toolbar (three picture toggles, three alignment buttons, font
-// picker, size box, font label, the toolbar timer) and the undo store.
-// frmMain owns one; its handlers live in editor/frmMain_editor.cpp, the undo
-// commands in editor/frmMain_undo.cpp.
+// picker, size box, font label, the toolbar timer), the undo store and the
+// undo commands. frmMain owns one and hands it the controls it works with;
+// its handlers live in editor/frmMain_editor.cpp, the undo commands and the
+// selection kept across a focus change in editor/frmMain_undo.cpp.
 #include "editor/UndoStore.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTimer;
+
 namespace brivex {
 
-class frmMain;
+class ctlAutoCompleteCombo;
 class ImageBox;
+class RichBox;
+
+// The main window's controls that the editor side reads and changes, and the
+// window's price calculation, which the side runs after its edits. The
+// window fills it in its constructor; every control is there.
+struct EditorControls {
+    RichBox *rtfText = nullptr;
+    ImageBox *cmdbold = nullptr, *cmdKursiv = nullptr, *cmdUnterstrichen = nullptr;
+    QPushButton *cmdLeft = nullptr, *cmdCenter = nullptr, *cmdRight = nullptr;
+    ctlAutoCompleteCombo *cboFontSelect = nullptr;
+    QComboBox *cboFontSize = nullptr;
+    QLabel *lblFontAtt = nullptr;
+    QListWidget *cboBuchstabenhöhe = nullptr; // the focus detour's way
+    QLineEdit *txtProzentDM = nullptr, *txtProzent = nullptr, *txtRabattDM = nullptr,
+              *txtRabatt = nullptr; // emptied by a change of the text
+    QPushButton *cmdUndo = nullptr;
+    QAction *mnuUndo = nullptr, *mnuRedo = nullptr;
+    QMenu *mnuBearbeiten = nullptr; // the editor's context menu
+    QTimer *tmrCalc = nullptr;      // the toolbar's tick
+    std::function<void()> calc;
+};
 
 class EditorSide : public QObject {
     Q_OBJECT
   public:
-    explicit EditorSide(frmMain *m);
+    // Connects the events of the controls, which stay the window's.
+    EditorSide(const EditorControls &controls, QObject *parent);
 
-    frmMain *w;
+    const EditorControls ui;
     UndoStore store;
     UndoDocument document; // rtfText as the store sees it
 
@@ -57,8 +91,21 @@ class EditorSide : public QObject {
     void fontSelectClick();
     void fontSizeClick();
 
+    // --- undo (frmMain_undo.cpp) -------------------------------------------
+    // Disables mnuUndo/mnuRedo and deletes the undo snapshots.
+    void clearUndo();
+    // Stores an undo snapshot of the whole document; every change of the
+    // editor text (typing, cut, paste, delete, sort, spell check) calls it
+    // before the change, then runs the calculation.
+    void backup();
+    // Undo (cmdUndo: fromButton, mnuUndo) and redo (mnuRedo), one change each.
+    void undo(bool fromButton = false);
+    void redo();
     // "Wiederholen" enabled exactly while redo can bring a newer state back.
     void refreshRedo();
+    // Deletes the undo snapshots that runs which ended without emptying
+    // their store left in the temporary folder (start-up).
+    static void removeSnapshotLeftovers();
 
     // A formatting command changed the document: it is unsaved now (the price
     // boxes stay as they are).
@@ -81,6 +128,9 @@ class EditorSide : public QObject {
 
   protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+
+  private:
+    void wire();
 };
 
 } // namespace brivex

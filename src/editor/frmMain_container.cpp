@@ -24,42 +24,17 @@ namespace brivex {
 
 namespace {
 
-void setContainerCommands(frmMain *w, bool on) {
-    if (w->cmdContainerLook)
-        w->cmdContainerLook->setEnabled(on);
-    if (w->mnuContainerLook)
-        w->mnuContainerLook->setEnabled(on);
-    if (w->mnuContainerClear)
-        w->mnuContainerClear->setEnabled(on);
-}
-
 // The text the record quotes: the selection, else the whole document, as
-// plain text taken through the hidden box rtfText3.
-QString textToRecord(frmMain *w) {
-    RichBox *helper = w->rtfText3;
+// plain text taken through the hidden box helper.
+QString textToRecord(RichBox *editor, RichBox *helper) {
     helper->setText(QString());
-    if (!w->rtfText->SelText().isEmpty())
-        helper->setTextRTF(w->rtfText->SelRTF());
+    if (!editor->SelText().isEmpty())
+        helper->setTextRTF(editor->SelRTF());
     else
-        helper->setTextRTF(w->rtfText->TextRTF());
+        helper->setTextRTF(editor->TextRTF());
     const QString text = helper->Text();
     helper->setText(QString());
     return text;
-}
-
-// The record of what the result labels show now.
-QString letteringRecordNow(frmMain *w) {
-    LetteringRecordInput in;
-    in.quoted = textToRecord(w);
-    in.fontName = w->rtfText->SelFontName();
-    in.heightUnit = state::HeightUnit;
-    in.pieces = w->txtStück ? w->txtStück->text() : QString();
-    for (int i = 0; i < CalcLabelCount; ++i) {
-        const auto l = CalcLabel(i);
-        if (auto *label = w->findChild<QLabel *>(calcLabelName(l)))
-            in.caption(l) = label->text();
-    }
-    return LetteringRecordText(in);
 }
 
 // The wait window with its bar at 99 and the busy pointer, for as long as
@@ -89,9 +64,30 @@ class WaitWhileRecording {
 
 } // namespace
 
+void frmMain::setContainerCommands(bool on) {
+    cmdContainerLook->setEnabled(on);
+    mnuContainerLook->setEnabled(on);
+    mnuContainerClear->setEnabled(on);
+}
+
+// The record of what the result labels show now.
+QString frmMain::letteringRecordNow() {
+    LetteringRecordInput in;
+    in.quoted = textToRecord(rtfText, rtfText3);
+    in.fontName = rtfText->SelFontName();
+    in.heightUnit = state::HeightUnit;
+    in.pieces = txtStück->text();
+    for (int i = 0; i < CalcLabelCount; ++i) {
+        const auto l = CalcLabel(i);
+        if (auto *label = findChild<QLabel *>(calcLabelName(l)))
+            in.caption(l) = label->text();
+    }
+    return LetteringRecordText(in);
+}
+
 void frmMain::wireContainer() {
     connect(&ContainerNews::instance(), &ContainerNews::recordAppended, this,
-            [this] { setContainerCommands(this, true); });
+            [this] { setContainerCommands(true); });
     connect(cmdNotiz, &QPushButton::clicked, this, [this] { cmdNotiz_Click(); });
     connect(mnuNotiz, &QAction::triggered, this, [this] { mnuNotiz_Click(); });
     connect(cmdContainerLook, &QPushButton::clicked, this, [this] { cmdContainerLook_Click(); });
@@ -105,14 +101,14 @@ void frmMain::cmdNotiz_Click() {
         // Built whole before it is appended in one write: a failure leaves
         // the container as it was.
         trapErrors(QStringLiteral("MAIN-cmdNotiz_Click"),
-                   [&] { frmContainer::get()->AppendRecord(letteringRecordNow(this)); });
+                   [&] { frmContainer::get()->AppendRecord(letteringRecordNow()); });
     }
     rtfText->setFocus();
 }
 
 void frmMain::mnuNotiz_Click() {
     trapErrors(QStringLiteral("MAIN-mnuNptiz_Click"),
-               [&] { frmContainer::get()->AppendRecord(letteringRecordNow(this)); });
+               [&] { frmContainer::get()->AppendRecord(letteringRecordNow()); });
     rtfText->setFocus();
 }
 
@@ -122,8 +118,7 @@ void frmMain::cmdContainerLook_Click() {
 }
 
 bool frmMain::containerHoldsRecords() const {
-    return cmdContainerLook && mnuContainerClear && cmdContainerLook->isEnabled() &&
-           mnuContainerClear->isEnabled();
+    return cmdContainerLook->isEnabled() && mnuContainerClear->isEnabled();
 }
 
 void frmMain::mnuContainerClear_Click() {
@@ -134,7 +129,7 @@ void frmMain::mnuContainerClear_Click() {
         if (answer != dlg::Yes)
             return;
         frmContainer::get()->ClearText();
-        setContainerCommands(this, false);
+        setContainerCommands(false);
         rtfText->setFocus();
     });
 }

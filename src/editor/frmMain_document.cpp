@@ -6,6 +6,7 @@
 
 #include "core/foundation/Settings.h"
 #include "editor/DocumentFile.h"
+#include "editor/EditorSide.h"
 #include "editor/frmFontDialog.h"
 #include "foundation/AppState.h"
 #include "foundation/CommonControls.h"
@@ -111,12 +112,24 @@ class LoadPump : public QObject {
 
 } // namespace
 
+// The main window's controls that the document side reads and changes.
+struct DocumentControls {
+    QWidget *window; // its title names the document; the parent of the dialogs
+    RichBox *rtfText;
+    StatusBar *StatusBar1;
+    QAction *mnuLastFile, *mnuFindAgain;
+    CommonDialog *CommonDialog1;
+    QLabel *lblFontAtt;
+    EditorSide *editor; // stores the document before a change
+};
+
 // State of the document side that lives as long as the window.
 class DocumentSide : public QObject {
   public:
-    explicit DocumentSide(frmMain *m) : QObject(m), w(m) {}
+    DocumentSide(const DocumentControls &controls, QObject *parent)
+        : QObject(parent), ui(controls) {}
 
-    frmMain *w;
+    const DocumentControls ui;
     // The font dialog keeps its values between uses.
     FontValues fontValues;
     // Where the last match of find began (-1: none).
@@ -136,7 +149,7 @@ class DocumentSide : public QObject {
         return colorToValue(QApplication::palette().color(QPalette::ButtonText)) & 0xFFFFFF;
     }
     void giveBaseFormat() {
-        RichBox *r = w->rtfText;
+        RichBox *r = ui.rtfText;
         r->select(0, r->textLength());
         r->setSelFontName(QStringLiteral("Arial"));
         r->setSelFontSize(8);
@@ -155,25 +168,20 @@ class DocumentSide : public QObject {
     // editor puts back the selection it remembers whenever it gets the
     // focus, so that is the one remembered.
     void focusEditor() {
-        RichBox *r = w->rtfText;
+        RichBox *r = ui.rtfText;
         state::EditorSelStart = r->SelStart();
         state::EditorSelLength = r->SelLength();
         r->setFocus();
     }
 
-    void setPanel1(const QString &text) {
-        if (w->StatusBar1 && w->StatusBar1->panelCount() >= 1)
-            w->StatusBar1->setPanelText(1, text);
-    }
+    void setPanel1(const QString &text) { ui.StatusBar1->setPanelText(1, text); }
     void showLastFile(const QString &path) {
-        if (!w->mnuLastFile)
-            return;
-        w->mnuLastFile->setText(path);
-        w->mnuLastFile->setVisible(true);
+        ui.mnuLastFile->setText(path);
+        ui.mnuLastFile->setVisible(true);
     }
 
     void warnIfLong() {
-        if (w->rtfText->Text().size() <= document::LongTextWarningLength)
+        if (ui.rtfText->Text().size() <= document::LongTextWarningLength)
             return;
         dlg::MsgBox(
             QStringLiteral("Durch die komplexen Berechnungen kann es bei Dateien dieser Größe zu "
@@ -187,7 +195,7 @@ class DocumentSide : public QObject {
     // name; returns that name. Replacing an existing file is asked first;
     // the write is atomic, so a failure leaves the old file whole.
     QString saveStep() {
-        CommonDialog *d = w->CommonDialog1;
+        CommonDialog *d = ui.CommonDialog1;
         d->InitDir = QDir::currentPath();
         d->Filter = QString::fromLatin1(kSaveFilter);
         d->Flags = kFileDialogFlags;
@@ -205,9 +213,9 @@ class DocumentSide : public QObject {
         }
         hourglass();
         QString why;
-        if (!writeFileSafely(written, w->rtfText->TextRTFBytes(), &why))
+        if (!writeFileSafely(written, ui.rtfText->TextRTFBytes(), &why))
             throw AppError(75, why);
-        w->setWindowTitle(captionFor(written));
+        ui.window->setWindowTitle(captionFor(written));
         state::DocumentPath = written;
         pointerNormal();
         return written;
@@ -221,8 +229,8 @@ class DocumentSide : public QObject {
     // document is built once in the file's own formats, and a plain text is
     // loaded in the base format itself.
     void show(const document::Content &c, bool baseFormat) {
-        RichBox *r = w->rtfText;
-        LoadPump pump(w, r);
+        RichBox *r = ui.rtfText;
+        LoadPump pump(ui.window, r);
         if (c.rtf)
             r->setTextRTF(c.rtfBytes, pump.function());
         else if (baseFormat)
@@ -234,7 +242,7 @@ class DocumentSide : public QObject {
     // The open step: the dialog, then the file is read and checked before
     // anything in the window changes.
     void openStep() {
-        CommonDialog *d = w->CommonDialog1;
+        CommonDialog *d = ui.CommonDialog1;
         d->InitDir = QDir::currentPath();
         d->Filter = QString::fromLatin1(kOpenFilter);
         d->Flags = kFileDialogFlags;
@@ -246,14 +254,14 @@ class DocumentSide : public QObject {
         state::DocumentPath = chosen;
         show(content, true);
         showLastFile(chosen);
-        w->setWindowTitle(captionFor(chosen));
+        ui.window->setWindowTitle(captionFor(chosen));
         pointerNormal();
         state::DocumentSaved = 1;
     }
 
     // --- find ---------------------------------------------------------------
     void findFrom(int start) {
-        RichBox *r = w->rtfText;
+        RichBox *r = ui.rtfText;
         const QString what = state::LastSearchText;
         if (what.isEmpty())
             return; // nothing to look for
@@ -263,22 +271,20 @@ class DocumentSide : public QObject {
         if (p >= 0) {
             r->select(p, int(what.size()));
             lastMatch = p;
-            if (w->mnuFindAgain)
-                w->mnuFindAgain->setEnabled(true);
+            ui.mnuFindAgain->setEnabled(true);
         } else {
             r->select(0, 0);
             lastMatch = -1;
             dlg::MsgBox(QStringLiteral("Suchtext \"") + what + QStringLiteral("\" nicht gefunden!"),
                         dlg::OkOnly, QStringLiteral("Brivex"));
-            if (w->mnuFindAgain)
-                w->mnuFindAgain->setEnabled(false);
+            ui.mnuFindAgain->setEnabled(false);
         }
     }
 
     // --- font dialog -------------------------------------------------------
     void fontDialog(bool fromButton) {
-        RichBox *r = w->rtfText;
-        frmWait *wait = frmWait::instance(w);
+        RichBox *r = ui.rtfText;
+        frmWait *wait = frmWait::instance(ui.window);
         wait->show();
         if (fromButton)
             hourglass();
@@ -322,7 +328,7 @@ class DocumentSide : public QObject {
         if (fromButton)
             pointerNormal();
 
-        frmFontDialog dialog(w);
+        frmFontDialog dialog(ui.window);
         dialog.setValues(fontValues, known);
         if (dialog.run() != QDialog::Accepted)
             throw AppError(err::DialogCancelled);
@@ -346,7 +352,7 @@ class DocumentSide : public QObject {
         // The document before the change, as the toolbar's formatting keeps it.
         const quint64 before = r->revision();
         if (r->SelLength() > 0)
-            w->Backup();
+            ui.editor->backup();
         if (apply.name)
             r->setSelFontName(v.name);
         if (apply.size)
@@ -365,12 +371,10 @@ class DocumentSide : public QObject {
         if (r->revision() != before)
             state::DocumentSaved = 0;
 
-        if (w->lblFontAtt) {
-            const auto size = r->SelFontSize();
-            w->lblFontAtt->setText(
-                QStringLiteral("Font: ") + r->SelFontName() + QStringLiteral("  /  Größe: ") +
-                (size ? sizeText(*size) : QString()) + QStringLiteral(" (S/S/S)"));
-        }
+        const auto size = r->SelFontSize();
+        ui.lblFontAtt->setText(QStringLiteral("Font: ") + r->SelFontName() +
+                               QStringLiteral("  /  Größe: ") +
+                               (size ? sizeText(*size) : QString()) + QStringLiteral(" (S/S/S)"));
         focusEditor();
     }
 };
@@ -392,7 +396,7 @@ void frmMain::LoadNow() {
         }
         s->openStep();
         s->setPanel1(state::DocumentPath);
-        ClearUndo();
+        m_editorSide->clearUndo();
     });
 }
 
@@ -404,7 +408,7 @@ void frmMain::SaveNow() {
         settings::storeSet(QStringLiteral("LastFile"), state::DocumentPath);
         state::DocumentSaved = 1;
         s->setPanel1(state::DocumentPath);
-        ClearUndo();
+        m_editorSide->clearUndo();
     });
 }
 
@@ -421,7 +425,7 @@ bool frmMain::NewDoc() {
             state::DocumentSaved = 1;
         }
         rtfText->setTextRTF(QString());
-        ClearUndo();
+        m_editorSide->clearUndo();
         s->setPanel1(QString());
         s->giveBaseFormat();
         done = true;
@@ -433,12 +437,9 @@ void frmMain::cmdNew_Click() {
     // A cancelled New (the question or the save dialog) changes nothing.
     if (NewDoc()) {
         for (QLineEdit *box : {txtProzentDM, txtProzent, txtRabattDM, txtRabatt})
-            if (box)
-                tryStep([box] { box->setText(QStringLiteral("0.00")); });
-        if (txtStück)
-            tryStep([this] { txtStück->setText(QStringLiteral("1")); });
-        if (mnuUndo)
-            mnuUndo->setEnabled(false);
+            tryStep([box] { box->setText(QStringLiteral("0.00")); });
+        tryStep([this] { txtStück->setText(QStringLiteral("1")); });
+        mnuUndo->setEnabled(false);
         // The labels, the commands and the next question see the empty editor.
         tryStep([this] { Calc(); });
     }
@@ -494,7 +495,7 @@ void frmMain::mnuLastFile_Click() {
         s->warnIfLong();
         // A document just read from disk has no unsaved changes, and the
         // snapshots of the one before it are of no use any more.
-        ClearUndo();
+        m_editorSide->clearUndo();
         state::DocumentSaved = 1;
         Calc();
         s->focusEditor();
@@ -549,7 +550,7 @@ void frmMain::mnuFindAgain_Click() {
 // document before the change, so one undo takes exactly that change back.
 
 void frmMain::EditCut() {
-    tryStep([this] { Backup(); });
+    tryStep([this] { m_editorSide->backup(); });
     tryStep([this] { rtfText->Cut(); });
     tryStep([this] { Calc(); });
     tryStep([this] { m_documentSide->focusEditor(); });
@@ -562,14 +563,14 @@ void frmMain::EditCopy() {
 }
 
 void frmMain::EditPaste() {
-    tryStep([this] { Backup(); });
+    tryStep([this] { m_editorSide->backup(); });
     tryStep([this] { rtfText->Paste(); });
     tryStep([this] { Calc(); });
     tryStep([this] { m_documentSide->focusEditor(); });
 }
 
 void frmMain::EditDelete() {
-    tryStep([this] { Backup(); });
+    tryStep([this] { m_editorSide->backup(); });
     tryStep([this] { rtfText->Clear(); });
     tryStep([this] { Calc(); });
     tryStep([this] { m_documentSide->focusEditor(); });
@@ -602,15 +603,12 @@ void frmMain::cmdCopyAllToClipboard_Click() {
 void frmMain::wireDocument() {
     if (m_documentSide)
         return;
-    m_documentSide = new DocumentSide(this);
-    auto on = [this](QAction *a, auto f) {
-        if (a)
-            connect(a, &QAction::triggered, this, f);
-    };
-    auto onClick = [this](QPushButton *b, auto f) {
-        if (b)
-            connect(b, &QPushButton::clicked, this, f);
-    };
+    m_documentSide =
+        new DocumentSide(DocumentControls{this, rtfText, StatusBar1, mnuLastFile, mnuFindAgain,
+                                          CommonDialog1, lblFontAtt, m_editorSide},
+                         this);
+    auto on = [this](QAction *a, auto f) { connect(a, &QAction::triggered, this, f); };
+    auto onClick = [this](QPushButton *b, auto f) { connect(b, &QPushButton::clicked, this, f); };
     onClick(cmdNew, [this] { cmdNew_Click(); });
     on(mnuNeu, [this] { cmdNew_Click(); });
     onClick(cmdOpen, [this] { cmdOpen_Click(); });
@@ -635,8 +633,6 @@ void frmMain::wireDocument() {
     onClick(cmdCopyAllToClipboard, [this] { cmdCopyAllToClipboard_Click(); });
 }
 
-QString frmMain::documentPanelText() const {
-    return StatusBar1 ? StatusBar1->panelText(1) : QString();
-}
+QString frmMain::documentPanelText() const { return StatusBar1->panelText(1); }
 
 } // namespace brivex

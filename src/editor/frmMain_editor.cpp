@@ -12,7 +12,9 @@
 #include "foundation/PaintHold.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
+#include "platform/RichBox.h"
 #include "platform/Units.h"
 
 #include <QAction>
@@ -42,9 +44,10 @@ QString sizeText(double points) { return QLocale().toString(points); }
 
 } // namespace
 
-EditorSide::EditorSide(frmMain *m) : QObject(m), w(m) {
+EditorSide::EditorSide(const EditorControls &controls, QObject *parent)
+    : QObject(parent), ui(controls) {
     setObjectName(QStringLiteral("EditorSide"));
-    RichBox *box = m->rtfText;
+    RichBox *box = ui.rtfText;
     document.save = [box] { return box->TextRTFBytes(); };
     document.caret = [box] { return box->SelStart(); };
     document.revision = [box] { return box->revision(); };
@@ -63,57 +66,19 @@ EditorSide::EditorSide(frmMain *m) : QObject(m), w(m) {
             dlg::Notice(text, int(dlg::OkOnly) + dlg::Exclamation, QStringLiteral("Brivex"));
         });
     });
-}
-
-// ---------------------------------------------------------------------------
-// Focus: the selection is remembered on the way out and put back on the way
-// in, with its direction.
-
-void EditorSide::lostFocus() {
-    RichBox *box = w->rtfText;
-    state::EditorSelStart = box->SelStart();
-    state::EditorSelLength = box->SelLength();
-    const QTextCursor c = box->textCursor();
-    rememberedStart = state::EditorSelStart;
-    rememberedLength = state::EditorSelLength;
-    rememberedBackward = c.position() < c.anchor();
-}
-
-void EditorSide::gotFocus() {
-    RichBox *box = w->rtfText;
-    const int start = state::EditorSelStart, length = state::EditorSelLength;
-    // A backward selection keeps its anchor where the user started it, as
-    // long as nothing else has set the remembered selection since.
-    const bool backward =
-        rememberedBackward && length > 0 && start == rememberedStart && length == rememberedLength;
-    QTextCursor c = box->textCursor();
-    if (box->SelStart() == start && box->SelLength() == length &&
-        (c.position() < c.anchor()) == backward)
-        return; // already so: the caret's typing format stays
-    box->select(start, length);
-    if (backward) {
-        c = box->textCursor();
-        const int a = c.anchor(), p = c.position();
-        if (a < p) {
-            c.setPosition(p);
-            c.setPosition(a, QTextCursor::KeepAnchor);
-            box->setTextCursor(c);
-        }
-    }
+    wire();
 }
 
 // ---------------------------------------------------------------------------
 // Synchronisation of the toolbar with the selection
 
 void EditorSide::sizeSync() {
-    QComboBox *b = w->cboFontSize;
-    if (!b)
-        return;
+    QComboBox *b = ui.cboFontSize;
     const int i = b->currentIndex();
     // After the user typed into the box it stands on no entry.
     const QString entry =
         (i >= 0 && b->currentText() == b->itemText(i)) ? b->itemText(i) : QString();
-    const std::optional<double> size = w->rtfText->SelFontSize();
+    const std::optional<double> size = ui.rtfText->SelFontSize();
     if (!size)
         return;
     const QString text = sizeText(*size);
@@ -128,10 +93,8 @@ void EditorSide::sizeSync() {
 }
 
 void EditorSide::fontNameSync() {
-    ctlAutoCompleteCombo *c = w->cboFontSelect;
-    if (!c)
-        return;
-    const QString name = w->rtfText->SelFontName();
+    ctlAutoCompleteCombo *c = ui.cboFontSelect;
+    const QString name = ui.rtfText->SelFontName();
     if (name.isEmpty())
         return; // mixed fonts
     // After the user typed into the picker it stands on no entry.
@@ -142,9 +105,9 @@ void EditorSide::fontNameSync() {
 }
 
 void EditorSide::showToggle(Attribute a, bool pressed) {
-    ImageBox *b = a == Attribute::Bold     ? w->cmdbold
-                  : a == Attribute::Italic ? w->cmdKursiv
-                                           : w->cmdUnterstrichen;
+    ImageBox *b = a == Attribute::Bold     ? ui.cmdbold
+                  : a == Attribute::Italic ? ui.cmdKursiv
+                                           : ui.cmdUnterstrichen;
     QString &letter = a == Attribute::Bold     ? state::BoldState
                       : a == Attribute::Italic ? state::ItalicState
                                                : state::UnderlineState;
@@ -154,8 +117,6 @@ void EditorSide::showToggle(Attribute a, bool pressed) {
                         : a == Attribute::Italic ? QStringLiteral("K")
                                                  : QStringLiteral("U"))
                      : QStringLiteral("S");
-    if (!b)
-        return;
     const bool was = b->isChecked();
     b->Tag = pressed ? QStringLiteral("Unten") : QStringLiteral("Oben");
     if (b->isChecked() != was)
@@ -167,31 +128,27 @@ void EditorSide::showToggle(Attribute a, bool pressed) {
 }
 
 void EditorSide::toggleSync() {
-    RichBox *box = w->rtfText;
+    RichBox *box = ui.rtfText;
     tryStep([&] { showToggle(Attribute::Bold, box->SelBold().value_or(false)); });
     tryStep([&] { showToggle(Attribute::Italic, box->SelItalic().value_or(false)); });
     tryStep([&] { showToggle(Attribute::Underline, box->SelUnderline().value_or(false)); });
 }
 
 void EditorSide::fontLabel() {
-    if (!w->lblFontAtt)
-        return;
-    RichBox *box = w->rtfText;
+    RichBox *box = ui.rtfText;
     const std::optional<double> size = box->SelFontSize();
     const QString caption = QStringLiteral("Font: ") + box->SelFontName() +
                             QStringLiteral("  /  Größe: ") + (size ? sizeText(*size) : QString()) +
                             QStringLiteral(" (") + state::BoldState + QLatin1Char('/') +
                             state::ItalicState + QLatin1Char('/') + state::UnderlineState +
                             QLatin1Char(')');
-    if (w->lblFontAtt->text() != caption)
-        w->lblFontAtt->setText(caption);
+    if (ui.lblFontAtt->text() != caption)
+        ui.lblFontAtt->setText(caption);
 }
 
 void EditorSide::focusDetour() {
-    QListWidget *list = w->cboBuchstabenhöhe;
-    if (!list)
-        return;
-    RichBox *box = w->rtfText;
+    QListWidget *list = ui.cboBuchstabenhöhe;
+    RichBox *box = ui.rtfText;
     const int row = list->currentRow();
     {
         // The focus comes back at once: neither control needs repainting for
@@ -219,14 +176,14 @@ void EditorSide::keyDown(int keyCode, int shift) {
     tryStep([&] { sizeSync(); });
     tryStep([&] { fontNameSync(); });
     tryStep([&] { toggleSync(); });
-    tryStep([&] { w->Calc(); });
+    tryStep([&] { ui.calc(); });
 }
 
 // A key that will leave the text as it is: Backspace at the start, Delete
 // at the end (nothing selected), Ctrl with a letter (the box types no
 // control character; Ctrl+X and Ctrl+V announce their edit themselves).
 bool EditorSide::keyChangesNothing(bool pressed) const {
-    const RichBox *box = w->rtfText;
+    const RichBox *box = ui.rtfText;
     const bool plain = !(m_keyShift & (2 | 4));
     if (pressed && (m_keyShift & 2) && !(m_keyShift & 4) && m_keyCode >= 65 && m_keyCode <= 90)
         return true;
@@ -242,9 +199,9 @@ bool EditorSide::keyChangesNothing(bool pressed) const {
 void EditorSide::keyPress() {
     // While the editor shows a stored state, a key that changes nothing
     // keeps what redo can bring back.
-    if (snapshotOnKey && !(!store.isLive(w->rtfText->revision()) && keyChangesNothing(true)))
-        w->Backup();
-    w->Calc();
+    if (snapshotOnKey && !(!store.isLive(ui.rtfText->revision()) && keyChangesNothing(true)))
+        backup();
+    ui.calc();
 }
 
 void EditorSide::keyUp() {
@@ -254,52 +211,43 @@ void EditorSide::keyUp() {
     tryStep([&] { toggleSync(); });
     tryStep([&] { fontLabel(); });
     tryStep([&] { focusDetour(); });
-    tryStep([&] { w->Calc(); });
+    tryStep([&] { ui.calc(); });
 }
 
 void EditorSide::change() {
     // Any change of the text clears the surcharge and discount entries and
     // marks the document as changed.
-    for (QLineEdit *box : {w->txtProzentDM, w->txtProzent, w->txtRabattDM, w->txtRabatt})
-        if (box)
-            tryStep([box] { box->setText(QStringLiteral("0.00")); });
+    for (QLineEdit *box : {ui.txtProzentDM, ui.txtProzent, ui.txtRabattDM, ui.txtRabatt})
+        tryStep([box] { box->setText(QStringLiteral("0.00")); });
     state::DocumentSaved = 0;
     // A change after an undo leaves nothing to redo.
     tryStep([&] {
-        if (!restoring && w->mnuRedo && w->mnuRedo->isEnabled() &&
-            !store.canRedo(w->rtfText->revision()))
-            w->mnuRedo->setEnabled(false);
+        if (!restoring && ui.mnuRedo->isEnabled() && !store.canRedo(ui.rtfText->revision()))
+            ui.mnuRedo->setEnabled(false);
     });
 }
 
-void EditorSide::refreshRedo() {
-    if (w->mnuRedo)
-        w->mnuRedo->setEnabled(store.canRedo(w->rtfText->revision()));
-}
-
 void EditorSide::beforeEdit() {
-    if (!(!store.isLive(w->rtfText->revision()) && keyChangesNothing(false)))
-        tryStep([&] { w->Backup(); });
+    if (!(!store.isLive(ui.rtfText->revision()) && keyChangesNothing(false)))
+        tryStep([&] { backup(); });
     if (m_calcQueued)
         return;
     m_calcQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_calcQueued = false;
-        tryStep([&] { w->Calc(); });
+        tryStep([&] { ui.calc(); });
     });
 }
 
 void EditorSide::mouseDown(int button, double x, double y) {
     if (button & 2) {
         tryStep([&] {
-            if (!w->mnuBearbeiten)
-                return;
-            const double dpiX = std::max(1, w->rtfText->logicalDpiX()),
-                         dpiY = std::max(1, w->rtfText->logicalDpiY());
+            const double dpiX = std::max(1, ui.rtfText->logicalDpiX()),
+                         dpiY = std::max(1, ui.rtfText->logicalDpiY());
             const QPoint at(twipsToPixels(x, dpiX), twipsToPixels(y, dpiY));
-            w->mnuBearbeiten->exec(w->rtfText->viewport()->mapToGlobal(at));
+            ui.mnuBearbeiten->exec(ui.rtfText->viewport()->mapToGlobal(at));
         });
-        tryStep([&] { w->rtfText->setFocus(); });
+        tryStep([&] { ui.rtfText->setFocus(); });
     }
     tryStep([&] { sizeSync(); });
     tryStep([&] { fontNameSync(); });
@@ -308,7 +256,7 @@ void EditorSide::mouseDown(int button, double x, double y) {
 void EditorSide::mouseMove() {
     tryStep([&] { sizeSync(); });
     tryStep([&] { fontNameSync(); });
-    tryStep([&] { w->Calc(); });
+    tryStep([&] { ui.calc(); });
 }
 
 void EditorSide::tick() {
@@ -321,22 +269,20 @@ void EditorSide::tick() {
 // undo takes back exactly that change) and marks a change it made as unsaved.
 
 void EditorSide::markFormatChange(quint64 revisionBefore) {
-    if (w->rtfText->revision() == revisionBefore)
+    if (ui.rtfText->revision() == revisionBefore)
         return;
     state::DocumentSaved = 0;
     tryStep([&] { refreshRedo(); });
 }
 
 void EditorSide::toggle(Attribute a) {
-    RichBox *box = w->rtfText;
-    ImageBox *b = a == Attribute::Bold     ? w->cmdbold
-                  : a == Attribute::Italic ? w->cmdKursiv
-                                           : w->cmdUnterstrichen;
-    if (!b)
-        return;
+    RichBox *box = ui.rtfText;
+    ImageBox *b = a == Attribute::Bold     ? ui.cmdbold
+                  : a == Attribute::Italic ? ui.cmdKursiv
+                                           : ui.cmdUnterstrichen;
     const quint64 before = box->revision();
     if (box->SelLength() > 0)
-        tryStep([&] { w->Backup(); });
+        tryStep([&] { backup(); });
     // The toggle decides by its own state, not by the selection's.
     const bool press = b->Tag == QStringLiteral("Oben");
     tryStep([&] { showToggle(a, press); });
@@ -353,22 +299,22 @@ void EditorSide::toggle(Attribute a) {
 }
 
 void EditorSide::align(int alignment) {
-    RichBox *box = w->rtfText;
+    RichBox *box = ui.rtfText;
     const quint64 before = box->revision();
-    tryStep([&] { w->Backup(); });
+    tryStep([&] { backup(); });
     tryStep([&] { box->setSelAlignment(alignment); });
     tryStep([&] { box->setFocus(); });
     markFormatChange(before);
 }
 
 void EditorSide::fontSelectClick() {
-    ctlAutoCompleteCombo *c = w->cboFontSelect;
-    RichBox *box = w->rtfText;
+    ctlAutoCompleteCombo *c = ui.cboFontSelect;
+    RichBox *box = ui.rtfText;
     const quint64 before = box->revision();
     const QString entry = c->List(c->ListIndex());
     if (!entry.isEmpty()) {
         if (box->SelLength() > 0)
-            tryStep([&] { w->Backup(); });
+            tryStep([&] { backup(); });
         tryStep([&] { box->setSelFontName(entry); });
     }
     tryStep([&] { c->setToolTip(c->Text()); });
@@ -378,15 +324,15 @@ void EditorSide::fontSelectClick() {
 }
 
 void EditorSide::fontSizeClick() {
-    QComboBox *b = w->cboFontSize;
-    RichBox *box = w->rtfText;
+    QComboBox *b = ui.cboFontSize;
+    RichBox *box = ui.rtfText;
     const quint64 before = box->revision();
     const int i = b->currentIndex();
     const QString entry = i >= 0 ? b->itemText(i) : QString();
     const double points = LeadingNumber(entry);
     if (points > 0) {
         if (box->SelLength() > 0)
-            tryStep([&] { w->Backup(); });
+            tryStep([&] { backup(); });
         tryStep([&] { box->setSelFontSize(points); });
     }
     tryStep([&] { b->setToolTip(QStringLiteral("Größe: ") + entry); });
@@ -396,7 +342,7 @@ void EditorSide::fontSizeClick() {
 
 bool EditorSide::eventFilter(QObject *o, QEvent *e) {
     // A size typed into the box is never applied: Enter does nothing there.
-    if (w->cboFontSize && o == w->cboFontSize->lineEdit() && e->type() == QEvent::KeyPress) {
+    if (o == ui.cboFontSize->lineEdit() && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;
@@ -407,100 +353,68 @@ bool EditorSide::eventFilter(QObject *o, QEvent *e) {
 // ---------------------------------------------------------------------------
 // Wiring
 
-void frmMain::removeSnapshotLeftovers() {
-    // This run's own snapshots are locked and stay.
-    tryStep([] { UndoStore::removeLeftovers(QDir::tempPath()); });
-}
-
-void frmMain::wireEditor() {
-    if (m_editorSide || !rtfText)
-        return;
-    auto *s = new EditorSide(this);
-    m_editorSide = s;
-
+void EditorSide::wire() {
+    RichBox *box = ui.rtfText;
     // The window keeps its own undo of whole snapshots.
-    rtfText->document()->setUndoRedoEnabled(false);
+    box->document()->setUndoRedoEnabled(false);
 
-    connect(rtfText, &RichBox::GotFocus, s, [s] { s->gotFocus(); });
-    connect(rtfText, &RichBox::LostFocus, s, [s] { s->lostFocus(); });
-    connect(rtfText, &RichBox::KeyDown, s, [s](int &code, int shift) { s->keyDown(code, shift); });
-    connect(rtfText, &RichBox::KeyPress, s, [s] { s->keyPress(); });
-    connect(rtfText, &RichBox::KeyUp, s, [s] { s->keyUp(); });
-    connect(rtfText, &RichBox::Change, s, [s] { s->change(); });
-    connect(rtfText, &RichBox::BeforeEdit, s, [s] { s->beforeEdit(); });
-    connect(rtfText, &RichBox::MouseDown, s,
-            [s](int button, int, double x, double y) { s->mouseDown(button, x, y); });
-    connect(rtfText, &RichBox::MouseMove, s, [s] { s->mouseMove(); });
-    if (tmrCalc)
-        connect(tmrCalc, &QTimer::timeout, s, [s] { s->tick(); });
+    connect(box, &RichBox::GotFocus, this, [this] { gotFocus(); });
+    connect(box, &RichBox::LostFocus, this, [this] { lostFocus(); });
+    connect(box, &RichBox::KeyDown, this, [this](int &code, int shift) { keyDown(code, shift); });
+    connect(box, &RichBox::KeyPress, this, [this] { keyPress(); });
+    connect(box, &RichBox::KeyUp, this, [this] { keyUp(); });
+    connect(box, &RichBox::Change, this, [this] { change(); });
+    connect(box, &RichBox::BeforeEdit, this, [this] { beforeEdit(); });
+    connect(box, &RichBox::MouseDown, this,
+            [this](int button, int, double x, double y) { mouseDown(button, x, y); });
+    connect(box, &RichBox::MouseMove, this, [this] { mouseMove(); });
+    connect(ui.tmrCalc, &QTimer::timeout, this, [this] { tick(); });
 
     // The toggles show the faces of the picture holder.
-    using A = EditorSide::Attribute;
-    for (auto [box, a] : {std::pair{cmdbold, A::Bold}, std::pair{cmdKursiv, A::Italic},
-                          std::pair{cmdUnterstrichen, A::Underline}}) {
-        if (!box)
-            continue;
-        box->setButtonLook(false);
-        box->setToggle(true);
-        s->showToggle(a, false);
+    using A = Attribute;
+    for (auto [toggleBox, a] : {std::pair{ui.cmdbold, A::Bold}, std::pair{ui.cmdKursiv, A::Italic},
+                                std::pair{ui.cmdUnterstrichen, A::Underline}}) {
+        toggleBox->setButtonLook(false);
+        toggleBox->setToggle(true);
+        showToggle(a, false);
     }
     state::BoldState = state::ItalicState = state::UnderlineState = QStringLiteral("S");
-    if (cmdbold)
-        connect(cmdbold, &ImageBox::clicked, s, [s] { s->toggle(EditorSide::Attribute::Bold); });
-    if (cmdKursiv)
-        connect(cmdKursiv, &ImageBox::clicked, s,
-                [s] { s->toggle(EditorSide::Attribute::Italic); });
+    connect(ui.cmdbold, &ImageBox::clicked, this, [this] { toggle(A::Bold); });
+    connect(ui.cmdKursiv, &ImageBox::clicked, this, [this] { toggle(A::Italic); });
     // Underline reacts to the press of any button already.
-    if (cmdUnterstrichen)
-        connect(cmdUnterstrichen, &ImageBox::mousePressed, s,
-                [s] { s->toggle(EditorSide::Attribute::Underline); });
+    connect(ui.cmdUnterstrichen, &ImageBox::mousePressed, this, [this] { toggle(A::Underline); });
 
-    if (cmdLeft)
-        connect(cmdLeft, &QPushButton::clicked, s, [s] { s->align(RichBox::alignLeft); });
-    if (cmdCenter)
-        connect(cmdCenter, &QPushButton::clicked, s, [s] { s->align(RichBox::alignCenter); });
-    if (cmdRight)
-        connect(cmdRight, &QPushButton::clicked, s, [s] { s->align(RichBox::alignRight); });
+    connect(ui.cmdLeft, &QPushButton::clicked, this, [this] { align(RichBox::alignLeft); });
+    connect(ui.cmdCenter, &QPushButton::clicked, this, [this] { align(RichBox::alignCenter); });
+    connect(ui.cmdRight, &QPushButton::clicked, this, [this] { align(RichBox::alignRight); });
 
-    if (cboFontSelect)
-        connect(cboFontSelect, &ctlAutoCompleteCombo::Click, s, [s] { s->fontSelectClick(); });
-    if (cboFontSize) {
-        // A drop-down box with an editable text, whose typed text is never
-        // taken as an entry.
-        cboFontSize->setEditable(true);
-        cboFontSize->setInsertPolicy(QComboBox::NoInsert);
-        cboFontSize->lineEdit()->installEventFilter(s);
-        QObject::disconnect(cboFontSize->lineEdit(), &QLineEdit::returnPressed, cboFontSize,
-                            nullptr);
-        QObject::disconnect(cboFontSize->lineEdit(), &QLineEdit::editingFinished, cboFontSize,
-                            nullptr);
-        // An entry chosen by code runs the click handling too; a choice of
-        // the entry already chosen comes only as activated.
-        connect(cboFontSize, &QComboBox::currentIndexChanged, s, [s] {
-            s->m_comboChanged = true;
-            QTimer::singleShot(0, s, [s] { s->m_comboChanged = false; });
-            s->fontSizeClick();
-        });
-        connect(cboFontSize, &QComboBox::activated, s, [s] {
-            if (s->m_comboChanged) {
-                s->m_comboChanged = false;
-                return;
-            }
-            s->fontSizeClick();
-        });
-    }
+    connect(ui.cboFontSelect, &ctlAutoCompleteCombo::Click, this, [this] { fontSelectClick(); });
+    QComboBox *size = ui.cboFontSize;
+    // A drop-down box with an editable text, whose typed text is never
+    // taken as an entry.
+    size->setEditable(true);
+    size->setInsertPolicy(QComboBox::NoInsert);
+    size->lineEdit()->installEventFilter(this);
+    QObject::disconnect(size->lineEdit(), &QLineEdit::returnPressed, size, nullptr);
+    QObject::disconnect(size->lineEdit(), &QLineEdit::editingFinished, size, nullptr);
+    // An entry chosen by code runs the click handling too; a choice of
+    // the entry already chosen comes only as activated.
+    connect(size, &QComboBox::currentIndexChanged, this, [this] {
+        m_comboChanged = true;
+        QTimer::singleShot(0, this, [this] { m_comboChanged = false; });
+        fontSizeClick();
+    });
+    connect(size, &QComboBox::activated, this, [this] {
+        if (m_comboChanged) {
+            m_comboChanged = false;
+            return;
+        }
+        fontSizeClick();
+    });
 
-    if (cmdUndo)
-        connect(cmdUndo, &QPushButton::clicked, this, [this] { Undo(true); });
-    if (mnuUndo)
-        connect(mnuUndo, &QAction::triggered, this, [this] { Undo(false); });
-    if (mnuRedo)
-        connect(mnuRedo, &QAction::triggered, this, [this] { Redo(); });
-}
-
-void frmMain::deleteEditorSide() {
-    delete m_editorSide;
-    m_editorSide = nullptr;
+    connect(ui.cmdUndo, &QPushButton::clicked, this, [this] { undo(true); });
+    connect(ui.mnuUndo, &QAction::triggered, this, [this] { undo(false); });
+    connect(ui.mnuRedo, &QAction::triggered, this, [this] { redo(); });
 }
 
 } // namespace brivex

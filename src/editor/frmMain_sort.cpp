@@ -4,6 +4,7 @@
 // editor's text is replaced once, at the end, after an undo snapshot. Esc
 // during the count and split passes ends the command with the document as it
 // was; so does every error.
+#include "editor/EditorSide.h"
 #include "editor/LineSorter.h"
 #include "editor/frmSort.h"
 #include "foundation/AppState.h"
@@ -176,14 +177,11 @@ void frmMain::mnuSort_Click() {
         const QString result = blankFree(joined, this);
         step("write");
 
-        Backup();
+        m_editorSide->backup();
         setBaseFormat(rtfText);
         rtfText->setText(result);
-        for (QAction *a : {mnuUndo})
-            if (a)
-                a->setEnabled(false);
-        if (cmdUndo)
-            cmdUndo->setEnabled(false);
+        mnuUndo->setEnabled(false);
+        cmdUndo->setEnabled(false);
 
         bar->setMin(0);
         bar->setValue(0);
@@ -198,8 +196,7 @@ void frmMain::mnuSort_Click() {
 }
 
 void frmMain::wireSort() {
-    if (mnuSort)
-        connect(mnuSort, &QAction::triggered, this, [this] { mnuSort_Click(); });
+    connect(mnuSort, &QAction::triggered, this, [this] { mnuSort_Click(); });
 }
 
 } // namespace brivex

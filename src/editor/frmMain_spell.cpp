@@ -3,6 +3,7 @@
 // did not cancel, each correction replaces its word in the document, in that
 // word's format, so the rest of the document stays as it was. One snapshot
 // is taken before, so one undo takes back the whole check.
+#include "editor/EditorSide.h"
 #include "editor/SpellSession.h"
 #include "editor/frmSpell.h"
 #include "foundation/AppState.h"
@@ -84,17 +85,15 @@ void frmMain::SpellCheck() {
     // Cancelled, or nothing changed: the document stays as it was, formatting
     // and saved state included.
     if (accepted && session.changed()) {
-        tryStep([this] { Backup(); });
+        tryStep([this] { m_editorSide->backup(); });
         tryStep([&] { applyCorrections(rtfText, session.edits()); });
     }
     tryStep([this] { Calc(); });
 }
 
 void frmMain::wireSpell() {
-    if (cmdSpellcheck)
-        connect(cmdSpellcheck, &QPushButton::clicked, this, [this] { SpellCheckCommand(); });
-    if (mnuSpelling)
-        connect(mnuSpelling, &QAction::triggered, this, [this] { SpellCheckCommand(); });
+    connect(cmdSpellcheck, &QPushButton::clicked, this, [this] { SpellCheckCommand(); });
+    connect(mnuSpelling, &QAction::triggered, this, [this] { SpellCheckCommand(); });
 }
 
 } // namespace brivex

@@ -1,45 +1,84 @@
-// The main window's undo and redo: whole-document snapshots of rtfText in
+// The editor side's undo and redo: whole-document snapshots of rtfText in
 // the undo store, the enabling of the undo commands, the redraw lock while a
-// snapshot is loaded.
+// snapshot is loaded; and the selection the editor keeps across a focus
+// change, which undo from the button puts back.
 #include "editor/EditorSide.h"
+#include "foundation/AppState.h"
 #include "foundation/ErrorHandling.h"
 #include "foundation/PaintHold.h"
 #include "mainwindow/frmMain.h"
+#include "platform/RichBox.h"
 
 #include <QAction>
+#include <QDir>
 #include <QPushButton>
+#include <QTextCursor>
 
 namespace brivex {
 
-void frmMain::Backup() {
-    if (!m_editorSide)
-        return;
-    EditorSide &s = *m_editorSide;
+void EditorSide::removeSnapshotLeftovers() {
+    // This run's own snapshots are locked and stay.
+    tryStep([] { UndoStore::removeLeftovers(QDir::tempPath()); });
+}
+
+// ---------------------------------------------------------------------------
+// Focus: the selection is remembered on the way out and put back on the way
+// in, with its direction.
+
+void EditorSide::lostFocus() {
+    RichBox *box = ui.rtfText;
+    state::EditorSelStart = box->SelStart();
+    state::EditorSelLength = box->SelLength();
+    const QTextCursor c = box->textCursor();
+    rememberedStart = state::EditorSelStart;
+    rememberedLength = state::EditorSelLength;
+    rememberedBackward = c.position() < c.anchor();
+}
+
+void EditorSide::gotFocus() {
+    RichBox *box = ui.rtfText;
+    const int start = state::EditorSelStart, length = state::EditorSelLength;
+    // A backward selection keeps its anchor where the user started it, as
+    // long as nothing else has set the remembered selection since.
+    const bool backward =
+        rememberedBackward && length > 0 && start == rememberedStart && length == rememberedLength;
+    QTextCursor c = box->textCursor();
+    if (box->SelStart() == start && box->SelLength() == length &&
+        (c.position() < c.anchor()) == backward)
+        return; // already so: the caret's typing format stays
+    box->select(start, length);
+    if (backward) {
+        c = box->textCursor();
+        const int a = c.anchor(), p = c.position();
+        if (a < p) {
+            c.setPosition(p);
+            c.setPosition(a, QTextCursor::KeepAnchor);
+            box->setTextCursor(c);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+void EditorSide::backup() {
+    EditorSide &s = *this;
     tryStep([&] { s.store.backup(s.document); });
-    tryStep([&] {
-        if (mnuUndo)
-            mnuUndo->setEnabled(true);
-    });
+    tryStep([&] { ui.mnuUndo->setEnabled(true); });
     tryStep([&] { s.refreshRedo(); });
 }
 
-void frmMain::ClearUndo() {
-    tryStep([&] {
-        if (mnuUndo)
-            mnuUndo->setEnabled(false);
-    });
-    tryStep([&] {
-        if (mnuRedo)
-            mnuRedo->setEnabled(false);
-    });
-    if (m_editorSide)
-        tryStep([&] { m_editorSide->store.clear(); });
+void EditorSide::clearUndo() {
+    tryStep([&] { ui.mnuUndo->setEnabled(false); });
+    tryStep([&] { ui.mnuRedo->setEnabled(false); });
+    tryStep([&] { store.clear(); });
 }
 
-void frmMain::Undo(bool fromButton) {
-    if (!m_editorSide || !rtfText)
-        return;
-    EditorSide &s = *m_editorSide;
+void EditorSide::refreshRedo() { ui.mnuRedo->setEnabled(store.canRedo(ui.rtfText->revision())); }
+
+void EditorSide::undo(bool fromButton) {
+    EditorSide &s = *this;
+    RichBox *rtfText = ui.rtfText;
     // The click on the button takes the focus from the editor: the
     // selection it had is remembered and put back afterwards.
     if (fromButton && rtfText->hasFocus())
@@ -49,18 +88,16 @@ void frmMain::Undo(bool fromButton) {
         tryStep([&] { s.store.undo(s.document); });
         tryStep([&] {
             if (!s.store.canUndo(rtfText->revision())) {
-                if (mnuUndo)
-                    mnuUndo->setEnabled(false);
-                if (cmdUndo)
-                    cmdUndo->setEnabled(false);
+                ui.mnuUndo->setEnabled(false);
+                ui.cmdUndo->setEnabled(false);
             }
         });
         tryStep([&] {
-            if (mnuRedo && s.store.canRedo(rtfText->revision()))
-                mnuRedo->setEnabled(true);
+            if (s.store.canRedo(rtfText->revision()))
+                ui.mnuRedo->setEnabled(true);
         });
     }
-    tryStep([&] { Calc(); });
+    tryStep([&] { ui.calc(); });
     tryStep([&] {
         rtfText->setFocus();
         if (fromButton)
@@ -68,26 +105,23 @@ void frmMain::Undo(bool fromButton) {
     });
 }
 
-void frmMain::Redo() {
-    if (!m_editorSide || !rtfText)
-        return;
-    EditorSide &s = *m_editorSide;
+void EditorSide::redo() {
+    EditorSide &s = *this;
+    RichBox *rtfText = ui.rtfText;
     {
         const PaintHold held({rtfText}, PaintHold::Then::Repaint);
         tryStep([&] {
-            if (mnuUndo)
-                mnuUndo->setEnabled(true);
-            if (cmdUndo)
-                cmdUndo->setEnabled(true);
+            ui.mnuUndo->setEnabled(true);
+            ui.cmdUndo->setEnabled(true);
         });
         tryStep([&] { s.store.redo(s.document); });
         tryStep([&] {
-            if (mnuRedo && !s.store.canRedo(rtfText->revision()))
-                mnuRedo->setEnabled(false);
+            if (!s.store.canRedo(rtfText->revision()))
+                ui.mnuRedo->setEnabled(false);
         });
     }
     // The prices follow the text now shown.
-    tryStep([&] { Calc(); });
+    tryStep([&] { ui.calc(); });
     tryStep([&] { rtfText->setFocus(); });
 }
 

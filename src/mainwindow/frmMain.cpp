@@ -5,6 +5,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/StartupMarks.h"
 
+#include "editor/EditorSide.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
 #include "foundation/CommonControls.h"
@@ -53,7 +54,13 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     startupmarks::mark("widgets_built");
     wireLaunchers();
     wireCalc();
-    wireEditor();
+    m_editorSide = new EditorSide(
+        EditorControls{rtfText,           cmdbold,      cmdKursiv,     cmdUnterstrichen, cmdLeft,
+                       cmdCenter,         cmdRight,     cboFontSelect, cboFontSize,      lblFontAtt,
+                       cboBuchstabenhöhe, txtProzentDM, txtProzent,    txtRabattDM,      txtRabatt,
+                       cmdUndo,           mnuUndo,      mnuRedo,       mnuBearbeiten,    tmrCalc,
+                       [this] { Calc(); }},
+        this);
     wireDocument();
     wireContainer();
     wireSort();
@@ -74,7 +81,8 @@ frmMain::~frmMain() {
     delete m_calcSide;
     m_calcSide = nullptr;
     // The editor side filters the font-size box the same way.
-    deleteEditorSide();
+    delete m_editorSide;
+    m_editorSide = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -189,8 +197,6 @@ void frmMain::Form_Resize() {
 }
 
 void frmMain::PlacePicture1() {
-    if (!Picture1)
-        return;
     if (isMaximized()) {
         // Centre the work area in the window (outer size, twips).
         const double tpp = twipsPerPixel();
@@ -247,14 +253,7 @@ void frmMain::changeEvent(QEvent *e) {
             (std::lround(ScaleWidth()) != LastScaleWidth ||
              std::lround(ScaleHeight()) != LastScaleHeight))
             Form_Resize();
-        tryStep([&] { Form_WindowStateChanged(); });
     }
-}
-
-void frmMain::showEvent(QShowEvent *e) {
-    QMainWindow::showEvent(e);
-    if (!e->spontaneous())
-        tryStep([&] { Form_Shown(); });
 }
 
 void frmMain::closeEvent(QCloseEvent *e) {

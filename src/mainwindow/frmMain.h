@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the program's start-up window and hub.
 //
-// Every control is a public member named as the program names it, with the
+// Every control is a private member named as the program names it, with the
 // same objectName (umlauts included), all created by buildLayout()
 // (frmMain_layout.cpp) at their design places. Geometry is kept in pixels,
 // 15 twips per pixel. Control handlers live in several files, one per area:
@@ -15,6 +15,11 @@
 // Each area declares its own members in its section below and connects its
 // signals in its own wire...() function, which the constructor calls after
 // buildLayout().
+//
+// Public is only what the program's start and the other windows use: the
+// start itself and the figures and the document that the print dialog reads.
+// Controls, flags and handlers are private; the tests reach them through
+// MainWindowProbe (tests/support/MainWindowProbe.h).
 #include "mainwindow/LetterHeightList.h"
 #include "mainwindow/NumberEdit.h"
 #include "platform/RichBox.h"
@@ -57,6 +62,28 @@ class frmMain : public QMainWindow {
     // Smallest outer size, twips.
     static constexpr int MinOuterWidth = 11655;
     static constexpr int MinOuterHeight = 8370;
+
+    // The initialisation and stage one (the Load event). False when the
+    // program ended during it (screen too narrow, a prompt answered No, a
+    // failed start): the caller then ends without an event loop.
+    bool StartUp();
+
+    // What the print dialog reads of the window.
+    // What the result labels show: the last run's result (before the first
+    // run, their design captions). Other windows read the price from here.
+    const CalcResult &lastCalc() const;
+    // The piece count as typed in txtStück.
+    QString piecesText() const;
+    // The editor (read only) and the text of status-bar panel 1 (the
+    // document's name, "" when unnamed).
+    const RichBox &editor() const { return *rtfText; }
+    QString documentPanelText() const;
+    // True while both the look button and the clear command are enabled:
+    // the sign that records were sent to the container.
+    bool containerHoldsRecords() const;
+
+  private:
+    friend struct MainWindowProbe; // the tests' way in
 
     // ------------------------------------------------------------------
     // Controls. Top row (directly on the window):
@@ -247,15 +274,11 @@ class frmMain : public QMainWindow {
     void cmdExit_Click();   // parks the container text, closes the window
     void mnuEnd_Click();    // closes the window
 
+  private:
     // --- price calculation (frmMain_calc.cpp)
     // Prices the editor text (or its selection) and writes the result labels,
     // the enabled states, the status bar and NetPrice/TextLength/AdjustmentSum.
     void Calc();
-    // What the result labels show: the last run's result (before the first
-    // run, their design captions). Other windows read the price from here.
-    const CalcResult &lastCalc() const;
-    // The piece count as typed in txtStück.
-    QString piecesText() const;
     // Test seam: how often Calc has run.
     static int &calcRuns();
     // Makes the calculation side with its controls and connects the buttons
@@ -283,15 +306,6 @@ class frmMain : public QMainWindow {
     void wireLifecycle();
     // closeEvent: the Unload event; set cancel to keep the window open.
     void Form_Unload(int &Cancel);
-    // showEvent hook (after the window is shown).
-    void Form_Shown();
-    // changeEvent hook for QEvent::WindowStateChange (after frmMain's own
-    // handling).
-    void Form_WindowStateChanged();
-    // The initialisation and stage one (the Load event). False when the
-    // program ended during it (screen too narrow, a prompt answered No, a
-    // failed start): the caller then ends without an event loop.
-    bool StartUp();
     bool Form_Load();
     // Stage two: the tick of tmrLoad.
     void tmrLoad_Timer();
@@ -315,24 +329,9 @@ class frmMain : public QMainWindow {
     void RestoreParkedContainerText();
     bool SaveDocumentAtExit();
 
-    // --- editor side (editor/frmMain_editor.cpp, editor/frmMain_undo.cpp)
-    // Disables mnuUndo/mnuRedo and deletes the undo snapshots.
-    void ClearUndo();
-    // Stores an undo snapshot of the whole document; every change of the
-    // editor text (typing, cut, paste, delete, sort, spell check) calls it
-    // before the change, then runs Calc.
-    void Backup();
-    // Undo (cmdUndo: fromButton, mnuUndo) and redo (mnuRedo), one change each.
-    void Undo(bool fromButton = false);
-    void Redo();
-    // Connects the editor's events and the formatting toolbar (constructor).
-    void wireEditor();
+    // --- editor side (editor/EditorSide.h): the editor's events, the
+    // formatting toolbar and undo, made by the constructor.
     class EditorSide *m_editorSide = nullptr;
-    // Removes the editor side before the controls it watches (destructor).
-    void deleteEditorSide();
-    // Deletes the undo snapshots that runs which ended without emptying
-    // their store left in the temporary folder (start-up).
-    void removeSnapshotLeftovers();
 
     // --- document side
     // Connects the document side's handlers (called by the constructor).
@@ -361,10 +360,6 @@ class frmMain : public QMainWindow {
     void mnuMarkAll_Click();
     void cmdCopyAllToClipboard_Click();
     class DocumentSide *m_documentSide = nullptr;
-    // What other windows read of the document: the editor (read only) and
-    // the text of status-bar panel 1 (the document's name, "" when unnamed).
-    const RichBox &editor() const { return *rtfText; }
-    QString documentPanelText() const;
 
     // --- container commands (editor/frmMain_container.cpp)
     // Connects "Text in Container", "Container einsehen" and "Container
@@ -375,9 +370,10 @@ class frmMain : public QMainWindow {
     void mnuNotiz_Click();          // the same without it (F5)
     void cmdContainerLook_Click();  // container shown modally (F4)
     void mnuContainerClear_Click(); // empties it after asking (Ctrl+F11)
-    // True while both the look button and the clear command are enabled:
-    // the sign that records were sent to the container.
-    bool containerHoldsRecords() const;
+    // Enables or disables "Container einsehen" and "Container löschen".
+    void setContainerCommands(bool on);
+    // The lettering record of what the result labels show now.
+    QString letteringRecordNow();
 
     // --- line sort (editor/frmMain_sort.cpp)
     // mnuSort (F3): splits the editor's lines, lets frmSort sort them and
@@ -401,7 +397,6 @@ class frmMain : public QMainWindow {
     void resizeEvent(QResizeEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
     void changeEvent(QEvent *e) override;
-    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
   private:

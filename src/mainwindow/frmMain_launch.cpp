@@ -129,8 +129,7 @@ void frmMain::LaunchBackup() {
             frmTermine *planner = frmTermine::get();
             planner->Liste_füllen();
             const bool any = planner->hasCurrentAppointments();
-            if (Image1)
-                Image1->setVisible(any);
+            Image1->setVisible(any);
             if (any)
                 planner->startReminders();
             else

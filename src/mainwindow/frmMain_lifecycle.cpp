@@ -7,6 +7,7 @@
 
 #include "core/foundation/BarPercent.h"
 #include "core/foundation/Settings.h"
+#include "editor/EditorSide.h"
 #include "editor/frmContainer.h"
 #include "extras/frmBackup.h"
 #include "extras/frmTermine.h"
@@ -56,6 +57,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <optional>
@@ -64,7 +66,7 @@ namespace brivex {
 
 namespace {
 
-frmMain::EndHook g_endHook = nullptr;
+void (*g_endHook)() = nullptr;
 int g_testScreenWidth = 0;
 
 void hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -145,16 +147,18 @@ void (*const kWaitSteps[])(frmMain *) = {
     warmFirstFrame,
 };
 
-void runWaitStep(frmMain *m, size_t step) {
-    if (g_wait.owner != m || m->StartupDone || m->ProgramEnded || !m->tmrLoad ||
-        !m->tmrLoad->isActive() || m->tmrLoad->remainingTime() < StepRoom)
+// stillWaiting: the start is still before stage two, and its tick far
+// enough away for another step.
+void runWaitStep(frmMain *m, size_t step, const std::function<bool()> &stillWaiting) {
+    if (g_wait.owner != m || !stillWaiting())
         return;
     kWaitSteps[step](m);
     if (step + 1 < std::size(kWaitSteps))
-        QTimer::singleShot(0, m, [m, step] { runWaitStep(m, step + 1); });
+        QTimer::singleShot(0, m,
+                           [m, step, stillWaiting] { runWaitStep(m, step + 1, stillWaiting); });
 }
 
-void prepareForStageTwo(frmMain *m) {
+void prepareForStageTwo(frmMain *m, const std::function<bool()> &stillWaiting) {
     g_wait.owner = m;
     // The worker asks the application's font database: a window that goes
     // before its tick waits for it, so it never outlives the application.
@@ -168,7 +172,7 @@ void prepareForStageTwo(frmMain *m) {
         (void)warm.compare(QStringLiteral("Arial"), QStringLiteral("arial"));
         return installedFamilies();
     });
-    QTimer::singleShot(0, m, [m] { runWaitStep(m, 0); });
+    QTimer::singleShot(0, m, [m, stillWaiting] { runWaitStep(m, 0, stillWaiting); });
 }
 
 // The font families the wait listed for this window, or none.
@@ -204,26 +208,12 @@ QStringList GetFontNames(frmMain *m) {
     return names;
 }
 
-void AddFontName(frmMain *m, const QString &face) {
-    if (m->cboFontSelect)
-        m->cboFontSelect->AddItem(face);
-}
+void AddFontName(ctlAutoCompleteCombo *picker, const QString &face) { picker->AddItem(face); }
 
-void SetFontPickerText(frmMain *m, const QString &text) {
-    if (m->cboFontSelect)
-        m->cboFontSelect->setText(text);
-}
-
-// The letter-height list and its hidden price list from Brivex.pdb, with
-// the routine the price-list editor's return runs too. A row it cannot take
-// is reported under the start-up's label and left out; the start goes on.
-void LoadLetterHeights(frmMain *m) { m->LoadLetterHeights(QStringLiteral("MAIN-tmrLoad")); }
+void SetFontPickerText(ctlAutoCompleteCombo *picker, const QString &text) { picker->setText(text); }
 
 // Selecting a row runs the list's click handling.
-void SelectLetterHeight(frmMain *m, int row) {
-    if (m->cboBuchstabenhöhe)
-        m->cboBuchstabenhöhe->setCurrentRow(row);
-}
+void SelectLetterHeight(QListWidget *heights, int row) { heights->setCurrentRow(row); }
 
 // Selecting item 0 runs the combo's click handling (surcharge, discount and
 // font-size combos are wired to the index change).
@@ -235,17 +225,12 @@ void SelectFirstItem(frmMain *, QComboBox *combo) {
     combo->setCurrentIndex(0);
 }
 
-void AutoSizeFontSizeCombo(frmMain *m) {
-    if (m->cboFontSize)
-        AutoSizeComboBox(m->cboFontSize, 70);
-}
+void AutoSizeFontSizeCombo(QComboBox *sizes) { AutoSizeComboBox(sizes, 70); }
 
 // The counted length of the whole document: line breaks never count,
 // blanks only when blanks are counted.
-int64_t DocumentTextLength(frmMain *m) {
-    if (!m->rtfText)
-        return 0;
-    QString t = m->rtfText->Text();
+int64_t DocumentTextLength(const RichBox *editor) {
+    QString t = editor->Text();
     t.remove(QStringLiteral("\r\n"));
     if (state::CountBlanks == 0)
         t.remove(QLatin1Char(' '));
@@ -263,15 +248,13 @@ void frmMain::setTestScreenWidth(int pixels) { g_testScreenWidth = pixels; }
 
 void frmMain::wireLifecycle() {
     StartupDone = false;
-    if (tmrLoad) {
-        tmrLoad->setInterval(100);
-        // Exactly 100 ms: a coarse timer may tick up to 5 % later.
-        tmrLoad->setTimerType(Qt::PreciseTimer);
-        tmrLoad->stop();
-        connect(tmrLoad, &QTimer::timeout, this, [this] { tmrLoad_Timer(); });
-    }
+    tmrLoad->setInterval(100);
+    // Exactly 100 ms: a coarse timer may tick up to 5 % later.
+    tmrLoad->setTimerType(Qt::PreciseTimer);
+    tmrLoad->stop();
+    connect(tmrLoad, &QTimer::timeout, this, [this] { tmrLoad_Timer(); });
     // The editor's change handling, which the exit question relies on, is
-    // the editor side's (wireEditor).
+    // the editor side's (EditorSide).
 }
 
 bool frmMain::StartUp() {
@@ -284,8 +267,7 @@ bool frmMain::StartUp() {
 
 void frmMain::EndProgram() {
     ProgramEnded = true;
-    if (tmrLoad)
-        tmrLoad->stop();
+    tmrLoad->stop();
     if (Splash)
         Splash->hide();
     if (g_endHook) {
@@ -331,13 +313,11 @@ bool frmMain::Form_Load() {
         lifecycle::LoadWaitWindowHidden(this);
 
         // The common dialog opens existing RTF documents from the program folder.
-        if (CommonDialog1) {
-            CommonDialog1->InitDir = programFolder();
-            CommonDialog1->CancelError = true;
-            CommonDialog1->Flags = CommonDialog::OpenExistingFile;
-            CommonDialog1->DefaultExt = QStringLiteral(".rtf");
-            CommonDialog1->FileName.clear();
-        }
+        CommonDialog1->InitDir = programFolder();
+        CommonDialog1->CancelError = true;
+        CommonDialog1->Flags = CommonDialog::OpenExistingFile;
+        CommonDialog1->DefaultExt = QStringLiteral(".rtf");
+        CommonDialog1->FileName.clear();
         state::DocumentPath.clear();
 
         // A program folder that cannot be written would fail every save of
@@ -399,10 +379,7 @@ bool frmMain::Form_Load() {
         settings::Hooks hooks;
         hooks.cursorNormal = pointerNormal;
         hooks.cursorHourglass = hourglass;
-        hooks.editorFontArial = [this] {
-            if (rtfText)
-                rtfText->setSelFontName(QStringLiteral("Arial"));
-        };
+        hooks.editorFontArial = [this] { rtfText->setSelFontName(QStringLiteral("Arial")); };
         settings::setHooks(hooks);
         if (settings::IsFirstStart()) {
             if (QScreen *s = QGuiApplication::primaryScreen()) {
@@ -445,14 +422,11 @@ bool frmMain::Form_Load() {
         state::SortStarted = false;
 
         // The editor types in 8 pt.
-        if (rtfText)
-            rtfText->setSelFontSize(8);
+        rtfText->setSelFontSize(8);
 
         // The fixed first row of the surcharge and discount combos.
-        if (cboAufpreis)
-            cboAufpreis->addItem(QStringLiteral("0.00 EUR"));
-        if (cboRabatt)
-            cboRabatt->addItem(QStringLiteral("0.00 EUR"));
+        cboAufpreis->addItem(QStringLiteral("0.00 EUR"));
+        cboRabatt->addItem(QStringLiteral("0.00 EUR"));
 
         // Commands that need text and the adjustment boxes start disabled, the
         // style toggles released.
@@ -462,47 +436,35 @@ bool frmMain::Form_Load() {
         for (QAction *a : {mnuSave, mnuMarkAll, mnuCut, mnuCopy, mnuDelete})
             if (a)
                 a->setEnabled(false);
-        if (mnuLastFile)
-            mnuLastFile->setVisible(false);
-        if (mnuPrint)
-            mnuPrint->setEnabled(false);
+        mnuLastFile->setVisible(false);
+        mnuPrint->setEnabled(false);
         for (QWidget *w :
              std::initializer_list<QWidget *>{cmdSave, cmdCut, cmdCopy, cmdPrint, txtProzent,
                                               txtRabatt, txtProzentDM, txtRabattDM})
             if (w)
                 w->setEnabled(false);
-        if (cmdKursiv)
-            cmdKursiv->Tag = QStringLiteral("Oben");
-        if (cmdUnterstrichen)
-            cmdUnterstrichen->Tag = QStringLiteral("Oben");
-        if (cmdbold)
-            cmdbold->Tag = QStringLiteral("Oben");
-        if (mnuContainerLook)
-            mnuContainerLook->setEnabled(false);
-        if (mnuContainerClear)
-            mnuContainerClear->setEnabled(false);
+        cmdKursiv->Tag = QStringLiteral("Oben");
+        cmdUnterstrichen->Tag = QStringLiteral("Oben");
+        cmdbold->Tag = QStringLiteral("Oben");
+        mnuContainerLook->setEnabled(false);
+        mnuContainerClear->setEnabled(false);
 
         // The last file's menu item, when a last file is known.
-        if (mnuLastFile && !state::DocumentPath.isEmpty()) {
+        if (!state::DocumentPath.isEmpty()) {
             mnuLastFile->setText(state::DocumentPath);
             mnuLastFile->setVisible(true);
         }
 
         // The font status label.
-        if (lblFontAtt && rtfText) {
-            const double size = rtfText->SelFontSize().value_or(0);
-            lblFontAtt->setText(QStringLiteral("Font: ") + rtfText->SelFontName() +
-                                QStringLiteral(" / Größe: ") + QString::number(size) +
-                                QStringLiteral(" (S/S/S)"));
-        }
+        const double size = rtfText->SelFontSize().value_or(0);
+        lblFontAtt->setText(QStringLiteral("Font: ") + rtfText->SelFontName() +
+                            QStringLiteral(" / Größe: ") + QString::number(size) +
+                            QStringLiteral(" (S/S/S)"));
 
         // The editors start empty.
-        if (rtfText) {
-            rtfText->setText(QString());
-            rtfText->setTextRTF(QString());
-        }
-        if (rtfText2)
-            rtfText2->setTextRTF(QString());
+        rtfText->setText(QString());
+        rtfText->setTextRTF(QString());
+        rtfText2->setTextRTF(QString());
 
         // The font size list.
         if (cboFontSize)
@@ -515,12 +477,10 @@ bool frmMain::Form_Load() {
 
         // The text container, loaded hidden.
         frmContainer::get();
-        if (rtfText)
-            rtfText->setText(QString());
+        rtfText->setText(QString());
 
         // Stage two of the start-up in 100 ms.
-        if (tmrLoad)
-            tmrLoad->start(100);
+        tmrLoad->start(100);
         // Snapshots that an earlier run left behind, and the temporary files
         // of a save that was cut short (a kill, a power cut): looking through
         // the folders takes a while where they hold many files, so it is
@@ -528,14 +488,16 @@ bool frmMain::Form_Load() {
         // is first painted). The saves of stage one have each finished by
         // then, so none of their files is taken for a leftover.
         QTimer::singleShot(0, this, [this] {
-            removeSnapshotLeftovers();
+            EditorSide::removeSnapshotLeftovers();
             tryStep([] { removeWriteLeftovers(programFolder()); });
             tryStep([] { removeWriteLeftovers(userConfigFolderPath()); });
         });
-        if (Image1)
-            Image1->setVisible(false);
+        Image1->setVisible(false);
         ResizeAll(this);
-        prepareForStageTwo(this);
+        prepareForStageTwo(this, [this] {
+            return !StartupDone && !ProgramEnded && tmrLoad->isActive() &&
+                   tmrLoad->remainingTime() >= StepRoom;
+        });
         startupmarks::mark("stage_one_done");
     } catch (...) {
         ok = false;
@@ -584,8 +546,7 @@ void frmMain::tmrLoad_Timer() {
         // A later tick only switches the timer off.
         if (StartupDone) {
             tmrLoad->stop();
-            if (rtfText)
-                rtfText->setFocus();
+            rtfText->setFocus();
             return;
         }
         // The tick is one-shot: a nested event loop below must not start
@@ -625,7 +586,7 @@ void frmMain::tmrLoad_Timer() {
         int n = 0;
         for (const QString &face : fonts) {
             QCoreApplication::processEvents();
-            lifecycle::AddFontName(this, face);
+            lifecycle::AddFontName(cboFontSelect, face);
             stepBar(bar, ++n);
         }
 
@@ -653,12 +614,15 @@ void frmMain::tmrLoad_Timer() {
 
         StartupDone = true;
 
-        // The letter heights, the first one picked.
-        lifecycle::LoadLetterHeights(this);
+        // The letter heights, the first one picked: the list and its hidden
+        // price list from Brivex.pdb, with the routine the price-list editor's
+        // return runs too. A row it cannot take is reported under the
+        // start-up's label and left out; the start goes on.
+        LoadLetterHeights(QStringLiteral("MAIN-tmrLoad"));
         if (status)
             status->setText(QStringLiteral("Fertig ..."));
-        if (cboBuchstabenhöhe && cboBuchstabenhöhe->count() > 0)
-            lifecycle::SelectLetterHeight(this, 0);
+        if (cboBuchstabenhöhe->count() > 0)
+            lifecycle::SelectLetterHeight(cboBuchstabenhöhe, 0);
 
         // The normal pointer; the timer has done its work.
         pointerNormal();
@@ -670,8 +634,7 @@ void frmMain::tmrLoad_Timer() {
         else
             showNormal();
         startupmarks::mark("main_window_shown");
-        if (rtfText)
-            rtfText->setFocus();
+        rtfText->setFocus();
 
         // The planner, loaded hidden (announces missed appointments).
         frmTermine::setCurrentAppointmentsHook([m = QPointer<frmMain>(this)](bool any) {
@@ -687,8 +650,8 @@ void frmMain::tmrLoad_Timer() {
         lifecycle::SelectFirstItem(this, cboFontSize);
 
         // The font size list as wide as its items; the font picker shows Arial.
-        lifecycle::AutoSizeFontSizeCombo(this);
-        lifecycle::SetFontPickerText(this, QStringLiteral("Arial"));
+        lifecycle::AutoSizeFontSizeCombo(cboFontSize);
+        lifecycle::SetFontPickerText(cboFontSelect, QStringLiteral("Arial"));
 
         // The splash stays a moment longer (a short pause of its own:
         // no window events run during it).
@@ -711,11 +674,10 @@ void frmMain::tmrLoad_Timer() {
 
         // Reminder timer when current appointments exist.
         if (planner->hasCurrentAppointments()) {
-            if (Image1)
-                Image1->setVisible(true);
+            Image1->setVisible(true);
             QCoreApplication::processEvents();
             planner->startReminders();
-        } else if (Image1) {
+        } else {
             Image1->setVisible(false);
         }
     } catch (...) {
@@ -737,8 +699,7 @@ void frmMain::tmrLoad_Timer() {
             ErrorLabel = QStringLiteral("MAIN-tmrLoad");
             WriteErrorLog(e.number, e.description, ErrorLabel);
         }
-        if (tmrLoad)
-            tmrLoad->stop();
+        tmrLoad->stop();
         if (Splash)
             Splash->hide();
         EndProgram();
@@ -772,7 +733,7 @@ void frmMain::UnloadOtherWindows() {
 }
 
 void frmMain::RestoreParkedContainerText() {
-    if (rtfText4 && !rtfText4->Text().isEmpty()) {
+    if (!rtfText4->Text().isEmpty()) {
         // The container keeps its content exactly (formatting, caret, undo):
         // it is given back only when something changed it on the way. Both
         // are compared as a box like the parking one writes them.
@@ -808,8 +769,8 @@ void frmMain::Form_Unload(int &Cancel) {
         // The question only about a text with unsaved changes. The length
         // is the whole document's, not only the selection's that the last
         // calculation counted.
-        if (!(lifecycle::DocumentTextLength(this) >= 1 && state::DocumentSaved == 0)) {
-            ClearUndo();
+        if (!(lifecycle::DocumentTextLength(rtfText) >= 1 && state::DocumentSaved == 0)) {
+            m_editorSide->clearUndo();
             UnloadOtherWindows();
             EndProgram();
             return;
@@ -826,7 +787,7 @@ void frmMain::Form_Unload(int &Cancel) {
             SaveDocumentAtExit();
         // Yes and No: the appointments and the planner's signal setting are
         // not to be lost, so the other windows still run their unload.
-        ClearUndo();
+        m_editorSide->clearUndo();
         UnloadOtherWindows();
         EndProgram();
     } catch (...) {
@@ -837,21 +798,17 @@ void frmMain::Form_Unload(int &Cancel) {
             ErrorLabel = QStringLiteral("MAIN-frmUnload");
             WriteErrorLog(e.number, e.description, ErrorLabel);
         }
-        if (asked || (state::DocumentSaved == 0 && lifecycle::DocumentTextLength(this) >= 1)) {
+        if (asked || (state::DocumentSaved == 0 && lifecycle::DocumentTextLength(rtfText) >= 1)) {
             // A cancelled or failed save: the program stays open with the
             // document and the container text as they were.
             Cancel = 1;
             tryStep([this] { RestoreParkedContainerText(); });
         } else {
-            ClearUndo();
+            m_editorSide->clearUndo();
             UnloadOtherWindows();
             EndProgram();
         }
     }
 }
-
-void frmMain::Form_Shown() {}
-
-void frmMain::Form_WindowStateChanged() {}
 
 } // namespace brivex

@@ -19,7 +19,7 @@ class EditorWindow : public MainWindowTest {
         QApplication::processEvents();
     }
 
-    EditorSide &side() const { return *w->m_editorSide; }
+    EditorSide &side() const { return *probe(w).m_editorSide; }
     UndoStore &store() const { return side().store; }
     QStringList snapshotFiles() const {
         return QDir(env.temp()).entryList({QStringLiteral("bb*.tmp")}, QDir::Files);

@@ -138,12 +138,12 @@ class X11Clipboard : public test::MainWindowTest {
 };
 
 TEST_F(X11Clipboard, CopyOffersRichTextAndPlainTextToOtherPrograms) {
-    w->rtfText->setText(QStringLiteral("Fett und grün\r\nZweite Zeile"));
-    w->rtfText->select(0, 4);
-    w->rtfText->setSelBold(true);
-    w->Calc();
-    w->mnuMarkAll->trigger();
-    w->mnuCopy->trigger();
+    probe(w).rtfText->setText(QStringLiteral("Fett und grün\r\nZweite Zeile"));
+    probe(w).rtfText->select(0, 4);
+    probe(w).rtfText->setSelBold(true);
+    probe(w).Calc();
+    probe(w).mnuMarkAll->trigger();
+    probe(w).mnuCopy->trigger();
 
     const QByteArray targets = read("TARGETS");
     EXPECT_TRUE(targets.contains("text/rtf")) << targets.constData();
@@ -159,36 +159,36 @@ TEST_F(X11Clipboard, CopyOffersRichTextAndPlainTextToOtherPrograms) {
               QStringLiteral("Fett und grün\nZweite Zeile"));
 
     // Copy all: plain text only.
-    w->cmdCopyAllToClipboard->click();
+    probe(w).cmdCopyAllToClipboard->click();
     EXPECT_FALSE(read("TARGETS").contains("text/rtf"));
     EXPECT_EQ(QString::fromUtf8(read("UTF8_STRING")),
               QStringLiteral("Fett und grün\r\nZweite Zeile"));
 }
 
 TEST_F(X11Clipboard, PasteTakesRichTextFromAnotherProgramInTheEditorsFormats) {
-    w->rtfText->setText(QStringLiteral("[]"));
-    w->rtfText->setSelStart(1);
+    probe(w).rtfText->setText(QStringLiteral("[]"));
+    probe(w).rtfText->setSelStart(1);
     {
         const Offer offer(
             QStringLiteral("text/rtf"),
             "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
             "\\f0\\fs24 Gro\\'df {\\b fett}{\\cf1 rot}\\par zwei}");
-        w->mnuPaste->trigger();
+        probe(w).mnuPaste->trigger();
     }
-    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("[Groß fettrot\r\nzwei]"));
-    const int bold = int(w->rtfText->Text().indexOf(QStringLiteral("fett")));
-    w->rtfText->select(bold, 4);
-    EXPECT_EQ(w->rtfText->SelBold().value_or(false), true);
-    w->rtfText->select(bold + 4, 3);
-    EXPECT_EQ(w->rtfText->SelColor().value_or(0), 255);
+    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("[Groß fettrot\r\nzwei]"));
+    const int bold = int(probe(w).rtfText->Text().indexOf(QStringLiteral("fett")));
+    probe(w).rtfText->select(bold, 4);
+    EXPECT_EQ(probe(w).rtfText->SelBold().value_or(false), true);
+    probe(w).rtfText->select(bold + 4, 3);
+    EXPECT_EQ(probe(w).rtfText->SelColor().value_or(0), 255);
     EXPECT_EQ(state::DocumentSaved, 0);
-    EXPECT_EQ(state::TextLength, w->rtfText->Text().size() - 2);
+    EXPECT_EQ(state::TextLength, probe(w).rtfText->Text().size() - 2);
 }
 
 TEST_F(X11Clipboard, PasteTakesPlainTextFromAnotherProgram) {
     const Offer offer(QStringLiteral("UTF8_STRING"), QStringLiteral("Zeile äöü\nZweite").toUtf8());
-    w->cmdPaste->click();
-    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Zeile äöü\r\nZweite"));
+    probe(w).cmdPaste->click();
+    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("Zeile äöü\r\nZweite"));
 }
 
 TEST_F(X11Clipboard, PastedHtmlIsCutDownAtOnceToTheEditorsFormats) {
@@ -199,9 +199,9 @@ TEST_F(X11Clipboard, PastedHtmlIsCutDownAtOnceToTheEditorsFormats) {
             "font-size:20pt;letter-spacing:3px;background:yellow'>rot</span><br>zwei "
             "<img src='bild.png'><a href='http://x'>Link</a></p>"
             "<table><tr><td>A</td><td>B</td></tr></table></body></html>");
-        w->mnuPaste->trigger();
+        probe(w).mnuPaste->trigger();
     }
-    RichBox *r = w->rtfText;
+    RichBox *r = probe(w).rtfText;
     EXPECT_EQ(r->Text(), QStringLiteral("Fett rot\r\nzwei Link\r\nA\r\nB\r\n"));
     r->select(0, 4);
     EXPECT_EQ(r->SelBold().value_or(false), true);
@@ -221,22 +221,22 @@ TEST_F(X11Clipboard, PastedHtmlIsCutDownAtOnceToTheEditorsFormats) {
 // The middle button pastes what another program selected; one undo takes
 // it back.
 TEST_F(X11Clipboard, MiddleButtonPasteIsUndoneInOneStep) {
-    w->rtfText->setFocus();
-    QTest::keyClicks(w->rtfText, QStringLiteral("ABC"));
+    probe(w).rtfText->setFocus();
+    QTest::keyClicks(probe(w).rtfText, QStringLiteral("ABC"));
     {
         const Offer offer(QStringLiteral("UTF8_STRING"), "DE", QStringLiteral("primary"));
-        const QPoint end = w->rtfText->cursorRect().center() + QPoint(30, 0);
-        QTest::mouseClick(w->rtfText->viewport(), Qt::MiddleButton, {}, end);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return w->rtfText->Text() != QStringLiteral("ABC"); }, 3000));
+        const QPoint end = probe(w).rtfText->cursorRect().center() + QPoint(30, 0);
+        QTest::mouseClick(probe(w).rtfText->viewport(), Qt::MiddleButton, {}, end);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return probe(w).rtfText->Text() != QStringLiteral("ABC"); }, 3000));
     }
-    ASSERT_EQ(w->rtfText->Text(), QStringLiteral("ABCDE"));
+    ASSERT_EQ(probe(w).rtfText->Text(), QStringLiteral("ABCDE"));
     QApplication::processEvents();
     EXPECT_EQ(state::TextLength, 5);
-    w->mnuUndo->trigger();
-    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("ABC"));
-    w->mnuRedo->trigger();
-    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("ABCDE"));
+    probe(w).mnuUndo->trigger();
+    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("ABC"));
+    probe(w).mnuRedo->trigger();
+    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("ABCDE"));
 }
 
 } // namespace

@@ -40,35 +40,37 @@ class ContainerCommands : public test::MainWindowTest {
         test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                          "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
         createMain();
-        ASSERT_TRUE(w->LoadLetterHeights(QStringLiteral("TEST")));
-        w->FillFixedCombos();
-        w->mnuContainerLook->setEnabled(false); // as the start-up leaves them
-        w->mnuContainerClear->setEnabled(false);
+        ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
+        probe(w).FillFixedCombos();
+        probe(w).mnuContainerLook->setEnabled(false); // as the start-up leaves them
+        probe(w).mnuContainerClear->setEnabled(false);
         showMain();
         dlg::shownBoxes().clear();
     }
     // The worked example in the main window's fields.
     void enterExample() {
-        RichBox *e = w->rtfText;
+        RichBox *e = probe(w).rtfText;
         e->setText(QStringLiteral("Werbung"));
         e->select(0, 7);
         e->setSelFontName(QStringLiteral("Arial"));
         e->setSelStart(7);
-        w->cboBuchstabenhöhe->setCurrentRow(0);
-        w->txtStück->setText(QStringLiteral("3"));
-        w->txtProzentDM->setText(QStringLiteral("5.00"));
-        w->cboAufpreis->setCurrentIndex(w->cboAufpreis->findText(QStringLiteral("10 %")));
-        w->cboRabatt->setCurrentIndex(w->cboRabatt->findText(QStringLiteral("2.50 EUR")));
-        w->Calc();
-        ASSERT_EQ(w->lblBruttoGesamt->text(), QStringLiteral("41,46 EUR"));
+        probe(w).cboBuchstabenhöhe->setCurrentRow(0);
+        probe(w).txtStück->setText(QStringLiteral("3"));
+        probe(w).txtProzentDM->setText(QStringLiteral("5.00"));
+        probe(w).cboAufpreis->setCurrentIndex(
+            probe(w).cboAufpreis->findText(QStringLiteral("10 %")));
+        probe(w).cboRabatt->setCurrentIndex(
+            probe(w).cboRabatt->findText(QStringLiteral("2.50 EUR")));
+        probe(w).Calc();
+        ASSERT_EQ(probe(w).lblBruttoGesamt->text(), QStringLiteral("41,46 EUR"));
         e->setFocus();
         QApplication::processEvents();
     }
     QString containerText() const { return frmContainer::get()->rtfTextC()->Text(); }
     bool commandsOn() const {
-        const bool look = w->cmdContainerLook->isEnabled();
-        EXPECT_EQ(w->mnuContainerLook->isEnabled(), look);
-        EXPECT_EQ(w->mnuContainerClear->isEnabled(), look);
+        const bool look = probe(w).cmdContainerLook->isEnabled();
+        EXPECT_EQ(probe(w).mnuContainerLook->isEnabled(), look);
+        EXPECT_EQ(probe(w).mnuContainerClear->isEnabled(), look);
         return look;
     }
 };
@@ -76,19 +78,19 @@ class ContainerCommands : public test::MainWindowTest {
 TEST_F(ContainerCommands, TwoRecordsInARowFromF5AndTheButton) {
     enterExample();
     EXPECT_FALSE(commandsOn());
-    QTest::keyClick(w->rtfText, Qt::Key_F5);
+    QTest::keyClick(probe(w).rtfText, Qt::Key_F5);
     EXPECT_EQ(containerText().toUtf8(), test::workedExampleRecord().toUtf8());
     EXPECT_TRUE(commandsOn());
     EXPECT_FALSE(frmContainer::get()->isVisible()); // not brought up
 
-    w->cmdNotiz->click();
+    probe(w).cmdNotiz->click();
     EXPECT_EQ(containerText(), test::workedExampleRecord() + test::workedExampleRecord());
     // The rule line, two empty lines, the next header.
     EXPECT_TRUE(containerText().contains(QString(125, QLatin1Char('-')) +
                                          QStringLiteral("\r\n\r\n\r\nZu Kalkulierender Text: ")));
     EXPECT_FALSE(frmWait::instance()->isVisible());
     EXPECT_NE(w->cursor().shape(), Qt::WaitCursor);
-    EXPECT_EQ(QApplication::focusWidget(), w->rtfText);
+    EXPECT_EQ(QApplication::focusWidget(), probe(w).rtfText);
     EXPECT_TRUE(dlg::shownBoxes().empty());
 }
 
@@ -98,10 +100,10 @@ TEST_F(ContainerCommands, ASelectionQuotesOnlyItselfAndAFormattedContainerBecome
     box->setText(QStringLiteral("Kunde"));
     box->select(0, 5);
     box->setSelBold(true);
-    w->rtfText->setText(QStringLiteral("Zeile eins\r\nzwei"));
-    w->rtfText->select(6, 10); // "eins", CR LF, "zwei"
-    w->Calc();
-    w->mnuNotiz->trigger();
+    probe(w).rtfText->setText(QStringLiteral("Zeile eins\r\nzwei"));
+    probe(w).rtfText->select(6, 10); // "eins", CR LF, "zwei"
+    probe(w).Calc();
+    probe(w).mnuNotiz->trigger();
     EXPECT_TRUE(containerText().startsWith(
         QStringLiteral("Kunde\r\nZu Kalkulierender Text: \r\n\r\n\"eins\r\nzwei\"")));
     EXPECT_TRUE(containerText().contains(QStringLiteral("Textlänge in Zeichen: \t\t8\r\n")));
@@ -117,9 +119,9 @@ TEST_F(ContainerCommands, RecordAfterRecordGivesWhatWritingTheWholeTextGives) {
     RichBox *box = frmContainer::get()->rtfTextC();
     for (int i = 0; i < 12; ++i) {
         if (i % 2)
-            QTest::keyClick(w->rtfText, Qt::Key_F5);
+            QTest::keyClick(probe(w).rtfText, Qt::Key_F5);
         else
-            w->cmdNotiz->click();
+            probe(w).cmdNotiz->click();
         if (i == 3)
             box->select(40, 30); // a selection only
         if (i == 6) {
@@ -157,8 +159,8 @@ TEST_F(ContainerCommands, AFailedRecordLeavesTheContainerAndClosesTheWaitWindow)
         const char *label;
         std::function<void()> run;
     };
-    const Case cases[] = {{"MAIN-cmdNotiz_Click", [&] { w->cmdNotiz->click(); }},
-                          {"MAIN-mnuNptiz_Click", [&] { w->mnuNotiz->trigger(); }}};
+    const Case cases[] = {{"MAIN-cmdNotiz_Click", [&] { probe(w).cmdNotiz->click(); }},
+                          {"MAIN-mnuNptiz_Click", [&] { probe(w).mnuNotiz->trigger(); }}};
     for (const Case &k : cases) {
         SCOPED_TRACE(k.label);
         dlg::shownBoxes().clear();
@@ -176,18 +178,18 @@ TEST_F(ContainerCommands, AFailedRecordLeavesTheContainerAndClosesTheWaitWindow)
 
 TEST_F(ContainerCommands, LookShowsTheContainerAndClearAsksFirst) {
     enterExample();
-    w->mnuNotiz->trigger();
+    probe(w).mnuNotiz->trigger();
     const QString text = containerText();
     // F4 shows the container modally, then the focus is back in the editor.
     bool shown = false;
     modal::hook() = [&](QWidget *win) { shown = win == frmContainer::get(); };
-    QTest::keyClick(w->rtfText, Qt::Key_F4);
+    QTest::keyClick(probe(w).rtfText, Qt::Key_F4);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(QApplication::focusWidget(), w->rtfText);
+    EXPECT_EQ(QApplication::focusWidget(), probe(w).rtfText);
 
     // No keeps everything.
     dlg::scriptAnswer(dlg::No);
-    QTest::keyClick(w->rtfText, Qt::Key_F11, Qt::ControlModifier);
+    QTest::keyClick(probe(w).rtfText, Qt::Key_F11, Qt::ControlModifier);
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt,
               QStringLiteral("Sind Sie sicher das Sie den Text-Container löschen möchten?"));
@@ -201,10 +203,10 @@ TEST_F(ContainerCommands, LookShowsTheContainerAndClearAsksFirst) {
     EXPECT_TRUE(commandsOn());
     frmContainer::get()->rtfTextC()->setText(text);
     dlg::scriptAnswer(dlg::Yes);
-    w->mnuContainerClear->trigger();
+    probe(w).mnuContainerClear->trigger();
     EXPECT_TRUE(containerText().isEmpty());
     EXPECT_FALSE(commandsOn());
-    EXPECT_EQ(QApplication::focusWidget(), w->rtfText);
+    EXPECT_EQ(QApplication::focusWidget(), probe(w).rtfText);
 }
 
 } // namespace

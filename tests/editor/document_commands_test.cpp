@@ -69,11 +69,11 @@ class Documents : public test::MainWindowTest {
     QString path(const QString &name) const { return dir + QLatin1Char('/') + name; }
     // The user types: the text changes (unsaved) and the price follows.
     void edit(const QString &text) {
-        w->rtfText->setText(text);
-        w->Calc();
+        probe(w).rtfText->setText(text);
+        probe(w).Calc();
     }
-    QString text() const { return w->rtfText->Text(); }
-    QString panel1() const { return w->StatusBar1->panelText(1); }
+    QString text() const { return probe(w).rtfText->Text(); }
+    QString panel1() const { return probe(w).StatusBar1->panelText(1); }
     QString lastFileStored() const {
         return UserStore::GetSetting(settings::appTitle(),
                                      QString::fromLatin1(settings::StoreSection),
@@ -127,14 +127,14 @@ TEST_F(Documents, SaveWritesTheChosenNameWithRtfAppendedAndNamesItEverywhere) {
         QDir().mkpath(dir);
         edit(QStringLiteral("Hallo Welt"));
         dlg::scriptFileName(path(QString::fromUtf8(c.chosen)));
-        w->mnuSave->trigger();
+        probe(w).mnuSave->trigger();
         const QString written = path(QString::fromUtf8(c.written));
         EXPECT_TRUE(QFileInfo::exists(written));
         EXPECT_EQ(fileText(QString::fromUtf8(c.written)), QStringLiteral("Hallo Welt"));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Brivex v1.4 - ") + written);
         EXPECT_EQ(panel1(), written);
-        EXPECT_TRUE(w->mnuLastFile->isVisible());
-        EXPECT_EQ(w->mnuLastFile->text(), written);
+        EXPECT_TRUE(probe(w).mnuLastFile->isVisible());
+        EXPECT_EQ(probe(w).mnuLastFile->text(), written);
         EXPECT_EQ(state::DocumentPath, written);
         EXPECT_EQ(lastFileStored(), written);
         EXPECT_EQ(state::DocumentSaved, 1);
@@ -168,7 +168,7 @@ TEST_F(Documents, TheFirstSaveIntoAFolderRemovesOldLeftoversOfCutSaves) {
     test::writeBytes(fresh, "{\\rtf1 halb");
     edit(QStringLiteral("Hallo Welt"));
     dlg::scriptFileName(path(QStringLiteral("Brief")));
-    w->mnuSave->trigger();
+    probe(w).mnuSave->trigger();
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Brief.rtf"))));
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_TRUE(QFileInfo::exists(fresh));
@@ -182,7 +182,7 @@ TEST_F(Documents, SaveAsksBeforeReplacingTheFileItWritesNotTheOneChosen) {
 
     dlg::scriptFileName(path(QStringLiteral("Brief.txt")));
     dlg::scriptAnswer(dlg::No);
-    w->mnuSave->trigger();
+    probe(w).mnuSave->trigger();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt,
               QStringLiteral("Die Datei \"") + path(QStringLiteral("Brief.txt.rtf")) +
@@ -193,7 +193,7 @@ TEST_F(Documents, SaveAsksBeforeReplacingTheFileItWritesNotTheOneChosen) {
 
     dlg::scriptFileName(path(QStringLiteral("Brief.txt")));
     dlg::scriptAnswer(dlg::Yes);
-    w->mnuSave->trigger();
+    probe(w).mnuSave->trigger();
     EXPECT_EQ(fileText(QStringLiteral("Brief.txt.rtf")), QStringLiteral("neu"));
     EXPECT_EQ(test::readBytes(path(QStringLiteral("Brief.txt"))), QByteArray("Textdatei"));
     EXPECT_EQ(state::DocumentSaved, 1);
@@ -210,7 +210,7 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndTheDocumentAndSaysSo) {
 
     dlg::scriptFileName(path(name));
     dlg::scriptAnswer(dlg::Yes);
-    w->mnuSave->trigger();
+    probe(w).mnuSave->trigger();
     EXPECT_EQ(test::readBytes(path(name)), before);
     ASSERT_TRUE(shown(QStringLiteral("Fehler")));
     EXPECT_TRUE(boxText(QStringLiteral("Fehler"))
@@ -251,9 +251,9 @@ TEST_P(DocumentQuestion, EveryAnswerDoesWhatItSays) {
     edit(QStringLiteral("Ungespeichert"));
     if (c.answer == 0)
         state::DocumentSaved = 1;
-    w->txtProzentDM->setText(QStringLiteral("5.00"));
-    w->txtStück->setText(QStringLiteral("3"));
-    w->StatusBar1->setPanelText(1, QStringLiteral("vorher"));
+    probe(w).txtProzentDM->setText(QStringLiteral("5.00"));
+    probe(w).txtStück->setText(QStringLiteral("3"));
+    probe(w).StatusBar1->setPanelText(1, QStringLiteral("vorher"));
     if (c.answer)
         dlg::scriptAnswer(c.answer);
     if (c.answer == dlg::Yes)
@@ -263,13 +263,13 @@ TEST_P(DocumentQuestion, EveryAnswerDoesWhatItSays) {
 
     switch (c.cmd) {
     case Cmd::New:
-        w->mnuNeu->trigger();
+        probe(w).mnuNeu->trigger();
         break;
     case Cmd::Open:
-        w->mnuOpen->trigger();
+        probe(w).mnuOpen->trigger();
         break;
     case Cmd::Last:
-        w->mnuLastFile->trigger();
+        probe(w).mnuLastFile->trigger();
         break;
     }
 
@@ -295,9 +295,9 @@ TEST_P(DocumentQuestion, EveryAnswerDoesWhatItSays) {
     EXPECT_EQ(state::TextLength, text().size());
     if (c.cmd == Cmd::New) {
         // A New that did not go through changes nothing at all.
-        EXPECT_EQ(w->txtProzentDM->text(),
+        EXPECT_EQ(probe(w).txtProzentDM->text(),
                   changed ? QStringLiteral("0.00") : QStringLiteral("5.00"));
-        EXPECT_EQ(w->txtStück->text(), changed ? QStringLiteral("1") : QStringLiteral("3"));
+        EXPECT_EQ(probe(w).txtStück->text(), changed ? QStringLiteral("1") : QStringLiteral("3"));
         EXPECT_EQ(panel1(), changed ? QString() : QStringLiteral("vorher"));
     } else if (changed) {
         EXPECT_EQ(panel1(), state::DocumentPath);
@@ -349,19 +349,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Documents, NewAfterTheSavedDocumentAsksNothingAndEmptiesTheLabels) {
     edit(QStringLiteral("Text"));
-    w->mnuNeu->trigger();
+    probe(w).mnuNeu->trigger();
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
     dlg::resetSeams();
     dlg::scriptAnswer(dlg::No);
-    w->mnuNeu->trigger();
+    probe(w).mnuNeu->trigger();
     EXPECT_TRUE(text().isEmpty());
     EXPECT_EQ(state::TextLength, 0);
-    EXPECT_FALSE(w->mnuSave->isEnabled());
+    EXPECT_FALSE(probe(w).mnuSave->isEnabled());
     // The next command sees the empty editor: no question.
     dlg::resetSeams();
     writeRtf(QStringLiteral("neu.rtf"), QStringLiteral("Neu"));
     dlg::scriptFileName(path(QStringLiteral("neu.rtf")));
-    w->cmdOpen->click();
+    probe(w).cmdOpen->click();
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_EQ(text(), QStringLiteral("Neu"));
 }
@@ -383,10 +383,10 @@ TEST_F(Documents, OpenAndLastFileWarnAboveSixtyFiveThousandCharacters) {
             state::DocumentSaved = 1;
             if (viaLastFile) {
                 state::DocumentPath = path(QStringLiteral("lang.txt"));
-                w->mnuLastFile->trigger();
+                probe(w).mnuLastFile->trigger();
             } else {
                 dlg::scriptFileName(path(QStringLiteral("lang.txt")));
-                w->mnuOpen->trigger();
+                probe(w).mnuOpen->trigger();
             }
             EXPECT_EQ(text().size(), c.letters + 2);
             EXPECT_EQ(shown(QStringLiteral("HINWEIS")), c.warned) << viaLastFile;
@@ -414,30 +414,30 @@ TEST_F(Documents, DocumentsOfOtherProgramsSurviveOpenSaveReopen) {
         dlg::resetSeams();
         state::DocumentSaved = 1;
         dlg::scriptFileName(path(QString::fromUtf8(name)));
-        w->mnuOpen->trigger();
+        probe(w).mnuOpen->trigger();
         ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes()[0].prompt.toStdString();
         const QString firstText = text();
-        const QByteArray firstRtf = w->rtfText->TextRTFBytes();
+        const QByteArray firstRtf = probe(w).rtfText->TextRTFBytes();
         ASSERT_FALSE(firstText.isEmpty());
 
         dlg::scriptFileName(path(QStringLiteral("kopie.rtf")));
         dlg::scriptAnswer(dlg::Yes); // replace the copy of the previous round
-        w->mnuSave->trigger();
+        probe(w).mnuSave->trigger();
         dlg::scriptFileName(path(QStringLiteral("kopie.rtf")));
-        w->mnuOpen->trigger();
+        probe(w).mnuOpen->trigger();
         EXPECT_EQ(text(), firstText);
-        EXPECT_EQ(w->rtfText->TextRTFBytes(), firstRtf);
+        EXPECT_EQ(probe(w).rtfText->TextRTFBytes(), firstRtf);
     }
     // The plain text: Windows-1252 decoded, in the base format.
     EXPECT_EQ(text(), QStringLiteral("Grüße für 5 €\r\nZweite Zeile"));
-    w->rtfText->select(0, 5);
-    EXPECT_EQ(w->rtfText->SelFontName(), QStringLiteral("Arial"));
-    EXPECT_EQ(w->rtfText->SelFontSize().value_or(0), 8);
-    EXPECT_EQ(w->rtfText->SelBold().value_or(true), false);
-    EXPECT_EQ(w->rtfText->SelItalic().value_or(true), false);
-    EXPECT_EQ(w->rtfText->SelUnderline().value_or(true), false);
+    probe(w).rtfText->select(0, 5);
+    EXPECT_EQ(probe(w).rtfText->SelFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(probe(w).rtfText->SelFontSize().value_or(0), 8);
+    EXPECT_EQ(probe(w).rtfText->SelBold().value_or(true), false);
+    EXPECT_EQ(probe(w).rtfText->SelItalic().value_or(true), false);
+    EXPECT_EQ(probe(w).rtfText->SelUnderline().value_or(true), false);
     const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
-    EXPECT_EQ(w->rtfText->SelColor().value_or(-1),
+    EXPECT_EQ(probe(w).rtfText->SelColor().value_or(-1),
               buttonText.red() + 256 * buttonText.green() + 65536 * buttonText.blue());
 }
 
@@ -461,11 +461,11 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     };
     test::writeBytes(path(QStringLiteral("erstes.rtf")), longDocument(QStringLiteral("Erstes")));
     test::writeBytes(path(QStringLiteral("zweites.rtf")), longDocument(QStringLiteral("Zweites")));
-    RichBox *r = w->rtfText;
+    RichBox *r = probe(w).rtfText;
     QScrollBar *bar = r->verticalScrollBar();
     state::DocumentSaved = 1;
     dlg::scriptFileName(path(QStringLiteral("erstes.rtf")));
-    w->mnuOpen->trigger();
+    probe(w).mnuOpen->trigger();
     r->moveCursor(QTextCursor::End);
     r->ensureCursorVisible();
     ASSERT_GT(bar->value(), 0);
@@ -476,7 +476,7 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     ASSERT_EQ(state::DocumentSaved, 0);
     dlg::scriptAnswer(dlg::No);
     dlg::scriptFileName(path(QStringLiteral("zweites.rtf")));
-    w->mnuOpen->trigger();
+    probe(w).mnuOpen->trigger();
     EXPECT_TRUE(text().startsWith(QStringLiteral("Zweites\r\nZeile 1 der Beschriftung\r\n")));
     EXPECT_TRUE(shown(QStringLiteral("HINWEIS")));
     EXPECT_EQ(r->SelStart(), 0);
@@ -486,7 +486,7 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     EXPECT_EQ(r->SelFontSize().value_or(0), 14);
     EXPECT_EQ(state::DocumentSaved, 1);
     EXPECT_GT(state::TextLength, 10000) << "the price is of the new text";
-    w->mnuUndo->trigger(); // nothing stored: the edit before the open is gone
+    probe(w).mnuUndo->trigger(); // nothing stored: the edit before the open is gone
     EXPECT_TRUE(text().startsWith(QStringLiteral("Zweites\r\n")));
 
     QTextDocument *doc = r->document();
@@ -530,29 +530,29 @@ TEST_F(Documents, ALongOpenRepaintsTheWindowUnderTheBusyPointer) {
     w->installEventFilter(&watch);
     w->update(); // something to paint, as a window over it would leave
     dlg::scriptFileName(path(QStringLiteral("lang.rtf")));
-    w->mnuOpen->trigger();
+    probe(w).mnuOpen->trigger();
     w->removeEventFilter(&watch);
     document::setBusyAfterMs(busyAfter);
     ASSERT_FALSE(watch.pointers.empty()) << "no repaint while the document loaded";
     EXPECT_EQ(watch.pointers.front(), int(Qt::WaitCursor));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(text(), d.plainText());
-    EXPECT_TRUE(w->rtfText->updatesEnabled());
+    EXPECT_TRUE(probe(w).rtfText->updatesEnabled());
 }
 
 TEST_F(Documents, WordPadFormatsArriveInTheEditor) {
     state::DocumentSaved = 1;
     dlg::scriptFileName(QString::fromUtf8(kFixtures) + QStringLiteral("/wordpad.rtf"));
-    w->mnuOpen->trigger();
+    probe(w).mnuOpen->trigger();
     const int at = int(text().indexOf(QStringLiteral("Schilder")));
     ASSERT_GE(at, 0);
-    w->rtfText->select(at, 8);
-    EXPECT_EQ(w->rtfText->SelBold().value_or(false), true);
+    probe(w).rtfText->select(at, 8);
+    EXPECT_EQ(probe(w).rtfText->SelBold().value_or(false), true);
     const int red = int(text().indexOf(QStringLiteral("Mitte rot")));
-    w->rtfText->select(red, 9);
-    EXPECT_EQ(w->rtfText->SelColor().value_or(0), 255);
-    EXPECT_EQ(w->rtfText->SelUnderline().value_or(false), true);
-    EXPECT_EQ(w->rtfText->SelAlignment().value_or(0), int(RichBox::alignCenter));
+    probe(w).rtfText->select(red, 9);
+    EXPECT_EQ(probe(w).rtfText->SelColor().value_or(0), 255);
+    EXPECT_EQ(probe(w).rtfText->SelUnderline().value_or(false), true);
+    EXPECT_EQ(probe(w).rtfText->SelAlignment().value_or(0), int(RichBox::alignCenter));
 }
 
 TEST_F(Documents, AFailedOpenChangesNothing) {
@@ -581,11 +581,11 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
                  {"wort.rtf", "ein Wort von 100.001 Zeichen"}};
     writeRtf(QStringLiteral("alt.rtf"), QStringLiteral("x"));
     dlg::scriptFileName(path(QStringLiteral("alt.rtf")));
-    w->mnuOpen->trigger();
+    probe(w).mnuOpen->trigger();
     edit(QStringLiteral("Fetter Text"));
-    w->rtfText->select(0, 6);
-    w->rtfText->setSelBold(true);
-    const QByteArray rtf = w->rtfText->TextRTFBytes();
+    probe(w).rtfText->select(0, 6);
+    probe(w).rtfText->setSelBold(true);
+    const QByteArray rtf = probe(w).rtfText->TextRTFBytes();
     const QString caption = w->windowTitle();
     for (bool viaLastFile : {false, true}) {
         for (const auto &c : cases) {
@@ -594,10 +594,10 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
             dlg::scriptAnswer(dlg::No);
             if (viaLastFile) {
                 state::DocumentPath = path(QString::fromUtf8(c.name));
-                w->mnuLastFile->trigger();
+                probe(w).mnuLastFile->trigger();
             } else {
                 dlg::scriptFileName(path(QString::fromUtf8(c.name)));
-                w->mnuOpen->trigger();
+                probe(w).mnuOpen->trigger();
             }
             ASSERT_TRUE(shown(QStringLiteral("Fehler")));
             EXPECT_TRUE(boxText(QStringLiteral("Fehler")).contains(QString::fromUtf8(c.says)))
@@ -605,10 +605,10 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
             EXPECT_TRUE(boxText(QStringLiteral("Fehler")).contains(QString::fromUtf8(c.name)));
             EXPECT_EQ(ErrorLabel, viaLastFile ? QStringLiteral("MAIN-mnuLastFile")
                                               : QStringLiteral("MAIN-LoadNow"));
-            EXPECT_EQ(w->rtfText->TextRTFBytes(), rtf);
+            EXPECT_EQ(probe(w).rtfText->TextRTFBytes(), rtf);
             EXPECT_EQ(w->windowTitle(), caption);
             EXPECT_EQ(panel1(), path(QStringLiteral("alt.rtf")));
-            EXPECT_EQ(w->mnuLastFile->text(), path(QStringLiteral("alt.rtf")));
+            EXPECT_EQ(probe(w).mnuLastFile->text(), path(QStringLiteral("alt.rtf")));
             EXPECT_EQ(state::DocumentSaved, 0);
             if (!viaLastFile) {
                 EXPECT_EQ(state::DocumentPath, path(QStringLiteral("alt.rtf")));
@@ -648,25 +648,25 @@ TEST_F(Documents, FindStartsAtTheCaretAndFindAgainOneAfterTheMatch) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         edit(QString::fromUtf8(c.text));
-        w->rtfText->setSelStart(c.caret);
-        w->mnuFindAgain->setEnabled(false);
+        probe(w).rtfText->setSelStart(c.caret);
+        probe(w).mnuFindAgain->setEnabled(false);
         int stepNo = 0;
         for (const Step &s : c.steps) {
             SCOPED_TRACE(stepNo++);
             dlg::resetSeams();
             const QString before = state::LastSearchText;
             if (s.again) {
-                ASSERT_TRUE(w->mnuFindAgain->isEnabled());
-                w->mnuFindAgain->trigger();
+                ASSERT_TRUE(probe(w).mnuFindAgain->isEnabled());
+                probe(w).mnuFindAgain->trigger();
             } else {
                 dlg::scriptInput(s.input ? QString::fromUtf8(s.input) : QString());
-                const bool againBefore = w->mnuFindAgain->isEnabled();
-                w->mnuFind->trigger();
+                const bool againBefore = probe(w).mnuFindAgain->isEnabled();
+                probe(w).mnuFind->trigger();
                 ASSERT_FALSE(dlg::shownBoxes().empty());
                 EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Suchen"));
                 if (!s.input) {
                     EXPECT_EQ(state::LastSearchText, before);
-                    EXPECT_EQ(w->mnuFindAgain->isEnabled(), againBefore);
+                    EXPECT_EQ(probe(w).mnuFindAgain->isEnabled(), againBefore);
                 }
             }
             if (s.notFound) {
@@ -675,12 +675,12 @@ TEST_F(Documents, FindStartsAtTheCaretAndFindAgainOneAfterTheMatch) {
                           QStringLiteral("Suchtext \"") + state::LastSearchText +
                               QStringLiteral("\" nicht gefunden!"));
                 EXPECT_EQ(dlg::shownBoxes().back().style, int(dlg::OkOnly));
-                EXPECT_FALSE(w->mnuFindAgain->isEnabled());
+                EXPECT_FALSE(probe(w).mnuFindAgain->isEnabled());
             } else if (s.input || s.again) {
-                EXPECT_TRUE(w->mnuFindAgain->isEnabled());
+                EXPECT_TRUE(probe(w).mnuFindAgain->isEnabled());
             }
-            EXPECT_EQ(w->rtfText->SelStart(), s.notFound ? 0 : s.selStart);
-            EXPECT_EQ(w->rtfText->SelLength(), s.notFound ? 0 : s.selLength);
+            EXPECT_EQ(probe(w).rtfText->SelStart(), s.notFound ? 0 : s.selStart);
+            EXPECT_EQ(probe(w).rtfText->SelLength(), s.notFound ? 0 : s.selLength);
         }
     }
 }
@@ -688,9 +688,9 @@ TEST_F(Documents, FindStartsAtTheCaretAndFindAgainOneAfterTheMatch) {
 TEST_F(Documents, FindProposesTheSharedSearchText) {
     edit(QStringLiteral("eins zwei eins"));
     state::LastSearchText = QStringLiteral("zwei"); // as the container left it
-    w->mnuFind->trigger();                          // OK on the proposal
-    EXPECT_EQ(w->rtfText->SelStart(), 5);
-    EXPECT_EQ(w->rtfText->SelLength(), 4);
+    probe(w).mnuFind->trigger();                    // OK on the proposal
+    EXPECT_EQ(probe(w).rtfText->SelStart(), 5);
+    EXPECT_EQ(probe(w).rtfText->SelLength(), 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -699,47 +699,47 @@ TEST_F(Documents, FindProposesTheSharedSearchText) {
 TEST_F(Documents, EditingCommandsChangeRecountAndMarkTheDocument) {
     edit(QStringLiteral("Hallo Welt"));
     state::DocumentSaved = 1;
-    w->rtfText->select(0, 6);
-    w->mnuCut->trigger();
+    probe(w).rtfText->select(0, 6);
+    probe(w).mnuCut->trigger();
     EXPECT_EQ(text(), QStringLiteral("Welt"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hallo "));
     EXPECT_EQ(state::TextLength, 4);
     EXPECT_EQ(state::DocumentSaved, 0);
 
-    w->rtfText->setSelStart(4);
-    w->cmdPaste->click();
+    probe(w).rtfText->setSelStart(4);
+    probe(w).cmdPaste->click();
     EXPECT_EQ(text(), QStringLiteral("WeltHallo "));
     EXPECT_EQ(state::TextLength, 10);
 
     // Delete with nothing selected changes nothing.
-    w->rtfText->setSelStart(2);
-    w->mnuDelete->trigger();
+    probe(w).rtfText->setSelStart(2);
+    probe(w).mnuDelete->trigger();
     EXPECT_EQ(text(), QStringLiteral("WeltHallo "));
-    w->rtfText->select(0, 4);
-    w->mnuDelete->trigger();
+    probe(w).rtfText->select(0, 4);
+    probe(w).mnuDelete->trigger();
     EXPECT_EQ(text(), QStringLiteral("Hallo "));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hallo "));
     EXPECT_EQ(state::TextLength, 6);
 
-    w->mnuMarkAll->trigger();
-    EXPECT_EQ(w->rtfText->SelLength(), 6);
+    probe(w).mnuMarkAll->trigger();
+    EXPECT_EQ(probe(w).rtfText->SelLength(), 6);
     EXPECT_EQ(state::EditorSelStart, 0);
     EXPECT_EQ(state::EditorSelLength, 6);
 }
 
 TEST_F(Documents, CopyAllPutsThePlainTextOnly) {
     edit(QStringLiteral("Zeile 1\r\nZeile 2"));
-    w->rtfText->select(0, 5);
-    w->rtfText->setSelBold(true);
-    w->rtfText->setSelStart(3);
-    w->cmdCopyAllToClipboard->click();
+    probe(w).rtfText->select(0, 5);
+    probe(w).rtfText->setSelBold(true);
+    probe(w).rtfText->setSelStart(3);
+    probe(w).cmdCopyAllToClipboard->click();
     const QMimeData *m = QApplication::clipboard()->mimeData();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->text(), QStringLiteral("Zeile 1\r\nZeile 2"));
     EXPECT_FALSE(m->hasHtml());
     for (const QString &f : m->formats())
         EXPECT_FALSE(f.contains(QStringLiteral("rtf"))) << f.toStdString();
-    EXPECT_EQ(w->rtfText->SelStart(), 3);
+    EXPECT_EQ(probe(w).rtfText->SelStart(), 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -749,12 +749,12 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
     const QStringList families = QFontDatabase::families();
     ASSERT_TRUE(families.contains(QStringLiteral("Liberation Serif")));
     edit(QStringLiteral("Eins Zwei"));
-    w->rtfText->select(0, 4);
-    w->rtfText->setSelFontName(QStringLiteral("Arial"));
-    w->rtfText->select(5, 4);
-    w->rtfText->setSelFontName(QStringLiteral("Liberation Serif"));
-    w->rtfText->setSelBold(true);
-    w->rtfText->select(0, 9);
+    probe(w).rtfText->select(0, 4);
+    probe(w).rtfText->setSelFontName(QStringLiteral("Arial"));
+    probe(w).rtfText->select(5, 4);
+    probe(w).rtfText->setSelFontName(QStringLiteral("Liberation Serif"));
+    probe(w).rtfText->setSelBold(true);
+    probe(w).rtfText->select(0, 9);
     state::DocumentSaved = 1;
 
     bool waitHidden = false;
@@ -768,9 +768,9 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
         d->cmdOK->click();
         return d->result();
     };
-    w->cmdFontMenu->click();
+    probe(w).cmdFontMenu->click();
     EXPECT_TRUE(waitHidden);
-    RichBox *r = w->rtfText;
+    RichBox *r = probe(w).rtfText;
     EXPECT_EQ(r->SelFontSize().value_or(0), 14);
     EXPECT_EQ(r->SelUnderline().value_or(false), true);
     EXPECT_EQ(r->SelColor().value_or(0), 255);
@@ -780,7 +780,7 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
     EXPECT_EQ(r->SelFontName(), QStringLiteral("Arial"));
     r->select(5, 4);
     EXPECT_EQ(r->SelFontName(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(w->lblFontAtt->text(), QStringLiteral("Font:   /  Größe: 14 (S/S/S)"));
+    EXPECT_EQ(probe(w).lblFontAtt->text(), QStringLiteral("Font:   /  Größe: 14 (S/S/S)"));
     EXPECT_EQ(state::DocumentSaved, 0) << "a changed format is unsaved";
 
     // A uniform selection: the chosen font and style go onto all of it; the
@@ -795,12 +795,12 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
         d->cmdOK->click();
         return d->result();
     };
-    w->mnuFontmenu->trigger();
+    probe(w).mnuFontmenu->trigger();
     EXPECT_EQ(r->SelFontName(), QStringLiteral("Liberation Serif"));
     EXPECT_EQ(r->SelItalic().value_or(false), true);
     EXPECT_EQ(r->SelBold().value_or(true), false);
     EXPECT_EQ(r->SelFontSize().value_or(0), 10.5);
-    EXPECT_EQ(w->lblFontAtt->text(),
+    EXPECT_EQ(probe(w).lblFontAtt->text(),
               QStringLiteral("Font: Liberation Serif  /  Größe: 10,5 (S/S/S)"));
 
     // Cancel leaves document and label alone.
@@ -810,7 +810,7 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
         d->cmdCancel->click();
         return d->result();
     };
-    w->cmdFontMenu->click();
+    probe(w).cmdFontMenu->click();
     EXPECT_EQ(r->TextRTFBytes(), before);
     EXPECT_FALSE(shown(QStringLiteral("Fehler")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -62,10 +62,10 @@ class PrintDialogTest : public test::MainWindowTest {
                          "3=999999999.00 EUR\r\n");
         createMain();
         main = w.get();
-        ASSERT_TRUE(main->LoadLetterHeights(QStringLiteral("TEST")));
-        main->rtfText->setText(QStringLiteral("ABC"));
-        main->Calc();
-        main->StatusBar1->setPanelText(1, QString());
+        ASSERT_TRUE(probe(main).LoadLetterHeights(QStringLiteral("TEST")));
+        probe(main).rtfText->setText(QStringLiteral("ABC"));
+        probe(main).Calc();
+        probe(main).StatusBar1->setPanelText(1, QString());
         pdf = env.file(QStringLiteral("out.pdf"));
         Printer::setOutputPdf(pdf);
         storeDefaults();
@@ -87,8 +87,8 @@ class PrintDialogTest : public test::MainWindowTest {
     // Prices the editor's text at the letter height of that row, as picking
     // the row does.
     void priceAt(int row) {
-        main->cboBuchstabenhöhe->setCurrentRow(row);
-        main->Calc();
+        probe(main).cboBuchstabenhöhe->setCurrentRow(row);
+        probe(main).Calc();
     }
 
     frmMain *main = nullptr;
@@ -96,10 +96,10 @@ class PrintDialogTest : public test::MainWindowTest {
 };
 
 TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
-    main->rtfText->setSelStart(0);
-    main->rtfText->setSelLength(2);
+    probe(main).rtfText->setSelStart(0);
+    probe(main).rtfText->setSelLength(2);
     priceAt(0);
-    ASSERT_EQ(main->lblBruttoGesamt->text(), QStringLiteral("3,33 EUR"));
+    ASSERT_EQ(probe(main).lblBruttoGesamt->text(), QStringLiteral("3,33 EUR"));
     store("Kunde", QStringLiteral("Frau Muster"));
     store("Kommentar", QStringLiteral("bis Freitag"));
     store("S3", QStringLiteral("1"));
@@ -149,8 +149,8 @@ TEST_F(PrintDialogTest, CheckBoxesSitInsideTheirFrames) {
 TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
     state::CompanyAddress.clear();
     priceAt(2);
-    ASSERT_EQ(main->lblBruttoGesamt->text(), QStringLiteral("0,89 EUR")); // 0 at the comma
-    main->cmdContainerLook->setEnabled(false);
+    ASSERT_EQ(probe(main).lblBruttoGesamt->text(), QStringLiteral("0,89 EUR")); // 0 at the comma
+    probe(main).cmdContainerLook->setEnabled(false);
     store("S1", QStringLiteral("1"));
     store("S2", QStringLiteral("1"));
     store("S5", QStringLiteral("1"));
@@ -186,9 +186,9 @@ TEST_F(PrintDialogTest, MissingStoredStateIsATypeMismatchAndTheDialogStillOpens)
 }
 
 TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
-    main->txtStück->setText(QStringLiteral("2"));
+    probe(main).txtStück->setText(QStringLiteral("2"));
     priceAt(0);
-    main->StatusBar1->setPanelText(1, QStringLiteral("/docs/angebot.rtf"));
+    probe(main).StatusBar1->setPanelText(1, QStringLiteral("/docs/angebot.rtf"));
     state::DocumentPath = QStringLiteral("/docs/angebot.rtf");
     state::HeightUnit = QStringLiteral("mm");
     store("S2", QStringLiteral("1"));
@@ -246,7 +246,7 @@ TEST_F(PrintDialogTest, HeightNamedWithItsUnitIsPrintedWithTheUnitOnce) {
     store("S2", QStringLiteral("1"));
     for (int row : {0, 1}) {
         priceAt(row);
-        const QString shown = main->lbltexthöhe->text();
+        const QString shown = probe(main).lbltexthöhe->text();
         frmPrint w(offerSourceOf(main));
         w.show();
         w.cmdPrint->click();
@@ -270,24 +270,24 @@ QString offerAsTheMainWindowShows(const frmPrint &w, frmMain &m) {
     in.withDateTime = w.chkTD->isChecked();
     in.date = currentDateText();
     in.time = currentTimeText();
-    const bool onlySelection = w.chkMark->isChecked() && m.rtfText->SelLength() > 0;
-    in.quoted = onlySelection ? m.rtfText->SelText() : m.rtfText->Text();
+    const bool onlySelection = w.chkMark->isChecked() && probe(m).rtfText->SelLength() > 0;
+    in.quoted = onlySelection ? probe(m).rtfText->SelText() : probe(m).rtfText->Text();
     in.withPrices = w.chkCalcPrint->isChecked();
     OfferPriceLines &p = in.prices;
-    p.fontName = m.rtfText->SelFontName();
-    p.textLength = m.lblTextlenBox->text();
+    p.fontName = probe(m).rtfText->SelFontName();
+    p.textLength = probe(m).lblTextlenBox->text();
     p.heightUnit = state::HeightUnit;
-    p.height = m.lbltexthöhe->text();
-    p.unitNet = m.lblEinzelpreisZeichen->text();
-    p.unitGross = m.lblEinzelBrutto->text();
-    p.pieces = m.txtStück->text();
-    p.pieceNet = m.lblStückp->text();
-    p.netAll = m.lblPreisNetto->text();
-    p.adjustment = m.lblAufpreisSolo->text();
-    p.netTotal = m.lblPNettoAuf->text();
-    p.vatRate = m.lblMwstSatz->text();
-    p.vatShare = m.lblMwstAnteil->text();
-    p.grossTotal = m.lblBruttoGesamt->text();
+    p.height = probe(m).lbltexthöhe->text();
+    p.unitNet = probe(m).lblEinzelpreisZeichen->text();
+    p.unitGross = probe(m).lblEinzelBrutto->text();
+    p.pieces = probe(m).txtStück->text();
+    p.pieceNet = probe(m).lblStückp->text();
+    p.netAll = probe(m).lblPreisNetto->text();
+    p.adjustment = probe(m).lblAufpreisSolo->text();
+    p.netTotal = probe(m).lblPNettoAuf->text();
+    p.vatRate = probe(m).lblMwstSatz->text();
+    p.vatShare = probe(m).lblMwstAnteil->text();
+    p.grossTotal = probe(m).lblBruttoGesamt->text();
     return OfferPrintoutText(in);
 }
 
@@ -328,14 +328,14 @@ TEST_F(PrintDialogTest, OfferIsWhatTheMainWindowShowsAfterARealCalculation) {
     store("S6", QStringLiteral("1"));
     store("Kunde", QStringLiteral("Frau Muster"));
     for (const Job &job : jobs) {
-        main->rtfText->setText(job.text);
-        main->rtfText->setSelStart(0);
-        main->rtfText->setSelLength(job.selLength);
-        main->txtStück->setText(job.pieces);
-        main->txtProzentDM->setText(job.surchargeEuro);
+        probe(main).rtfText->setText(job.text);
+        probe(main).rtfText->setSelStart(0);
+        probe(main).rtfText->setSelLength(job.selLength);
+        probe(main).txtStück->setText(job.pieces);
+        probe(main).txtProzentDM->setText(job.surchargeEuro);
         if (job.row < 0) {
-            main->cboBuchstabenhöhe->clearSelection();
-            main->Calc();
+            probe(main).cboBuchstabenhöhe->clearSelection();
+            probe(main).Calc();
         } else {
             priceAt(job.row);
         }
@@ -348,13 +348,13 @@ TEST_F(PrintDialogTest, OfferIsWhatTheMainWindowShowsAfterARealCalculation) {
         EXPECT_TRUE(printed.contains(QStringLiteral("Bruttopreis Gesamt: "))) << job.name;
         EXPECT_EQ(printed, withCrLf(offerAsTheMainWindowShows(w, *main))) << job.name;
     }
-    EXPECT_EQ(main->lblBruttoGesamt->text(), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(probe(main).lblBruttoGesamt->text(), QStringLiteral("0,00 EUR"));
 }
 
 TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
-    main->rtfText->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
-    main->rtfText->setSelStart(0);
-    main->rtfText->setSelLength(5);
+    probe(main).rtfText->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
+    probe(main).rtfText->setSelStart(0);
+    probe(main).rtfText->setSelLength(5);
     frmPrint w(offerSourceOf(main));
     w.chkMark->setChecked(true);
     w.chkOrig->setChecked(true);
@@ -462,10 +462,10 @@ TEST_F(PrintDialogTest, ButtonAndMenuOpenTheDialogModally) {
         else
             d->cmdPrint->click();
     };
-    main->cmdPrint->setEnabled(true);
-    main->cmdPrint->click();
-    main->mnuPrint->setEnabled(true);
-    main->mnuPrint->trigger();
+    probe(main).cmdPrint->setEnabled(true);
+    probe(main).cmdPrint->click();
+    probe(main).mnuPrint->setEnabled(true);
+    probe(main).mnuPrint->trigger();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(modal::shownWindows(),
               QStringList({QStringLiteral("frmPrint"), QStringLiteral("frmPrint")}));
@@ -488,8 +488,9 @@ TEST_F(PrintDialogTest, AfterAFailedRunTheNextOpeningShowsTheSameDialog) {
             d->cmdCancel_Click();
         }
     };
-    main->LaunchPrint();
-    main->LaunchPrint();
+    probe(main).cmdPrint->setEnabled(true);
+    probe(main).cmdPrint->click();
+    probe(main).cmdPrint->click();
     EXPECT_EQ(frmPrint::takeLeftLoaded(), nullptr);
 }
 

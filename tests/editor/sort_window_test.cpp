@@ -63,24 +63,25 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
         EXPECT_EQ(d.lines().size(), 6u);
         d.cmdGo->click();
     });
-    QTest::keyClick(w->rtfText, Qt::Key_F3);
+    QTest::keyClick(probe(w).rtfText, Qt::Key_F3);
     ASSERT_TRUE(modal::shownWindows().contains(QStringLiteral("frmSort")));
-    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Zebra\r\napfel\r\nzwei\r\nÄpfel\r\n"));
-    w->rtfText->selectAll();
-    EXPECT_EQ(w->rtfText->SelFontName(), QStringLiteral("Arial"));
-    EXPECT_EQ(w->rtfText->SelFontSize(), 8.0);
-    EXPECT_EQ(w->rtfText->SelBold(), false);
-    EXPECT_EQ(w->rtfText->SelColor(), 0);
+    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("Zebra\r\napfel\r\nzwei\r\nÄpfel\r\n"));
+    probe(w).rtfText->selectAll();
+    EXPECT_EQ(probe(w).rtfText->SelFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(probe(w).rtfText->SelFontSize(), 8.0);
+    EXPECT_EQ(probe(w).rtfText->SelBold(), false);
+    EXPECT_EQ(probe(w).rtfText->SelColor(), 0);
     EXPECT_EQ(state::DocumentSaved, 0);
-    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.00"));
     EXPECT_EQ(state::EditModeOrSortRun, 1);
     EXPECT_FALSE(frmWait::isLoaded());
     // The totals are those of the sorted text (Calc ran at the end).
-    EXPECT_EQ(w->lblTextlenBox->text(), QString::number(state::TextLength));
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(state::TextLength));
     EXPECT_EQ(state::TextLength, QStringLiteral("Zebraapfelzweiäpfel").size());
     // The snapshot taken before the sort brings the old text back.
-    w->mnuUndo->trigger();
-    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Zebra\r\napfel\r\n\r\n   \r\nÄpfel\r\nzwei"));
+    probe(w).mnuUndo->trigger();
+    EXPECT_EQ(probe(w).rtfText->Text(),
+              QStringLiteral("Zebra\r\napfel\r\n\r\n   \r\nÄpfel\r\nzwei"));
 }
 
 TEST_F(SortWindow, TheSortedTextIsNotStruckThroughEither) {
@@ -104,8 +105,8 @@ TEST_F(SortWindow, DescendingWithTheOptionButton) {
         d.optAb->click();
         d.cmdGo->click();
     });
-    w->mnuSort->trigger();
-    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("c\r\nb\r\na\r\n"));
+    probe(w).mnuSort->trigger();
+    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("c\r\nb\r\na\r\n"));
 }
 
 TEST_F(SortWindow, EscDuringARunKeepsTheOrderReachedAndASecondRunFinishes) {
@@ -135,10 +136,10 @@ TEST_F(SortWindow, EscDuringARunKeepsTheOrderReachedAndASecondRunFinishes) {
         frmSort::passHook() = nullptr;
         d.cmdGo->click();
     });
-    w->mnuSort->trigger();
+    probe(w).mnuSort->trigger();
     auto sorted = *sorter::splitLines(scrambled(), 65);
     sorter::shellSort(sorted, true);
-    EXPECT_EQ(w->rtfText->Text(), sorter::removeBlankLines(sorter::joinLines(sorted)));
+    EXPECT_EQ(probe(w).rtfText->Text(), sorter::removeBlankLines(sorter::joinLines(sorted)));
 }
 
 TEST_F(SortWindow, CloseBoxDuringARunStopsItLikeEsc) {
@@ -152,7 +153,7 @@ TEST_F(SortWindow, CloseBoxDuringARunStopsItLikeEsc) {
         d.close(); // now it closes
         EXPECT_FALSE(d.isVisible());
     });
-    w->mnuSort->trigger();
+    probe(w).mnuSort->trigger();
     expectUnchanged();
 }
 
@@ -172,7 +173,7 @@ TEST_F(SortWindow, AbbrechenEscAndTheCloseBoxBeforeARunLeaveTheDocument) {
     for (const auto &way : ways) {
         formattedText(scrambled());
         onDialog(way);
-        w->mnuSort->trigger();
+        probe(w).mnuSort->trigger();
         expectUnchanged();
     }
 }
@@ -181,11 +182,11 @@ TEST_F(SortWindow, EscDuringTheCountOrSplitPassEndsWithoutTheDialog) {
     for (const char *pass : {"count", "split"}) {
         formattedText(scrambled());
         modal::shownWindows().clear();
-        frmMain::sortStepHook() = [&](const char *step) {
+        MainWindowProbe::sortStepHook() = [&](const char *step) {
             if (qstrcmp(step, pass) == 0)
-                QTest::keyClick(w->rtfText, Qt::Key_Escape);
+                QTest::keyClick(probe(w).rtfText, Qt::Key_Escape);
         };
-        w->mnuSort->trigger();
+        probe(w).mnuSort->trigger();
         EXPECT_FALSE(modal::shownWindows().contains(QStringLiteral("frmSort"))) << pass;
         expectUnchanged();
     }
@@ -204,7 +205,7 @@ TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
         EXPECT_EQ(state::EditModeOrSortRun, 0);
         d.close();
     });
-    w->mnuSort->trigger();
+    probe(w).mnuSort->trigger();
     ASSERT_FALSE(dlg::shownBoxes().empty());
     EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Fehler"));
     expectUnchanged();
@@ -215,17 +216,17 @@ TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
         ErrorLabel.clear();
         onDialog([](frmSort &d) { d.cmdGo->click(); });
         frmSort::passHook() = nullptr;
-        frmMain::sortStepHook() = [at](const char *step) {
+        MainWindowProbe::sortStepHook() = [at](const char *step) {
             if (qstrcmp(step, at) == 0)
                 throw AppError(err::OutOfMemory);
         };
-        w->mnuSort->trigger();
+        probe(w).mnuSort->trigger();
         EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-mnuSort_Click")) << at;
         expectUnchanged();
         // The command runs again afterwards.
-        frmMain::sortStepHook() = nullptr;
-        w->mnuSort->trigger();
-        EXPECT_TRUE(w->rtfText->Text().startsWith(QStringLiteral("Zeile 00\r\nZeile 01\r\n")))
+        MainWindowProbe::sortStepHook() = nullptr;
+        probe(w).mnuSort->trigger();
+        EXPECT_TRUE(probe(w).rtfText->Text().startsWith(QStringLiteral("Zeile 00\r\nZeile 01\r\n")))
             << at;
     }
 }
@@ -238,14 +239,14 @@ TEST_F(SortWindow, OneLineCompletesAtOnceAndBarsWithMaxZeroStay) {
         EXPECT_EQ(d.Progress1->storedPercent(), before);
         EXPECT_EQ(d.Progress1->Max(), 0);
     });
-    w->mnuSort->trigger();
-    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("Nur eine Zeile\r\n"));
+    probe(w).mnuSort->trigger();
+    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("Nur eine Zeile\r\n"));
 }
 
 TEST_F(SortWindow, RemoveRTFblanksRebuildsTheBoxFromItsLines) {
-    w->rtfText->setText(QStringLiteral("a\r\n  \r\n\r\n\tb\r\nRest"));
-    w->RemoveRTFblanks(w->rtfText);
-    EXPECT_EQ(w->rtfText->Text(), QStringLiteral("a\r\n\tb\r\nRest"));
+    probe(w).rtfText->setText(QStringLiteral("a\r\n  \r\n\r\n\tb\r\nRest"));
+    probe(w).RemoveRTFblanks(probe(w).rtfText);
+    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("a\r\n\tb\r\nRest"));
     EXPECT_TRUE(
         frmWait::instance()->windowTitle().startsWith(QStringLiteral("Leerzeilen entfernen [")));
 }
@@ -270,11 +271,11 @@ TEST_F(SortWindow, TheLayoutHeldDuringTheCommandGoesOnAfterIt) {
             ASSERT_NE(d, nullptr);
             (complete ? d->cmdGo : d->cmdExit)->click();
         });
-        QTest::keyClick(w->rtfText, Qt::Key_F3);
+        QTest::keyClick(probe(w).rtfText, Qt::Key_F3);
         EXPECT_TRUE(modals.allAnswered());
-        EXPECT_EQ(
-            w->rtfText->Text().startsWith(QStringLiteral("Zeile 00\r\nZeile 01\r\nZeile 02\r\n")),
-            complete);
+        EXPECT_EQ(probe(w).rtfText->Text().startsWith(
+                      QStringLiteral("Zeile 00\r\nZeile 01\r\nZeile 02\r\n")),
+                  complete);
         QElapsedTimer waited;
         waited.start();
         while (!lastLineLaidOut() && waited.elapsed() < 10000)

@@ -41,38 +41,38 @@ class UndoWindow : public test::EditorWindow {
 
 TEST_F(UndoWindow, EachUndoAndRedoIsOneTypedCharacter) {
     // Nothing to redo at the start.
-    EXPECT_FALSE(w->mnuRedo->isEnabled());
+    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
     redoByKey();
     EXPECT_EQ(box->Text(), "");
     typeText(QStringLiteral("XY"));
     ASSERT_EQ(box->Text(), "XY");
-    EXPECT_TRUE(w->mnuUndo->isEnabled());
-    EXPECT_FALSE(w->mnuRedo->isEnabled());
+    EXPECT_TRUE(probe(w).mnuUndo->isEnabled());
+    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
 
     undoByKey();
     EXPECT_EQ(box->Text(), "X");
     EXPECT_EQ(box->SelStart(), 1);
-    EXPECT_TRUE(w->mnuUndo->isEnabled());
-    EXPECT_TRUE(w->mnuRedo->isEnabled());
-    EXPECT_EQ(w->lblTextlenBox->text(), "1");
+    EXPECT_TRUE(probe(w).mnuUndo->isEnabled());
+    EXPECT_TRUE(probe(w).mnuRedo->isEnabled());
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), "1");
 
     undoByKey();
     EXPECT_EQ(box->Text(), "");
-    EXPECT_FALSE(w->mnuUndo->isEnabled());
-    EXPECT_FALSE(w->cmdUndo->isEnabled());
-    EXPECT_TRUE(w->mnuRedo->isEnabled());
+    EXPECT_FALSE(probe(w).mnuUndo->isEnabled());
+    EXPECT_FALSE(probe(w).cmdUndo->isEnabled());
+    EXPECT_TRUE(probe(w).mnuRedo->isEnabled());
 
     redoByKey();
     EXPECT_EQ(box->Text(), "X");
-    EXPECT_TRUE(w->mnuRedo->isEnabled());
+    EXPECT_TRUE(probe(w).mnuRedo->isEnabled());
     // Redo prices the text it shows.
-    EXPECT_EQ(w->lblTextlenBox->text(), "1");
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), "1");
 
     redoByKey();
     EXPECT_EQ(box->Text(), "XY");
     EXPECT_EQ(box->SelStart(), 2);
-    EXPECT_FALSE(w->mnuRedo->isEnabled());
-    EXPECT_EQ(w->lblTextlenBox->text(), "2");
+    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), "2");
     // Loading a snapshot is a change of the text like any other.
     EXPECT_EQ(state::DocumentSaved, 0);
 }
@@ -130,12 +130,12 @@ TEST_F(UndoWindow, EveryWayOfCuttingPastingAndDeletingIsUndoneInOneStep) {
         c.command();
         QApplication::processEvents();
         ASSERT_EQ(box->Text(), QString::fromUtf8(c.after));
-        EXPECT_EQ(w->lblTextlenBox->text(), QString::number(box->Text().size()));
+        EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(box->Text().size()));
         EXPECT_EQ(state::DocumentSaved, 0);
         undoByKey();
         EXPECT_EQ(box->Text(), QString::fromUtf8(c.typed));
         EXPECT_EQ(box->SelStart(), caret);
-        EXPECT_TRUE(w->mnuRedo->isEnabled());
+        EXPECT_TRUE(probe(w).mnuRedo->isEnabled());
         redoByKey();
         EXPECT_EQ(box->Text(), QString::fromUtf8(c.after));
         // And the typing before it is one character per step, as ever.
@@ -160,7 +160,7 @@ TEST_F(UndoWindow, ADropIsUndoneInOneStep) {
     QApplication::sendEvent(box->viewport(), &drop);
     QApplication::processEvents();
     ASSERT_EQ(box->Text(), "ABCDE");
-    EXPECT_EQ(w->lblTextlenBox->text(), "5");
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), "5");
     undoByKey();
     EXPECT_EQ(box->Text(), "ABC");
     redoByKey();
@@ -174,9 +174,9 @@ TEST_F(UndoWindow, UndoStaysAvailableWhenTheWholeTextIsDeleted) {
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_Backspace);
     ASSERT_EQ(box->Text(), "");
-    EXPECT_EQ(w->lblTextlenBox->text(), "0");
-    EXPECT_TRUE(w->mnuUndo->isEnabled());
-    EXPECT_TRUE(w->cmdUndo->isEnabled());
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), "0");
+    EXPECT_TRUE(probe(w).mnuUndo->isEnabled());
+    EXPECT_TRUE(probe(w).cmdUndo->isEnabled());
     undoByKey();
     EXPECT_EQ(box->Text(), "Hallo");
 }
@@ -199,7 +199,7 @@ TEST_F(UndoWindow, TheDeleteKeyIsAStepAndKeysThatChangeNothingKeepRedo) {
     key(Qt::Key_End);
     key(Qt::Key_Delete);
     EXPECT_EQ(box->Text(), "ABC");
-    EXPECT_TRUE(w->mnuRedo->isEnabled());
+    EXPECT_TRUE(probe(w).mnuRedo->isEnabled());
     redoByKey();
     EXPECT_EQ(box->Text(), "BC");
     redoByKey();
@@ -217,7 +217,7 @@ TEST_F(UndoWindow, TypingAfterAnUndoDiscardsTheNewerSlotsAndTheirFiles) {
     EXPECT_FALSE(QFile::exists(newer2));
     EXPECT_FALSE(QFile::exists(newer3));
     EXPECT_EQ(snapshotFiles().size(), 1);
-    EXPECT_FALSE(w->mnuRedo->isEnabled());
+    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
     redoByKey();
     EXPECT_EQ(box->Text(), "Z");
     undoByKey();
@@ -251,7 +251,7 @@ TEST_F(UndoWindow, NewDeletesEverySnapshotFile) {
     }
     EXPECT_EQ(box->Text(), "");
     EXPECT_TRUE(snapshotFiles().isEmpty());
-    EXPECT_FALSE(w->mnuRedo->isEnabled());
+    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
     // The next snapshot is slot 1 again.
     typeText(QStringLiteral("x"));
     EXPECT_EQ(store().index(), 1);
@@ -267,11 +267,11 @@ TEST_F(UndoWindow, SavingDeletesEverySnapshotFile) {
     key(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(state::DocumentSaved, 1);
     EXPECT_TRUE(snapshotFiles().isEmpty());
-    EXPECT_FALSE(w->mnuRedo->isEnabled());
+    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
     // An undo on the empty store changes nothing.
     const QString before = box->Text();
     undoByKey();
-    QTest::mouseClick(w->cmdUndo, Qt::LeftButton);
+    QTest::mouseClick(probe(w).cmdUndo, Qt::LeftButton);
     EXPECT_EQ(box->Text(), before);
     typeText(QStringLiteral("x"));
     EXPECT_EQ(store().index(), 1);
@@ -282,7 +282,7 @@ TEST_F(UndoWindow, WithoutATemporaryFolderUndoChangesNothingAndSaysSoOnce) {
     qputenv("TMPDIR", missing.toLocal8Bit());
     typeText(QStringLiteral("AB"));
     undoByKey();
-    QTest::mouseClick(w->cmdUndo, Qt::LeftButton);
+    QTest::mouseClick(probe(w).cmdUndo, Qt::LeftButton);
     redoByKey();
     QApplication::processEvents();
     EXPECT_EQ(box->Text(), "AB");
@@ -487,21 +487,21 @@ TEST_F(UndoWindow, ToolbarUndoPutsTheCaretBackWhereItWas) {
     key(Qt::Key_Home);
     key(Qt::Key_Right);
     // The menu's undo leaves the caret at the snapshot's place ...
-    w->mnuUndo->trigger();
+    probe(w).mnuUndo->trigger();
     EXPECT_EQ(box->Text(), "ABC");
     EXPECT_EQ(box->SelStart(), 3);
     // ... the toolbar's at the place it had before the click.
     key(Qt::Key_Home);
     key(Qt::Key_Right);
-    QTest::mouseClick(w->cmdUndo, Qt::LeftButton);
+    QTest::mouseClick(probe(w).cmdUndo, Qt::LeftButton);
     EXPECT_EQ(box->Text(), "AB");
     EXPECT_EQ(box->SelStart(), 1);
     EXPECT_TRUE(box->hasFocus());
     // At most at the end of the text it loaded.
     key(Qt::Key_Right);
-    w->mnuRedo->trigger();
+    probe(w).mnuRedo->trigger();
     key(Qt::Key_End);
-    QTest::mouseClick(w->cmdUndo, Qt::LeftButton);
+    QTest::mouseClick(probe(w).cmdUndo, Qt::LeftButton);
     EXPECT_EQ(box->Text(), "AB");
     EXPECT_EQ(box->SelStart(), 2);
 }
@@ -509,7 +509,7 @@ TEST_F(UndoWindow, ToolbarUndoPutsTheCaretBackWhereItWas) {
 TEST_F(UndoWindow, CancelAtTheExitQuestionKeepsTheUndoHistory) {
     static int ended = 0;
     ended = 0;
-    frmMain::endProgramHook() = [] { ++ended; };
+    MainWindowProbe::endProgramHook() = [] { ++ended; };
     typeText(QStringLiteral("AB"));
     dlg::scriptAnswer(dlg::Cancel);
     EXPECT_FALSE(w->close());

@@ -13,6 +13,7 @@
 #include "foundation/DesktopUi.h"
 #include "platform/Dialogs.h"
 #include "support/KillHelper.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -48,7 +49,7 @@ int main(int argc, char **argv) {
     p.beep = [] {};
     dlg::setPresenter(p);
 
-    frmMain::setTestScreenWidth(1024);
+    MainWindowProbe::setTestScreenWidth(1024);
     if (mode == QLatin1String("start-real")) {
         // As the program itself starts: the start runs inside the event loop,
         // and a box that ends the loop when it closes ends the program.
@@ -61,7 +62,7 @@ int main(int argc, char **argv) {
                         .arg(box->windowTitle(), box->text().replace(QLatin1Char('\n'), '|')));
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                 QApplication::sendEvent(box, &press);
-            } else if (main->StartupDone && main->isVisible()) {
+            } else if (probe(main).StartupDone && main->isVisible()) {
                 say(QStringLiteral("started"));
                 ::_exit(0);
             }
@@ -100,7 +101,7 @@ int main(int argc, char **argv) {
             d->cmdCancel->click();
     };
     QTimer::singleShot(0, drive);
-    main->mnuBackup->trigger();
+    probe(main).mnuBackup->trigger();
     say(QStringLiteral("count %1").arg(writes));
     ::_exit(0);
 }

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserStore.h"
+#include "support/MainWindowProbe.h"
 #include "support/UserInput.h"
 
 #include <QAccessible>
@@ -410,7 +411,7 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
     {
         frmMain m;
         state::HeightUnit = QStringLiteral("cm"); // changed in this run, not yet saved
-        m.mnuBackup->trigger();
+        probe(m).mnuBackup->trigger();
         EXPECT_TRUE(test::readBytes(in(target, "Tandrel.ini")).contains("cm\r\n"));
         EXPECT_EQ(dlg::shownBoxes().back().prompt,
                   QStringLiteral("Vorgang erfolgreich durchgeführt!"));
@@ -423,12 +424,12 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
         test::writeBytes(in(target, "Tandrel.ini"), saved);
         restore = true;
         dlg::resetSeams();
-        m.mnuBackup->trigger();
+        probe(m).mnuBackup->trigger();
         EXPECT_EQ(dlg::shownBoxes().back().prompt,
                   QStringLiteral("Vorgang erfolgreich durchgeführt!"));
         EXPECT_EQ(state::HeightUnit, QStringLiteral("Zoll"));
         int cancel = 0;
-        m.Form_Unload(cancel);
+        probe(m).Form_Unload(cancel);
     }
     modal::hook() = nullptr;
     frmTermine::unload();
@@ -441,8 +442,8 @@ TEST_F(BackupWindow, MainWindowOpensItFromTheMenuModally) {
     modal::hook() = [&](QWidget *win) { title = win->windowTitle(); };
     {
         frmMain m;
-        m.mnuBackup->trigger();
-        EXPECT_EQ(m.mnuBackup->shortcut(), QKeySequence(Qt::Key_F12));
+        probe(m).mnuBackup->trigger();
+        EXPECT_EQ(probe(m).mnuBackup->shortcut(), QKeySequence(Qt::Key_F12));
     }
     modal::hook() = nullptr;
     frmTermine::unload();
@@ -556,8 +557,8 @@ class RestoreThenExit : public test::BrivexTest {
   protected:
     using FileSet = QMap<QString, QByteArray>;
     void SetUp() override {
-        frmMain::endProgramHook() = [] {};
-        frmMain::setTestScreenWidth(1024);
+        MainWindowProbe::endProgramHook() = [] {};
+        MainWindowProbe::setTestScreenWidth(1024);
         backup = env.temp() + QStringLiteral("/Sicherung");
         QDir().mkpath(backup);
         smaller = settle(
@@ -583,7 +584,7 @@ class RestoreThenExit : public test::BrivexTest {
         state::resetLegacy();
         auto m = std::make_unique<frmMain>();
         EXPECT_TRUE(m->StartUp());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m->StartupDone; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return probe(m).StartupDone; }, 5000));
         return m;
     }
     void exitProgram(std::unique_ptr<frmMain> &m) {
@@ -646,7 +647,7 @@ class RestoreThenExit : public test::BrivexTest {
             QTimer::singleShot(10000, d, [d] { d->reject(); }); // never left hanging
             d->exec();
         };
-        m.mnuBackup->trigger();
+        probe(m).mnuBackup->trigger();
         modal::hook() = nullptr;
     }
 
@@ -687,8 +688,8 @@ TEST_F(RestoreThenExit, TheExitWritesBackExactlyWhatWasRestored) {
         EXPECT_EQ(dlg::shownBoxes().back().prompt,
                   QStringLiteral("Vorgang erfolgreich durchgeführt!"));
         // The running program holds the restored tables, prices and appointments.
-        EXPECT_EQ(m->cboAufpreis->count(), c.surcharges + 2);
-        EXPECT_EQ(m->cboBuchstabenhöhe->count(), c.heights);
+        EXPECT_EQ(probe(m).cboAufpreis->count(), c.surcharges + 2);
+        EXPECT_EQ(probe(m).cboBuchstabenhöhe->count(), c.heights);
         EXPECT_EQ(frmTermine::get()->Liste()->count(), c.appointments);
         exitProgram(m);
 

@@ -8,6 +8,7 @@
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAction>
 #include <QLabel>
@@ -198,12 +199,12 @@ TEST_F(CalendarLaunchTest, MenuItemShowsTheCalendarModallyOnToday) {
         // Whatever was marked before, each opening starts on today.
         cal->MonthView1->setValue(QDate(2000, 1, 1));
     };
-    w->mnuCalendar->trigger();
-    w->mnuCalendar->trigger();
+    probe(w).mnuCalendar->trigger();
+    probe(w).mnuCalendar->trigger();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(modal::shownWindows(),
               (QStringList{QStringLiteral("frmCalendar"), QStringLiteral("frmCalendar")}));
-    EXPECT_EQ(w->mnuCalendar->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+    EXPECT_EQ(probe(w).mnuCalendar->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "foundation/ErrorHandling.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +42,7 @@ class CalcWindowTest : public test::BrivexTest {
 
 TEST_F(CalcWindowTest, MainWindowOpensOneModelessCalculator) {
     auto main = std::make_unique<frmMain>();
-    main->cmdCalculator->click();
+    probe(main).cmdCalculator->click();
     QPointer<frmCalc> calc = frmCalc::instance();
     ASSERT_TRUE(calc);
     EXPECT_TRUE(calc->isVisible());
@@ -49,24 +50,24 @@ TEST_F(CalcWindowTest, MainWindowOpensOneModelessCalculator) {
     EXPECT_EQ(calc->windowTitle(), QStringLiteral("Taschenrechner"));
     EXPECT_EQ(readout(calc), QStringLiteral("0,"));
     // Opening again brings the same window forward.
-    main->mnuCalculator->trigger();
+    probe(main).mnuCalculator->trigger();
     EXPECT_EQ(frmCalc::instance(), calc.data());
     // Esc closes (and deletes) it; the menu then builds a fresh one.
     typeKeys(calc->findChild<QPushButton *>(QStringLiteral("Operator(4)")), QStringLiteral("\x1b"));
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(calc);
-    main->mnuCalculator->trigger();
+    probe(main).mnuCalculator->trigger();
     ASSERT_TRUE(frmCalc::instance());
     // The exit unloads it; the main window takes an open one with it.
     calc = frmCalc::instance();
-    frmMain::endProgramHook() = [] {};
+    MainWindowProbe::endProgramHook() = [] {};
     state::DocumentSaved = 1;
     main->show();
-    main->mnuEnd->trigger();
+    probe(main).mnuEnd->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(calc);
-    main->cmdCalculator->click();
+    probe(main).cmdCalculator->click();
     calc = frmCalc::instance();
     ASSERT_TRUE(calc);
     main.reset();

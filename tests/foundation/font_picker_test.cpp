@@ -9,6 +9,7 @@
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
 #include "mainwindow/frmMain.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,8 +29,8 @@ void noEnd() {}
 class FontPickerTest : public BrivexTest {
   protected:
     void SetUp() override {
-        frmMain::endProgramHook() = &noEnd;
-        frmMain::setTestScreenWidth(1024);
+        MainWindowProbe::endProgramHook() = &noEnd;
+        MainWindowProbe::setTestScreenWidth(1024);
     }
     std::unique_ptr<frmMain> main;
 };
@@ -38,7 +39,7 @@ class FontPickerTest : public BrivexTest {
 TEST_F(FontPickerTest, StartUpFillsThePickerAndFocusOpensIt) {
     main = std::make_unique<frmMain>();
     ASSERT_TRUE(main->StartUp());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone; }, 10000));
     ctlAutoCompleteCombo *picker =
         main->findChild<ctlAutoCompleteCombo *>(QStringLiteral("cboFontSelect"));
     ASSERT_TRUE(picker);

@@ -244,7 +244,9 @@ TEST_F(AccessibilityTest, TheFormattingTogglesArePressedThroughTheirAction) {
     typeText(QStringLiteral("Schild"));
     box->selectAll();
     const std::pair<ImageBox *, const char *> toggles[] = {
-        {w->cmdbold, "Fett"}, {w->cmdKursiv, "Kursiv"}, {w->cmdUnterstrichen, "Unterstrichen"}};
+        {probe(w).cmdbold, "Fett"},
+        {probe(w).cmdKursiv, "Kursiv"},
+        {probe(w).cmdUnterstrichen, "Unterstrichen"}};
     for (const auto &[toggle, name] : toggles) {
         SCOPED_TRACE(name);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(toggle);
@@ -271,10 +273,10 @@ TEST_F(AccessibilityTest, TheFormattingTogglesArePressedThroughTheirAction) {
 TEST_F(AccessibilityTest, TabReachesEveryControlOfTheMainWindowAndLeavesTheFontPicker) {
     createMain();
     ASSERT_TRUE(w->StartUp());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe(w).StartupDone; }, 10000));
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    ctlAutoCompleteCombo *picker = w->cboFontSelect;
+    ctlAutoCompleteCombo *picker = probe(w).cboFontSelect;
     QComboBox *combo = picker->Combo1();
 
     // What Tab must reach: the controls a keyboard can use now.
@@ -284,7 +286,7 @@ TEST_F(AccessibilityTest, TabReachesEveryControlOfTheMainWindowAndLeavesTheFontP
         if (c->isVisibleTo(w.get()) && c->isEnabled())
             reachable << target;
     }
-    w->cmdNew->setFocus(Qt::TabFocusReason);
+    probe(w).cmdNew->setFocus(Qt::TabFocusReason);
     QList<QWidget *> visited;
     for (int i = 0; i < 200; ++i) {
         QWidget *f = QApplication::focusWidget();

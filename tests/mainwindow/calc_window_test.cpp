@@ -65,15 +65,15 @@ class CalcWindow : public test::MainWindowTest {
                          "[Versalien]\r\n0=50\r\n1=Frei\r\n2=Riesig\r\n"
                          "[Preise]\r\n0=1.40 EUR\r\n1=<FREI>\r\n2=999999999.00 EUR\r\n");
         createMain();
-        ASSERT_TRUE(w->LoadLetterHeights(QStringLiteral("TEST")));
-        w->FillFixedCombos();
+        ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
+        probe(w).FillFixedCombos();
         showMain();
         dlg::shownBoxes().clear();
     }
 
     QString cap(QLabel *l) const { return l->text(); }
     void pickHeight(int row) {
-        QListWidget *l = w->cboBuchstabenhöhe;
+        QListWidget *l = probe(w).cboBuchstabenhöhe;
         const QRect r = l->visualItemRect(l->item(row));
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
     }
@@ -84,7 +84,7 @@ class CalcWindow : public test::MainWindowTest {
         typeText(text, f);
     }
     void leave(QLineEdit *) {
-        w->rtfText->setFocus(Qt::TabFocusReason);
+        probe(w).rtfText->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
     // Opens a pick list; `inside` runs while it is shown.
@@ -111,12 +111,12 @@ class CalcWindow : public test::MainWindowTest {
     }
     // The worked example's inputs up to the fixed combos.
     void enterExample() {
-        w->rtfText->setFocus();
+        probe(w).rtfText->setFocus();
         typeText(QStringLiteral("Müller G"));
         pickHeight(0);
-        typeInto(w->txtStück, QStringLiteral("3"));
-        typeInto(w->txtProzentDM, QStringLiteral("5.00"));
-        leave(w->txtProzentDM);
+        typeInto(probe(w).txtStück, QStringLiteral("3"));
+        typeInto(probe(w).txtProzentDM, QStringLiteral("5.00"));
+        leave(probe(w).txtProzentDM);
     }
 };
 
@@ -124,8 +124,8 @@ class CalcWindow : public test::MainWindowTest {
 
 TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
     enterExample();
-    w->cboAufpreis->setCurrentIndex(1); // 10 %
-    withPickList(w->cmdRabatteListe, [](frmAuswahlAR *p) {
+    probe(w).cboAufpreis->setCurrentIndex(1); // 10 %
+    withPickList(probe(w).cmdRabatteListe, [](frmAuswahlAR *p) {
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Auswahl Rabatte"));
         QListWidget *l = p->lstAuswahl;
         ASSERT_EQ(l->count(), 3);
@@ -137,23 +137,23 @@ TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
     EXPECT_EQ(state::NetPrice, Currency::fromRaw(294000));
     EXPECT_EQ(state::AdjustmentSum, Currency::fromRaw(54400));
     const std::vector<std::tuple<QLabel *, const char *, const char *>> expected = {
-        {w->lblTextlenBox, "7", "Textlänge in Zeichen: 7"},
-        {w->lblTH, "Texthöhe in mm:", nullptr},
-        {w->lblPreisNetto, "29,40 EUR", "Nettopreis: 29,40 EUR"},
-        {w->lblStückp, "9,80 EUR", "Preis pro Stück: 9,80 EUR"},
-        {w->lblPNettoAuf, "34,84 EUR", "Nettopreis Gesamt:34,84 EUR"},
-        {w->lblPreisNettoGesamt, "34,84 EUR", nullptr},
-        {w->lblBruttoGesamt, "41,46 EUR", nullptr},
-        {w->lblEURO, "68,14 DM", "Nettopreis in DM: 68,14 DM"},
-        {w->lblEURObrutto, "81,09 DM", "Bruttopreis in DM: 81,09 DM"},
-        {w->lblMwstAnteil, "6,62 EUR", "Mwst. Anteil: 6,62 EUR"},
-        {w->lblMwstG, "6,62 EUR", nullptr},
-        {w->lblMwstSatz, "19 %", "19 % Mwst."},
-        {w->lblMwstG1, "Mwst. 19 %", nullptr},
-        {w->lblAufpreisSolo, "5,44 EUR", "Aufpreis/Rabatt: 5,44 EUR"},
-        {w->lblEinzelpreisZeichen, "1,40 EUR", "Einzelpreis pro Zeichen netto: 1,40 EUR"},
-        {w->lblEinzelBrutto, "1,67 EUR", "Einzelpreis pro Zeichen brutto: 1,67 EUR"},
-        {w->lbltexthöhe, "50", "Texthöhe in mm: 50"},
+        {probe(w).lblTextlenBox, "7", "Textlänge in Zeichen: 7"},
+        {probe(w).lblTH, "Texthöhe in mm:", nullptr},
+        {probe(w).lblPreisNetto, "29,40 EUR", "Nettopreis: 29,40 EUR"},
+        {probe(w).lblStückp, "9,80 EUR", "Preis pro Stück: 9,80 EUR"},
+        {probe(w).lblPNettoAuf, "34,84 EUR", "Nettopreis Gesamt:34,84 EUR"},
+        {probe(w).lblPreisNettoGesamt, "34,84 EUR", nullptr},
+        {probe(w).lblBruttoGesamt, "41,46 EUR", nullptr},
+        {probe(w).lblEURO, "68,14 DM", "Nettopreis in DM: 68,14 DM"},
+        {probe(w).lblEURObrutto, "81,09 DM", "Bruttopreis in DM: 81,09 DM"},
+        {probe(w).lblMwstAnteil, "6,62 EUR", "Mwst. Anteil: 6,62 EUR"},
+        {probe(w).lblMwstG, "6,62 EUR", nullptr},
+        {probe(w).lblMwstSatz, "19 %", "19 % Mwst."},
+        {probe(w).lblMwstG1, "Mwst. 19 %", nullptr},
+        {probe(w).lblAufpreisSolo, "5,44 EUR", "Aufpreis/Rabatt: 5,44 EUR"},
+        {probe(w).lblEinzelpreisZeichen, "1,40 EUR", "Einzelpreis pro Zeichen netto: 1,40 EUR"},
+        {probe(w).lblEinzelBrutto, "1,67 EUR", "Einzelpreis pro Zeichen brutto: 1,67 EUR"},
+        {probe(w).lbltexthöhe, "50", "Texthöhe in mm: 50"},
     };
     for (const auto &[l, c, t] : expected) {
         SCOPED_TRACE(l->objectName().toStdString());
@@ -163,29 +163,32 @@ TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
         }
     }
     // The coupled percentage of the typed 5.00 EUR, and the combos.
-    EXPECT_EQ(w->txtProzent->text(), QStringLiteral("17.01"));
-    EXPECT_EQ(w->cboRabatt->currentIndex(), 1);
-    EXPECT_EQ(w->cboAufpreis->toolTip(), QStringLiteral("10 % (Eilzuschlag)"));
-    EXPECT_EQ(w->cboRabatt->toolTip(), QStringLiteral("2.50 EUR (Stammkunde)"));
-    EXPECT_EQ(w->lblcboChange1->text(), QStringLiteral("2")); // the discount was chosen last
-    EXPECT_EQ(w->lblcboChange2->text(), QStringLiteral("1"));
-    EXPECT_EQ(w->lblPreisNettoGesamt->palette().color(QPalette::WindowText),
+    EXPECT_EQ(probe(w).txtProzent->text(), QStringLiteral("17.01"));
+    EXPECT_EQ(probe(w).cboRabatt->currentIndex(), 1);
+    EXPECT_EQ(probe(w).cboAufpreis->toolTip(), QStringLiteral("10 % (Eilzuschlag)"));
+    EXPECT_EQ(probe(w).cboRabatt->toolTip(), QStringLiteral("2.50 EUR (Stammkunde)"));
+    EXPECT_EQ(probe(w).lblcboChange1->text(), QStringLiteral("2")); // the discount was chosen last
+    EXPECT_EQ(probe(w).lblcboChange2->text(), QStringLiteral("1"));
+    EXPECT_EQ(probe(w).lblPreisNettoGesamt->palette().color(QPalette::WindowText),
               programColor(CalcGreen));
     // Status bar: font, caret line and position.
-    EXPECT_EQ(w->StatusBar1->panelText(2),
-              w->rtfText->SelFontName() + QStringLiteral(" / Ze, Pos: 0, 8"));
+    EXPECT_EQ(probe(w).StatusBar1->panelText(2),
+              probe(w).rtfText->SelFontName() + QStringLiteral(" / Ze, Pos: 0, 8"));
     EXPECT_TRUE(dlg::shownBoxes().empty());
 }
 
 TEST_F(CalcWindow, EnablingFollowsTextAndPrice) {
-    QWidget *inputs[] = {w->txtProzent,  w->txtRabatt, w->txtProzentDM,     w->txtRabattDM,
-                         w->cboAufpreis, w->cboRabatt, w->cmdAufpreisListe, w->cmdRabatteListe};
-    QAction *docActions[] = {w->mnuSave,   w->mnuMarkAll,  w->mnuCut,  w->mnuCopy,
-                             w->mnuDelete, w->mnuPrint,    w->mnuUndo, w->mnuFind,
-                             w->mnuSort,   w->mnuSpelling, w->mnuNotiz};
-    QWidget *docButtons[] = {
-        w->cmdSave, w->cmdCopyAllToClipboard, w->cmdCut,  w->cmdCopy, w->cmdPrint,
-        w->cmdUndo, w->cmdSpellcheck,         w->cmdNotiz};
+    QWidget *inputs[] = {probe(w).txtProzent,       probe(w).txtRabatt,      probe(w).txtProzentDM,
+                         probe(w).txtRabattDM,      probe(w).cboAufpreis,    probe(w).cboRabatt,
+                         probe(w).cmdAufpreisListe, probe(w).cmdRabatteListe};
+    QAction *docActions[] = {probe(w).mnuSave,     probe(w).mnuMarkAll, probe(w).mnuCut,
+                             probe(w).mnuCopy,     probe(w).mnuDelete,  probe(w).mnuPrint,
+                             probe(w).mnuUndo,     probe(w).mnuFind,    probe(w).mnuSort,
+                             probe(w).mnuSpelling, probe(w).mnuNotiz};
+    QWidget *docButtons[] = {probe(w).cmdSave,       probe(w).cmdCopyAllToClipboard,
+                             probe(w).cmdCut,        probe(w).cmdCopy,
+                             probe(w).cmdPrint,      probe(w).cmdUndo,
+                             probe(w).cmdSpellcheck, probe(w).cmdNotiz};
     auto expectState = [&](bool in, bool docs) {
         for (QWidget *c : inputs)
             EXPECT_EQ(c->isEnabled(), in) << c->objectName().toStdString();
@@ -196,97 +199,97 @@ TEST_F(CalcWindow, EnablingFollowsTextAndPrice) {
     };
     pickHeight(0);
     expectState(false, false); // empty editor
-    w->rtfText->setText(QStringLiteral("AB"));
-    w->Calc();
+    probe(w).rtfText->setText(QStringLiteral("AB"));
+    probe(w).Calc();
     expectState(true, true);
     pickHeight(1); // "<FREI>": no price
     expectState(false, true);
-    EXPECT_EQ(w->lbltexthöhe->text(), QStringLiteral("0"));
-    w->rtfText->setText(QStringLiteral("   "));
-    w->Calc();
+    EXPECT_EQ(probe(w).lbltexthöhe->text(), QStringLiteral("0"));
+    probe(w).rtfText->setText(QStringLiteral("   "));
+    probe(w).Calc();
     expectState(false, false); // blanks only, not counted
 }
 
 TEST_F(CalcWindow, LineBreakSelectionChangesNothing) {
-    w->rtfText->setFocus();
+    probe(w).rtfText->setFocus();
     typeText(QStringLiteral("AB"));
-    QTest::keyClick(w->rtfText, Qt::Key_Return);
+    QTest::keyClick(probe(w).rtfText, Qt::Key_Return);
     typeText(QStringLiteral("C"));
     pickHeight(0);
-    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("3"));
-    w->rtfText->select(2, 2);
-    ASSERT_EQ(w->rtfText->SelText(), QStringLiteral("\r\n"));
-    w->Calc();
-    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("3"));
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
+    probe(w).rtfText->select(2, 2);
+    ASSERT_EQ(probe(w).rtfText->SelText(), QStringLiteral("\r\n"));
+    probe(w).Calc();
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
     EXPECT_EQ(state::TextLength, 3);
-    w->rtfText->select(1, 4); // "B", CR LF, "C": the pair never counts
-    w->Calc();
-    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("2"));
+    probe(w).rtfText->select(1, 4); // "B", CR LF, "C": the pair never counts
+    probe(w).Calc();
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2"));
 }
 
 TEST_F(CalcWindow, TotalsTurnRedBelowZero) {
-    w->rtfText->setText(QStringLiteral("A"));
+    probe(w).rtfText->setText(QStringLiteral("A"));
     pickHeight(0);
-    typeInto(w->txtRabattDM, QStringLiteral("2"));
-    leave(w->txtRabattDM);
-    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("-0,60 EUR"));
-    for (QLabel *l : {w->lblPreisNettoGesamt, w->lblMwstG, w->lblBruttoGesamt, w->lblNettoDM,
-                      w->lblMwstG1, w->lblBruttoDM})
+    typeInto(probe(w).txtRabattDM, QStringLiteral("2"));
+    leave(probe(w).txtRabattDM);
+    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("-0,60 EUR"));
+    for (QLabel *l : {probe(w).lblPreisNettoGesamt, probe(w).lblMwstG, probe(w).lblBruttoGesamt,
+                      probe(w).lblNettoDM, probe(w).lblMwstG1, probe(w).lblBruttoDM})
         EXPECT_EQ(l->palette().color(QPalette::WindowText), programColor(CalcRed))
             << l->objectName().toStdString();
-    EXPECT_EQ(w->lblAufpreisSolo->text(), QStringLiteral("2,00 EUR"));
-    typeInto(w->txtRabattDM, QStringLiteral("1.40"));
-    leave(w->txtRabattDM);
-    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("0,00 EUR"));
-    EXPECT_EQ(w->lblBruttoDM->palette().color(QPalette::WindowText), programColor(CalcGreen));
+    EXPECT_EQ(probe(w).lblAufpreisSolo->text(), QStringLiteral("2,00 EUR"));
+    typeInto(probe(w).txtRabattDM, QStringLiteral("1.40"));
+    leave(probe(w).txtRabattDM);
+    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(probe(w).lblBruttoDM->palette().color(QPalette::WindowText), programColor(CalcGreen));
 }
 
 TEST_F(CalcWindow, CouplingConvertsOnlyWhatTheUserChanged) {
     enterExample(); // NetPrice 29.40; 5.00 EUR typed gives 17.01 %
-    typeInto(w->txtProzent, QStringLiteral("10"));
-    leave(w->txtProzent);
-    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("2.94"));
+    typeInto(probe(w).txtProzent, QStringLiteral("10"));
+    leave(probe(w).txtProzent);
+    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("2.94"));
     // The user types an amount; passing through the percent field keeps it.
-    typeInto(w->txtProzentDM, QStringLiteral("1.23"));
-    leave(w->txtProzentDM);
-    EXPECT_EQ(w->txtProzent->text(), QStringLiteral("4.18"));
-    w->txtProzent->setFocus(Qt::TabFocusReason);
-    leave(w->txtProzent);
-    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("1.23"));
+    typeInto(probe(w).txtProzentDM, QStringLiteral("1.23"));
+    leave(probe(w).txtProzentDM);
+    EXPECT_EQ(probe(w).txtProzent->text(), QStringLiteral("4.18"));
+    probe(w).txtProzent->setFocus(Qt::TabFocusReason);
+    leave(probe(w).txtProzent);
+    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("1.23"));
     // An empty or zero percentage becomes "0.00"; its euro field follows.
-    typeInto(w->txtRabatt, QStringLiteral("0.0"));
-    leave(w->txtRabatt);
-    EXPECT_EQ(w->txtRabatt->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(w->txtRabattDM->text(), QStringLiteral("0.00"));
+    typeInto(probe(w).txtRabatt, QStringLiteral("0.0"));
+    leave(probe(w).txtRabatt);
+    EXPECT_EQ(probe(w).txtRabatt->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(probe(w).txtRabattDM->text(), QStringLiteral("0.00"));
 
     // Net price 0 (no pieces): an amount cannot be turned into a percentage,
     // and passing through the percent field must not wipe the amount.
-    w->txtStück->setText(QStringLiteral("0"));
-    w->Calc();
+    probe(w).txtStück->setText(QStringLiteral("0"));
+    probe(w).Calc();
     ASSERT_EQ(state::NetPrice, Currency());
-    typeInto(w->txtProzentDM, QStringLiteral("5"));
-    leave(w->txtProzentDM);
-    EXPECT_EQ(w->txtProzent->text(), QString());
-    w->txtProzent->setFocus(Qt::TabFocusReason);
+    typeInto(probe(w).txtProzentDM, QStringLiteral("5"));
+    leave(probe(w).txtProzentDM);
+    EXPECT_EQ(probe(w).txtProzent->text(), QString());
+    probe(w).txtProzent->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    w->txtProzentDM->setFocus(Qt::TabFocusReason); // through the percent field
+    probe(w).txtProzentDM->setFocus(Qt::TabFocusReason); // through the percent field
     QApplication::processEvents();
-    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("5"));
+    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("5"));
 }
 
 TEST_F(CalcWindow, FieldKeysAndReadOnlyAfterMousePress) {
-    w->rtfText->setText(QStringLiteral("AB"));
+    probe(w).rtfText->setText(QStringLiteral("AB"));
     pickHeight(0);
-    QLineEdit *f = w->txtProzentDM;
+    QLineEdit *f = probe(w).txtProzentDM;
     typeInto(f, QStringLiteral("12,5a -+"));
     EXPECT_EQ(f->text(), QStringLiteral("12.5"));
     // Enter moves on in the cycle.
     QTest::keyClick(f, Qt::Key_Return);
-    EXPECT_TRUE(w->txtRabattDM->hasFocus());
-    QTest::keyClick(w->txtRabattDM, Qt::Key_Return);
-    EXPECT_TRUE(w->txtProzent->hasFocus());
-    QTest::keyClick(w->txtProzent, Qt::Key_Tab); // Tab still moves the focus
-    EXPECT_FALSE(w->txtProzent->hasFocus());
+    EXPECT_TRUE(probe(w).txtRabattDM->hasFocus());
+    QTest::keyClick(probe(w).txtRabattDM, Qt::Key_Return);
+    EXPECT_TRUE(probe(w).txtProzent->hasFocus());
+    QTest::keyClick(probe(w).txtProzent, Qt::Key_Tab); // Tab still moves the focus
+    EXPECT_FALSE(probe(w).txtProzent->hasFocus());
     // A mouse press locks the field until a character is typed.
     f->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(f, Qt::LeftButton);
@@ -303,14 +306,14 @@ TEST_F(CalcWindow, FieldKeysAndReadOnlyAfterMousePress) {
 }
 
 TEST_F(CalcWindow, FixedCombosAndPickList) {
-    w->rtfText->setText(QStringLiteral("AB"));
+    probe(w).rtfText->setText(QStringLiteral("AB"));
     pickHeight(0);
     // Items: "0.00 EUR", the values, and one empty item at the end.
-    ASSERT_EQ(w->cboAufpreis->count(), 5);
-    EXPECT_EQ(w->cboAufpreis->itemText(0), QStringLiteral("0.00 EUR"));
-    EXPECT_EQ(w->cboAufpreis->itemText(4), QString());
+    ASSERT_EQ(probe(w).cboAufpreis->count(), 5);
+    EXPECT_EQ(probe(w).cboAufpreis->itemText(0), QStringLiteral("0.00 EUR"));
+    EXPECT_EQ(probe(w).cboAufpreis->itemText(4), QString());
     // Picking row 3 of the surcharge list chooses the table's third row.
-    withPickList(w->cmdAufpreisListe, [](frmAuswahlAR *p) {
+    withPickList(probe(w).cmdAufpreisListe, [](frmAuswahlAR *p) {
         QListWidget *l = p->lstAuswahl;
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Auswahl Aufpreise"));
         EXPECT_EQ(l->item(0)->text(), QStringLiteral("0.00 EUR -> FEST"));
@@ -330,79 +333,79 @@ TEST_F(CalcWindow, FixedCombosAndPickList) {
         EXPECT_EQ(l->toolTip(), QString());
         doubleClickRow(l, 3);
     });
-    EXPECT_EQ(w->cboAufpreis->currentIndex(), 3);
-    EXPECT_EQ(w->cboAufpreis->toolTip(), QStringLiteral("20 % (Sonntag)"));
-    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("3,36 EUR")); // 2.80 + 20 %
+    EXPECT_EQ(probe(w).cboAufpreis->currentIndex(), 3);
+    EXPECT_EQ(probe(w).cboAufpreis->toolTip(), QStringLiteral("20 % (Sonntag)"));
+    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("3,36 EUR")); // 2.80 + 20 %
     // Esc in the discount list changes nothing.
-    withPickList(w->cmdRabatteListe,
+    withPickList(probe(w).cmdRabatteListe,
                  [](frmAuswahlAR *p) { QTest::keyClick(p->lstAuswahl, Qt::Key_Escape); });
-    EXPECT_EQ(w->cboRabatt->currentIndex(), 0);
+    EXPECT_EQ(probe(w).cboRabatt->currentIndex(), 0);
     EXPECT_EQ(state::PickedIndex, -1);
     // Item 0 keeps the entry's tooltip; the empty item returns to item 0.
-    w->cboAufpreis->setCurrentIndex(0);
-    EXPECT_EQ(w->cboAufpreis->toolTip(), QStringLiteral("20 % (Sonntag)"));
-    w->cboAufpreis->setCurrentIndex(4);
-    EXPECT_EQ(w->cboAufpreis->currentIndex(), 0);
-    EXPECT_EQ(w->cboAufpreis->toolTip(), QStringLiteral(" ()"));
-    EXPECT_EQ(w->lblcboChange1->text(), QStringLiteral("1"));
+    probe(w).cboAufpreis->setCurrentIndex(0);
+    EXPECT_EQ(probe(w).cboAufpreis->toolTip(), QStringLiteral("20 % (Sonntag)"));
+    probe(w).cboAufpreis->setCurrentIndex(4);
+    EXPECT_EQ(probe(w).cboAufpreis->currentIndex(), 0);
+    EXPECT_EQ(probe(w).cboAufpreis->toolTip(), QStringLiteral(" ()"));
+    EXPECT_EQ(probe(w).lblcboChange1->text(), QStringLiteral("1"));
     // A table without rows: one fixed pick row.
     EXPECT_EQ(frmAuswahlAR::PickRows(AdjustmentTable{}),
               QStringList{QStringLiteral("0.00 EUR -> FEST")});
 }
 
 TEST_F(CalcWindow, RefillOfTheCombosRecalculates) {
-    w->rtfText->setText(QStringLiteral("AB"));
+    probe(w).rtfText->setText(QStringLiteral("AB"));
     pickHeight(0);
-    w->cboAufpreis->setCurrentIndex(2); // 15.00 EUR
-    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("17,80 EUR"));
+    probe(w).cboAufpreis->setCurrentIndex(2); // 15.00 EUR
+    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("17,80 EUR"));
     state::SurchargeTable.values[2] = QStringLiteral("30.00 EUR");
-    w->FillFixedCombos();
-    EXPECT_EQ(w->cboAufpreis->currentIndex(), 0);
-    EXPECT_EQ(w->cboAufpreis->itemText(2), QStringLiteral("30.00 EUR"));
-    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("2,80 EUR"));
+    probe(w).FillFixedCombos();
+    EXPECT_EQ(probe(w).cboAufpreis->currentIndex(), 0);
+    EXPECT_EQ(probe(w).cboAufpreis->itemText(2), QStringLiteral("30.00 EUR"));
+    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("2,80 EUR"));
 }
 
 TEST_F(CalcWindow, OverflowIsReportedOnceUntilTheInputsChange) {
-    w->rtfText->setText(QString(2000, QLatin1Char('X')));
+    probe(w).rtfText->setText(QString(2000, QLatin1Char('X')));
     pickHeight(2); // 999999999.00 per character
-    w->txtStück->setText(QStringLiteral("99999"));
-    w->Calc();
+    probe(w).txtStück->setText(QStringLiteral("99999"));
+    probe(w).Calc();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
-    EXPECT_EQ(w->lblPreisNettoGesamt->text(), CalcOverflowText);
-    EXPECT_EQ(w->lblBruttoGesamt->text(), CalcOverflowText);
+    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), CalcOverflowText);
+    EXPECT_EQ(probe(w).lblBruttoGesamt->text(), CalcOverflowText);
     EXPECT_EQ(state::NetPrice, Currency());
     EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-Calc"));
     // Mouse movements over the lists recalculate without a new box.
     for (int i = 0; i < 3; ++i) {
-        QTest::mouseMove(w->cboBuchstabenhöhe->viewport(), QPoint(5, 5 + i));
-        w->Calc();
+        QTest::mouseMove(probe(w).cboBuchstabenhöhe->viewport(), QPoint(5, 5 + i));
+        probe(w).Calc();
     }
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
-    w->txtStück->setText(QStringLiteral("99998"));
-    w->Calc();
+    probe(w).txtStück->setText(QStringLiteral("99998"));
+    probe(w).Calc();
     EXPECT_EQ(dlg::shownBoxes().size(), 2u);
-    w->txtStück->setText(QStringLiteral("1")); // fits again
-    w->Calc();
-    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("1999999998000,00 EUR"));
+    probe(w).txtStück->setText(QStringLiteral("1")); // fits again
+    probe(w).Calc();
+    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("1999999998000,00 EUR"));
     EXPECT_EQ(dlg::shownBoxes().size(), 2u);
 }
 
 TEST_F(CalcWindow, PieceCountBox) {
-    w->rtfText->setText(QStringLiteral("AB"));
+    probe(w).rtfText->setText(QStringLiteral("AB"));
     pickHeight(0);
-    typeInto(w->txtStück, QStringLiteral("2x,"));
-    EXPECT_EQ(w->txtStück->text(), QStringLiteral("2"));
-    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("5,60 EUR"));
-    typeInto(w->txtStück, QStringLiteral("0"));
-    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("0,00 EUR"));
-    leave(w->txtStück); // back to "1", and the labels follow
-    EXPECT_EQ(w->txtStück->text(), QStringLiteral("1"));
-    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
+    typeInto(probe(w).txtStück, QStringLiteral("2x,"));
+    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("2"));
+    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("5,60 EUR"));
+    typeInto(probe(w).txtStück, QStringLiteral("0"));
+    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("0,00 EUR"));
+    leave(probe(w).txtStück); // back to "1", and the labels follow
+    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("1"));
+    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
     const int beeps = dlg::beepCount();
-    typeInto(w->txtStück, QStringLiteral("1000001"));
+    typeInto(probe(w).txtStück, QStringLiteral("1000001"));
     EXPECT_EQ(dlg::beepCount(), beeps + 1);
-    EXPECT_EQ(w->txtStück->text(), QStringLiteral("1"));
+    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("1"));
 }
 
 // Enter in the piece count prices at once, before the key is released.
@@ -457,48 +460,48 @@ TEST_F(CalcWindow, AWindowSwitchIsNoLeavingOfANumberField) {
 
 TEST_F(CalcWindow, CalculatorList) {
     enterExample();
-    w->cboAufpreis->setCurrentIndex(1);
-    w->cboRabatt->setCurrentIndex(1); // T = 34.84
-    QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
-    ASSERT_EQ(w->cboCalc->count(), 1);
-    EXPECT_EQ(w->cboCalc->item(0)->text(), QStringLiteral("34.84 EUR"));
-    EXPECT_EQ(w->cboCalc->item(0)->checkState(), Qt::Checked);
-    EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("34,84 EUR"));
+    probe(w).cboAufpreis->setCurrentIndex(1);
+    probe(w).cboRabatt->setCurrentIndex(1); // T = 34.84
+    QTest::mouseClick(probe(w).cmdAdd, Qt::LeftButton);
+    ASSERT_EQ(probe(w).cboCalc->count(), 1);
+    EXPECT_EQ(probe(w).cboCalc->item(0)->text(), QStringLiteral("34.84 EUR"));
+    EXPECT_EQ(probe(w).cboCalc->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("34,84 EUR"));
     // A hand-typed 12,5 (the dot typed becomes a comma).
-    typeInto(w->txtAddPerHand, QStringLiteral("12.5"));
-    EXPECT_EQ(w->txtAddPerHand->text(), QStringLiteral("12,5"));
-    QTest::mouseClick(w->cmdAddPerHand, Qt::LeftButton);
-    EXPECT_EQ(w->cboCalc->item(1)->text(), QStringLiteral("12.50 EUR"));
-    EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("47,34 EUR"));
-    QTest::mouseMove(w->lblRCalc, QPoint(3, 3));
-    EXPECT_EQ(w->lblRCalc->toolTip(), QStringLiteral("Gesamtsumme des Rechners: 47,34 EUR"));
-    w->cboCalc->setCurrentRow(1);
-    EXPECT_EQ(w->cboCalc->toolTip(), QStringLiteral("12.50 EUR"));
+    typeInto(probe(w).txtAddPerHand, QStringLiteral("12.5"));
+    EXPECT_EQ(probe(w).txtAddPerHand->text(), QStringLiteral("12,5"));
+    QTest::mouseClick(probe(w).cmdAddPerHand, Qt::LeftButton);
+    EXPECT_EQ(probe(w).cboCalc->item(1)->text(), QStringLiteral("12.50 EUR"));
+    EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("47,34 EUR"));
+    QTest::mouseMove(probe(w).lblRCalc, QPoint(3, 3));
+    EXPECT_EQ(probe(w).lblRCalc->toolTip(), QStringLiteral("Gesamtsumme des Rechners: 47,34 EUR"));
+    probe(w).cboCalc->setCurrentRow(1);
+    EXPECT_EQ(probe(w).cboCalc->toolTip(), QStringLiteral("12.50 EUR"));
     // Only the checked rows go into the price, for one piece.
-    w->cboCalc->item(1)->setCheckState(Qt::Unchecked);
-    QTest::mouseClick(w->cmdClear, Qt::LeftButton);
-    EXPECT_EQ(w->txtStück->text(), QStringLiteral("1"));
+    probe(w).cboCalc->item(1)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(probe(w).cmdClear, Qt::LeftButton);
+    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("1"));
     EXPECT_EQ(state::AddOnPerPiece, Currency::fromRaw(348400));
-    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("44,64 EUR")); // 9.80 + 34.84
+    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("44,64 EUR")); // 9.80 + 34.84
     // Clearing asks; No keeps the rows. Yes clears, the add-on stays.
     dlg::scriptAnswer(dlg::No);
-    QTest::mouseClick(w->cmdDestroy, Qt::LeftButton);
-    EXPECT_EQ(w->cboCalc->count(), 2);
+    QTest::mouseClick(probe(w).cmdDestroy, Qt::LeftButton);
+    EXPECT_EQ(probe(w).cboCalc->count(), 2);
     dlg::scriptAnswer(dlg::Yes);
-    QTest::mouseClick(w->cmdDestroy, Qt::LeftButton);
-    EXPECT_EQ(w->cboCalc->count(), 0);
-    EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("0,00 EUR"));
+    QTest::mouseClick(probe(w).cmdDestroy, Qt::LeftButton);
+    EXPECT_EQ(probe(w).cboCalc->count(), 0);
+    EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("0,00 EUR"));
     EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Rechner löschen"));
-    w->Calc();
-    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("44,64 EUR"));
-    QTest::mouseClick(w->cmdLöschen, Qt::LeftButton); // "Alter Preis"
-    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("9,80 EUR"));
+    probe(w).Calc();
+    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("44,64 EUR"));
+    QTest::mouseClick(probe(w).cmdLöschen, Qt::LeftButton); // "Alter Preis"
+    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("9,80 EUR"));
 }
 
 TEST_F(CalcWindow, LetterHeightListTooltipAndKeys) {
-    QListWidget *l = w->cboBuchstabenhöhe;
+    QListWidget *l = probe(w).cboBuchstabenhöhe;
     ASSERT_EQ(l->count(), 3);
-    EXPECT_EQ(w->List1->item(1)->text(), QStringLiteral("          <FREI>"));
+    EXPECT_EQ(probe(w).List1->item(1)->text(), QStringLiteral("          <FREI>"));
     QTest::mouseMove(l->viewport(), l->visualItemRect(l->item(0)).center());
     EXPECT_EQ(l->toolTip(), QStringLiteral("50 mm Höhe = 1,40 EUR"));
     // Below the last row: the last row.
@@ -525,17 +528,17 @@ TEST_F(CalcWindow, OverlongPriceLeavesOutOnlyThatRow) {
     test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                      "[Versalien]\r\n0=10\r\n1=20\r\n2=30\r\n"
                      "[Preise]\r\n0=1,50 EUR\r\n1=12345678901.00 EUR\r\n2=3.00 EUR\r\n");
-    w->EditDatabase();
+    probe(w).EditDatabase();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_TRUE(dlg::shownBoxes()[0].prompt.contains(QStringLiteral("Zeile 1")));
     EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-EditDatabase"));
-    ASSERT_EQ(w->cboBuchstabenhöhe->count(), 2);
-    ASSERT_EQ(w->List1->count(), 2);
-    EXPECT_EQ(w->cboBuchstabenhöhe->item(1)->text(), QStringLiteral("30"));
-    EXPECT_EQ(w->List1->item(0)->text(),
+    ASSERT_EQ(probe(w).cboBuchstabenhöhe->count(), 2);
+    ASSERT_EQ(probe(w).List1->count(), 2);
+    EXPECT_EQ(probe(w).cboBuchstabenhöhe->item(1)->text(), QStringLiteral("30"));
+    EXPECT_EQ(probe(w).List1->item(0)->text(),
               QStringLiteral("        1.50 EUR")); // first comma -> point
-    EXPECT_EQ(w->List1->item(1)->text(), QStringLiteral("        3.00 EUR"));
-    EXPECT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
+    EXPECT_EQ(probe(w).List1->item(1)->text(), QStringLiteral("        3.00 EUR"));
+    EXPECT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
 }
 
 namespace {
@@ -564,17 +567,18 @@ TEST_F(CalcWindow, RecalculationThatChangesNothingLaysNothingOut) {
     QApplication::processEvents();
     counter.count = 0;
     for (int i = 0; i < 5; ++i) {
-        w->Calc();
+        probe(w).Calc();
         QTest::mouseMove(
-            w->cboBuchstabenhöhe->viewport(),
-            w->cboBuchstabenhöhe->visualItemRect(w->cboBuchstabenhöhe->item(0)).center() +
+            probe(w).cboBuchstabenhöhe->viewport(),
+            probe(w).cboBuchstabenhöhe->visualItemRect(probe(w).cboBuchstabenhöhe->item(0))
+                    .center() +
                 QPoint(i, 0));
         QApplication::processEvents();
     }
     EXPECT_EQ(counter.count, 0);
     // A change does reach the labels.
-    w->txtStück->setText(QStringLiteral("4"));
-    w->Calc();
+    probe(w).txtStück->setText(QStringLiteral("4"));
+    probe(w).Calc();
     QApplication::processEvents();
     EXPECT_GT(counter.count, 0);
 }
@@ -591,20 +595,20 @@ TEST_F(CalcWindow, PriceListEditorAndSettingsReturnToTheMainWindow) {
     };
     modal::shownWindows().clear();
     pickHeight(0);
-    QTest::keyClick(w->cboBuchstabenhöhe, Qt::Key_Insert);
+    QTest::keyClick(probe(w).cboBuchstabenhöhe, Qt::Key_Insert);
     EXPECT_EQ(modal::shownWindows(), QStringList{QStringLiteral("frmData")});
-    ASSERT_EQ(w->cboBuchstabenhöhe->count(), 1);
-    EXPECT_EQ(w->cboBuchstabenhöhe->item(0)->text(), QStringLiteral("80"));
-    EXPECT_EQ(w->List1->item(0)->text(), QStringLiteral("        2.00 EUR"));
-    EXPECT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
-    EXPECT_TRUE(w->rtfText->hasFocus());
+    ASSERT_EQ(probe(w).cboBuchstabenhöhe->count(), 1);
+    EXPECT_EQ(probe(w).cboBuchstabenhöhe->item(0)->text(), QStringLiteral("80"));
+    EXPECT_EQ(probe(w).List1->item(0)->text(), QStringLiteral("        2.00 EUR"));
+    EXPECT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
+    EXPECT_TRUE(probe(w).rtfText->hasFocus());
 
     // The settings dialog: the combos are refilled afterwards.
-    QTest::mouseClick(w->cmdOptions, Qt::LeftButton);
+    QTest::mouseClick(probe(w).cmdOptions, Qt::LeftButton);
     EXPECT_EQ(modal::shownWindows().back(), QStringLiteral("frmOptions"));
-    EXPECT_EQ(w->cboAufpreis->itemText(1), QStringLiteral("5 %"));
-    EXPECT_EQ(w->cboAufpreis->currentIndex(), 0);
-    EXPECT_TRUE(w->rtfText->hasFocus());
+    EXPECT_EQ(probe(w).cboAufpreis->itemText(1), QStringLiteral("5 %"));
+    EXPECT_EQ(probe(w).cboAufpreis->currentIndex(), 0);
+    EXPECT_TRUE(probe(w).rtfText->hasFocus());
     modal::hook() = nullptr;
 }
 
@@ -612,46 +616,46 @@ TEST_F(CalcWindow, PriceListEditorAndSettingsReturnToTheMainWindow) {
 // the focus by Tab or after its pop-up menu: the priced row is always the one
 // the list highlights.
 TEST_F(CalcWindow, AfterAReloadOnlyAPickedRowIsPriced) {
-    w->rtfText->setText(QStringLiteral("ABC"));
+    probe(w).rtfText->setText(QStringLiteral("ABC"));
     pickHeight(0);
-    ASSERT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
+    ASSERT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
     modal::hook() = [](QWidget *) {}; // the editor closes without saving
-    QTest::keyClick(w->cboBuchstabenhöhe, Qt::Key_Insert);
+    QTest::keyClick(probe(w).cboBuchstabenhöhe, Qt::Key_Insert);
     modal::hook() = nullptr;
-    ASSERT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
-    ASSERT_TRUE(w->rtfText->hasFocus());
+    ASSERT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
+    ASSERT_TRUE(probe(w).rtfText->hasFocus());
 
     // Tab from the editor's neighbour into the list, as the user's keys go.
-    w->cboBuchstabenhöhe->setFocus(Qt::TabFocusReason);
+    probe(w).cboBuchstabenhöhe->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_TRUE(w->cboBuchstabenhöhe->selectedItems().isEmpty());
-    EXPECT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
-    w->Calc();
-    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
-    QTest::mouseMove(w->cboBuchstabenhöhe->viewport(), QPoint(5, 5));
-    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+    EXPECT_TRUE(probe(w).cboBuchstabenhöhe->selectedItems().isEmpty());
+    EXPECT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
+    probe(w).Calc();
+    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+    QTest::mouseMove(probe(w).cboBuchstabenhöhe->viewport(), QPoint(5, 5));
+    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
 
     // Its right-button menu, closed without a choice, then the list again.
     QTimer::singleShot(50, [] {
         if (QWidget *m = QApplication::activePopupWidget())
             m->close();
     });
-    QTest::mouseClick(w->cboBuchstabenhöhe->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    w->cboBuchstabenhöhe->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(probe(w).cboBuchstabenhöhe->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    probe(w).cboBuchstabenhöhe->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    w->Calc();
-    EXPECT_EQ(w->cboBuchstabenhöhe->currentRow(), -1);
-    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+    probe(w).Calc();
+    EXPECT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
+    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
 
     // A picked row is highlighted and priced.
     pickHeight(0);
-    EXPECT_TRUE(w->cboBuchstabenhöhe->item(0)->isSelected());
-    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
+    EXPECT_TRUE(probe(w).cboBuchstabenhöhe->item(0)->isSelected());
+    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
 }
 
 TEST_F(CalcWindow, PopUpMenusGiveTheFocusBackToTheEditor) {
     for (QListWidget *list :
-         std::initializer_list<QListWidget *>{w->cboBuchstabenhöhe, w->cboCalc}) {
+         std::initializer_list<QListWidget *>{probe(w).cboBuchstabenhöhe, probe(w).cboCalc}) {
         QMenu *shown = nullptr;
         QTimer::singleShot(50, [&] {
             shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -660,64 +664,65 @@ TEST_F(CalcWindow, PopUpMenusGiveTheFocusBackToTheEditor) {
         });
         QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         ASSERT_NE(shown, nullptr) << list->objectName().toStdString();
-        EXPECT_EQ(shown, list == w->cboCalc ? w->mnuEditCalc : w->mnuEdit);
-        EXPECT_TRUE(w->rtfText->hasFocus());
+        EXPECT_EQ(shown, list == probe(w).cboCalc ? probe(w).mnuEditCalc : probe(w).mnuEdit);
+        EXPECT_TRUE(probe(w).rtfText->hasFocus());
     }
-    EXPECT_EQ(w->mnuEditDatabase->text(), QStringLiteral("Bearbeiten"));
+    EXPECT_EQ(probe(w).mnuEditDatabase->text(), QStringLiteral("Bearbeiten"));
 }
 
 TEST_F(CalcWindow, MouseOverTheEditorPricesTheSelection) {
-    w->rtfText->setText(QStringLiteral("ABCDEF"));
+    probe(w).rtfText->setText(QStringLiteral("ABCDEF"));
     pickHeight(0);
-    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("6"));
-    w->rtfText->select(0, 2);
-    QTest::mouseMove(w->rtfText->viewport(), QPoint(10, 10));
-    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("2"));
-    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("6"));
+    probe(w).rtfText->select(0, 2);
+    QTest::mouseMove(probe(w).rtfText->viewport(), QPoint(10, 10));
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2"));
+    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
 }
 
 TEST_F(CalcWindow, KeyPressedInTheEditorPricesTheSelection) {
-    w->rtfText->setText(QStringLiteral("ABCDEF"));
+    probe(w).rtfText->setText(QStringLiteral("ABCDEF"));
     pickHeight(0);
-    w->rtfText->setFocus();
-    w->rtfText->select(0, 3);
+    probe(w).rtfText->setFocus();
+    probe(w).rtfText->select(0, 3);
     // Only the press of a key (no release yet): the editor's own key-down
     // handling recalculates.
-    QTest::sendKeyEvent(QTest::Press, w->rtfText, Qt::Key_Shift, QString(), Qt::ShiftModifier);
-    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("3"));
-    QTest::sendKeyEvent(QTest::Release, w->rtfText, Qt::Key_Shift, QString(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Press, probe(w).rtfText, Qt::Key_Shift, QString(),
+                        Qt::ShiftModifier);
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
+    QTest::sendKeyEvent(QTest::Release, probe(w).rtfText, Qt::Key_Shift, QString(), Qt::NoModifier);
 }
 
 TEST_F(CalcWindow, CalculatorListAddAndRemoveFollowTheNetPrice) {
     // No net price: "+" adds nothing, "-" removes nothing.
-    typeInto(w->txtAddPerHand, QStringLiteral("0,50"));
-    leave(w->txtAddPerHand);
-    EXPECT_EQ(w->txtAddPerHand->text(), QStringLiteral("0,50"));
-    QTest::mouseClick(w->cmdAddPerHand, Qt::LeftButton);
-    ASSERT_EQ(w->cboCalc->count(), 1);
-    EXPECT_EQ(w->cboCalc->item(0)->text(), QStringLiteral("0.50 EUR"));
-    QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
-    EXPECT_EQ(w->cboCalc->count(), 1);
-    w->cboCalc->setCurrentRow(0);
-    QTest::mouseClick(w->cmdSub, Qt::LeftButton);
-    EXPECT_EQ(w->cboCalc->count(), 1);
+    typeInto(probe(w).txtAddPerHand, QStringLiteral("0,50"));
+    leave(probe(w).txtAddPerHand);
+    EXPECT_EQ(probe(w).txtAddPerHand->text(), QStringLiteral("0,50"));
+    QTest::mouseClick(probe(w).cmdAddPerHand, Qt::LeftButton);
+    ASSERT_EQ(probe(w).cboCalc->count(), 1);
+    EXPECT_EQ(probe(w).cboCalc->item(0)->text(), QStringLiteral("0.50 EUR"));
+    QTest::mouseClick(probe(w).cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(probe(w).cboCalc->count(), 1);
+    probe(w).cboCalc->setCurrentRow(0);
+    QTest::mouseClick(probe(w).cmdSub, Qt::LeftButton);
+    EXPECT_EQ(probe(w).cboCalc->count(), 1);
 
     // With a price: the menu's "Hinzufügen" adds the net total after the
     // adjustments; more discount than price gives a negative row.
-    w->rtfText->setText(QStringLiteral("AB"));
+    probe(w).rtfText->setText(QStringLiteral("AB"));
     pickHeight(0); // 2.80
-    typeInto(w->txtRabattDM, QStringLiteral("3"));
-    leave(w->txtRabattDM);
-    w->mnuCalcAdd->trigger();
-    ASSERT_EQ(w->cboCalc->count(), 2);
-    EXPECT_EQ(w->cboCalc->item(1)->text(), QStringLiteral("-0.20 EUR"));
-    EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("0,30 EUR"));
+    typeInto(probe(w).txtRabattDM, QStringLiteral("3"));
+    leave(probe(w).txtRabattDM);
+    probe(w).mnuCalcAdd->trigger();
+    ASSERT_EQ(probe(w).cboCalc->count(), 2);
+    EXPECT_EQ(probe(w).cboCalc->item(1)->text(), QStringLiteral("-0.20 EUR"));
+    EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("0,30 EUR"));
     // The menu's "Entfernen" removes the current row.
-    w->cboCalc->setCurrentRow(0);
-    w->mnuCalcSub->trigger();
-    ASSERT_EQ(w->cboCalc->count(), 1);
-    EXPECT_EQ(w->cboCalc->item(0)->text(), QStringLiteral("-0.20 EUR"));
-    EXPECT_EQ(w->lblRCalc->text(), QStringLiteral("-0,20 EUR"));
+    probe(w).cboCalc->setCurrentRow(0);
+    probe(w).mnuCalcSub->trigger();
+    ASSERT_EQ(probe(w).cboCalc->count(), 1);
+    EXPECT_EQ(probe(w).cboCalc->item(0)->text(), QStringLiteral("-0.20 EUR"));
+    EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("-0,20 EUR"));
 }
 
 // Text that reaches a number field by the clipboard (the context menu's
@@ -725,7 +730,7 @@ TEST_F(CalcWindow, CalculatorListAddAndRemoveFollowTheNetPrice) {
 // filter as typed keys: a sign, a letter or a second separator refuses the
 // whole text with a beep; German grouping is read as the number it writes.
 TEST_F(CalcWindow, EveryWayTextEntersANumberFieldPassesTheFilter) {
-    w->rtfText->setText(QStringLiteral("AB"));
+    probe(w).rtfText->setText(QStringLiteral("AB"));
     pickHeight(0);
     struct Case {
         QLineEdit *field;
@@ -733,12 +738,12 @@ TEST_F(CalcWindow, EveryWayTextEntersANumberFieldPassesTheFilter) {
         const char *taken; // nullptr: refused
     };
     const Case cases[] = {
-        {w->txtProzent, "-5", nullptr},     {w->txtRabatt, "5 %", nullptr},
-        {w->txtProzentDM, "12,5", "12.5"},  {w->txtProzentDM, "1.000,50", "1000.50"},
-        {w->txtRabattDM, "1.2.3", nullptr}, {w->txtProzent, "1.000.000", "1000000"},
-        {w->txtStück, "12,5", nullptr},     {w->txtStück, "1.000", "1000"},
-        {w->txtStück, "-3", nullptr},       {w->txtAddPerHand, "1.000,50", "1000,50"},
-        {w->txtAddPerHand, "2.5", "2,5"},
+        {probe(w).txtProzent, "-5", nullptr},     {probe(w).txtRabatt, "5 %", nullptr},
+        {probe(w).txtProzentDM, "12,5", "12.5"},  {probe(w).txtProzentDM, "1.000,50", "1000.50"},
+        {probe(w).txtRabattDM, "1.2.3", nullptr}, {probe(w).txtProzent, "1.000.000", "1000000"},
+        {probe(w).txtStück, "12,5", nullptr},     {probe(w).txtStück, "1.000", "1000"},
+        {probe(w).txtStück, "-3", nullptr},       {probe(w).txtAddPerHand, "1.000,50", "1000,50"},
+        {probe(w).txtAddPerHand, "2.5", "2,5"},
     };
     enum Way { ContextMenuPaste, ShiftInsert, Drop, MiddleButton };
     for (Way way : {ContextMenuPaste, ShiftInsert, Drop, MiddleButton}) {
@@ -796,47 +801,47 @@ TEST_F(CalcWindow, EveryWayTextEntersANumberFieldPassesTheFilter) {
 // A percentage whose euro amount does not fit the euro field takes the
 // overflow path instead of being cut to its first digits and priced so.
 TEST_F(CalcWindow, HugePercentageTakesTheOverflowPath) {
-    w->rtfText->setText(QStringLiteral("AB"));
+    probe(w).rtfText->setText(QStringLiteral("AB"));
     pickHeight(0);
-    typeInto(w->txtProzent, QStringLiteral("99999999999999999999"));
-    leave(w->txtProzent);
-    EXPECT_EQ(w->lblPreisNettoGesamt->text(), CalcOverflowText);
-    EXPECT_EQ(w->lblBruttoGesamt->text(), CalcOverflowText);
+    typeInto(probe(w).txtProzent, QStringLiteral("99999999999999999999"));
+    leave(probe(w).txtProzent);
+    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), CalcOverflowText);
+    EXPECT_EQ(probe(w).lblBruttoGesamt->text(), CalcOverflowText);
     // Once the euro amount is mended, a percentage that fits is priced as
     // before.
     dlg::shownBoxes().clear();
-    typeInto(w->txtProzentDM, QStringLiteral("0"));
-    leave(w->txtProzentDM);
-    typeInto(w->txtProzent, QStringLiteral("10"));
-    leave(w->txtProzent);
-    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("0.28"));
-    EXPECT_EQ(w->lblPreisNettoGesamt->text(), QStringLiteral("3,08 EUR"));
+    typeInto(probe(w).txtProzentDM, QStringLiteral("0"));
+    leave(probe(w).txtProzentDM);
+    typeInto(probe(w).txtProzent, QStringLiteral("10"));
+    leave(probe(w).txtProzent);
+    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.28"));
+    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("3,08 EUR"));
 }
 
 // A click in the list below its last row picks the last row, as the list's
 // hit test names it: the highlighted row is the priced one, and a surcharge
 // typed next goes into its field.
 TEST_F(CalcWindow, ClickBelowTheRowsPricesTheRowItHighlights) {
-    w->rtfText->setText(QStringLiteral("ABC"));
+    probe(w).rtfText->setText(QStringLiteral("ABC"));
     pickHeight(0);
-    QListWidget *l = w->cboBuchstabenhöhe;
+    QListWidget *l = probe(w).cboBuchstabenhöhe;
     const QPoint below(5, l->viewport()->height() - 3);
     ASSERT_EQ(l->itemAt(below), nullptr);
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, below);
     EXPECT_EQ(l->selectedItems(), QList<QListWidgetItem *>{l->item(2)});
-    EXPECT_EQ(cap(w->lbltexthöhe), QStringLiteral("Riesig"));
-    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("999999999,00 EUR"));
+    EXPECT_EQ(cap(probe(w).lbltexthöhe), QStringLiteral("Riesig"));
+    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("999999999,00 EUR"));
 
     // Into the surcharge field, each key to whatever holds the focus then.
-    QTest::mouseClick(w->txtProzentDM, Qt::LeftButton);
-    ASSERT_TRUE(w->txtProzentDM->hasFocus());
-    w->txtProzentDM->selectAll();
+    QTest::mouseClick(probe(w).txtProzentDM, Qt::LeftButton);
+    ASSERT_TRUE(probe(w).txtProzentDM->hasFocus());
+    probe(w).txtProzentDM->selectAll();
     for (char c : {'1', '.', '4', '0'})
         QTest::keyClick(QApplication::focusWidget(), c);
-    EXPECT_TRUE(w->txtProzentDM->isEnabled());
-    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("1.40"));
-    EXPECT_EQ(w->txtStück->text(), QStringLiteral("1"));
-    EXPECT_EQ(cap(w->lblPreisNettoGesamt), QStringLiteral("2999999998,40 EUR"));
+    EXPECT_TRUE(probe(w).txtProzentDM->isEnabled());
+    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("1.40"));
+    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("1"));
+    EXPECT_EQ(cap(probe(w).lblPreisNettoGesamt), QStringLiteral("2999999998,40 EUR"));
     if (testing::Test::HasFailure())
         return;
 
@@ -851,35 +856,35 @@ TEST_F(CalcWindow, ClickBelowTheRowsPricesTheRowItHighlights) {
     QApplication::sendEvent(l->viewport(), &drag);
     QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, below);
     ASSERT_EQ(l->selectedItems().size(), 1);
-    EXPECT_EQ(cap(w->lbltexthöhe), l->selectedItems().first()->text());
+    EXPECT_EQ(cap(probe(w).lbltexthöhe), l->selectedItems().first()->text());
 
     // Ctrl+click on the highlighted row takes the highlight away: nothing is priced.
     QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       l->visualItemRect(l->selectedItems().first()).center());
     EXPECT_TRUE(l->selectedItems().isEmpty());
-    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
-    EXPECT_FALSE(w->txtProzentDM->isEnabled());
+    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+    EXPECT_FALSE(probe(w).txtProzentDM->isEnabled());
 
     // A reload from the menu takes the highlighted row away, and its price.
     pickHeight(0);
-    ASSERT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
+    ASSERT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
     modal::hook() = [](QWidget *) {}; // the editor closes without saving
     triggerAction("mnuDatabase");
     modal::hook() = nullptr;
     EXPECT_TRUE(l->selectedItems().isEmpty());
-    EXPECT_EQ(cap(w->lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
-    EXPECT_EQ(cap(w->lbltexthöhe), QStringLiteral("0"));
+    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(cap(probe(w).lbltexthöhe), QStringLiteral("0"));
 }
 
 // Leaving a percent field writes the euro amount with the "0.00" pattern from
 // the floating-point product: 9.80 x 3.01 % = 0.29498 gives 0.29.
 TEST_F(CalcWindow, PercentFieldGivesTheEuroAmountRoundedOnce) {
-    w->rtfText->setFocus();
+    probe(w).rtfText->setFocus();
     typeText(QStringLiteral("Müller G"));
     pickHeight(0);
     ASSERT_EQ(state::NetPrice, Currency::fromRaw(98000));
-    typeInto(w->txtProzent, QStringLiteral("3.01"));
-    QTest::keyClick(w->txtProzent, Qt::Key_Tab);
-    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("0.29"));
-    EXPECT_EQ(cap(w->lblPreisNettoGesamt), QStringLiteral("10,09 EUR"));
+    typeInto(probe(w).txtProzent, QStringLiteral("3.01"));
+    QTest::keyClick(probe(w).txtProzent, Qt::Key_Tab);
+    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.29"));
+    EXPECT_EQ(cap(probe(w).lblPreisNettoGesamt), QStringLiteral("10,09 EUR"));
 }

@@ -7,6 +7,7 @@
 // XDG_CONFIG_HOME.
 #include "platform/Dialogs.h"
 #include "support/KillHelper.h"
+#include "support/MainWindowProbe.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,7 @@ int main(int argc, char **argv) {
     const int killAfter = argc > 1 && !hold ? std::atoi(argv[1]) : 0;
     int replaced = 0;
     brivex::test::killAfterReplacement(killAfter, &replaced);
-    brivex::frmMain::setTestScreenWidth(1024);
+    brivex::MainWindowProbe::setTestScreenWidth(1024);
     auto *main = new brivex::frmMain;
     if (const int failed = brivex::test::startMainWindow(main))
         return 1 + failed;

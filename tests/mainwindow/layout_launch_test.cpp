@@ -35,7 +35,7 @@ class LaunchTest : public test::MainWindowTest {
   protected:
     void SetUp() override {
         g_ended = 0;
-        frmMain::endProgramHook() = &countEnd;
+        MainWindowProbe::endProgramHook() = &countEnd;
         createMain();
     }
 };
@@ -47,9 +47,9 @@ TEST_F(LaunchTest, PlannerFromMenuAndIconStopsTheReminderButNotFromTheButton) {
         bool timerRunsAfter;
     };
     const Case cases[] = {
-        {"menu", [](frmMain &m) { m.mnuTerminPlaner->trigger(); }, false},
-        {"icon", [](frmMain &m) { emit m.Image1->doubleClicked(); }, false},
-        {"button", [](frmMain &m) { m.cmdKalender->click(); }, true},
+        {"menu", [](frmMain &m) { probe(m).mnuTerminPlaner->trigger(); }, false},
+        {"icon", [](frmMain &m) { emit probe(m).Image1->doubleClicked(); }, false},
+        {"button", [](frmMain &m) { probe(m).cmdKalender->click(); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from);
@@ -84,13 +84,13 @@ TEST_F(LaunchTest, PlannerFromMenuAndIconStopsTheReminderButNotFromTheButton) {
 }
 
 TEST_F(LaunchTest, WindowLaunchersShowTheirWindows) {
-    w->mnuVollCalc->trigger();
-    w->mnuSysInfo->trigger();
-    w->cmdAbout->click();
-    w->mnuAbout->trigger();
-    w->mnuLizenz->trigger();
-    w->LaunchData();
-    w->LaunchOptions();
+    probe(w).mnuVollCalc->trigger();
+    probe(w).mnuSysInfo->trigger();
+    probe(w).cmdAbout->click();
+    probe(w).mnuAbout->trigger();
+    probe(w).mnuLizenz->trigger();
+    probe(w).LaunchData();
+    probe(w).LaunchOptions();
     EXPECT_EQ(modal::shownWindows(),
               (QStringList{QStringLiteral("frmVoll"), QStringLiteral("frmSysInfo"),
                            QStringLiteral("frmAbout"), QStringLiteral("frmAbout"),
@@ -114,14 +114,14 @@ TEST_F(LaunchTest, SystemInformationListsThisComputer) {
 TEST_F(LaunchTest, HelpPutsTheGuideIntoTheProgramFolderAndOpensIt) {
     const QString guide = env.file(QStringLiteral("Anleitung.mht"));
     ASSERT_FALSE(QFile::exists(guide));
-    w->mnuHelp->trigger();
+    probe(w).mnuHelp->trigger();
     EXPECT_TRUE(QFile::exists(guide));
     EXPECT_EQ(desktop::openedUrls(), QStringList{guide});
     EXPECT_TRUE(test::readBytes(guide).startsWith("From: <Brivex>"));
     EXPECT_TRUE(test::readBytes(guide).contains("multipart/related"));
     // A guide the user has put there is left as it is.
     test::writeBytes(guide, "eigene Anleitung");
-    w->mnuHelp->trigger();
+    probe(w).mnuHelp->trigger();
     EXPECT_EQ(test::readBytes(guide), QByteArray("eigene Anleitung"));
 }
 
@@ -130,7 +130,7 @@ TEST_F(LaunchTest, HelpPutsTheGuideIntoTheProgramFolderAndOpensIt) {
 TEST_F(LaunchTest, HelpWithoutAViewerSaysSoNamingTheFile) {
     desktop::noViewer() = true;
     const QString guide = QDir::toNativeSeparators(env.file(QStringLiteral("Anleitung.mht")));
-    for (QAction *help : {w->mnuHelp, frmContainer::get()->findChild<QAction *>("mnuHelp")}) {
+    for (QAction *help : {probe(w).mnuHelp, frmContainer::get()->findChild<QAction *>("mnuHelp")}) {
         ASSERT_TRUE(help);
         dlg::resetSeams();
         help->trigger();
@@ -145,33 +145,33 @@ TEST_F(LaunchTest, HelpWithoutAViewerSaysSoNamingTheFile) {
 
 TEST_F(LaunchTest, ExitButtonParksTheContainerTextAndACancelGivesItBack) {
     frmContainer::get()->rtfTextC()->setText(QStringLiteral("Kunde A\r\n12,50 EUR"));
-    w->rtfText->setText(QStringLiteral("Schild"));
+    probe(w).rtfText->setText(QStringLiteral("Schild"));
     state::DocumentSaved = 0;
     dlg::scriptAnswer(dlg::Cancel);
     w->show();
-    w->cmdExit->click();
+    probe(w).cmdExit->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Möchten Sie die Änderungen speichern?"));
     EXPECT_EQ(g_ended, 0);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), QStringLiteral("Kunde A\r\n12,50 EUR"));
-    EXPECT_EQ(w->rtfText4->Text(), QString());
+    EXPECT_EQ(probe(w).rtfText4->Text(), QString());
 }
 
 TEST_F(LaunchTest, ExitButtonAndMenuEndTheProgramWithoutUnsavedText) {
     frmContainer::get()->rtfTextC()->setText(QStringLiteral("Notiz"));
     state::DocumentSaved = 1;
     w->show();
-    w->cmdExit->click();
+    probe(w).cmdExit->click();
     EXPECT_EQ(g_ended, 1);
-    EXPECT_EQ(w->rtfText4->Text(), QStringLiteral("Notiz")); // parked
+    EXPECT_EQ(probe(w).rtfText4->Text(), QStringLiteral("Notiz")); // parked
     EXPECT_TRUE(dlg::shownBoxes().empty());
 
     auto w2 = std::make_unique<frmMain>();
     w2->show();
-    w2->mnuEnd->trigger();
+    probe(w2).mnuEnd->trigger();
     EXPECT_EQ(g_ended, 2);
-    EXPECT_EQ(w2->rtfText4->Text(), QString()); // nothing parked from the menu
+    EXPECT_EQ(probe(w2).rtfText4->Text(), QString()); // nothing parked from the menu
 }
 
 } // namespace

@@ -185,21 +185,21 @@ TEST_F(LayoutTest, EveryControlSitsAtItsDesignPlace) {
 TEST_F(LayoutTest, DesignSizeAndHiddenControls) {
     EXPECT_EQ(w->objectName(), QStringLiteral("frmMain"));
     EXPECT_EQ(w->width(), px(11535));
-    EXPECT_EQ(w->ScaleWidth(), 11535);
-    EXPECT_EQ(w->ScaleHeight(), 7560);
-    EXPECT_EQ(w->LastScaleWidth, 11535);
-    EXPECT_EQ(w->LastScaleHeight, 7560);
+    EXPECT_EQ(probe(w).ScaleWidth(), 11535);
+    EXPECT_EQ(probe(w).ScaleHeight(), 7560);
+    EXPECT_EQ(probe(w).LastScaleWidth, 11535);
+    EXPECT_EQ(probe(w).LastScaleHeight, 7560);
     showAtDesign();
-    EXPECT_EQ(w->ScaleHeight(), 7560);
-    EXPECT_EQ(w->Picture1->geometry(), QRect(0, 32, 769, 457));
+    EXPECT_EQ(probe(w).ScaleHeight(), 7560);
+    EXPECT_EQ(probe(w).Picture1->geometry(), QRect(0, 32, 769, 457));
 
     for (const char *hidden : {"List1", "rtfText2", "rtfText3", "rtfText4", "picContainer"}) {
         QWidget *c = control(hidden);
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->isHidden()) << hidden;
     }
-    EXPECT_TRUE(w->rtfText->isVisible());
-    EXPECT_NE(qobject_cast<RichBox *>(w->rtfText2), nullptr);
+    EXPECT_TRUE(probe(w).rtfText->isVisible());
+    EXPECT_NE(qobject_cast<RichBox *>(probe(w).rtfText2), nullptr);
 
     auto *tmrCalc = control<QTimer>("tmrCalc");
     auto *tmrLoad = control<QTimer>("tmrLoad");
@@ -209,14 +209,14 @@ TEST_F(LayoutTest, DesignSizeAndHiddenControls) {
     EXPECT_FALSE(tmrLoad->isActive());
     EXPECT_NE(w->findChild<CommonDialog *>(QStringLiteral("CommonDialog1")), nullptr);
 
-    ASSERT_EQ(w->StatusBar1->panelCount(), 3);
-    EXPECT_EQ(w->StatusBar1->panelText(1), QStringLiteral("Dateiname"));
-    EXPECT_EQ(w->StatusBar1->panelText(2), QStringLiteral("FEST"));
-    EXPECT_EQ(w->StatusBar1->panelText(3), QStringLiteral("NUM"));
-    w->StatusBar1->setPanelToolTip(1, QStringLiteral("C:/a.rtf"));
-    EXPECT_EQ(w->StatusBar1->panelToolTip(1), QStringLiteral("C:/a.rtf"));
-    EXPECT_THROW(w->StatusBar1->panelText(4), AppError);
-    EXPECT_EQ(w->statusBar(), w->StatusBar1);
+    ASSERT_EQ(probe(w).StatusBar1->panelCount(), 3);
+    EXPECT_EQ(probe(w).StatusBar1->panelText(1), QStringLiteral("Dateiname"));
+    EXPECT_EQ(probe(w).StatusBar1->panelText(2), QStringLiteral("FEST"));
+    EXPECT_EQ(probe(w).StatusBar1->panelText(3), QStringLiteral("NUM"));
+    probe(w).StatusBar1->setPanelToolTip(1, QStringLiteral("C:/a.rtf"));
+    EXPECT_EQ(probe(w).StatusBar1->panelToolTip(1), QStringLiteral("C:/a.rtf"));
+    EXPECT_THROW(probe(w).StatusBar1->panelText(4), AppError);
+    EXPECT_EQ(w->statusBar(), probe(w).StatusBar1);
 }
 
 struct TextCase {
@@ -346,41 +346,42 @@ TEST_F(LayoutTest, CaptionsAndTooltips) {
         }
     }
     // Limits and alignment of the number boxes.
-    EXPECT_EQ(w->txtStück->maxLength(), 8);
-    EXPECT_EQ(w->txtAddPerHand->maxLength(), 8);
-    EXPECT_EQ(w->txtRabatt->maxLength(), 8);
-    EXPECT_EQ(w->txtProzentDM->maxLength(), 8);
-    EXPECT_EQ(w->txtRabattDM->maxLength(), 8);
-    EXPECT_GT(w->txtProzent->maxLength(), 8); // no limit
-    EXPECT_TRUE(w->txtStück->alignment() & Qt::AlignHCenter);
-    EXPECT_TRUE(w->txtAddPerHand->alignment() & Qt::AlignHCenter);
-    EXPECT_FALSE(w->cboAufpreis->isEditable());
-    EXPECT_FALSE(w->cboRabatt->isEditable());
+    EXPECT_EQ(probe(w).txtStück->maxLength(), 8);
+    EXPECT_EQ(probe(w).txtAddPerHand->maxLength(), 8);
+    EXPECT_EQ(probe(w).txtRabatt->maxLength(), 8);
+    EXPECT_EQ(probe(w).txtProzentDM->maxLength(), 8);
+    EXPECT_EQ(probe(w).txtRabattDM->maxLength(), 8);
+    EXPECT_GT(probe(w).txtProzent->maxLength(), 8); // no limit
+    EXPECT_TRUE(probe(w).txtStück->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(probe(w).txtAddPerHand->alignment() & Qt::AlignHCenter);
+    EXPECT_FALSE(probe(w).cboAufpreis->isEditable());
+    EXPECT_FALSE(probe(w).cboRabatt->isEditable());
 }
 
 TEST_F(LayoutTest, Colours) {
     const QColor green(0, 0xC0, 0), red(0xFF, 0, 0);
-    for (QLabel *l : {w->lblNettoDM, w->lblPreisNettoGesamt, w->lblMwstG1, w->lblMwstG,
-                      w->lblBruttoDM, w->lblBruttoGesamt}) {
+    for (QLabel *l : {probe(w).lblNettoDM, probe(w).lblPreisNettoGesamt, probe(w).lblMwstG1,
+                      probe(w).lblMwstG, probe(w).lblBruttoDM, probe(w).lblBruttoGesamt}) {
         SCOPED_TRACE(l->objectName().toStdString());
         EXPECT_EQ(l->palette().color(QPalette::WindowText), green);
         EXPECT_TRUE(l->font().bold());
         EXPECT_FALSE(l->autoFillBackground()); // transparent on the bar
     }
-    for (QLabel *l : {w->lblNettoDM, w->lblMwstG1, w->lblBruttoDM})
+    for (QLabel *l : {probe(w).lblNettoDM, probe(w).lblMwstG1, probe(w).lblBruttoDM})
         EXPECT_TRUE(l->font().underline());
-    for (QLabel *l : {w->lblPreisNettoGesamt, w->lblMwstG, w->lblBruttoGesamt})
+    for (QLabel *l : {probe(w).lblPreisNettoGesamt, probe(w).lblMwstG, probe(w).lblBruttoGesamt})
         EXPECT_DOUBLE_EQ(l->font().pointSizeF(), 13.5);
-    EXPECT_EQ(w->Shape1->fillColor(), 0x400000);
-    EXPECT_EQ(programColor(w->Shape1->fillColor()), QColor(0, 0, 0x40));
+    EXPECT_EQ(probe(w).Shape1->fillColor(), 0x400000);
+    EXPECT_EQ(programColor(probe(w).Shape1->fillColor()), QColor(0, 0, 0x40));
     for (QWidget *c :
-         {static_cast<QWidget *>(w->txtRabatt), static_cast<QWidget *>(w->txtRabattDM)})
+         {static_cast<QWidget *>(probe(w).txtRabatt), static_cast<QWidget *>(probe(w).txtRabattDM)})
         EXPECT_EQ(c->palette().color(QPalette::Text), red);
-    for (QLabel *l : {w->lblProz2, w->lblDM2, w->lblcboChange1, w->lblcboChange2})
+    for (QLabel *l :
+         {probe(w).lblProz2, probe(w).lblDM2, probe(w).lblcboChange1, probe(w).lblcboChange2})
         EXPECT_EQ(l->palette().color(QPalette::WindowText), red);
-    EXPECT_TRUE(w->lblcboChange1->font().bold());
-    EXPECT_EQ(w->lblProz1->palette().color(QPalette::WindowText),
-              w->lblProzent->palette().color(QPalette::WindowText));
+    EXPECT_TRUE(probe(w).lblcboChange1->font().bold());
+    EXPECT_EQ(probe(w).lblProz1->palette().color(QPalette::WindowText),
+              probe(w).lblProzent->palette().color(QPalette::WindowText));
 }
 
 struct MenuCase {
@@ -459,8 +460,8 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
         (QStringList{QStringLiteral("mnuDatei=&Datei"), QStringLiteral("mnuBearbeiten=&Bearbeiten"),
                      QStringLiteral("mnuExtra=E&xtras"), QStringLiteral("mnuOptions=&Optionen"),
                      QStringLiteral("mnuInfo=&?")}));
-    EXPECT_EQ(w->mnuEdit->title(), QStringLiteral("EditData"));
-    EXPECT_EQ(w->mnuEditCalc->title(), QStringLiteral("EditCalc"));
+    EXPECT_EQ(probe(w).mnuEdit->title(), QStringLiteral("EditData"));
+    EXPECT_EQ(probe(w).mnuEditCalc->title(), QStringLiteral("EditCalc"));
 
     QMap<QString, QStringList> order;
     for (const MenuCase &m : kMenu) {
@@ -475,7 +476,7 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
         else
             EXPECT_EQ(a->text(), QString::fromUtf8(m.caption));
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(m.shortcut)));
-        if (a != w->mnuLastFile) {
+        if (a != probe(w).mnuLastFile) {
             EXPECT_EQ(a->isEnabled(), m.enabled);
         } // hidden: not enabled
         order[QString::fromLatin1(m.menu)] << QString::fromUtf8(m.name);
@@ -487,7 +488,7 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
             names << a->objectName();
         EXPECT_EQ(names, it.value()) << it.key().toStdString();
     }
-    EXPECT_FALSE(w->mnuLastFile->isVisible());
+    EXPECT_FALSE(probe(w).mnuLastFile->isVisible());
 }
 
 TEST_F(LayoutTest, ShortcutTriggersItsMenuItem) {
@@ -495,23 +496,24 @@ TEST_F(LayoutTest, ShortcutTriggersItsMenuItem) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     int fired = 0;
-    QObject::connect(w->mnuFontmenu, &QAction::triggered, [&] { ++fired; });
+    QObject::connect(probe(w).mnuFontmenu, &QAction::triggered, [&] { ++fired; });
     QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(fired, 1);
 }
 
 TEST_F(LayoutTest, DesignEnabledStates) {
-    EXPECT_FALSE(w->cmdContainerLook->isEnabled());
-    EXPECT_FALSE(w->mnuSave->isEnabled());
-    EXPECT_FALSE(w->mnuFindAgain->isEnabled());
-    for (QWidget *c : {static_cast<QWidget *>(w->cmdSave), static_cast<QWidget *>(w->cmdNotiz),
-                       static_cast<QWidget *>(w->txtProzent), static_cast<QWidget *>(w->rtfText)})
+    EXPECT_FALSE(probe(w).cmdContainerLook->isEnabled());
+    EXPECT_FALSE(probe(w).mnuSave->isEnabled());
+    EXPECT_FALSE(probe(w).mnuFindAgain->isEnabled());
+    for (QWidget *c :
+         {static_cast<QWidget *>(probe(w).cmdSave), static_cast<QWidget *>(probe(w).cmdNotiz),
+          static_cast<QWidget *>(probe(w).txtProzent), static_cast<QWidget *>(probe(w).rtfText)})
         EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
 }
 
 // Grows a shown window to the given client size (below the menu bar).
 void resizeClient(frmMain &w, int widthPx, int heightPx) {
-    const int menuH = w.height() - int(w.ScaleHeight() / 15);
+    const int menuH = w.height() - int(probe(w).ScaleHeight() / 15);
     w.resize(widthPx, heightPx + menuH);
     QCoreApplication::processEvents();
 }
@@ -519,57 +521,57 @@ void resizeClient(frmMain &w, int widthPx, int heightPx) {
 TEST_F(LayoutTest, ResizeAllScalesPlacesAndHeightsByKind) {
     showAtDesign();
     // 1.5 x wider, 2 x higher.
-    w->ResizeAllTo(11535 * 1.5, 7560 * 2.0);
-    EXPECT_EQ(w->LastScaleWidth, 17303);
-    EXPECT_EQ(w->LastScaleHeight, 15120);
+    probe(w).ResizeAllTo(11535 * 1.5, 7560 * 2.0);
+    EXPECT_EQ(probe(w).LastScaleWidth, 17303);
+    EXPECT_EQ(probe(w).LastScaleHeight, 15120);
     struct Expect {
         QWidget *c;
         int l, t, wd, h;
     };
     const Expect cases[] = {
         // list box, frame, picture box, rich-text box, image, shape grow in height
-        {w->cboBuchstabenhöhe, 24, 30, 194, 398},
-        {w->fraBuchstaben, 12, 0, 962, 498},
-        {w->Picture1, 0, 64, 1154, 914},
-        {w->rtfText, 240, 30, 722, 400},
-        {w->Shape1, 12, 816, 1127, 82},
+        {probe(w).cboBuchstabenhöhe, 24, 30, 194, 398},
+        {probe(w).fraBuchstaben, 12, 0, 962, 498},
+        {probe(w).Picture1, 0, 64, 1154, 914},
+        {probe(w).rtfText, 240, 30, 722, 400},
+        {probe(w).Shape1, 12, 816, 1127, 82},
         // text box, combo box, button and label keep theirs, and so do the
         // toggles of the toolbar row
-        {w->cmdbold, 384, 6, 36, 25},
-        {w->txtStück, 992, 574, 138, 17},
-        {w->cboAufpreis, 992, 656, 117, 21},
-        {w->cmdCopyAllToClipboard, 660, 448, 303, 17},
-        {w->lblRCalc, 11, 198, 134, 17},
-        {w->cmdNew, 12, 6, 38, 25},
+        {probe(w).cmdbold, 384, 6, 36, 25},
+        {probe(w).txtStück, 992, 574, 138, 17},
+        {probe(w).cboAufpreis, 992, 656, 117, 21},
+        {probe(w).cmdCopyAllToClipboard, 660, 448, 303, 17},
+        {probe(w).lblRCalc, 11, 198, 134, 17},
+        {probe(w).cmdNew, 12, 6, 38, 25},
     };
     for (const Expect &e : cases) {
         SCOPED_TRACE(e.c->objectName().toStdString());
         EXPECT_EQ(e.c->geometry(), QRect(e.l, e.t, e.wd, e.h));
     }
     // Hidden controls are scaled too.
-    EXPECT_EQ(w->List1->geometry(), QRect(12, 16, 122, 60));
+    EXPECT_EQ(probe(w).List1->geometry(), QRect(12, 16, 122, 60));
 }
 
 TEST_F(LayoutTest, ResizeEventScalesAndKeepsPicture1InANormalWindow) {
     showAtDesign();
     resizeClient(*w, 1000, 700);
-    EXPECT_EQ(w->LastScaleWidth, 15000);
-    EXPECT_EQ(w->LastScaleHeight, 10500);
+    EXPECT_EQ(probe(w).LastScaleWidth, 15000);
+    EXPECT_EQ(probe(w).LastScaleHeight, 10500);
     // Widths and places follow the window; Picture1 keeps its top and grows
     // with the controls it holds.
-    EXPECT_EQ(w->Picture1->geometry().topLeft(), QPoint(0, 32));
-    EXPECT_EQ(w->Picture1->width(), 1000);
-    EXPECT_NEAR(w->Picture1->height(), qRound(457 * 700 / 504.0), 2);
-    EXPECT_EQ(w->rtfText->x(), qRound(160 * 1000 / 769.0));
-    EXPECT_EQ(w->cmdExit->x(), qRound(736 * 1000 / 769.0));
-    EXPECT_EQ(w->txtStück->height(), 17);
-    EXPECT_EQ(w->cboBuchstabenhöhe->height(), qRound(199 * 700 / 504.0));
+    EXPECT_EQ(probe(w).Picture1->geometry().topLeft(), QPoint(0, 32));
+    EXPECT_EQ(probe(w).Picture1->width(), 1000);
+    EXPECT_NEAR(probe(w).Picture1->height(), qRound(457 * 700 / 504.0), 2);
+    EXPECT_EQ(probe(w).rtfText->x(), qRound(160 * 1000 / 769.0));
+    EXPECT_EQ(probe(w).cmdExit->x(), qRound(736 * 1000 / 769.0));
+    EXPECT_EQ(probe(w).txtStück->height(), 17);
+    EXPECT_EQ(probe(w).cboBuchstabenhöhe->height(), qRound(199 * 700 / 504.0));
     // And back to the design size: every control returns to (about) its place.
     resizeClient(*w, 769, 504);
-    EXPECT_EQ(w->Picture1->geometry(), QRect(0, 32, 769, 457));
-    EXPECT_NEAR(w->rtfText->x(), 160, 1);
-    EXPECT_NEAR(w->rtfText->width(), 481, 1);
-    EXPECT_NEAR(w->cboBuchstabenhöhe->height(), 199, 1);
+    EXPECT_EQ(probe(w).Picture1->geometry(), QRect(0, 32, 769, 457));
+    EXPECT_NEAR(probe(w).rtfText->x(), 160, 1);
+    EXPECT_NEAR(probe(w).rtfText->width(), 481, 1);
+    EXPECT_NEAR(probe(w).cboBuchstabenhöhe->height(), 199, 1);
 }
 
 // Whatever size the user gives the window, every shown control lies inside
@@ -589,7 +591,7 @@ TEST_F(LayoutTest, EveryControlStaysInsideTheWindowAtEverySize) {
                 continue;
             // The borderless work area itself may reach under the status bar
             // by its empty lower margin, as designed; what it holds may not.
-            if (c == w->Picture1)
+            if (c == probe(w).Picture1)
                 continue;
             const QRect inParent = c->geometry();
             EXPECT_TRUE(c->parentWidget()->rect().contains(inParent))
@@ -637,11 +639,11 @@ TEST_F(LayoutTest, TheLayoutAtASizeIsTheSameHoweverTheWindowGotThere) {
     dragTo(target);
     ASSERT_EQ(w->size(), target);
     const QMap<QString, QRect> dragged = places();
-    for (QWidget *toggle :
-         std::initializer_list<QWidget *>{w->cmdbold, w->cmdKursiv, w->cmdUnterstrichen}) {
+    for (QWidget *toggle : std::initializer_list<QWidget *>{probe(w).cmdbold, probe(w).cmdKursiv,
+                                                            probe(w).cmdUnterstrichen}) {
         SCOPED_TRACE(toggle->objectName().toStdString());
-        EXPECT_EQ(toggle->height(), w->cmdNew->height());
-        EXPECT_LE(toggle->geometry().bottom(), w->Picture1->y());
+        EXPECT_EQ(toggle->height(), probe(w).cmdNew->height());
+        EXPECT_LE(toggle->geometry().bottom(), probe(w).Picture1->y());
     }
 
     w->resize(design);
@@ -661,8 +663,8 @@ TEST_F(LayoutTest, WindowDoesNotShrinkBelowTheDesignSize) {
     w->resize(500, 300);
     QCoreApplication::processEvents();
     EXPECT_EQ(w->size(), design);
-    EXPECT_EQ(w->LastScaleWidth, 11535);
-    EXPECT_EQ(w->rtfText->geometry(), QRect(160, 15, 481, 200));
+    EXPECT_EQ(probe(w).LastScaleWidth, 11535);
+    EXPECT_EQ(probe(w).rtfText->geometry(), QRect(160, 15, 481, 200));
 }
 
 TEST_F(LayoutTest, MinimiseAndRestoreKeepEveryControl) {
@@ -677,12 +679,12 @@ TEST_F(LayoutTest, MinimiseAndRestoreKeepEveryControl) {
     w->showMinimized();
     QCoreApplication::processEvents();
     // A minimised window may report an empty client area.
-    w->ResizeAllTo(0, 0);
-    w->ResizeAll(w.get());
-    w->Form_Resize();
+    probe(w).ResizeAllTo(0, 0);
+    probe(w).ResizeAll(w.get());
+    probe(w).Form_Resize();
     w->showNormal();
     QCoreApplication::processEvents();
-    w->Form_Resize();
+    probe(w).Form_Resize();
 
     for (QWidget *c : w->findChildren<QWidget *>()) {
         if (c->property("brivexKind").isValid()) {
@@ -690,7 +692,7 @@ TEST_F(LayoutTest, MinimiseAndRestoreKeepEveryControl) {
                 << c->objectName().toStdString();
         }
     }
-    EXPECT_EQ(w->LastScaleWidth, 13500);
+    EXPECT_EQ(probe(w).LastScaleWidth, 13500);
 }
 
 TEST_F(LayoutTest, MaximisedWindowCentresTheWorkArea) {
@@ -702,27 +704,27 @@ TEST_F(LayoutTest, MaximisedWindowCentresTheWorkArea) {
         GTEST_SKIP() << "platform cannot maximise";
     const QRect outer = w->frameGeometry();
     const QPoint origin = w->screen()->availableGeometry().topLeft();
-    const double left =
-        (outer.width() * 15.0 - w->Picture1->width() * 15.0) / 2 + (outer.x() - origin.x()) * 15.0;
-    const double top = (outer.height() * 15.0 - w->Picture1->height() * 15.0) / 2 +
+    const double left = (outer.width() * 15.0 - probe(w).Picture1->width() * 15.0) / 2 +
+                        (outer.x() - origin.x()) * 15.0;
+    const double top = (outer.height() * 15.0 - probe(w).Picture1->height() * 15.0) / 2 +
                        (outer.y() - origin.y()) * 15.0 - 250;
-    EXPECT_EQ(w->Picture1->x(), twipsToPixels(left));
-    EXPECT_EQ(w->Picture1->y(), twipsToPixels(top));
+    EXPECT_EQ(probe(w).Picture1->x(), twipsToPixels(left));
+    EXPECT_EQ(probe(w).Picture1->y(), twipsToPixels(top));
     // Back to normal: Picture1 at 0, 480 with its design height.
     w->showNormal();
     QTest::qWait(50);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->Picture1->y(), 32);
-    EXPECT_EQ(w->Picture1->height(), 457);
+    EXPECT_EQ(probe(w).Picture1->y(), 32);
+    EXPECT_EQ(probe(w).Picture1->height(), 457);
 }
 
 // --- launchers -------------------------------------------------------------
 
 TEST_F(LayoutTest, HelpOpensTheGermanGuideInTheProgramFolder) {
-    w->mnuHelp->trigger();
+    probe(w).mnuHelp->trigger();
     ASSERT_EQ(desktop::openedUrls().size(), 1);
     EXPECT_EQ(desktop::openedUrls().first(), env.file(QStringLiteral("Anleitung.mht")));
-    w->mnuTDHomePage->trigger();
+    probe(w).mnuTDHomePage->trigger();
     ASSERT_EQ(desktop::openedUrls().size(), 2);
     EXPECT_TRUE(desktop::openedUrls().last().startsWith(QStringLiteral("https://")));
     EXPECT_TRUE(dlg::shownBoxes().empty());
@@ -730,16 +732,16 @@ TEST_F(LayoutTest, HelpOpensTheGermanGuideInTheProgramFolder) {
 
 TEST_F(LayoutTest, PrinterSetUpUsesFlags64AndACancelIsSilent) {
     CommonDialog::printerDialogCalls().clear();
-    w->CommonDialog1->CancelError = true;
+    probe(w).CommonDialog1->CancelError = true;
     Printer::scriptSetupDialog(QString()); // Cancel
-    w->mnuPrinterConfig->trigger();
+    probe(w).mnuPrinterConfig->trigger();
     ASSERT_EQ(CommonDialog::printerDialogCalls().size(), 1u);
     EXPECT_EQ(CommonDialog::printerDialogCalls()[0], 64);
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("Error.log"))));
     // A choice there becomes the program's printer.
     Printer::scriptSetupDialog(QStringLiteral("pdf:") + env.file(QStringLiteral("a.pdf")));
-    w->mnuPrinterConfig->trigger();
+    probe(w).mnuPrinterConfig->trigger();
     EXPECT_EQ(Printer::outputPdf(), env.file(QStringLiteral("a.pdf")));
     EXPECT_TRUE(dlg::shownBoxes().empty());
 }
@@ -764,14 +766,14 @@ TEST_F(LayoutTest, Screenshot) {
     if (qEnvironmentVariableIsSet("BRIVEX_SCREENSHOT_DEMO")) {
         // A priced text, to see the result labels filled.
         for (int mm : {10, 20, 50, 100}) {
-            w->cboBuchstabenhöhe->addItem(QString::number(mm));
-            w->List1->addItem(
+            probe(w).cboBuchstabenhöhe->addItem(QString::number(mm));
+            probe(w).List1->addItem(
                 QStringLiteral("%1 EUR").arg(mm / 10.0 * 0.35, 0, 'f', 2).rightJustified(16));
         }
-        w->rtfText->setText(QStringLiteral("Bäckerei Müller\r\nFrische Brötchen"));
-        w->txtStück->setText(QStringLiteral("12"));
-        w->cboBuchstabenhöhe->setCurrentRow(2);
-        w->Calc();
+        probe(w).rtfText->setText(QStringLiteral("Bäckerei Müller\r\nFrische Brötchen"));
+        probe(w).txtStück->setText(QStringLiteral("12"));
+        probe(w).cboBuchstabenhöhe->setCurrentRow(2);
+        probe(w).Calc();
     }
     // BRIVEX_SCREENSHOT_MENU=mnuDatei: with that menu open.
     const QString menuName = qEnvironmentVariable("BRIVEX_SCREENSHOT_MENU");
@@ -797,17 +799,18 @@ TEST_F(LayoutTest, Screenshot) {
 namespace {
 TEST_F(LayoutTest, TotalsSizeThemselvesToTheirText) {
     showAtDesign();
-    const QPoint at = w->lblPreisNettoGesamt->pos();
-    const int before = w->lblPreisNettoGesamt->width();
-    w->lblPreisNettoGesamt->setText(QStringLiteral("123456,78 EUR"));
+    const QPoint at = probe(w).lblPreisNettoGesamt->pos();
+    const int before = probe(w).lblPreisNettoGesamt->width();
+    probe(w).lblPreisNettoGesamt->setText(QStringLiteral("123456,78 EUR"));
     QCoreApplication::processEvents();
-    EXPECT_GT(w->lblPreisNettoGesamt->width(), before);
-    EXPECT_GE(w->lblPreisNettoGesamt->width(), w->lblPreisNettoGesamt->sizeHint().width());
-    EXPECT_EQ(w->lblPreisNettoGesamt->pos(), at);
+    EXPECT_GT(probe(w).lblPreisNettoGesamt->width(), before);
+    EXPECT_GE(probe(w).lblPreisNettoGesamt->width(),
+              probe(w).lblPreisNettoGesamt->sizeHint().width());
+    EXPECT_EQ(probe(w).lblPreisNettoGesamt->pos(), at);
     // Bordered value labels keep their design width.
-    w->lblPreisNetto->setText(QStringLiteral("123456,78 EUR"));
+    probe(w).lblPreisNetto->setText(QStringLiteral("123456,78 EUR"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->lblPreisNetto->width(), px(1425));
+    EXPECT_EQ(probe(w).lblPreisNetto->width(), px(1425));
 }
 
 // A panel's new text repaints that panel; the bar is laid out anew only when
@@ -821,23 +824,23 @@ TEST_F(LayoutTest, APanelTextLaysTheBarOutOnlyForAnotherWidth) {
             return false;
         }
     } requests;
-    StatusPanel *p2 = w->StatusBar1->panel(2);
+    StatusPanel *p2 = probe(w).StatusBar1->panel(2);
     const QRect before = p2->geometry();
-    w->StatusBar1->installEventFilter(&requests);
-    w->StatusBar1->setPanelText(2, QStringLiteral("Arial / Ze, Pos: 12, 345"));
+    probe(w).StatusBar1->installEventFilter(&requests);
+    probe(w).StatusBar1->setPanelText(2, QStringLiteral("Arial / Ze, Pos: 12, 345"));
     QCoreApplication::processEvents();
     EXPECT_EQ(requests.n, 0);
     EXPECT_EQ(p2->geometry(), before);
-    EXPECT_EQ(w->StatusBar1->panelText(2), QStringLiteral("Arial / Ze, Pos: 12, 345"));
+    EXPECT_EQ(probe(w).StatusBar1->panelText(2), QStringLiteral("Arial / Ze, Pos: 12, 345"));
 
     const QString wide =
         QStringLiteral("Liberation Sans Narrow Condensed / Ze, Pos: 123456, 7654321");
-    w->StatusBar1->setPanelText(2, wide);
+    probe(w).StatusBar1->setPanelText(2, wide);
     QCoreApplication::processEvents();
     EXPECT_GT(requests.n, 0);
     EXPECT_GE(p2->contentsRect().width(), p2->fontMetrics().horizontalAdvance(wide));
-    EXPECT_LE(p2->geometry().right() + 1, w->StatusBar1->width());
-    w->StatusBar1->removeEventFilter(&requests);
+    EXPECT_LE(p2->geometry().right() + 1, probe(w).StatusBar1->width());
+    probe(w).StatusBar1->removeEventFilter(&requests);
 }
 
 // Whichever texts follow each other, a panel's size hint is the one a panel
@@ -868,18 +871,18 @@ namespace {
 // Key preview: a key released in any control of the window recalculates.
 TEST_F(LayoutTest, KeyReleaseAnywhereOnTheWindowRecalculates) {
     showAtDesign();
-    w->rtfText->setText(QStringLiteral("ABCD"));
-    w->lblTextlenBox->setText(QStringLiteral("-"));
-    QTest::keyRelease(w->txtStück, Qt::Key_5);
-    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("4"));
-    w->rtfText->setText(QStringLiteral("AB"));
-    QTest::keyRelease(w->cboBuchstabenhöhe, Qt::Key_Down);
-    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("2"));
+    probe(w).rtfText->setText(QStringLiteral("ABCD"));
+    probe(w).lblTextlenBox->setText(QStringLiteral("-"));
+    QTest::keyRelease(probe(w).txtStück, Qt::Key_5);
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("4"));
+    probe(w).rtfText->setText(QStringLiteral("AB"));
+    QTest::keyRelease(probe(w).cboBuchstabenhöhe, Qt::Key_Down);
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2"));
     // A key of another window does not.
     QWidget other;
     other.show();
-    w->rtfText->setText(QStringLiteral("ABCDEF"));
+    probe(w).rtfText->setText(QStringLiteral("ABCDEF"));
     QTest::keyRelease(&other, Qt::Key_A);
-    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("2"));
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2"));
 }
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/RichBox.h"
 #include "platform/UserStore.h"
 #include "pricelists/PriceList.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,8 +55,8 @@ class LifecycleTest : public BrivexTest {
   protected:
     void SetUp() override {
         g_ended = 0;
-        frmMain::endProgramHook() = &countEnd;
-        frmMain::setTestScreenWidth(1024);
+        MainWindowProbe::endProgramHook() = &countEnd;
+        MainWindowProbe::setTestScreenWidth(1024);
     }
     // Both stages, as the program runs them; false when the start ended.
     bool start() {
@@ -67,12 +68,12 @@ class LifecycleTest : public BrivexTest {
         main = std::make_unique<frmMain>();
         if (!main->StartUp())
             return false;
-        EXPECT_TRUE(main->tmrLoad->isActive());
-        EXPECT_EQ(main->tmrLoad->interval(), 100);
+        EXPECT_TRUE(probe(main).tmrLoad->isActive());
+        EXPECT_EQ(probe(main).tmrLoad->interval(), 100);
         EXPECT_FALSE(main->isVisible());
         // Stage two on the timer's own tick.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return main->StartupDone || g_ended; }, 5000));
-        EXPECT_FALSE(main->tmrLoad->isActive());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone || g_ended; }, 5000));
+        EXPECT_FALSE(probe(main).tmrLoad->isActive());
         return g_ended == 0;
     }
     QString store(const char *key) const {
@@ -83,7 +84,7 @@ class LifecycleTest : public BrivexTest {
     // Exits; true when the window closed.
     bool exitProgram() { return main->close(); }
     void unsavedText(const QString &text) {
-        main->rtfText->setText(text);
+        probe(main).rtfText->setText(text);
         state::DocumentSaved = 0;
         state::TextLength = text.size();
     }
@@ -96,8 +97,8 @@ TEST_F(LifecycleTest, FirstStartShowsTheCentredWindowAndWritesTheDefaults) {
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->isMaximized());
     EXPECT_EQ(main->windowTitle(), "Brivex v1.4");
-    EXPECT_TRUE(main->StartupDone);
-    EXPECT_EQ(main->Splash, nullptr);
+    EXPECT_TRUE(probe(main).StartupDone);
+    EXPECT_EQ(probe(main).Splash, nullptr);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_NEAR(main->frameGeometry().center().x(), screen.center().x(), 2);
     EXPECT_NEAR(main->frameGeometry().center().y(), screen.center().y(), 2);
@@ -110,21 +111,21 @@ TEST_F(LifecycleTest, FirstStartShowsTheCentredWindowAndWritesTheDefaults) {
     EXPECT_EQ(state::DocumentSaved, 1);
     EXPECT_EQ(state::BoldState, "S");
     EXPECT_EQ(state::BuildText, "321");
-    EXPECT_FALSE(main->mnuSave->isEnabled());
-    EXPECT_FALSE(main->cmdCut->isEnabled());
-    EXPECT_FALSE(main->txtProzent->isEnabled());
-    EXPECT_FALSE(main->mnuContainerLook->isEnabled());
-    EXPECT_FALSE(main->mnuLastFile->isVisible());
-    EXPECT_EQ(main->cmdbold->Tag, "Oben");
-    ASSERT_EQ(main->cboFontSize->count(), 15);
-    EXPECT_EQ(main->cboFontSize->itemText(14), "72");
-    EXPECT_EQ(main->cboFontSize->currentIndex(), 0);
-    EXPECT_EQ(main->cboAufpreis->count(), 2); // "0.00 EUR" and the empty slot 1
-    EXPECT_EQ(main->cboAufpreis->itemText(0), "0.00 EUR");
-    EXPECT_TRUE(main->lblFontAtt->text().startsWith("Font: "));
+    EXPECT_FALSE(probe(main).mnuSave->isEnabled());
+    EXPECT_FALSE(probe(main).cmdCut->isEnabled());
+    EXPECT_FALSE(probe(main).txtProzent->isEnabled());
+    EXPECT_FALSE(probe(main).mnuContainerLook->isEnabled());
+    EXPECT_FALSE(probe(main).mnuLastFile->isVisible());
+    EXPECT_EQ(probe(main).cmdbold->Tag, "Oben");
+    ASSERT_EQ(probe(main).cboFontSize->count(), 15);
+    EXPECT_EQ(probe(main).cboFontSize->itemText(14), "72");
+    EXPECT_EQ(probe(main).cboFontSize->currentIndex(), 0);
+    EXPECT_EQ(probe(main).cboAufpreis->count(), 2); // "0.00 EUR" and the empty slot 1
+    EXPECT_EQ(probe(main).cboAufpreis->itemText(0), "0.00 EUR");
+    EXPECT_TRUE(probe(main).lblFontAtt->text().startsWith("Font: "));
     // The load's caption, or the toolbar timer's once it has ticked.
-    EXPECT_TRUE(main->lblFontAtt->text().endsWith(" / Größe: 8 (S/S/S)") ||
-                main->lblFontAtt->text().endsWith("  /  Größe: 8 (S/S/S)"));
+    EXPECT_TRUE(probe(main).lblFontAtt->text().endsWith(" / Größe: 8 (S/S/S)") ||
+                probe(main).lblFontAtt->text().endsWith("  /  Größe: 8 (S/S/S)"));
     EXPECT_TRUE(frmContainer::isLoaded());
     EXPECT_FALSE(frmContainer::get()->isVisible());
     EXPECT_FALSE(frmContainer::get()->mnuFindNext()->isEnabled());
@@ -133,16 +134,16 @@ TEST_F(LifecycleTest, FirstStartShowsTheCentredWindowAndWritesTheDefaults) {
     EXPECT_FALSE(frmTermine::get()->Timer1()->isActive());
 
     // A later tick only switches the timer off.
-    main->tmrLoad->start();
-    main->tmrLoad_Timer();
-    EXPECT_FALSE(main->tmrLoad->isActive());
-    EXPECT_EQ(main->cboFontSize->count(), 15);
+    probe(main).tmrLoad->start();
+    probe(main).tmrLoad_Timer();
+    EXPECT_FALSE(probe(main).tmrLoad->isActive());
+    EXPECT_EQ(probe(main).cboFontSize->count(), 15);
 }
 
 TEST_F(LifecycleTest, StageOneShowsTheSplashAndKeepsTheMainWindowHidden) {
     main = std::make_unique<frmMain>();
     ASSERT_TRUE(main->StartUp());
-    frmLoading *splash = main->Splash;
+    frmLoading *splash = probe(main).Splash;
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->isVisible());
     EXPECT_FALSE(main->isVisible());
@@ -157,10 +158,10 @@ TEST_F(LifecycleTest, StageOneShowsTheSplashAndKeepsTheMainWindowHidden) {
     EXPECT_TRUE(splash->ProgressBar1()->ShowText());
     EXPECT_TRUE(frmWait::isLoaded());
     EXPECT_FALSE(frmWait::instance()->isVisible());
-    EXPECT_EQ(main->CommonDialog1->Flags, 6148);
-    EXPECT_EQ(main->CommonDialog1->DefaultExt, ".rtf");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->StartupDone; }, 5000));
-    EXPECT_EQ(main->Splash, nullptr);
+    EXPECT_EQ(probe(main).CommonDialog1->Flags, 6148);
+    EXPECT_EQ(probe(main).CommonDialog1->DefaultExt, ".rtf");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone; }, 5000));
+    EXPECT_EQ(probe(main).Splash, nullptr);
 }
 
 TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
@@ -171,7 +172,7 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
     // make the look come too late.
     main = std::make_unique<frmMain>();
     ASSERT_TRUE(main->StartUp());
-    ASSERT_TRUE(main->tmrLoad->isActive());
+    ASSERT_TRUE(probe(main).tmrLoad->isActive());
     struct AtTick : QObject {
         std::function<void()> look;
         bool eventFilter(QObject *, QEvent *e) override {
@@ -185,19 +186,19 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
     int percent = -1, fonts = -1;
     atTick.look = [&] {
         seen = true;
-        done = main->StartupDone;
+        done = probe(main).StartupDone;
         visible = main->isVisible();
-        splash = main->Splash && main->Splash->isVisible();
-        caption = main->Splash ? main->Splash->Label1()->text() : QString();
-        percent = main->Splash ? main->Splash->ProgressBar1()->storedPercent() : -1;
-        fonts = main->cboFontSelect->ListCount();
+        splash = probe(main).Splash && probe(main).Splash->isVisible();
+        caption = probe(main).Splash ? probe(main).Splash->Label1()->text() : QString();
+        percent = probe(main).Splash ? probe(main).Splash->ProgressBar1()->storedPercent() : -1;
+        fonts = probe(main).cboFontSelect->ListCount();
         planner = frmTermine::isLoaded();
     };
-    main->tmrLoad->installEventFilter(&atTick);
+    probe(main).tmrLoad->installEventFilter(&atTick);
 
     // Stage two then runs as ever.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->StartupDone; }, 5000));
-    main->tmrLoad->removeEventFilter(&atTick);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone; }, 5000));
+    probe(main).tmrLoad->removeEventFilter(&atTick);
     ASSERT_TRUE(seen);
     EXPECT_FALSE(done);
     EXPECT_FALSE(visible);
@@ -208,8 +209,8 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
     EXPECT_FALSE(planner);
 
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(main->Splash, nullptr);
-    EXPECT_EQ(QStringList(main->cboFontSelect->AddedItems()), installedFamilies());
+    EXPECT_EQ(probe(main).Splash, nullptr);
+    EXPECT_EQ(QStringList(probe(main).cboFontSelect->AddedItems()), installedFamilies());
     EXPECT_TRUE(frmTermine::isLoaded());
     EXPECT_FALSE(frmTermine::get()->isVisible());
 }
@@ -227,8 +228,8 @@ TEST_F(LifecycleTest, SecondStartReadsTheSettingsAndOpensMaximised) {
     ASSERT_TRUE(start());
     EXPECT_EQ(state::VatPercent, 19);
     EXPECT_TRUE(main->isMaximized());
-    EXPECT_TRUE(main->mnuLastFile->isVisible());
-    EXPECT_EQ(main->mnuLastFile->text(), "/tmp/brief.rtf");
+    EXPECT_TRUE(probe(main).mnuLastFile->isVisible());
+    EXPECT_EQ(probe(main).mnuLastFile->text(), "/tmp/brief.rtf");
 }
 
 TEST_F(LifecycleTest, StageTwoFillsTheFixedCombosAndTheLetterHeights) {
@@ -245,14 +246,14 @@ TEST_F(LifecycleTest, StageTwoFillsTheFixedCombosAndTheLetterHeights) {
     ini::writeSectionLines(af(), QStringLiteral("RabatteTip"), {"Eilauftrag", "k.A."});
     g_ended = 0;
     ASSERT_TRUE(start());
-    EXPECT_EQ(main->cboBuchstabenhöhe->count(), 2);
-    EXPECT_EQ(main->cboBuchstabenhöhe->currentRow(), 0);
-    ASSERT_EQ(main->cboAufpreis->count(), 4);
-    EXPECT_EQ(main->cboAufpreis->itemText(1), "5 %");
-    EXPECT_EQ(main->cboAufpreis->itemText(2), "12.50 EUR");
-    EXPECT_EQ(main->cboAufpreis->itemText(3), "");
-    EXPECT_EQ(main->cboAufpreis->currentIndex(), 0);
-    EXPECT_EQ(main->cboRabatt->count(), 2);
+    EXPECT_EQ(probe(main).cboBuchstabenhöhe->count(), 2);
+    EXPECT_EQ(probe(main).cboBuchstabenhöhe->currentRow(), 0);
+    ASSERT_EQ(probe(main).cboAufpreis->count(), 4);
+    EXPECT_EQ(probe(main).cboAufpreis->itemText(1), "5 %");
+    EXPECT_EQ(probe(main).cboAufpreis->itemText(2), "12.50 EUR");
+    EXPECT_EQ(probe(main).cboAufpreis->itemText(3), "");
+    EXPECT_EQ(probe(main).cboAufpreis->currentIndex(), 0);
+    EXPECT_EQ(probe(main).cboRabatt->count(), 2);
 }
 
 // A price the list cannot take is reported under the start-up's label and
@@ -265,8 +266,8 @@ TEST_F(LifecycleTest, OverlongPriceAtStartIsReportedAndTheStartGoesOn) {
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-tmrLoad"));
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(main->cboBuchstabenhöhe->count(), 1);
-    EXPECT_EQ(main->cboBuchstabenhöhe->currentRow(), 0);
+    EXPECT_EQ(probe(main).cboBuchstabenhöhe->count(), 1);
+    EXPECT_EQ(probe(main).cboBuchstabenhöhe->currentRow(), 0);
 }
 
 TEST_F(LifecycleTest, MinimisedAtExitOpensInNormalSize) {
@@ -281,7 +282,7 @@ TEST_F(LifecycleTest, MinimisedAtExitOpensInNormalSize) {
 }
 
 TEST_F(LifecycleTest, ScreenNarrowerThan700PixelsEndsTheStart) {
-    frmMain::setTestScreenWidth(699);
+    MainWindowProbe::setTestScreenWidth(699);
     EXPECT_FALSE(start());
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt,
@@ -289,7 +290,7 @@ TEST_F(LifecycleTest, ScreenNarrowerThan700PixelsEndsTheStart) {
               "Bitte stellen Sie ggf. Ihre Grafikkarte auf einen höheren Modus ein!");
     EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::Critical);
     EXPECT_FALSE(QFile::exists(sf()));
-    frmMain::setTestScreenWidth(700);
+    MainWindowProbe::setTestScreenWidth(700);
     g_ended = 0;
     EXPECT_TRUE(start());
 }
@@ -333,7 +334,7 @@ TEST_F(LifecycleTest, OtherStartErrorIsReportedLoggedAndEnds) {
     const QByteArray storeBytes = readBytes(userStorePath(settings::appTitle()));
     dlg::resetSeams();
     g_ended = 0;
-    main->Form_Load_Error(err::PermissionDenied, AppError(err::PermissionDenied).description);
+    probe(main).Form_Load_Error(err::PermissionDenied, AppError(err::PermissionDenied).description);
     EXPECT_EQ(g_ended, 1);
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::Critical);
@@ -473,7 +474,7 @@ TEST_F(LifecycleTest, ExitWithUnsavedTextAsksAndCancelKeepsRunning) {
     unsavedText(QStringLiteral("Schilder & Folien"));
     // The exit button parked the container text.
     frmContainer::get()->rtfTextC()->setText(QString());
-    main->rtfText4->setText(QStringLiteral("Container-Inhalt"));
+    probe(main).rtfText4->setText(QStringLiteral("Container-Inhalt"));
     state::VatPercent = 7;
     dlg::scriptAnswer(dlg::Cancel);
     EXPECT_FALSE(exitProgram());
@@ -484,8 +485,8 @@ TEST_F(LifecycleTest, ExitWithUnsavedTextAsksAndCancelKeepsRunning) {
     EXPECT_EQ(g_ended, 0);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), "Container-Inhalt");
-    EXPECT_TRUE(main->rtfText4->Text().isEmpty());
-    EXPECT_EQ(main->rtfText->Text(), "Schilder & Folien");
+    EXPECT_TRUE(probe(main).rtfText4->Text().isEmpty());
+    EXPECT_EQ(probe(main).rtfText->Text(), "Schilder & Folien");
     // The settings were saved before the question.
     EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Mwst")), "7");
 }
@@ -526,12 +527,12 @@ TEST_F(LifecycleTest, ExitNoEndsWithoutSavingButKeepsTheAppointments) {
 TEST_F(LifecycleTest, CancelledSaveDialogAtExitKeepsTheProgramOpen) {
     ASSERT_TRUE(start());
     unsavedText(QStringLiteral("Nicht verlieren"));
-    main->rtfText4->setText(QStringLiteral("geparkt"));
+    probe(main).rtfText4->setText(QStringLiteral("geparkt"));
     dlg::scriptAnswer(dlg::Yes);
     dlg::scriptFileName(QString()); // Cancel
     EXPECT_FALSE(exitProgram());
     EXPECT_EQ(g_ended, 0);
-    EXPECT_EQ(main->rtfText->Text(), "Nicht verlieren");
+    EXPECT_EQ(probe(main).rtfText->Text(), "Nicht verlieren");
     EXPECT_EQ(state::DocumentSaved, 0);
     EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), "geparkt");
     // No error box for a cancel.
@@ -544,8 +545,8 @@ TEST_F(LifecycleTest, CancelledSaveDialogAtExitKeepsTheProgramOpen) {
 // any save that did not happen.
 TEST_F(LifecycleTest, ExitSaveAsksBeforeReplacingAndKeepsTheProgramOpenWhenNotSaved) {
     ASSERT_TRUE(start());
-    main->rtfText->setFocus();
-    QTest::keyClicks(main->rtfText, QStringLiteral("Neues Angebot"));
+    probe(main).rtfText->setFocus();
+    QTest::keyClicks(probe(main).rtfText, QStringLiteral("Neues Angebot"));
     const QString written = env.file(QStringLiteral("angebot.rtf"));
     writeBytes(written, "{\\rtf1 alt}");
 
@@ -560,7 +561,7 @@ TEST_F(LifecycleTest, ExitSaveAsksBeforeReplacingAndKeepsTheProgramOpenWhenNotSa
     EXPECT_EQ(readBytes(written), QByteArray("{\\rtf1 alt}"));
     EXPECT_EQ(g_ended, 0);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(main->rtfText->Text(), "Neues Angebot");
+    EXPECT_EQ(probe(main).rtfText->Text(), "Neues Angebot");
 
     // A write that fails (the temporary file's name would be too long)
     // leaves the old file and says which file it was.
@@ -606,11 +607,11 @@ TEST_F(LifecycleTest, CancelledExitFromTheToolbarKeepsTheContainerAsItWas) {
     c->setSelFontSize(16);
     c->select(2, 3);
     const QByteArray before = c->TextRTFBytes();
-    main->rtfText->setFocus();
-    QTest::keyClicks(main->rtfText, QStringLiteral("Schild"));
+    probe(main).rtfText->setFocus();
+    QTest::keyClicks(probe(main).rtfText, QStringLiteral("Schild"));
 
     dlg::scriptAnswer(dlg::Cancel);
-    QTest::mouseClick(main->cmdExit, Qt::LeftButton);
+    QTest::mouseClick(probe(main).cmdExit, Qt::LeftButton);
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(g_ended, 0);
     EXPECT_TRUE(main->isVisible());
@@ -621,16 +622,16 @@ TEST_F(LifecycleTest, CancelledExitFromTheToolbarKeepsTheContainerAsItWas) {
     EXPECT_EQ(c->SelBold().value_or(false), true);
     c->select(9, 4);
     EXPECT_EQ(c->SelFontSize().value_or(0), 16);
-    EXPECT_TRUE(main->rtfText4->Text().isEmpty());
+    EXPECT_TRUE(probe(main).rtfText4->Text().isEmpty());
 }
 
 TEST_F(LifecycleTest, TypingMarksTheDocumentChangedAndExitAsks) {
     ASSERT_TRUE(start());
-    main->txtProzentDM->setText(QStringLiteral("5.00"));
-    main->rtfText->setFocus();
-    QTest::keyClicks(main->rtfText, QStringLiteral("Schild"));
+    probe(main).txtProzentDM->setText(QStringLiteral("5.00"));
+    probe(main).rtfText->setFocus();
+    QTest::keyClicks(probe(main).rtfText, QStringLiteral("Schild"));
     EXPECT_EQ(state::DocumentSaved, 0);
-    EXPECT_EQ(main->txtProzentDM->text(), "0.00");
+    EXPECT_EQ(probe(main).txtProzentDM->text(), "0.00");
     dlg::scriptAnswer(dlg::Cancel);
     EXPECT_FALSE(exitProgram());
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
@@ -661,7 +662,7 @@ TEST_F(LifecycleTest, CloseAfterTheProgramEndedWritesNothing) {
     state::VatPercent = 7;
     const QByteArray settingsBytes = readBytes(sf());
     const QByteArray storeBytes = readBytes(userStorePath(settings::appTitle()));
-    main->EndProgram(); // e.g. a failure late in stage two
+    probe(main).EndProgram(); // e.g. a failure late in stage two
     EXPECT_TRUE(exitProgram());
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_EQ(readBytes(sf()), settingsBytes);
@@ -814,7 +815,7 @@ TEST_F(LifecycleTest, PlannerWithCurrentAppointmentsStartsTheReminderTimer) {
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Sie haben einen Termin versäumt:\rVerpasst");
     EXPECT_TRUE(planner->Timer1()->isActive());
     EXPECT_EQ(planner->Timer1()->interval(), 5000);
-    EXPECT_FALSE(main->Image1->isHidden());
+    EXPECT_FALSE(probe(main).Image1->isHidden());
 }
 
 } // namespace

@@ -46,8 +46,8 @@ class EditorsFromMainWindow : public MainWindowTest {
         writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                    "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.00 EUR\r\n");
         createMain();
-        ASSERT_TRUE(w->LoadLetterHeights(QStringLiteral("TEST")));
-        w->FillFixedCombos();
+        ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
+        probe(w).FillFixedCombos();
         showMain(false);
     }
 };
@@ -55,11 +55,11 @@ class EditorsFromMainWindow : public MainWindowTest {
 } // namespace
 
 TEST_F(EditorsFromMainWindow, SettingsReachTheNextCalcAndTheFiles) {
-    w->rtfText->setText(QStringLiteral("A B"));
-    w->cboBuchstabenhöhe->setCurrentRow(0);
-    w->Calc();
-    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("3"));
-    EXPECT_EQ(w->lblMwstSatz->text(), QStringLiteral("19 %"));
+    probe(w).rtfText->setText(QStringLiteral("A B"));
+    probe(w).cboBuchstabenhöhe->setCurrentRow(0);
+    probe(w).Calc();
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
+    EXPECT_EQ(probe(w).lblMwstSatz->text(), QStringLiteral("19 %"));
 
     bool opened = false;
     modal::hook() = [&](QWidget *win) {
@@ -76,18 +76,18 @@ TEST_F(EditorsFromMainWindow, SettingsReachTheNextCalcAndTheFiles) {
         o->findChild<QPushButton *>(QStringLiteral("cmdAHin"))->click();
         o->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     };
-    w->mnuEinstellungen->trigger();
+    probe(w).mnuEinstellungen->trigger();
     ASSERT_TRUE(opened);
     EXPECT_EQ(state::VatPercent, 7);
     EXPECT_EQ(state::HeightUnit, QStringLiteral("cm"));
     EXPECT_EQ(state::CountBlanks, 0);
     // The combo was refilled with the new row.
-    EXPECT_EQ(w->cboAufpreis->count(), 3);
-    EXPECT_EQ(w->cboAufpreis->itemText(1), QStringLiteral("10 %"));
-    w->Calc();
-    EXPECT_EQ(w->lblMwstSatz->text(), QStringLiteral("7 %"));
-    EXPECT_EQ(w->lblTextlenBox->text(), QStringLiteral("2")); // blanks no longer counted
-    EXPECT_EQ(w->lblTH->text(), QStringLiteral("Texthöhe in cm:"));
+    EXPECT_EQ(probe(w).cboAufpreis->count(), 3);
+    EXPECT_EQ(probe(w).cboAufpreis->itemText(1), QStringLiteral("10 %"));
+    probe(w).Calc();
+    EXPECT_EQ(probe(w).lblMwstSatz->text(), QStringLiteral("7 %"));
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2")); // blanks no longer counted
+    EXPECT_EQ(probe(w).lblTH->text(), QStringLiteral("Texthöhe in cm:"));
 
     const QString sf = env.file(QStringLiteral("Tandrel.ini"));
     const QString af = env.file(QStringLiteral("Brivex.ini"));
@@ -112,10 +112,10 @@ TEST_F(EditorsFromMainWindow, PriceListEditorRowsReachTheLetterHeights) {
         d->findChild<QPushButton *>(QStringLiteral("cmdAdd"))->click();
         d->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
     };
-    w->cboBuchstabenhöhe->setFocus();
-    QTest::keyClick(w->cboBuchstabenhöhe, Qt::Key_Insert);
-    ASSERT_EQ(w->cboBuchstabenhöhe->count(), 2);
-    EXPECT_EQ(w->cboBuchstabenhöhe->item(1)->text(), QStringLiteral("100"));
+    probe(w).cboBuchstabenhöhe->setFocus();
+    QTest::keyClick(probe(w).cboBuchstabenhöhe, Qt::Key_Insert);
+    ASSERT_EQ(probe(w).cboBuchstabenhöhe->count(), 2);
+    EXPECT_EQ(probe(w).cboBuchstabenhöhe->item(1)->text(), QStringLiteral("100"));
 }
 
 TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
@@ -123,9 +123,9 @@ TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
     foils.append(QStringLiteral("Folie"), QStringLiteral("          5.00 EUR"));
     WritePriceList(FoilPriceList, foils);
     frmContainer::get()->rtfTextC()->setText(QString());
-    w->cmdContainerLook->setEnabled(false);
-    w->mnuContainerClear->setEnabled(false);
-    w->mnuContainerLook->setEnabled(false);
+    probe(w).cmdContainerLook->setEnabled(false);
+    probe(w).mnuContainerClear->setEnabled(false);
+    probe(w).mnuContainerLook->setEnabled(false);
     bool opened = false;
     modal::hook() = [&](QWidget *win) {
         auto *v = qobject_cast<frmVoll *>(win);
@@ -135,16 +135,16 @@ TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
         v->findChild<QListWidget *>(QStringLiteral("List1"))->setCurrentRow(0);
         v->cmdNotiz_Click();
     };
-    w->mnuVollCalc->trigger();
+    probe(w).mnuVollCalc->trigger();
     ASSERT_TRUE(opened);
     EXPECT_TRUE(frmContainer::get()->rtfTextC()->Text().contains(
         QStringLiteral("Gesamtpreis Netto:   \t\t5,00 EUR")));
-    EXPECT_TRUE(w->cmdContainerLook->isEnabled());
-    EXPECT_TRUE(w->mnuContainerClear->isEnabled());
+    EXPECT_TRUE(probe(w).cmdContainerLook->isEnabled());
+    EXPECT_TRUE(probe(w).mnuContainerClear->isEnabled());
     // A roll-goods record opens the container to F4 as a lettering record does.
-    EXPECT_TRUE(w->mnuContainerLook->isEnabled());
+    EXPECT_TRUE(probe(w).mnuContainerLook->isEnabled());
     bool shown = false;
     modal::hook() = [&](QWidget *win) { shown = win == frmContainer::get(); };
-    w->mnuContainerLook->trigger();
+    probe(w).mnuContainerLook->trigger();
     EXPECT_TRUE(shown);
 }

@@ -6,6 +6,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeWrite.h"
+#include "support/MainWindowProbe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,16 +63,16 @@ inline void killAfterReplacement(int killAfter, int *count) {
 // refused; 2 when the start did not get done (or the program ended).
 inline int startMainWindow(frmMain *main) {
     static bool ended = false;
-    frmMain::endProgramHook() = [] { ended = true; };
+    MainWindowProbe::endProgramHook() = [] { ended = true; };
     if (!main->StartUp()) {
         sayBoxes(); // what the start said before it ended
         return 1;
     }
     QElapsedTimer t;
     t.start();
-    while (!main->StartupDone && !ended && t.elapsed() < 20000)
+    while (!probe(main).StartupDone && !ended && t.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (!main->StartupDone)
+    if (!probe(main).StartupDone)
         return 2;
     QApplication::processEvents();
     return 0;

@@ -1,4 +1,5 @@
 #include "support/WindowSeams.h"
+#include "support/MainWindowProbe.h"
 
 #include "TestEnv.h"
 #include "editor/frmContainer.h"
@@ -27,10 +28,10 @@ void resetWindowSeams() {
     desktop::openedUrls().clear();
     desktop::noViewer() = false;
     modal::hook() = nullptr;
-    frmMain::endProgramHook() = nullptr;
-    frmMain::sortStepHook() = nullptr;
-    frmMain::calcRuns() = 0;
-    frmMain::setTestScreenWidth(0);
+    MainWindowProbe::endProgramHook() = nullptr;
+    MainWindowProbe::sortStepHook() = nullptr;
+    MainWindowProbe::calcRuns() = 0;
+    MainWindowProbe::setTestScreenWidth(0);
     CommonDialog::fileDialogCalls().clear();
     CommonDialog::printerDialogCalls().clear();
     desktop::openedUrls().clear();
