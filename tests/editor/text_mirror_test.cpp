@@ -33,7 +33,10 @@ std::vector<qsizetype> starts(const QString &raw) {
 // The Text() position of a raw position, by counting the breaks before it.
 qsizetype textPos(const QString &raw, qsizetype pos) { return pos + raw.left(pos).count(kPar); }
 
-void expectMirrors(const TextMirror &m, const QString &raw, std::mt19937 &rng, int step) {
+// `range`: the range the last step asked for; asked again after the edit,
+// then a new one.
+void expectMirrors(const TextMirror &m, const QString &raw, std::mt19937 &rng, int step,
+                   std::pair<qsizetype, qsizetype> &range) {
     SCOPED_TRACE(testing::Message() << "step " << step);
     ASSERT_EQ(m.raw(), raw);
     const QString text = textForm(raw);
@@ -48,13 +51,17 @@ void expectMirrors(const TextMirror &m, const QString &raw, std::mt19937 &rng, i
     if (rng() % 2) {
         ASSERT_EQ(m.text(), text);
     }
-    // a range, asked twice (the second answer comes from the last one)
+    // the last step's range over the changed text, then a new one, asked
+    // twice (the second answer is the one kept)
     const qsizetype a = rng() % (raw.size() + 1), b = rng() % (raw.size() + 1);
-    const qsizetype from = std::min(a, b), to = std::max(a, b);
-    const QString part = textForm(raw.mid(from, to - from));
-    for (int twice = 0; twice < 2; ++twice) {
-        ASSERT_EQ(m.countsOf(from, to), countText(part)) << from << ".." << to;
-        ASSERT_EQ(m.textOf(from, to), part) << from << ".." << to;
+    for (int ask = 0; ask < 3; ++ask) {
+        if (ask == 1)
+            range = {std::min(a, b), std::max(a, b)};
+        const qsizetype from = std::min(range.first, raw.size());
+        const qsizetype to = std::min(range.second, raw.size());
+        const QString part = textForm(raw.mid(from, to - from));
+        ASSERT_EQ(m.countsOf(range.first, range.second), countText(part)) << from << ".." << to;
+        ASSERT_EQ(m.textOf(range.first, range.second), part) << from << ".." << to;
     }
     // positions both ways
     const qsizetype tp = textPos(raw, a);
@@ -85,22 +92,28 @@ TEST(TextMirror, EqualsAFullRebuildAfterThousandsOfRandomEdits) {
         std::mt19937 rng(seed);
         TextMirror m;
         QString raw;
-        expectMirrors(m, raw, rng, -1);
+        std::pair<qsizetype, qsizetype> range{0, 0};
+        expectMirrors(m, raw, rng, -1, range);
         for (int step = 0; step < 3000; ++step) {
             const qsizetype len = raw.size();
-            const qsizetype pos = rng() % (len + 1);
+            qsizetype pos = rng() % (len + 1);
             qsizetype removed = 0;
             QString added;
-            switch (rng() % 8) {
+            // whole-document changes and cuts to the end are rare, so the
+            // text grows to some hundred characters
+            unsigned kind = rng() % 8;
+            if ((kind == 5 && rng() % 8 != 0) || (kind == 6 && rng() % 64 != 0))
+                kind = 0;
+            switch (kind) {
             case 0:
             case 1: // insert
                 added = pieces[rng() % std::size(pieces)];
                 break;
             case 2: // remove
-                removed = rng() % (std::min<qsizetype>(len - pos, 12) + 1);
+                removed = rng() % (std::min<qsizetype>(len - pos, 6) + 1);
                 break;
             case 3: // replace
-                removed = rng() % (std::min<qsizetype>(len - pos, 12) + 1);
+                removed = rng() % (std::min<qsizetype>(len - pos, 6) + 1);
                 added = pieces[rng() % std::size(pieces)] + pieces[rng() % std::size(pieces)];
                 break;
             case 4: // a change of formats: the same characters again
@@ -116,7 +129,7 @@ TEST(TextMirror, EqualsAFullRebuildAfterThousandsOfRandomEdits) {
                 added = rng() % 4 == 0 ? QString() : raw.mid(len / 3) + pieces[rng() % 3];
                 m.contentsChange(0, removed, added);
                 raw = added;
-                expectMirrors(m, raw, rng, step);
+                expectMirrors(m, raw, rng, step, range);
                 continue;
             default: // several edits announced as one range
                 removed = rng() % (std::min<qsizetype>(len - pos, 40) + 1);
@@ -132,7 +145,7 @@ TEST(TextMirror, EqualsAFullRebuildAfterThousandsOfRandomEdits) {
             EXPECT_EQ(m.contentsChange(pos, removed, added), raw != before);
             EXPECT_EQ(m.version() != version, raw != before);
             EXPECT_NE(m.revision(), revision);
-            expectMirrors(m, raw, rng, step);
+            expectMirrors(m, raw, rng, step, range);
             if (HasFatalFailure())
                 return;
         }
