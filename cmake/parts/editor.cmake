@@ -8,7 +8,8 @@ target_sources(brivex_core PRIVATE
   src/editor/LetteringRecord.h src/editor/LetteringRecord.cpp
   src/editor/ContainerRules.h src/editor/ContainerRules.cpp
   src/editor/ContainerNews.h src/editor/ContainerNews.cpp
-  src/editor/OfferPrintout.cpp)
+  src/editor/OfferPrintout.cpp
+  src/core/editor/TextMirror.h src/core/editor/TextMirror.cpp)
 target_sources(brivex_ui PRIVATE
   src/editor/EditorSide.h
   src/editor/frmPics.cpp

@@ -69,17 +69,6 @@ class CalcSide : public QObject {
     std::optional<CalcInput> lastInput;           // inputs of the last complete run
     std::shared_ptr<const CalcResult> lastResult; // and what they gave
 
-    // The counted length of the selection, kept while the text and the
-    // selection stay as they were (a key runs Calc several times).
-    struct CountKey {
-        quint64 textVersion = 0;
-        int selStart = -1, selLength = -1;
-        bool countBlanks = false;
-        bool operator==(const CountKey &) const = default;
-    };
-    std::optional<CountKey> countKey;
-    int32_t countedLength = 0;
-
     // --- letter heights and fixed combos ------------------------------------
 
     // Empties and refills List1 and cboBuchstabenhöhe from the price list (see

@@ -81,19 +81,10 @@ void frmMain::Calc() {
         // nothing new to write but the enabled states.
         if (in.selLength >= 1 && in.selText == QStringLiteral("\r\n"))
             return;
-        // The whole text's counts are kept by the editor as it changes; a
-        // selection is counted when it or the text changed.
-        if (in.selLength < 1) {
-            in.countedLength = CountedLength(rtfText->textCounts(), in.countBlanks == 1);
-        } else {
-            const CalcSide::CountKey countKey{rtfText->textVersion(), in.selStart, in.selLength,
-                                              in.countBlanks == 1};
-            if (side.countKey != countKey) {
-                side.countedLength = CountedLength(in.selText, in.countBlanks == 1);
-                side.countKey = countKey;
-            }
-            in.countedLength = side.countedLength;
-        }
+        // The editor keeps the counts of its text and of the selection.
+        in.countedLength =
+            CountedLength(in.selLength < 1 ? rtfText->textCounts() : rtfText->selectionCounts(),
+                          in.countBlanks == 1);
         in.selText.clear();
         const bool same = side.lastInput && *side.lastInput == in;
         if (!same) {

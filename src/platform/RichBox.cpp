@@ -57,11 +57,11 @@ int buttonBits(Qt::MouseButtons b) {
 // once when the text changed.
 class RichBox::ChangeBatch {
   public:
-    explicit ChangeBatch(RichBox *b) : m_b(b), m_before(b->m_raw) { ++m_b->m_silent; }
+    explicit ChangeBatch(RichBox *b) : m_b(b), m_before(b->m_mirror.raw()) { ++m_b->m_silent; }
     ~ChangeBatch() {
         if (--m_b->m_silent == 0 && m_b->m_pendingChange) {
             m_b->m_pendingChange = false;
-            if (m_b->m_raw != m_before || m_b->document()->blockCount() != m_blocks)
+            if (m_b->m_mirror.raw() != m_before || m_b->document()->blockCount() != m_blocks)
                 emit m_b->Change();
         }
     }
@@ -83,48 +83,22 @@ RichBox::RichBox(QWidget *parent) : QTextEdit(parent) {
     // the format at the caret, kept until the caret moves or its format changes
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { ++m_caretGeneration; });
     connect(this, &QTextEdit::currentCharFormatChanged, this, [this] { ++m_caretGeneration; });
-    rebuildRaw();
 }
 
 RichBox::~RichBox() = default;
 
 // ---------------------------------------------------------------- mirror ---
 
-void RichBox::rebuildRaw() {
-    m_raw = document()->toRawText();
-    const int want = document()->characterCount() - 1;
-    if (m_raw.size() > want)
-        m_raw.truncate(want);
-    const TextCounts c = countText(m_raw);
-    m_rawPairs = c.pairs;
-    m_blanks = c.blanks;
+TextCounts RichBox::textCounts() const { return m_mirror.counts(); }
+
+TextCounts RichBox::selectionCounts() const {
+    const QTextCursor c = textCursor();
+    return m_mirror.countsOf(c.selectionStart(), c.selectionEnd());
 }
 
-// The mirror's [from, oldEnd) becomes `chunk`: the counts are taken over
-// that range and the character on each side of it, before and after, so a
-// CR LF pair that an edit splits or joins at either edge is counted right.
-void RichBox::replaceRaw(int from, int oldEnd, const QString &chunk) {
-    const qsizetype lo = std::max(0, from - 1);
-    const TextCounts before =
-        countText(QStringView(m_raw).mid(lo, std::min<qsizetype>(oldEnd + 1, m_raw.size()) - lo));
-    if (from == 0 && oldEnd == m_raw.size())
-        m_raw = chunk; // the whole mirror: shares the chunk's characters
-    else
-        m_raw.replace(from, oldEnd - from, chunk);
-    const TextCounts after = countText(QStringView(m_raw).mid(
-        lo, std::min<qsizetype>(from + chunk.size() + 1, m_raw.size()) - lo));
-    m_rawPairs += after.pairs - before.pairs;
-    m_blanks += after.blanks - before.blanks;
-}
-
-TextCounts RichBox::textCounts() const {
-    // every paragraph break is one CR LF of Text()
-    const qsizetype breaks = document()->blockCount() - 1;
-    return TextCounts{m_raw.size() + breaks, m_rawPairs + breaks, m_blanks};
-}
-
+// The mirror learns every change with the characters now in the announced
+// range, without the mark that ends the last paragraph.
 void RichBox::onContentsChange(int from, int removed, int added) {
-    ++m_revision;
     QTextDocument *doc = document();
     if (!m_lineStarts.empty()) {
         const int b = doc->findBlock(std::max(0, from)).blockNumber();
@@ -132,142 +106,38 @@ void RichBox::onContentsChange(int from, int removed, int added) {
             m_lineStarts.resize(size_t(b));
     }
     const int rawLen = doc->characterCount() - 1;
-    bool changed = false;
-    const int oldLen = int(m_raw.size());
-    if (from < 0 || from > oldLen || from > rawLen) {
-        const QString old = m_raw;
-        rebuildRaw();
-        changed = old != m_raw;
-    } else {
-        const int oldEnd = std::min(from + removed, oldLen);
-        const int newEnd = std::min(from + added, rawLen);
-        if (oldLen - (oldEnd - from) + (newEnd - from) != rawLen) {
-            const QString old = m_raw;
-            rebuildRaw();
-            changed = old != m_raw;
-        } else {
-            QString chunk;
-            if (from == 0 && newEnd == rawLen && rawLen > 0) {
-                // a whole new document (a load): its text in one copy
-                chunk = doc->toRawText();
-                chunk.truncate(rawLen);
-            } else if (newEnd > from) {
-                QTextCursor c(doc);
-                c.setPosition(from);
-                c.setPosition(newEnd, QTextCursor::KeepAnchor);
-                chunk = c.selectedText();
-            }
-            if (chunk.size() != newEnd - from) { // should not happen: be safe
-                const QString old = m_raw;
-                rebuildRaw();
-                changed = old != m_raw;
-            } else {
-                changed = (oldEnd - from) != chunk.size() ||
-                          QStringView(m_raw).mid(from, oldEnd - from) != QStringView(chunk);
-                if (changed) {
-                    patchTextCache(from, oldEnd, chunk);
-                    replaceRaw(from, oldEnd, chunk);
-                }
-            }
-        }
+    const int start = std::clamp(from, 0, rawLen);
+    const int end = std::clamp(from + added, start, rawLen);
+    QString chunk;
+    if (start == 0 && end == rawLen && rawLen > 0) {
+        // a whole new document (a load): its text in one copy
+        chunk = doc->toRawText();
+        chunk.truncate(rawLen);
+    } else if (end > start) {
+        QTextCursor c(doc);
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        chunk = c.selectedText();
     }
-    if (!changed)
+    if (!m_mirror.contentsChange(start, removed, chunk))
         return;
-    const bool cacheKept = m_textCacheVersion == m_textVersion && m_textCachePatched;
-    m_textCachePatched = false;
-    ++m_textVersion;
-    if (cacheKept)
-        m_textCacheVersion = m_textVersion;
     if (m_silent > 0)
         m_pendingChange = true;
     else
         emit Change();
 }
 
-// Text() form of mirror characters: paragraph breaks CR LF, line breaks 0x0B.
-static void appendTextForm(QString &out, QStringView raw) {
-    const QChar *p = raw.data();
-    const qsizetype n = raw.size();
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c == 0x2029 || c == 0x2028) {
-            out.append(p + runStart, i - runStart);
-            if (c == 0x2029)
-                out.append(QLatin1String("\r\n"));
-            else
-                out.append(QChar(0x0B));
-            runStart = i + 1;
-        }
-    }
-    out.append(p + runStart, n - runStart);
-}
-
-// Carries a current Text() cache over an edit of the mirror: the mirror's
-// [from, oldEnd) becomes `chunk`. Only the changed range is converted, so a
-// typed key does not rebuild the whole text. Called before the mirror
-// changes; leaves the cache marked stale when it cannot be patched.
-void RichBox::patchTextCache(int from, int oldEnd, const QString &chunk) {
-    m_textCachePatched = false;
-    if (m_textCacheVersion != m_textVersion)
-        return;
-    const QStringView removed = QStringView(m_raw).mid(from, oldEnd - from);
-    // the paragraph breaks before `from` are the blocks before it, the same
-    // in the old and the new document
-    const qsizetype richFrom = from + document()->findBlock(from).blockNumber();
-    const qsizetype richRemoved = removed.size() + removed.count(QChar(0x2029));
-    if (richFrom < 0 || richFrom + richRemoved > m_textCache.size())
-        return;
-    if (removed.isEmpty() && chunk.size() == 1 && chunk.at(0) != QChar(0x2029) &&
-        chunk.at(0) != QChar(0x2028)) {
-        m_textCache.insert(richFrom, chunk.at(0));
-    } else {
-        QString repl;
-        repl.reserve(chunk.size() + 16);
-        appendTextForm(repl, chunk);
-        m_textCache.replace(richFrom, richRemoved, repl);
-    }
-    m_textCachePatched = true;
-}
-
 // -------------------------------------------------------------- positions ---
 
-int RichBox::toRichPos(int qtPos) const {
-    const QTextDocument *doc = document();
-    qtPos = std::clamp(qtPos, 0, int(m_raw.size()));
-    return qtPos + doc->findBlock(qtPos).blockNumber();
-}
+int RichBox::toRichPos(int qtPos) const { return int(m_mirror.toTextPos(qtPos)); }
 
-int RichBox::toQtPos(int richPos) const {
-    const QTextDocument *doc = document();
-    richPos = std::clamp(richPos, 0, textLength());
-    int lo = 0, hi = doc->blockCount() - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + mid <= richPos)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    const QTextBlock b = doc->findBlockByNumber(lo);
-    const int off = richPos - (b.position() + lo);
-    return b.position() + std::min(off, b.length() - 1);
-}
+int RichBox::toQtPos(int richPos) const { return int(m_mirror.toRawPos(richPos)); }
 
-int RichBox::textLength() const { return int(m_raw.size()) + document()->blockCount() - 1; }
+int RichBox::textLength() const { return int(m_mirror.textLength()); }
 
 // ------------------------------------------------------------------- text ---
 
-QString RichBox::Text() const {
-    if (m_textCacheVersion != m_textVersion) {
-        QString out;
-        out.reserve(m_raw.size() + document()->blockCount());
-        appendTextForm(out, m_raw);
-        m_textCache = std::move(out);
-        m_textCacheVersion = m_textVersion;
-    }
-    return m_textCache;
-}
+QString RichBox::Text() const { return m_mirror.text(); }
 
 // Replaces the whole document with what `build` inserts into it, emptied,
 // at a cursor in an edit block; the undo buffer is emptied, and stays off
@@ -333,21 +203,7 @@ void RichBox::setDefaultCharFormat(const QTextCharFormat &fmt) { m_plainFmt = fm
 
 QString RichBox::SelText() const {
     const QTextCursor c = textCursor();
-    if (!c.hasSelection())
-        return QString();
-    if (m_selTextVersion == m_textVersion && m_selTextStart == c.selectionStart() &&
-        m_selTextEnd == c.selectionEnd())
-        return m_selTextCache;
-    QString s = c.selectedText();
-    if (s.contains(QChar::ParagraphSeparator) || s.contains(QChar::LineSeparator)) {
-        s.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-        s.replace(QChar::LineSeparator, QChar(0x0B));
-    }
-    m_selTextCache = s;
-    m_selTextVersion = m_textVersion;
-    m_selTextStart = c.selectionStart();
-    m_selTextEnd = c.selectionEnd();
-    return s;
+    return m_mirror.textOf(c.selectionStart(), c.selectionEnd());
 }
 
 void RichBox::insertPlainAtCursor(const QString &text) {
@@ -444,14 +300,14 @@ int RichBox::lineFromChar(int pos) const {
 const RichBox::SelInfo &RichBox::selInfo() const {
     const QTextCursor c = textCursor();
     const int s = c.selectionStart(), e = c.selectionEnd();
-    if (m_sel.revision == m_revision && m_sel.start == s && m_sel.end == e &&
+    if (m_sel.revision == revision() && m_sel.start == s && m_sel.end == e &&
         m_sel.fontGeneration == m_fontGeneration &&
         (s != e || m_sel.caretGeneration == m_caretGeneration))
         return m_sel;
     const QTextDocument *doc = document();
     const QFont def = doc->defaultFont();
     SelInfo info;
-    info.revision = m_revision;
+    info.revision = revision();
     info.fontGeneration = m_fontGeneration;
     info.start = s;
     info.end = e;
@@ -625,10 +481,10 @@ int RichBox::Find(const QString &what, int start, int end, int options) {
 // -------------------------------------------------------------------- RTF ---
 
 QByteArray RichBox::writeRange(int qtFrom, int qtTo) const {
-    return writeRtfRange(*document(), m_raw, qtFrom, qtTo);
+    return writeRtfRange(*document(), m_mirror.raw(), qtFrom, qtTo);
 }
 
-QByteArray RichBox::TextRTFBytes() const { return writeRange(0, int(m_raw.size())); }
+QByteArray RichBox::TextRTFBytes() const { return writeRange(0, int(m_mirror.rawLength())); }
 
 QString RichBox::TextRTF() const { return QString::fromLatin1(TextRTFBytes()); }
 
@@ -836,7 +692,7 @@ void RichBox::dropEvent(QDropEvent *e) {
 
 RichBox::CaretMark RichBox::caretMark() const {
     const QTextCursor c = textCursor();
-    return CaretMark{c.position(), c.anchor(), m_revision};
+    return CaretMark{c.position(), c.anchor(), revision()};
 }
 
 void RichBox::endUndoStepIfMoved(const CaretMark &before) {

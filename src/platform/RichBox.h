@@ -73,6 +73,7 @@
 // and text at the box's own default size loads back at that size unset.
 // The right-button context menu of QTextEdit is off (the windows show their
 // own menu from MouseDown).
+#include "core/editor/TextMirror.h"
 #include "platform/TextCounts.h"
 
 #include <QString>
@@ -98,8 +99,8 @@ class RichBox : public QTextEdit {
     enum FindOption { findWholeWord = 2, findMatchCase = 4, findNoHighlight = 8 };
 
     // --- text ---------------------------------------------------------
-    // The whole plain text, paragraphs separated by CR LF. Cached by
-    // document revision.
+    // The whole plain text, paragraphs separated by CR LF. Kept by the text
+    // mirror as the document changes.
     QString Text() const;
     // Replaces everything with plain text in the current caret format
     // (empties the undo buffer).
@@ -145,6 +146,8 @@ class RichBox : public QTextEdit {
     // The characters, CR LF pairs and blanks of Text(), kept as the text
     // changes (no pass over the whole text).
     TextCounts textCounts() const;
+    // The same of SelText(), kept until the text or the selection changes.
+    TextCounts selectionCounts() const;
 
     // Zero-based line that holds the caret (the selection start), wrapped
     // lines counted; lineFromChar(pos) for another position (-1 = caret).
@@ -197,9 +200,9 @@ class RichBox : public QTextEdit {
     void EmptyUndoBuffer();
 
     // Monotonic counter of document changes (text or format).
-    quint64 revision() const { return m_revision; }
+    quint64 revision() const { return m_mirror.revision(); }
     // Monotonic counter of text changes only (Text() differs when it moved).
-    quint64 textVersion() const { return m_textVersion; }
+    quint64 textVersion() const { return m_mirror.version(); }
 
     // Character format used for text loaded plain or set with setText.
     void setDefaultCharFormat(const QTextCharFormat &fmt);
@@ -255,9 +258,6 @@ class RichBox : public QTextEdit {
     };
     class ChangeBatch;
     void onContentsChange(int from, int removed, int added);
-    void rebuildRaw();
-    void replaceRaw(int from, int oldEnd, const QString &chunk);
-    void patchTextCache(int from, int oldEnd, const QString &chunk);
     // Qt document position <-> Text() position.
     int toRichPos(int qtPos) const;
     int toQtPos(int richPos) const;
@@ -269,17 +269,9 @@ class RichBox : public QTextEdit {
     void insertRtfAtCursor(const QByteArray &rtf);
     void insertPlainAtCursor(const QString &text);
 
-    QString m_raw;             // mirror of the document's characters
-    qsizetype m_rawPairs = 0;  // CR LF pairs within the mirror's characters
-    qsizetype m_blanks = 0;    // blanks of the mirror
-    quint64 m_revision = 1;    // any change (text or format)
-    quint64 m_textVersion = 1; // text changes only
-    mutable quint64 m_textCacheVersion = 0;
-    mutable QString m_textCache;
-    bool m_textCachePatched = false; // the last mirror edit patched the cache
-    mutable QString m_selTextCache;
-    mutable quint64 m_selTextVersion = 0;
-    mutable int m_selTextStart = -1, m_selTextEnd = -1;
+    // The document's characters, their Text() form, counts, paragraph
+    // starts and change counters.
+    TextMirror m_mirror;
     mutable SelInfo m_sel;
     int m_silent = 0; // Change held back while > 0
     bool m_pendingChange = false;

@@ -24,3 +24,4 @@ brivex_test(test_container_window tests/editor/container_window_test.cpp
   tests/editor/container_commands_test.cpp tests/support/PdfTools.cpp tests/support/CupsQueue.cpp)
 brivex_core_test(test_print_offer tests/editor/print_offer_test.cpp)
 brivex_test(test_print_dialog tests/editor/print_dialog_test.cpp tests/support/PdfTools.cpp)
+brivex_core_test(test_text_mirror tests/editor/text_mirror_test.cpp)
