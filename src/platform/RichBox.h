@@ -87,6 +87,10 @@ class QMimeData;
 
 namespace brivex {
 
+namespace rtfdoc {
+class ParagraphCache;
+}
+
 class RichBox : public QTextEdit {
     Q_OBJECT
   public:
@@ -120,6 +124,11 @@ class RichBox : public QTextEdit {
     // The same for a document that may take long: `whileLoading` is called
     // now and then while the document is built.
     void setTextRTF(const QByteArray &rtf, const std::function<void()> &whileLoading);
+    // The same for RTF this box wrote (an undo snapshot): only the paragraphs
+    // that differ from the ones shown are replaced, so the others keep their
+    // layout and an undo at the end of a long text is not laid out anew.
+    // The document is then the one setTextRTF() builds, in RTF as in text.
+    void restoreTextRTF(const QByteArray &rtf);
     // The selection as RTF / replace the selection with RTF.
     QString SelRTF() const;
     void setSelRTF(const QString &rtf);
@@ -285,6 +294,8 @@ class RichBox : public QTextEdit {
     void insertRtfAtCursor(const QByteArray &rtf);
     void insertPlainAtCursor(const QString &text);
 
+    // the RTF of each paragraph, kept for the next TextRTF
+    std::unique_ptr<rtfdoc::ParagraphCache> m_rtfCache;
     QString m_raw;             // mirror of the document's characters
     qsizetype m_rawPairs = 0;  // CR LF pairs within the mirror's characters
     qsizetype m_blanks = 0;    // blanks of the mirror
