@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -346,6 +347,13 @@ struct KeptParagraph final : QTextBlockUserData {
     QByteArray bytes;                // \pard up to its end format
 };
 
+// The block's kept bytes, when its user data is ours.
+KeptParagraph *keptOf(const QTextBlock &b) {
+    QTextBlockUserData *data = b.userData();
+    return data && typeid(*data) == typeid(KeptParagraph) ? static_cast<KeptParagraph *>(data)
+                                                          : nullptr;
+}
+
 std::atomic<quint64> g_epochs{0};
 
 } // namespace
@@ -393,7 +401,7 @@ QByteArray ParagraphCache::write(const QTextDocument &document, const QString &r
         const int len = b.length();
         const rtf::Writer::State in = w.state();
         const qsizetype fonts = w.fonts().size(), colors = w.colors().size();
-        auto *kept = dynamic_cast<KeptParagraph *>(b.userData());
+        KeptParagraph *kept = keptOf(b);
         if (kept && kept->valid && kept->epoch == m_epoch && tablesSame && kept->in == in &&
             kept->fonts == fonts && kept->colors == colors) {
             w.replay(kept->bytes, kept->out);
@@ -434,7 +442,7 @@ void ParagraphCache::forgetParagraphs(const QTextDocument &document, int from, i
     for (QTextBlock b = document.findBlock(from); b.isValid(); b = b.next()) {
         if (b.position() > from + length)
             break;
-        if (auto *kept = dynamic_cast<KeptParagraph *>(b.userData()))
+        if (KeptParagraph *kept = keptOf(b))
             kept->valid = false;
     }
 }

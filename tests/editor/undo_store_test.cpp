@@ -370,3 +370,56 @@ TEST_F(UndoStoreTest, LeftoversOfAnEndedRunAreRemovedNotThoseOfARunningOne) {
 }
 
 } // namespace
+
+// Written in the background, the snapshots of a burst of keys are still being
+// written when the undo comes: each step still goes back one key, from the
+// slot's own file, and a failed write is passed over and said once.
+TEST_F(UndoStoreTest, BackgroundWritesGiveTheSameStepsAndReportAFailureOnce) {
+    UndoStore s;
+    s.setBackgroundWrites(true);
+    QStringList notices;
+    s.setNotice([&](const QString &text) { notices << text; });
+    FakeDoc d;
+    d.text = QByteArray(2'000'000, 'x'); // writes that take a while
+    d.caret = int(d.text.size());
+    for (char ch : {'A', 'B', 'C', 'D'})
+        d.type(s, ch);
+    ASSERT_EQ(s.count(), 4);
+    const QByteArray base(2'000'000, 'x');
+    EXPECT_EQ(test::readBytes(s.file(4)), base + "ABC"); // complete once named
+    for (const QByteArray &want : {base + "ABC", base + "AB", base + "A", base}) {
+        ASSERT_TRUE(s.undo(d.doc()));
+        EXPECT_EQ(d.text, want);
+        EXPECT_EQ(d.caret, want.size());
+    }
+    ASSERT_TRUE(s.redo(d.doc()));
+    EXPECT_EQ(d.text, base + "A");
+
+    // A full disk: the writes of the next keys fail on their thread.
+    d.text = QByteArray(1000, 'y');
+    ++d.rev;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto *oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (char ch : {'E', 'F'})
+        d.type(s, ch);
+    const bool written = !s.file(s.count()).isEmpty(); // waits for the writes
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    d.type(s, 'G');
+    EXPECT_FALSE(s.usable(s.count() - 1));
+    EXPECT_FALSE(s.usable(s.count() - 2));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("kein Platz mehr frei")));
+    // Undo passes over the slots without a file to the last one stored.
+    EXPECT_TRUE(s.undo(d.doc()));
+    EXPECT_EQ(d.text, QByteArray(1000, 'y') + "EF");
+    EXPECT_TRUE(s.undo(d.doc()));
+    EXPECT_EQ(d.text, base + "A");
+    s.clear();
+    EXPECT_TRUE(snapshotFiles().isEmpty());
+}

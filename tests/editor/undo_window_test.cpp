@@ -614,3 +614,28 @@ TEST_F(UndoWindow, EachStepShowsItsSnapshotAsAFreshLoadAfterEditsInTheMiddle) {
     }
     EXPECT_EQ(store().index(), store().count());
 }
+
+// The snapshots of a long text are written while the keys go on: an undo
+// right after a burst of keys still goes back one key at a time, and redo
+// forward again.
+TEST_F(UndoWindow, UndoRightAfterABurstOfKeysOnALongTextGoesBackOneKeyAtATime) {
+    QString text;
+    for (int i = 0; text.size() < 400000; ++i)
+        text += QStringLiteral("Zeile %1 mit Schrift\r\n").arg(i);
+    box->setText(text);
+    box->setSelStart(int(box->Text().size()));
+    const QString burst = QStringLiteral("abcdefghij");
+    typeText(burst);
+    ASSERT_EQ(box->Text(), text + burst);
+    for (int n = int(burst.size()) - 1; n >= 0; --n) {
+        undoByKey();
+        ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
+        EXPECT_EQ(box->SelStart(), int(text.size()) + n);
+    }
+    EXPECT_EQ(store().index(), 1);
+    for (int n = 1; n <= int(burst.size()); ++n) {
+        redoByKey();
+        ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
+    }
+    EXPECT_FALSE(w->mnuRedo->isEnabled());
+}
