@@ -14,10 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -78,140 +74,19 @@ QString stoppedText(const QString &folder, int e) {
 
 } // namespace
 
-// Writes snapshot files one after the other, in the order they were made, on
-// a thread of its own. Ends when the store does, after the writes still
-// waiting (their files are deleted by then; the writes go nowhere).
-class UndoStore::Writer {
-  public:
-    struct Done {
-        quint64 id;
-        int error; // errno of the write, 0 when written
-        qsizetype bytes;
-    };
-    ~Writer() {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    // Writes bytes into the file open as fd and closes it.
-    quint64 submit(int fd, const QByteArray &bytes) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { run(); });
-        m_jobs.push_back(Job{++m_last, fd, bytes});
-        m_wake.notify_all();
-        return m_last;
-    }
-    // Waits until write id is done (and not taken yet); its errno.
-    int wait(quint64 id) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_doneChanged.wait(lock, [&] { return m_doneUpTo >= id; });
-        for (const Done &d : m_done)
-            if (d.id == id)
-                return d.error;
-        return 0;
-    }
-    std::vector<Done> takeDone() {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_done, {});
-    }
-
-  private:
-    struct Job {
-        quint64 id;
-        int fd;
-        QByteArray bytes;
-    };
-    void run() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (true) {
-            m_wake.wait(lock, [&] { return m_stop || !m_jobs.empty(); });
-            if (m_jobs.empty())
-                return;
-            Job job = std::move(m_jobs.front());
-            m_jobs.erase(m_jobs.begin());
-            lock.unlock();
-            const int e = writeThrowAwayFile(job.fd, job.bytes);
-            const qsizetype size = job.bytes.size();
-            job.bytes = QByteArray();
-            lock.lock();
-            m_done.push_back(Done{job.id, e, size});
-            m_doneUpTo = job.id;
-            m_doneChanged.notify_all();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_doneChanged;
-    std::vector<Job> m_jobs;
-    std::vector<Done> m_done;
-    quint64 m_last = 0, m_doneUpTo = 0;
-    bool m_stop = false;
-    std::thread m_thread;
-};
-
 UndoStore::UndoStore(int maxSlots) : m_maxSlots(std::max(2, maxSlots)) {}
 
 UndoStore::~UndoStore() { clear(); }
 
-void UndoStore::setBackgroundWrites(bool on) {
-    if (on && !m_writer) {
-        m_writer = std::make_unique<Writer>();
-    } else if (!on && m_writer) {
-        m_writer.reset(); // after the writes still waiting
-        reap();
-    }
-}
-
 QString UndoStore::file(int n) const {
-    if (n < 1 || n > count())
-        return QString();
-    const Slot &s = m_slots[size_t(n - 1)];
-    if (s.pending && m_writer && m_writer->wait(s.pending) != 0)
-        return QString(); // its write failed: the next step deletes it
-    return s.path;
+    return n >= 1 && n <= count() ? m_slots[size_t(n - 1)].path : QString();
 }
 
 int UndoStore::position(int n) const {
     return n >= 1 && n <= count() ? m_slots[size_t(n - 1)].caret : 0;
 }
 
-bool UndoStore::usable(int n) const {
-    return n >= 1 && n <= count() && !m_slots[size_t(n - 1)].path.isEmpty();
-}
-
-void UndoStore::reap() {
-    if (!m_writer)
-        return;
-    for (const Writer::Done &d : m_writer->takeDone()) {
-        auto it = std::find_if(m_slots.rbegin(), m_slots.rend(),
-                               [&](const Slot &s) { return s.pending == d.id; });
-        if (d.error != 0)
-            m_bytesWritten -= d.bytes;
-        if (it == m_slots.rend())
-            continue; // dropped meanwhile, its file with it
-        it->pending = 0;
-        if (d.error != 0) {
-            deleteFile(it->path); // an empty or partial file is never loaded
-            it->path.clear();
-            stopped(writeFailureNumber(d.error) == err::DiskFull ? ENOSPC : EIO);
-        }
-    }
-}
-
-bool UndoStore::settled(int n) {
-    if (n < 1 || n > count())
-        return false;
-    if (const quint64 id = m_slots[size_t(n - 1)].pending; id && m_writer) {
-        m_writer->wait(id);
-        reap();
-    }
-    return usable(n);
-}
+bool UndoStore::usable(int n) const { return !file(n).isEmpty(); }
 
 bool UndoStore::isLive(quint64 currentRevision) const {
     return !(m_shownKnown && currentRevision == m_shownRevision);
@@ -343,12 +218,8 @@ bool UndoStore::addSlot(const UndoDocument &doc) {
         // Written into the file just made (exclusively, never through a link,
         // the user's only from its first byte) and not synced: the next start
         // removes snapshot files anyway.
-        const int e = m_writer ? 0 : writeThrowAwayFile(fd, bytes);
-        if (m_writer) {
-            s.path = path;
-            s.pending = m_writer->submit(fd, bytes);
-            m_bytesWritten += bytes.size();
-        } else if (e == 0) {
+        const int e = writeThrowAwayFile(fd, bytes);
+        if (e == 0) {
             s.path = path;
             m_bytesWritten += bytes.size();
         } else {
@@ -369,7 +240,6 @@ bool UndoStore::addSlot(const UndoDocument &doc) {
 }
 
 void UndoStore::backup(const UndoDocument &doc) {
-    reap();
     const bool live = isLive(doc.revision());
     dropAfterIndex();
     if (live)
@@ -377,8 +247,6 @@ void UndoStore::backup(const UndoDocument &doc) {
 }
 
 bool UndoStore::load(const UndoDocument &doc, int n) {
-    if (!settled(n))
-        return false;
     QFile f(file(n));
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -393,14 +261,13 @@ bool UndoStore::load(const UndoDocument &doc, int n) {
 }
 
 bool UndoStore::undo(const UndoDocument &doc) {
-    reap();
     if (!canUndo(doc.revision()))
         return false;
     if (isLive(doc.revision())) {
         // The shown state is stored first, so redo can come back to it; if
         // it cannot be stored, the undo does not take place.
         dropAfterIndex();
-        if (!addSlot(doc) || !settled(count())) {
+        if (!addSlot(doc)) {
             m_slots.pop_back();
             m_index = count();
             m_shownKnown = false;
@@ -416,7 +283,6 @@ bool UndoStore::undo(const UndoDocument &doc) {
 }
 
 bool UndoStore::redo(const UndoDocument &doc) {
-    reap();
     if (!canRedo(doc.revision()))
         return false;
     for (int n = usableAtOrAbove(m_index + 1); n != 0; n = usableAtOrAbove(n + 1)) {
@@ -428,7 +294,6 @@ bool UndoStore::redo(const UndoDocument &doc) {
 }
 
 void UndoStore::clear() {
-    reap();
     for (const Slot &s : m_slots)
         deleteFile(s.path);
     m_slots.clear();

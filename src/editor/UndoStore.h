@@ -34,13 +34,6 @@
 // not writable, or every snapshot name is taken) the store says so once, in
 // German and naming the folder, through the notice callback; typing goes on.
 //
-// With background writes on, a snapshot's bytes are made at once and written
-// into their file (made at once, listed at once) on a thread of its own, so
-// that a key does not wait for the disk. Whatever reads a slot waits for the
-// write of that slot first: a load, file(), the shown state an undo stores
-// before it goes back. A write that fails is found out at the next step of
-// the store, which then passes over the slot and says so as above.
-//
 // Widget-free: the editor is reached through UndoDocument.
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -77,9 +70,6 @@ class UndoStore {
     // Deletes every snapshot file and empties the store.
     void clear();
 
-    // Writes the snapshot files on a thread of the store's own (see above).
-    void setBackgroundWrites(bool on);
-
     // Called once, with a German sentence naming the temporary folder, the
     // first time a snapshot cannot be stored.
     void setNotice(std::function<void(const QString &text)> notice) {
@@ -97,8 +87,7 @@ class UndoStore {
     // Room of the slot lists, grown by 10 whenever a slot is added at a
     // multiple of 10.
     int capacity() const { return m_capacity; }
-    // Slot n (1..count()): its file ("" when it has none), complete once this
-    // returns, and caret.
+    // Slot n (1..count()): its file ("" when it has none) and caret.
     QString file(int n) const;
     int position(int n) const;
     bool usable(int n) const;
@@ -111,17 +100,10 @@ class UndoStore {
     static int removeLeftovers(const QString &folder);
 
   private:
-    class Writer;
     struct Slot {
         QString path; // "" = no usable file
         int caret = 0;
-        quint64 pending = 0; // the background write of its file, until it is seen done
     };
-    // Takes in the background writes that are done: a slot whose write
-    // failed loses its file and the failure is said.
-    void reap();
-    // Waits for slot n's write; whether it has a usable file then.
-    bool settled(int n);
     // Stores the document as slot index()+1 (dropping the oldest slot at the
     // limit); index() follows. False when its file could not be written.
     bool addSlot(const UndoDocument &doc);
@@ -149,8 +131,7 @@ class UndoStore {
     QString m_listPath;
     std::function<void(const QString &)> m_notice;
     bool m_noticeGiven = false;
-    QElapsedTimer m_noNameSince;      // the last search found every snapshot name taken
-    std::unique_ptr<Writer> m_writer; // background writes (none: written at once)
+    QElapsedTimer m_noNameSince; // the last search found every snapshot name taken
 };
 
 } // namespace brivex

@@ -75,7 +75,6 @@ class HeldRepaints {
 EditorSide::EditorSide(frmMain *m) : QObject(m), w(m) {
     setObjectName(QStringLiteral("EditorSide"));
     RichBox *box = m->rtfText;
-    store.setBackgroundWrites(true);
     document.save = [box] { return box->TextRTFBytes(); };
     document.caret = [box] { return box->SelStart(); };
     document.revision = [box] { return box->revision(); };

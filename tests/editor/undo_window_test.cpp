@@ -615,8 +615,8 @@ TEST_F(UndoWindow, EachStepShowsItsSnapshotAsAFreshLoadAfterEditsInTheMiddle) {
     EXPECT_EQ(store().index(), store().count());
 }
 
-// The snapshots of a long text are written while the keys go on: an undo
-// right after a burst of keys still goes back one key at a time, and redo
+// On a long text an undo replaces only the paragraph that differs: right
+// after a burst of keys it still goes back one key at a time, and redo
 // forward again.
 TEST_F(UndoWindow, UndoRightAfterABurstOfKeysOnALongTextGoesBackOneKeyAtATime) {
     QString text;
