@@ -1,15 +1,21 @@
 // One typed character end to end in the real main window (key down, key
 // press with its snapshot file, the change, both key ups and every Calc they
-// run), one undo, and, beside them, Qt's own cost of the same key in a
-// QTextEdit holding the same document. The counter "snapshot_bytes_per_1000"
-// is what the snapshot files of 1,000 keys take.
+// run), one undo and one redo, and, beside them, Qt's own cost of the same
+// key in a QTextEdit holding the same document. Each is timed as the user
+// waits for it: the caret at the end of the document, up to the end of the
+// paint that follows, the snapshot files in the temporary folder of the
+// system, under the German locale. The counter "snapshot_bytes_per_1000" is
+// what the snapshot files of 1,000 keys take; "median_ms" and "worst_ms" are
+// those of single iterations.
 #include "BenchFolders.h"
+#include "PaintSeen.h"
 #include "editor/EditorSide.h"
 #include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "support/MainWindowProbe.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -17,8 +23,12 @@
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace brivex;
 
@@ -34,13 +44,41 @@ QString documentText(int chars) {
     return text;
 }
 
+// The snapshot files go into a folder of their own inside the system's
+// temporary folder (the same file system), so that a run leaves nothing
+// behind.
 struct Folders : BenchFolders {
     QTemporaryDir tmp;
     Folders() { qputenv("TMPDIR", tmp.path().toLocal8Bit()); }
 };
 
-// The main window with a document of `chars` characters, the caret in its
-// middle; one per size, kept for the whole run.
+// Times of single iterations, reported as counters.
+class Times {
+  public:
+    void start() { m_t.start(); }
+    void stop() { m_ms.push_back(double(m_t.nsecsElapsed()) / 1e6); }
+    void report(benchmark::State &state) {
+        if (m_ms.empty())
+            return;
+        std::sort(m_ms.begin(), m_ms.end());
+        state.counters["median_ms"] = m_ms[m_ms.size() / 2];
+        state.counters["worst_ms"] = m_ms.back();
+    }
+
+  private:
+    QElapsedTimer m_t;
+    std::vector<double> m_ms;
+};
+
+// Sends the key and lets the events run to the end of the paint it brings.
+void keyToScreen(QWidget *w, QWidget *viewport, char key) {
+    PaintSeen paint(viewport);
+    QTest::keyClick(w, key);
+    untilPainted(paint);
+}
+
+// The main window with a document of `chars` characters, the caret at its
+// end; one per size, kept for the whole run.
 frmMain &window(int chars) {
     static Folders folders;
     static std::map<int, std::unique_ptr<frmMain>> windows;
@@ -54,11 +92,14 @@ frmMain &window(int chars) {
         probe(w).rtfText->setText(documentText(chars));
         probe(w).rtfText->select(0, 2000);
         probe(w).rtfText->setSelBold(true);
-        probe(w).rtfText->setSelStart(chars / 2);
+        probe(w).rtfText->setSelStart(probe(w).rtfText->textLength());
         probe(w).rtfText->setFocus();
         probe(w).Calc();
+        // laid out to the end, as it is once the user starts typing
+        probe(w).rtfText->document()->documentLayout()->documentSize();
         QApplication::processEvents();
     }
+    probe(w).rtfText->setSelStart(probe(w).rtfText->textLength());
     return *w;
 }
 
@@ -68,8 +109,11 @@ void BM_TypedCharacter(benchmark::State &state) {
     probe(w).m_editorSide->clearUndo();
     const qint64 bytesBefore = store.bytesWritten();
     int sinceClear = 0;
+    Times times;
     for (auto _ : state) {
-        QTest::keyClick(probe(w).rtfText, 'a');
+        times.start();
+        keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'a');
+        times.stop();
         if (++sinceClear == 200) {
             state.PauseTiming();
             probe(w).m_editorSide->clearUndo();
@@ -80,18 +124,55 @@ void BM_TypedCharacter(benchmark::State &state) {
     }
     state.counters["snapshot_bytes_per_1000"] = benchmark::Counter(
         double(store.bytesWritten() - bytesBefore) * 1000.0 / double(state.iterations()));
+    times.report(state);
     probe(w).m_editorSide->clearUndo();
 }
 
+// An undo through its shortcut right after two typed keys, to the screen.
 void BM_Undo(benchmark::State &state) {
     frmMain &w = window(int(state.range(0)));
     probe(w).m_editorSide->clearUndo();
+    Times times;
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClick(probe(w).rtfText, 'b'); // a change to take back
+        // changes to take back, painted
+        keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'b');
+        keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'b');
+        QApplication::processEvents();
         state.ResumeTiming();
-        probe(w).m_editorSide->undo(false);
+        times.start();
+        PaintSeen paint(probe(w).rtfText->viewport());
+        QTest::keyClick(probe(w).rtfText, Qt::Key_U, Qt::ControlModifier);
+        untilPainted(paint);
+        times.stop();
     }
+    times.report(state);
+    probe(w).m_editorSide->clearUndo();
+}
+
+// A redo through F2 right after an undo, to the screen.
+void BM_Redo(benchmark::State &state) {
+    frmMain &w = window(int(state.range(0)));
+    probe(w).m_editorSide->clearUndo();
+    Times times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'b');
+        keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'b');
+        {
+            PaintSeen paint(probe(w).rtfText->viewport());
+            QTest::keyClick(probe(w).rtfText, Qt::Key_U, Qt::ControlModifier);
+            untilPainted(paint);
+        }
+        QApplication::processEvents();
+        state.ResumeTiming();
+        times.start();
+        PaintSeen paint(probe(w).rtfText->viewport());
+        QTest::keyClick(probe(w).rtfText, Qt::Key_F2);
+        untilPainted(paint);
+        times.stop();
+    }
+    times.report(state);
     probe(w).m_editorSide->clearUndo();
 }
 
@@ -105,11 +186,18 @@ void BM_QtInsert(benchmark::State &state) {
     QApplication::setActiveWindow(&edit);
     (void)QTest::qWaitForWindowActive(&edit);
     QTextCursor c = edit.textCursor();
-    c.setPosition(edit.document()->characterCount() / 2);
+    c.movePosition(QTextCursor::End);
     edit.setTextCursor(c);
     edit.setFocus();
-    for (auto _ : state)
-        QTest::keyClick(&edit, 'a');
+    edit.document()->documentLayout()->documentSize();
+    QApplication::processEvents();
+    Times times;
+    for (auto _ : state) {
+        times.start();
+        keyToScreen(&edit, edit.viewport(), 'a');
+        times.stop();
+    }
+    times.report(state);
     QApplication::setActiveWindow(&w);
 }
 
@@ -117,11 +205,15 @@ void BM_QtInsert(benchmark::State &state) {
 
 BENCHMARK(BM_TypedCharacter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtInsert)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Undo)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Undo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // the user's locale, whatever the shell that starts the bench has
+    qputenv("LANG", "de_DE.UTF-8");
+    qunsetenv("LC_ALL");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivex"));

@@ -53,9 +53,9 @@ EditorSide::EditorSide(const EditorControls &controls, QObject *parent)
     document.revision = [box] { return box->revision(); };
     document.restore = [this, box](const QByteArray &rtf, int caret) {
         restoring = true;
-        // The box rebuilds the document with its layout held, so it is laid
-        // out once, from the top, the part below the caret in the background.
-        box->setTextRTF(rtf);
+        // The box replaces the paragraphs that differ; the others keep their
+        // layout.
+        box->restoreTextRTF(rtf);
         box->setSelStart(caret);
         restoring = false;
     };

@@ -72,7 +72,8 @@ class RichBox::ChangeBatch {
     int m_blocks = m_b->document()->blockCount();
 };
 
-RichBox::RichBox(QWidget *parent) : QTextEdit(parent) {
+RichBox::RichBox(QWidget *parent)
+    : QTextEdit(parent), m_rtfCache(std::make_unique<ParagraphCache>()) {
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAcceptRichText(true);
     // tab stops every half inch, as the rich-text control had them
@@ -100,6 +101,7 @@ TextCounts RichBox::selectionCounts() const {
 // range, without the mark that ends the last paragraph.
 void RichBox::onContentsChange(int from, int removed, int added) {
     QTextDocument *doc = document();
+    ParagraphCache::forgetParagraphs(*doc, from, added);
     if (!m_lineStarts.empty()) {
         const int b = doc->findBlock(std::max(0, from)).blockNumber();
         if (b >= 0 && size_t(b) < m_lineStarts.size())
@@ -484,7 +486,7 @@ QByteArray RichBox::writeRange(int qtFrom, int qtTo) const {
     return writeRtfRange(*document(), m_mirror.raw(), qtFrom, qtTo);
 }
 
-QByteArray RichBox::TextRTFBytes() const { return writeRange(0, int(m_mirror.rawLength())); }
+QByteArray RichBox::TextRTFBytes() const { return m_rtfCache->write(*document(), m_mirror.raw()); }
 
 QString RichBox::TextRTF() const { return QString::fromLatin1(TextRTFBytes()); }
 
@@ -507,6 +509,18 @@ void RichBox::setTextRTF(const QByteArray &rtf) { replaceDocument(rtf); }
 
 void RichBox::setTextRTF(const QByteArray &rtf, const std::function<void()> &whileLoading) {
     replaceDocument(rtf, whileLoading);
+}
+
+void RichBox::restoreTextRTF(const QByteArray &rtf) {
+    if (isRtf(rtf)) {
+        ChangeBatch batch(this);
+        // what was replaced is checked: anything else is loaded whole
+        if (replaceChangedParagraphs(*document(), TextRTFBytes(), rtf) && TextRTFBytes() == rtf) {
+            setTextCursor(QTextCursor(document()));
+            return;
+        }
+    }
+    replaceDocument(rtf);
 }
 
 void RichBox::setTextRTF(const QString &rtf) {

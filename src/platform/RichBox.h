@@ -88,6 +88,10 @@ class QMimeData;
 
 namespace brivex {
 
+namespace rtfdoc {
+class ParagraphCache;
+}
+
 class RichBox : public QTextEdit {
     Q_OBJECT
   public:
@@ -121,6 +125,11 @@ class RichBox : public QTextEdit {
     // The same for a document that may take long: `whileLoading` is called
     // now and then while the document is built.
     void setTextRTF(const QByteArray &rtf, const std::function<void()> &whileLoading);
+    // The same for RTF this box wrote (an undo snapshot): only the paragraphs
+    // that differ from the ones shown are replaced, so the others keep their
+    // layout and an undo at the end of a long text is not laid out anew.
+    // The document is then the one setTextRTF() builds, in RTF as in text.
+    void restoreTextRTF(const QByteArray &rtf);
     // The selection as RTF / replace the selection with RTF.
     QString SelRTF() const;
     void setSelRTF(const QString &rtf);
@@ -272,6 +281,8 @@ class RichBox : public QTextEdit {
     // The document's characters, their Text() form, counts, paragraph
     // starts and change counters.
     TextMirror m_mirror;
+    // the RTF of each paragraph, kept for the next TextRTF
+    std::unique_ptr<rtfdoc::ParagraphCache> m_rtfCache;
     mutable SelInfo m_sel;
     int m_silent = 0; // Change held back while > 0
     bool m_pendingChange = false;

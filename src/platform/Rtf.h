@@ -80,6 +80,26 @@ class Writer {
     void reserve(qsizetype bytes);
     QByteArray finish();
 
+    // For a caller that keeps the bytes of paragraphs written before: the
+    // state the body is in between calls, the tables so far, the body so
+    // far, and the bytes of a paragraph put back as they were written.
+    struct State {
+        int f = -1, fs = -1, cf = -1;
+        bool b = false, i = false, u = false, s = false;
+        bool needSpace = false;
+        bool operator==(const State &) const = default;
+    };
+    State state() const { return {m_f, m_fs, m_cf, m_b, m_i, m_u, m_s, m_needSpace}; }
+    const QVector<QString> &fonts() const { return m_fonts; }
+    const QVector<int> &colors() const { return m_colors; }
+    qsizetype bodySize() const { return m_body.size(); }
+    QByteArray bodyFrom(qsizetype at) const { return m_body.mid(at); }
+    // `bytes` were written from a state equal to state() with the same
+    // tables, added to neither, and left the body in `after`.
+    void replay(const QByteArray &bytes, const State &after);
+    // The end of endParagraph() after its switch to the end format.
+    void breakParagraph(bool last);
+
   private:
     int fontIndex(const QString &name);
     int colorIndex(int color);

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -273,62 +275,300 @@ void insertRtf(QTextCursor &c, const QByteArray &rtf, const std::function<void()
     builder.finish();
 }
 
-QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int qtFrom, int qtTo) {
-    const QTextDocument *doc = &document;
-    const QFont def = doc->defaultFont();
-    const double defSize = def.pointSizeF() > 0 ? def.pointSizeF() : 10;
-    rtf::Writer w(def.family(), defSize);
-    const int rawLen = int(raw.size());
-    qtFrom = std::clamp(qtFrom, 0, rawLen);
-    qtTo = std::clamp(qtTo, qtFrom, rawLen);
-    // densely formatted text takes about three bytes a character; memory
-    // reserved and never written costs nothing
-    w.reserve(qsizetype(qtTo - qtFrom) * 3 + 4096);
-    // formats converted once per format index of the document
-    std::vector<std::unique_ptr<rtf::CharFormat>> fmtCache;
-    const QList<QTextFormat> allFormats = doc->allFormats();
-    auto fmtOf = [&](int index) -> const rtf::CharFormat & {
-        if (index < 0 || index >= allFormats.size()) {
+namespace {
+
+// The document's character formats in the writer's form, each converted once
+// per format index.
+class WrittenFormats {
+  public:
+    explicit WrittenFormats(const QTextDocument &doc)
+        : m_def(doc.defaultFont()), m_all(doc.allFormats()) {}
+    const rtf::CharFormat &of(int index) {
+        if (index < 0 || index >= m_all.size()) {
             static const rtf::CharFormat none;
             return none;
         }
-        if (size_t(index) >= fmtCache.size())
-            fmtCache.resize(size_t(index) + 1);
-        auto &slot = fmtCache[size_t(index)];
+        if (size_t(index) >= m_cache.size())
+            m_cache.resize(size_t(index) + 1);
+        auto &slot = m_cache[size_t(index)];
         if (!slot)
-            slot = std::make_unique<rtf::CharFormat>(fromQt(allFormats[index].toCharFormat(), def));
+            slot = std::make_unique<rtf::CharFormat>(fromQt(m_all[index].toCharFormat(), m_def));
         return *slot;
-    };
+    }
+
+  private:
+    QFont m_def;
+    QList<QTextFormat> m_all;
+    std::vector<std::unique_ptr<rtf::CharFormat>> m_cache;
+};
+
+rtf::Writer makeWriter(const QTextDocument &doc, qsizetype chars) {
+    const QFont def = doc.defaultFont();
+    rtf::Writer w(def.family(), def.pointSizeF() > 0 ? def.pointSizeF() : 10);
+    // densely formatted text takes about three bytes a character; memory
+    // reserved and never written costs nothing
+    w.reserve(chars * 3 + 4096);
+    return w;
+}
+
+// Writes the part qtFrom..qtTo of block b, which starts at position fpos, up
+// to its end format; the break after it is left to the caller.
+void writeBlock(rtf::Writer &w, const QTextBlock &b, int fpos, const QChar *rawText, int qtFrom,
+                int qtTo, WrittenFormats &formats) {
+    w.beginParagraph(alignOf(b.blockFormat().alignment()));
+    const rtf::CharFormat *lastFmt = nullptr;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fr = it.fragment();
+        const int flen = fr.length();
+        const int fs = std::max(fpos, qtFrom);
+        const int fe = std::min(fpos + flen, qtTo);
+        fpos += flen; // fragments of a block follow each other
+        if (fe <= fs) {
+            if (fs >= qtTo)
+                break;
+            continue;
+        }
+        const rtf::CharFormat &cf = formats.of(fr.charFormatIndex());
+        w.text(rawText + fs, fe - fs, cf);
+        lastFmt = &cf;
+    }
+    w.endParagraph(lastFmt ? *lastFmt : formats.of(b.charFormatIndex()), true);
+}
+
+// A paragraph's bytes as the cache wrote them last, kept with its block.
+struct KeptParagraph final : QTextBlockUserData {
+    quint64 epoch = 0;
+    bool valid = false;
+    rtf::Writer::State in, out;
+    qsizetype fonts = 0, colors = 0; // table sizes where it starts
+    QByteArray bytes;                // \pard up to its end format
+};
+
+// The block's kept bytes, when its user data is ours.
+KeptParagraph *keptOf(const QTextBlock &b) {
+    QTextBlockUserData *data = b.userData();
+    return data && typeid(*data) == typeid(KeptParagraph) ? static_cast<KeptParagraph *>(data)
+                                                          : nullptr;
+}
+
+std::atomic<quint64> g_epochs{0};
+
+} // namespace
+
+QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int qtFrom, int qtTo) {
+    const QTextDocument *doc = &document;
+    const int rawLen = int(raw.size());
+    qtFrom = std::clamp(qtFrom, 0, rawLen);
+    qtTo = std::clamp(qtTo, qtFrom, rawLen);
+    rtf::Writer w = makeWriter(document, qtTo - qtFrom);
+    WrittenFormats formats(document);
     const QChar *rawText = raw.constData();
     const QTextBlock lastBlock = doc->findBlock(qtTo);
     for (QTextBlock b = doc->findBlock(qtFrom); b.isValid(); b = b.next()) {
-        w.beginParagraph(alignOf(b.blockFormat().alignment()));
-        const rtf::CharFormat *lastFmt = nullptr;
-        int fpos = b.position(); // fragments of a block follow each other
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fr = it.fragment();
-            const int flen = fr.length();
-            const int fs = std::max(fpos, qtFrom);
-            const int fe = std::min(fpos + flen, qtTo);
-            fpos += flen;
-            if (fe <= fs) {
-                if (fs >= qtTo)
-                    break;
-                continue;
-            }
-            const rtf::CharFormat &cf = fmtOf(fr.charFormatIndex());
-            w.text(rawText + fs, fe - fs, cf);
-            lastFmt = &cf;
-        }
+        writeBlock(w, b, b.position(), rawText, qtFrom, qtTo, formats);
         const bool last = b == lastBlock;
-        if (lastFmt)
-            w.endParagraph(*lastFmt, last);
-        else
-            w.endParagraph(fmtOf(b.charFormatIndex()), last);
+        w.breakParagraph(last);
         if (last)
             break;
     }
     return w.finish();
+}
+
+ParagraphCache::ParagraphCache() : m_epoch(++g_epochs) {}
+
+QByteArray ParagraphCache::write(const QTextDocument &document, const QString &raw) {
+    const QFont def = document.defaultFont();
+    if (!m_written || !(def == m_font)) {
+        m_epoch = ++g_epochs; // what was kept was written for another font
+        m_font = def;
+        m_fonts.clear();
+        m_colors.clear();
+    }
+    const int rawLen = std::min(int(raw.size()), document.characterCount() - 1);
+    rtf::Writer w = makeWriter(document, rawLen);
+    WrittenFormats formats(document);
+    const QChar *rawText = raw.constData();
+    // The tables written so far begin as the last run's did: a kept
+    // paragraph that starts at the same table sizes starts with the same
+    // tables.
+    bool tablesSame = true;
+    int fpos = 0;
+    const QTextBlock lastBlock = document.lastBlock();
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        const int len = b.length();
+        const rtf::Writer::State in = w.state();
+        const qsizetype fonts = w.fonts().size(), colors = w.colors().size();
+        KeptParagraph *kept = keptOf(b);
+        if (kept && kept->valid && kept->epoch == m_epoch && tablesSame && kept->in == in &&
+            kept->fonts == fonts && kept->colors == colors) {
+            w.replay(kept->bytes, kept->out);
+        } else {
+            const qsizetype at = w.bodySize();
+            writeBlock(w, b, fpos, rawText, 0, rawLen, formats);
+            for (qsizetype i = fonts; tablesSame && i < w.fonts().size(); ++i)
+                tablesSame = i < m_fonts.size() && m_fonts[i] == w.fonts()[i];
+            for (qsizetype i = colors; tablesSame && i < w.colors().size(); ++i)
+                tablesSame = i < m_colors.size() && m_colors[i] == w.colors()[i];
+            if (!kept) {
+                kept = new KeptParagraph;
+                b.setUserData(kept); // the block owns it
+            }
+            kept->epoch = m_epoch;
+            // a paragraph that adds to the tables is written anew each time
+            kept->valid = w.fonts().size() == fonts && w.colors().size() == colors;
+            kept->in = in;
+            kept->out = w.state();
+            kept->fonts = fonts;
+            kept->colors = colors;
+            kept->bytes = w.bodyFrom(at);
+        }
+        const bool last = b == lastBlock;
+        w.breakParagraph(last);
+        fpos += len;
+        if (last)
+            break;
+    }
+    m_fonts = w.fonts();
+    m_colors = w.colors();
+    m_written = true;
+    return w.finish();
+}
+
+void ParagraphCache::forgetParagraphs(const QTextDocument &document, int from, int length) {
+    from = std::max(0, from);
+    for (QTextBlock b = document.findBlock(from); b.isValid(); b = b.next()) {
+        if (b.position() > from + length)
+            break;
+        if (KeptParagraph *kept = keptOf(b))
+            kept->valid = false;
+    }
+}
+
+namespace {
+
+// The paragraphs first..end-1 of an RTF file as the reader finds them; the
+// others are counted only.
+class ParagraphRange final : public rtf::ReadSink {
+  public:
+    ParagraphRange(qsizetype first, qsizetype end) : m_first(first), m_end(end) {}
+    void run(const QChar *text, qsizetype n, const rtf::CharFormat &fmt) override {
+        if (m_count < m_first || m_count >= m_end)
+            return;
+        QVector<rtf::Run> &runs = m_para.runs;
+        if (!runs.isEmpty() && runs.last().fmt == fmt)
+            runs.last().text.append(text, n);
+        else
+            runs.append(rtf::Run{QString(text, n), fmt});
+    }
+    void paragraph(int align, const rtf::CharFormat &endFormat) override {
+        if (m_count >= m_first && m_count < m_end) {
+            m_para.align = align;
+            m_para.endFormat = endFormat;
+            paragraphs.append(std::move(m_para));
+            m_para = rtf::Paragraph();
+        }
+        ++m_count;
+    }
+    qsizetype count() const { return m_count; }
+    QVector<rtf::Paragraph> paragraphs;
+
+  private:
+    qsizetype m_first, m_end;
+    qsizetype m_count = 0;
+    rtf::Paragraph m_para;
+};
+
+// Header and body of RTF the whole-document writer wrote: the body is one
+// line per paragraph. False when the bytes are not of that form.
+bool splitWritten(const QByteArray &rtf, QByteArrayView &header,
+                  std::vector<QByteArrayView> &lines) {
+    static const QByteArray mark("\\viewkind4\\uc1");
+    static const QByteArray tail("}\r\n");
+    const qsizetype h = rtf.indexOf(mark);
+    if (h < 0 || !rtf.endsWith(tail))
+        return false;
+    const qsizetype bodyStart = h + mark.size();
+    const qsizetype bodyEnd = rtf.size() - tail.size();
+    if (bodyEnd < bodyStart)
+        return false;
+    header = QByteArrayView(rtf).first(bodyStart);
+    const QByteArrayView body = QByteArrayView(rtf).sliced(bodyStart, bodyEnd - bodyStart);
+    lines.clear();
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype br = body.indexOf(QByteArrayView("\r\n"), at);
+        if (br < 0) {
+            lines.push_back(body.sliced(at));
+            return true;
+        }
+        lines.push_back(body.sliced(at, br - at));
+        at = br + 2;
+    }
+}
+
+} // namespace
+
+bool replaceChangedParagraphs(QTextDocument &document, const QByteArray &shown,
+                              const QByteArray &next) {
+    QByteArrayView shownHeader, nextHeader;
+    std::vector<QByteArrayView> was, will;
+    if (!splitWritten(shown, shownHeader, was) || !splitWritten(next, nextHeader, will) ||
+        shownHeader != nextHeader || qsizetype(was.size()) != document.blockCount())
+        return false;
+    // The paragraphs before the first that differs start in the same state
+    // in both; the equal ones at the end are taken as equal too (the caller
+    // checks the outcome).
+    const qsizetype nWas = qsizetype(was.size()), nWill = qsizetype(will.size());
+    const qsizetype common = std::min(nWas, nWill);
+    qsizetype head = 0;
+    while (head < common && was[size_t(head)] == will[size_t(head)])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && was[size_t(nWas - 1 - tail)] == will[size_t(nWill - 1 - tail)])
+        ++tail;
+    // at least one paragraph on each side, so that a paragraph is replaced
+    // by paragraphs
+    if (head + tail == common) {
+        if (tail > 0)
+            --tail;
+        else
+            --head;
+    }
+    const qsizetype oldCount = nWas - head - tail, newCount = nWill - head - tail;
+    ParagraphRange range(head, head + newCount);
+    rtf::read(next, range);
+    if (range.count() != nWill || range.paragraphs.size() != newCount)
+        return false;
+
+    FormatTable formats(writtenDefaultSize(document.defaultFont()));
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor c(&document);
+    c.beginEditBlock();
+    const QTextBlock first = document.findBlockByNumber(int(head));
+    const QTextBlock last = document.findBlockByNumber(int(head + oldCount - 1));
+    c.setPosition(first.position());
+    c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    for (qsizetype i = 0; i < newCount; ++i) {
+        const rtf::Paragraph &p = range.paragraphs[i];
+        const QTextCharFormat endFmt =
+            formats.get(p.runs.isEmpty() ? p.endFormat : p.runs.first().fmt);
+        QTextBlockFormat bf;
+        bf.setAlignment(qtAlign(p.align));
+        if (i == 0) {
+            c.setBlockFormat(bf);
+            c.setBlockCharFormat(endFmt);
+        } else {
+            c.insertBlock(bf, endFmt);
+        }
+        for (const rtf::Run &r : p.runs)
+            if (!r.text.isEmpty())
+                c.insertText(r.text, formats.get(r.fmt));
+    }
+    c.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+    return true;
 }
 
 } // namespace brivex::rtfdoc

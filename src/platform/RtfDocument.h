@@ -10,6 +10,9 @@
 #include <QString>
 #include <QTextCharFormat>
 
+#include <QFont>
+#include <QVector>
+
 #include <functional>
 
 class QFont;
@@ -51,5 +54,37 @@ void insertRtf(QTextCursor &c, const QByteArray &rtf, const std::function<void()
 // RTF of the document's positions qtFrom..qtTo; `raw` is the document's text
 // with one character per position (the box's mirror of it).
 QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int qtFrom, int qtTo);
+
+// What the whole-document writer keeps between its runs over one document:
+// each paragraph's bytes stay with its block (as the block's user data) and
+// are written again unchanged as long as neither the paragraph nor what its
+// bytes depend on changed (the formats in force where it starts, the font
+// and colour tables before it, the document's default font). The document
+// tells of its changes through forgetParagraphs().
+class ParagraphCache {
+  public:
+    ParagraphCache();
+    // The whole document as RTF, the same bytes as writeRtfRange() over all
+    // of it.
+    QByteArray write(const QTextDocument &document, const QString &raw);
+    // The paragraphs of the document's positions from..from+length changed
+    // (contentsChange of the document, after the change).
+    static void forgetParagraphs(const QTextDocument &document, int from, int length);
+
+  private:
+    quint64 m_epoch; // marks the bytes this cache kept
+    QFont m_font;    // the default font they were written with
+    bool m_written = false;
+    QVector<QString> m_fonts; // the tables of the last run
+    QVector<int> m_colors;
+};
+
+// Makes the document the one `next` holds (RTF written by the whole-document
+// writer) by replacing only the paragraphs between the first and the last
+// one that differ from `shown`, the document's RTF as written now. False
+// when the two are not of the form that allows it (nothing changed then);
+// the caller checks the outcome and loads the whole file when it differs.
+bool replaceChangedParagraphs(QTextDocument &document, const QByteArray &shown,
+                              const QByteArray &next);
 
 } // namespace brivex::rtfdoc

@@ -239,10 +239,27 @@ void Writer::text(const QChar *s, qsizetype n, const CharFormat &fmt) {
 
 void Writer::endParagraph(const CharFormat &endFmt, bool last) {
     switchTo(endFmt);
+    breakParagraph(last);
+}
+
+void Writer::breakParagraph(bool last) {
     if (!last) {
         m_body.append("\\par\r\n");
         m_needSpace = false;
     }
+}
+
+void Writer::replay(const QByteArray &bytes, const State &after) {
+    m_body.append(bytes);
+    m_f = after.f;
+    m_fs = after.fs;
+    m_cf = after.cf;
+    m_b = after.b;
+    m_i = after.i;
+    m_u = after.u;
+    m_s = after.s;
+    m_needSpace = after.needSpace;
+    m_first = false;
 }
 
 void Writer::reserve(qsizetype bytes) {

@@ -2,6 +2,7 @@
 // change per step both ways, the commands' states, the snapshot files, the
 // caret after the toolbar undo, and the store kept by a cancelled exit.
 #include "EditorWindow.h"
+#include "platform/RtfDocument.h"
 #include "support/RealModals.h"
 
 #include <QAction>
@@ -15,6 +16,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <map>
 #include <string>
@@ -525,3 +528,114 @@ TEST_F(UndoWindow, CancelAtTheExitQuestionKeepsTheUndoHistory) {
 }
 
 } // namespace
+
+namespace {
+
+// Every character of the document with its format as the box sees it, and
+// every paragraph's alignment, taken from the document itself (not through
+// the writer and the paragraphs it keeps).
+struct DocumentDump {
+    std::vector<int> aligns;
+    QString text;
+    std::vector<rtf::CharFormat> chars;
+    bool operator==(const DocumentDump &) const = default;
+};
+
+DocumentDump dump(const QTextDocument &doc) {
+    DocumentDump d;
+    const QFont def = doc.defaultFont();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        d.aligns.push_back(rtfdoc::alignOf(b.blockFormat().alignment()));
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            d.text += f.text();
+            for (int i = 0; i < f.length(); ++i)
+                d.chars.push_back(rtfdoc::fromQt(f.charFormat(), def));
+        }
+        d.text += QLatin1Char('|');
+    }
+    return d;
+}
+
+} // namespace
+
+// An undo replaces only the paragraphs that differ from the ones shown. After
+// keys in the middle of a formatted text, each step back and forth must show
+// the snapshot exactly as loading its file into a fresh box shows it.
+TEST_F(UndoWindow, EachStepShowsItsSnapshotAsAFreshLoadAfterEditsInTheMiddle) {
+    box->setText(QStringLiteral("Kopfzeile\r\nzweite Zeile\r\ndritte\r\nvierte Zeile\r\nEnde"));
+    box->select(10, 6);
+    box->setSelBold(true);
+    box->select(26, 2);
+    box->setSelAlignment(RichBox::alignCenter);
+    box->select(34, 6);
+    box->setSelColor(0x0000FF);
+    box->setSelStart(16);
+    typeText(QStringLiteral("ab"));
+    key(Qt::Key_Return);
+    typeText(QStringLiteral("c"));
+    box->setSelStart(0);
+    typeText(QStringLiteral("d"));
+    box->select(1, 3);
+    box->setSelItalic(true);
+    box->setSelStart(30);
+    key(Qt::Key_Delete);
+    typeText(QStringLiteral("e"));
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    typeText(QStringLiteral("f"));
+    ASSERT_GE(store().count(), 8);
+
+    const auto showsSlot = [this](int n) {
+        QFile f(store().file(n));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        RichBox fresh;
+        fresh.document()->setDefaultFont(box->document()->defaultFont());
+        fresh.setTextRTF(bytes);
+        EXPECT_TRUE(dump(*box->document()) == dump(*fresh.document()));
+        EXPECT_EQ(box->Text(), fresh.Text());
+        EXPECT_EQ(box->TextRTFBytes(), bytes);
+        EXPECT_EQ(box->SelStart(), store().position(n));
+    };
+    int steps = 0;
+    while (w->mnuUndo->isEnabled() && steps < 50) {
+        undoByKey();
+        ++steps;
+        SCOPED_TRACE(steps);
+        showsSlot(store().index());
+    }
+    EXPECT_EQ(store().index(), 1);
+    while (w->mnuRedo->isEnabled()) {
+        redoByKey();
+        SCOPED_TRACE(store().index());
+        showsSlot(store().index());
+    }
+    EXPECT_EQ(store().index(), store().count());
+}
+
+// On a long text an undo replaces only the paragraph that differs: right
+// after a burst of keys it still goes back one key at a time, and redo
+// forward again.
+TEST_F(UndoWindow, UndoRightAfterABurstOfKeysOnALongTextGoesBackOneKeyAtATime) {
+    QString text;
+    for (int i = 0; text.size() < 400000; ++i)
+        text += QStringLiteral("Zeile %1 mit Schrift\r\n").arg(i);
+    box->setText(text);
+    box->setSelStart(int(box->Text().size()));
+    const QString burst = QStringLiteral("abcdefghij");
+    typeText(burst);
+    ASSERT_EQ(box->Text(), text + burst);
+    for (int n = int(burst.size()) - 1; n >= 0; --n) {
+        undoByKey();
+        ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
+        EXPECT_EQ(box->SelStart(), int(text.size()) + n);
+    }
+    EXPECT_EQ(store().index(), 1);
+    for (int n = 1; n <= int(burst.size()); ++n) {
+        redoByKey();
+        ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
+    }
+    EXPECT_FALSE(w->mnuRedo->isEnabled());
+}

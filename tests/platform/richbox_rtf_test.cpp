@@ -603,3 +603,112 @@ TEST_F(RichBoxRtf, OnePassBuildKeepsEveryParagraphsAlignmentAndFormats) {
                   "");
     }
 }
+
+// The box keeps each paragraph's RTF for the next write. After every kind of
+// edit, anywhere in the text, the kept bytes must give exactly what a fresh
+// write of the whole document gives, the font and colour tables included.
+TEST_F(RichBoxRtf, KeptParagraphsWriteWhatAFreshWriteWritesAfterEveryEdit) {
+    RichBox box;
+    box.setText(u("null\r\neins fett\r\nzwei\r\ndrei blau\r\nvier mitte\r\nfünf mono\r\n"
+                  "sechs\r\nsieben\r\n\r\nneun"));
+    const auto at = [&box](int paragraph, int offset) {
+        // every break before the paragraph counts two in Text()
+        return box.document()->findBlockByNumber(paragraph).position() + paragraph + offset;
+    };
+    box.select(at(1, 5), 4);
+    box.setSelBold(true);
+    box.select(at(3, 5), 4);
+    box.setSelColor(0xFF0000);
+    box.select(at(4, 0), 1);
+    box.setSelAlignment(RichBox::alignCenter);
+    box.select(at(5, 5), 4);
+    box.setSelFontName(QStringLiteral("Liberation Mono"));
+    const auto fresh = [&box] {
+        QString raw = box.document()->toRawText();
+        raw.truncate(box.document()->characterCount() - 1);
+        return rtfdoc::writeRtfRange(*box.document(), raw, 0, int(raw.size()));
+    };
+    ASSERT_EQ(box.TextRTFBytes(), fresh());
+    const struct {
+        const char *edit;
+        std::function<void()> apply;
+    } edits[] = {
+        {"a character typed in the middle",
+         [&] {
+             box.select(at(2, 2), 0);
+             box.setSelText(u("x"));
+         }},
+        {"bold over a paragraph's end",
+         [&] {
+             box.select(at(2, 3), 5);
+             box.setSelBold(true);
+         }},
+        {"a new colour before the others",
+         [&] {
+             box.select(at(0, 0), 2);
+             box.setSelColor(0x00FF00);
+         }},
+        {"a colour of a later paragraph first",
+         [&] {
+             box.select(at(0, 2), 2);
+             box.setSelColor(0xFF0000);
+         }},
+        {"a font of a later paragraph first",
+         [&] {
+             box.select(at(0, 0), 1);
+             box.setSelFontName(QStringLiteral("Liberation Mono"));
+         }},
+        {"that paragraph's font taken back",
+         [&] {
+             box.select(at(0, 0), 1);
+             box.setSelFontName(QStringLiteral("Liberation Sans"));
+         }},
+        {"centred",
+         [&] {
+             box.select(at(7, 1), 0);
+             box.setSelAlignment(RichBox::alignCenter);
+         }},
+        {"a paragraph split",
+         [&] {
+             box.select(at(3, 2), 0);
+             box.setSelText(u("\r\n"));
+         }},
+        {"two paragraphs joined",
+         [&] {
+             box.select(at(4, -2), 2);
+             box.setSelText(QString());
+         }},
+        {"paragraphs deleted whole",
+         [&] {
+             box.select(at(5, 0), at(7, 0) - at(5, 0));
+             box.setSelText(QString());
+         }},
+        {"text pasted as RTF",
+         [&] {
+             box.select(at(1, 0), 0);
+             box.setSelRTF(QStringLiteral("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}"
+                                          "\\cf1\\i neu\\par\\qr rechts\\par}"));
+         }},
+        {"a character at the very end",
+         [&] {
+             box.setSelStart(box.textLength());
+             box.setSelText(u("!"));
+         }},
+        {"the last paragraph emptied",
+         [&] {
+             const int last = box.document()->blockCount() - 1;
+             box.select(at(last, 0), box.textLength() - at(last, 0));
+             box.setSelText(QString());
+         }},
+        {"another default font",
+         [&] { box.setFont(QFont(QStringLiteral("Liberation Serif"), 13)); }},
+        {"all text replaced", [&] { box.setText(u("neu\r\nund anders")); }},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.edit);
+        e.apply();
+        EXPECT_EQ(box.TextRTFBytes(), fresh());
+        // and once more, now that every paragraph is kept
+        EXPECT_EQ(box.TextRTFBytes(), fresh());
+    }
+}
