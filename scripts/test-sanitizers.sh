@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and its tests once more with AddressSanitizer and
+# Builds the program and its tests once more, with clang and warnings as
+# errors (the ordinary build is GCC's), AddressSanitizer and
 # UndefinedBehaviorSanitizer into ./build-asan and runs the whole suite there.
 # Any report ends the test that made it, so the run fails.
 set -euo pipefail
@@ -7,8 +8,10 @@ cd "$(dirname "$0")/.."
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVEX_BENCH=OFF "${launcher[@]}" \
-  -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBRIVEX_BENCH=OFF -DBRIVEX_WERROR=ON "${launcher[@]}" \
+  -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" -DCMAKE_SHARED_LINKER_FLAGS="$san" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$san" >/dev/null
 cmake --build build-asan -j"$(nproc)"
 cd build-asan
 # Leaks are not looked for: the platform's libraries (fontconfig, the

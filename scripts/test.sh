@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh -DBRIVEX_WERROR=ON
 echo "Format check (clang-format, the root .clang-format):"
 sh scripts/check-format.sh
+echo "Layer check (no Qt Gui, Widgets or Print Support include in the core):"
+bash scripts/check-layers.sh build
 bash scripts/start-cups.sh || echo "CUPS could not be started: the printer-queue test will be skipped"
 if bash scripts/start-sound.sh; then
   export PULSE_SERVER=unix:/tmp/brivex-pulse/native

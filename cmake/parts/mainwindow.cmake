@@ -29,4 +29,9 @@ if(BRIVEX_BENCH)
   target_compile_definitions(bench_startup PRIVATE
     BRIVEX_EXE="$<TARGET_FILE:brivex>" BARE_WINDOW_EXE="$<TARGET_FILE:bench_bare_window>")
   add_dependencies(bench_startup brivex bench_bare_window)
+  # Pictures of the windows for a look at their layout (not a benchmark).
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_executable(window_shots bench/window_shots.cpp)
+  target_link_libraries(window_shots PRIVATE brivex_ui Qt6::Test)
+  target_include_directories(window_shots PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endif()

@@ -1,8 +1,9 @@
 # src/platform: the stand-ins for what the program took from the system.
 # Widget-free: the INI engine, the per-user store, the text codec, the text
-# counts, the RTF reader and writer (Units.h and DateFormat.h are
-# header-only; the error type, clock, dialog seams, program folder and safe
-# write are listed with brivex_core itself).
+# counts, the RTF reader and writer (DateFormat.h is header-only; the error
+# type, clock, dialog seams, program folder and safe write are listed with
+# brivex_core itself). Units.h, header-only too, places widgets and reads the
+# palette: it belongs to the platform's user interface, not to the core.
 target_sources(brivex_core PRIVATE
   src/platform/IniFile.cpp src/platform/UserStore.cpp
   src/platform/RegularFile.h src/platform/RegularFile.cpp

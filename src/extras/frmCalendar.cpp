@@ -83,7 +83,7 @@ void MonthPage::paintCell(QPainter *painter, const QRect &rect, QDate date) cons
     painter->setFont(font());
     painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
     if (date == m_owner->today()) {
-        QPen pen(QColor(Qt::red));
+        QPen pen{QColor(Qt::red)};
         pen.setWidth(1);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);

@@ -155,8 +155,10 @@ void frmTermine::presetToNow() {
     // Each field from a fresh reading of the clock; a field that fails is left.
     const std::pair<QComboBox *, const char *> fields[] = {
         {Stunden, "HH"}, {Minuten, "mm"}, {Tage, "dd"}, {Monate, "MM"}, {Jahre, "yyyy"}};
-    for (const auto &[combo, format] : fields)
-        tryStep([&] { combo->setCurrentText(clock::now().toString(QString::fromLatin1(format))); });
+    for (const auto &field : fields)
+        tryStep([&field] {
+            field.first->setCurrentText(clock::now().toString(QString::fromLatin1(field.second)));
+        });
 }
 
 void frmTermine::setCurrentAppointmentsHook(std::function<void(bool)> hook) {

@@ -10,8 +10,6 @@
 
 namespace brivex {
 
-SpellEngine::~SpellEngine() = default;
-
 namespace spell {
 namespace {
 std::unique_ptr<SpellEngine> g_engine;

@@ -7,9 +7,12 @@
 
 namespace brivex {
 
+// An interface of the core (the spell session asks it), with nothing of its
+// own defined outside this header: its type information, which the spell
+// session's objects refer to, comes with every user.
 class SpellEngine {
   public:
-    virtual ~SpellEngine();
+    virtual ~SpellEngine() = default;
     // Loads the dictionary on first use; false when there is none.
     virtual bool available() = 0;
     virtual bool isCorrect(const QString &word) = 0;

@@ -1,19 +1,17 @@
 // The editor's clipboard commands against the desktop's clipboard: an X
-// server of the test's own (Xvfb) and xclip as the other program that reads
-// what the editor copies and offers what it pastes. Skipped when Xvfb or
-// xclip is not installed.
+// server of the tests' own (Xvfb, started by the test main) and xclip as the
+// other program that reads what the editor copies and offers what it pastes.
+// Skipped when Xvfb or xclip is not installed.
 #include "TestEnv.h"
+#include "TestMain.h"
 #include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "support/MainWindowTest.h"
-#include "support/WindowSeams.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -21,53 +19,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <memory>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace brivex;
 
 namespace {
-
-bool g_display = false;
-pid_t g_xvfb = -1;
-
-// Starts Xvfb on a display number it picks itself; true when it answers.
-bool startXvfb(const QByteArray &xvfb) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    g_xvfb = fork();
-    if (g_xvfb < 0)
-        return false;
-    if (g_xvfb == 0) {
-        close(fds[0]);
-        const QByteArray fd = QByteArray::number(fds[1]);
-        execl(xvfb.constData(), "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1024x768x24",
-              "-nolisten", "tcp", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    QByteArray number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n')
-        number += ch;
-    close(fds[0]);
-    if (number.isEmpty())
-        return false;
-    qputenv("DISPLAY", ":" + number);
-    return true;
-}
-
-void stopXvfb() {
-    if (g_xvfb <= 0)
-        return;
-    kill(g_xvfb, SIGTERM);
-    waitpid(g_xvfb, nullptr, 0);
-    g_xvfb = -1;
-}
 
 // Runs a short-lived command while the event loop keeps serving the
 // clipboard; returns its standard output.
@@ -124,7 +78,8 @@ class Offer {
 class X11Clipboard : public test::MainWindowTest {
   protected:
     void SetUp() override {
-        if (!g_display)
+        if (!test::ownXServer() ||
+            QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
             GTEST_SKIP() << "needs Xvfb and xclip";
         state::CountBlanks = 1;
         createMain();
@@ -240,28 +195,3 @@ TEST_F(X11Clipboard, MiddleButtonPasteIsUndoneInOneStep) {
 }
 
 } // namespace
-
-int main(int argc, char **argv) {
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]).startsWith("--gtest_list_tests"))
-            listing = true;
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
-    if (!listing && !xvfb.isEmpty() && !xclip.isEmpty())
-        g_display = startXvfb(xvfb.toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", g_display ? "xcb" : "offscreen");
-    int code = 0;
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QApplication app(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Brivex"));
-        dlg::setTestMode(true);
-        test::registerWindowSeamResets();
-        ::testing::InitGoogleTest(&argc, argv);
-        brivex::test::resetSeamsAroundEveryTest();
-        code = RUN_ALL_TESTS();
-    }
-    stopXvfb();
-    return code;
-}

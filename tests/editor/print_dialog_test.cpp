@@ -494,14 +494,4 @@ TEST_F(PrintDialogTest, AfterAFailedRunTheNextOpeningShowsTheSameDialog) {
     EXPECT_EQ(frmPrint::takeLeftLoaded(), nullptr);
 }
 
-// A picture of the dialog for a look at its layout (BRIVEX_SHOTS=folder).
-TEST_F(PrintDialogTest, Screenshot) {
-    const QString folder = qEnvironmentVariable("BRIVEX_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "BRIVEX_SHOTS not set";
-    frmPrint w(offerSourceOf(main));
-    w.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/frmPrint.png")));
-}
 } // namespace

@@ -1,7 +1,7 @@
 # Tests of src/editor.
-brivex_test(test_undo_store tests/editor/undo_store_test.cpp)
+brivex_core_test(test_undo_store tests/editor/undo_store_test.cpp)
 brivex_test(test_editor_window tests/editor/editor_window_test.cpp tests/editor/undo_window_test.cpp)
-brivex_test(test_document_file tests/editor/document_file_test.cpp)
+brivex_core_test(test_document_file tests/editor/document_file_test.cpp)
 brivex_test(test_document_commands tests/editor/document_commands_test.cpp)
 target_compile_definitions(test_document_commands PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf")
 # Real files of other programs (their sources and licences in SOURCES.md there).
@@ -9,12 +9,10 @@ set(BRIVEX_RTF_CORPUS "${CMAKE_SOURCE_DIR}/tests/fixtures/rtf-corpus" CACHE PATH
   "Folder of RTF files from other programs (libreoffice/, pandoc/)")
 brivex_test(test_rtf_corpus tests/editor/rtf_corpus_test.cpp)
 target_compile_definitions(test_rtf_corpus PRIVATE RTF_CORPUS="${BRIVEX_RTF_CORPUS}")
-# The clipboard against a real X server (Xvfb, started by the test itself)
-# and xclip as the other program; its own main, not the offscreen one.
-add_executable(test_clipboard_x11 tests/editor/clipboard_x11_test.cpp tests/TestEnv.cpp
-  tests/support/WindowSeams.cpp)
-target_include_directories(test_clipboard_x11 PRIVATE tests)
-target_link_libraries(test_clipboard_x11 PRIVATE brivex_ui GTest::gtest Qt6::Test)
+# The clipboard against a real X server (Xvfb, started by the test main)
+# and xclip as the other program; the test main's X11 kind, not the offscreen one.
+add_executable(test_clipboard_x11 tests/editor/clipboard_x11_test.cpp)
+target_link_libraries(test_clipboard_x11 PRIVATE brivex_x11_testmain)
 gtest_discover_tests(test_clipboard_x11 DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 brivex_test(test_sortspell tests/editor/line_sorter_test.cpp tests/editor/sort_window_test.cpp
   tests/editor/spell_test.cpp)

@@ -1,5 +1,5 @@
 # Tests of src/extras.
-brivex_test(test_appointments_core tests/extras/appointments_core_test.cpp)
+brivex_core_test(test_appointments_core tests/extras/appointments_core_test.cpp)
 brivex_test(test_appointments_window tests/extras/appointments_window_test.cpp)
 brivex_test(test_appointments_print tests/extras/appointments_print_test.cpp
   tests/support/PdfTools.cpp tests/support/CupsQueue.cpp)

@@ -746,57 +746,6 @@ TEST_F(LayoutTest, PrinterSetUpUsesFlags64AndACancelIsSilent) {
     EXPECT_TRUE(dlg::shownBoxes().empty());
 }
 
-} // namespace
-
-// Screenshot of the window at its design size: runs only when
-// BRIVEX_SCREENSHOT names the PNG to write (under Xvfb, with `import`).
-#include <QProcess>
-namespace {
-TEST_F(LayoutTest, Screenshot) {
-    const QString out = qEnvironmentVariable("BRIVEX_SCREENSHOT");
-    if (out.isEmpty())
-        GTEST_SKIP() << "BRIVEX_SCREENSHOT not set";
-    w->move(0, 0);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    // BRIVEX_SCREENSHOT_SIZE=1100x750: the client size to show it at.
-    const QStringList size = qEnvironmentVariable("BRIVEX_SCREENSHOT_SIZE").split(QLatin1Char('x'));
-    if (size.size() == 2)
-        resizeClient(*w, size[0].toInt(), size[1].toInt());
-    if (qEnvironmentVariableIsSet("BRIVEX_SCREENSHOT_DEMO")) {
-        // A priced text, to see the result labels filled.
-        for (int mm : {10, 20, 50, 100}) {
-            probe(w).cboBuchstabenhöhe->addItem(QString::number(mm));
-            probe(w).List1->addItem(
-                QStringLiteral("%1 EUR").arg(mm / 10.0 * 0.35, 0, 'f', 2).rightJustified(16));
-        }
-        probe(w).rtfText->setText(QStringLiteral("Bäckerei Müller\r\nFrische Brötchen"));
-        probe(w).txtStück->setText(QStringLiteral("12"));
-        probe(w).cboBuchstabenhöhe->setCurrentRow(2);
-        probe(w).Calc();
-    }
-    // BRIVEX_SCREENSHOT_MENU=mnuDatei: with that menu open.
-    const QString menuName = qEnvironmentVariable("BRIVEX_SCREENSHOT_MENU");
-    if (!menuName.isEmpty()) {
-        auto *m = w->findChild<QMenu *>(menuName);
-        ASSERT_NE(m, nullptr);
-        if (w->menuBar()->actions().contains(m->menuAction()))
-            w->menuBar()->setActiveAction(m->menuAction());
-        else
-            m->popup(w->mapToGlobal(QPoint(40, 60)));
-    }
-    QTest::qWait(500);
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        const int rc = QProcess::execute(QStringLiteral("import"),
-                                         {QStringLiteral("-window"), QStringLiteral("root"), out});
-        EXPECT_EQ(rc, 0);
-    } else {
-        EXPECT_TRUE(w->grab().save(out));
-    }
-}
-} // namespace
-
-namespace {
 TEST_F(LayoutTest, TotalsSizeThemselvesToTheirText) {
     showAtDesign();
     const QPoint at = probe(w).lblPreisNettoGesamt->pos();

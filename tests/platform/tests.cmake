@@ -1,6 +1,7 @@
 # Tests of src/platform.
-brivex_test(test_ini_engine tests/platform/ini_engine_test.cpp)
-brivex_test(test_safe_write tests/platform/safe_write_test.cpp)
+brivex_core_test(test_ini_engine tests/platform/ini_engine_test.cpp)
+brivex_test(test_units tests/platform/units_test.cpp)
+brivex_core_test(test_safe_write tests/platform/safe_write_test.cpp)
 brivex_test(test_richbox tests/platform/richbox_test.cpp)
 brivex_test(test_richbox_rtf tests/platform/richbox_rtf_test.cpp)
 target_compile_definitions(test_richbox_rtf PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf"

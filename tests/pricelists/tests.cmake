@@ -9,5 +9,4 @@ brivex_test(test_pricelists_windows
   tests/pricelists/frmData_test.cpp
   tests/pricelists/frmVoll_test.cpp
   tests/pricelists/frmOptions_test.cpp
-  tests/pricelists/main_window_wiring_test.cpp
-  tests/pricelists/window_shots_test.cpp)
+  tests/pricelists/main_window_wiring_test.cpp)
