@@ -18,9 +18,6 @@
 #   bench/observe.sh undo CHARS [ROUNDS]   an undo after a typed key, caret at
 #                                          the end (Ctrl+U in Brivex, Ctrl+Z in
 #                                          the bare editor)
-#   bench/observe.sh container RECORDS [ROUNDS]
-#                                          one more "Text in Container" (F5)
-#                                          after RECORDS records
 #   bench/observe.sh sort LINES            a line sort (F3, its dialog answered
 #                                          with Return) right after the text was
 #                                          put in, from the answer to the end of
@@ -130,10 +127,15 @@ paste_text() {
   local win
   win=$(xdotool search --onlyvisible --name "$1" | head -1)
   xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-  xclip -selection clipboard -i "$work/text.txt"
+  # The clipboard's owner stays in the foreground, so it can be ended after
+  # the paste and holds on to none of our output.
+  xclip -quiet -selection clipboard -i "$work/text.txt" >/dev/null 2>&1 &
+  local owner=$!
   sleep 0.3
   xdotool key --clearmodifiers ctrl+v
   XWATCH_IGNORE_SMALL=1 XWATCH_PRE_QUIET=1000 "$xwatch" keys "$1" 1 0 300 C-End >/dev/null
+  kill "$owner" 2>/dev/null || true
+  wait "$owner" 2>/dev/null || true
 }
 
 # The typing or undo rounds against window $1; prints the median and worst
@@ -191,20 +193,6 @@ cmd_undo() {
   stop_windows
 }
 
-cmd_container() {
-  local records=$1 rounds=${2:-10}
-  first_start
-  start_window "Brivex v" "$brivex"
-  printf 'Text' >"$work/text.txt"
-  paste_text "Brivex v"
-  # F5 puts the text into the container; the container window draws.
-  XWATCH_PRE_QUIET=20 "$xwatch" send "$records" F5
-  XWATCH_IGNORE_SMALL=1 XWATCH_PRE_QUIET=500 "$xwatch" keys "Brivex v" "$rounds" 50 100 F5 \
-    >"$work/keys.container"
-  echo "container after $records records: median $(awk '{ print $6 }' "$work/keys.container" | median) ms, worst $(awk '{ print $6 }' "$work/keys.container" | sort -g | tail -1) ms"
-  stop_windows
-}
-
 cmd_sort() {
   local lines=$1
   awk -v n="$lines" 'BEGIN { srand(7); for (i = 0; i < n; ++i) printf "Zeile %08d\n", int(rand() * 1e8) }' \
@@ -226,7 +214,6 @@ case "${1:-}" in
 start) shift; cmd_start "$@" ;;
 keys) shift; cmd_keys "$@" ;;
 undo) shift; cmd_undo "$@" ;;
-container) shift; cmd_container "$@" ;;
 sort) shift; cmd_sort "$@" ;;
 *) sed -n '2,/^set -euo/p' "$0" | sed '$d'; exit 2 ;;
 esac
