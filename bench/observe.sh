@@ -23,6 +23,11 @@
 #                                          put in, from the answer to the end of
 #                                          the drawing
 #
+# The start-up bench (bench_startup) ends its time inside the program, at the
+# end of the main window's first paint; this observer at the X server's
+# drawing of that frame, later by the server's own work (and by how busy the
+# machine keeps the server). Their memory figures agree.
+#
 # The observer is not part of this project: its source is taken from
 # XWATCH_SRC (default: ../shared/tools/xwatch.c beside the repository) and
 # built into the build folder (BUILD, default build) when it is missing or
