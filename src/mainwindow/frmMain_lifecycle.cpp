@@ -116,9 +116,9 @@ class BarPaintHold {
 // a worker thread lists the installed font families (and, where a name
 // needs them, opens the collation rules the font picker sorts them with);
 // the main thread builds the planner's window (its load stays in stage two)
-// and readies the hidden main window for its show. The main thread works in short steps, each
-// begun only while the tick is far enough away, so the tick comes on time;
-// what was not prepared, stage two does itself.
+// and readies the hidden main window for its show. The main thread works in
+// short steps, each begun only while the tick is far enough away, so the
+// tick comes on time; what was not prepared, stage two does itself.
 struct WaitPreparation {
     QPointer<frmMain> owner;
     std::future<QStringList> families;
