@@ -1,8 +1,12 @@
 // Start-up time: from launching Brivex to the first painted frame of its main
 // window, against a bare Qt window (bench_bare_window) started the same way in
 // the same run, plus the 100 ms one-shot timer that Brivex's start-up waits
-// for between its two stages. Both run on an X server of their own (Xvfb on a
-// free display), where windows really paint; with BRIVEX_FIRST_PAINT set each
+// for between its two stages. Both start as on the user's desktop: under
+// LANG=de_DE.UTF-8 (BRIVEX_BENCH_LANG gives another), on the desktop of
+// DISPLAY with its window manager and session bus when one is given, else on
+// an X server of their own (Xvfb on a free display) with a session bus of
+// their own (dbus-daemon), where windows really paint; the first lines say
+// which. With BRIVEX_FIRST_PAINT set each
 // prints the monotonic time of its first painted frame and, after a short idle
 // moment, its resident memory, and then ends itself. Brivex starts in a fresh
 // program and config folder that a first launch has filled, so every timed
@@ -43,6 +47,8 @@ QTemporaryDir *g_config = nullptr;
 QTemporaryDir *g_runtime = nullptr;
 
 std::string g_display;
+std::string g_lang;
+std::string g_bus; // the session bus's address, "" for none
 
 long long monotonicNs() {
     timespec ts{};
@@ -68,12 +74,17 @@ Start launch(const char *exe, const QTemporaryDir *home = g_home) {
         if (s.rfind("BRIVEX_HOME=", 0) == 0 || s.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
             s.rfind("XDG_CACHE_HOME=", 0) == 0 || s.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
             s.rfind("XDG_RUNTIME_DIR=", 0) == 0 || s.rfind("DISPLAY=", 0) == 0 ||
-            s.rfind("WAYLAND_DISPLAY=", 0) == 0)
+            s.rfind("WAYLAND_DISPLAY=", 0) == 0 || s.rfind("LANG=", 0) == 0 ||
+            s.rfind("LC_ALL=", 0) == 0 || s.rfind("LANGUAGE=", 0) == 0 ||
+            s.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0)
             continue;
         env.push_back(s);
     }
     env.push_back("QT_QPA_PLATFORM=xcb");
     env.push_back("DISPLAY=" + g_display);
+    env.push_back("LANG=" + g_lang);
+    if (!g_bus.empty())
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + g_bus);
     env.push_back("BRIVEX_FIRST_PAINT=1");
     env.push_back("BRIVEX_HOME=" + home->path().toStdString());
     env.push_back("XDG_CONFIG_HOME=" + g_config->path().toStdString());
@@ -172,6 +183,37 @@ pid_t startXvfb() {
     return 0;
 }
 
+// A session bus of the benchmark's own, for its own X server: its address
+// (and the daemon's pid in pid), or "" when dbus-daemon cannot be started.
+std::string startSessionBus(pid_t &pid) {
+    pid = 0;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char *argv[] = {const_cast<char *>("dbus-daemon"), const_cast<char *>("--session"),
+                    const_cast<char *>("--nofork"), const_cast<char *>("--print-address=1"),
+                    nullptr};
+    const int rc = posix_spawnp(&pid, "dbus-daemon", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        pid = 0;
+        return {};
+    }
+    std::string address;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        address += c;
+    close(fds[0]);
+    return address;
+}
+
 void BM_StartBrivex(benchmark::State &st) {
     for (auto _ : st) {
         const double s = launch(BRIVEX_EXE).seconds;
@@ -259,11 +301,28 @@ void printPhases(const char *program, const std::vector<Start> &starts) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const pid_t xvfb = startXvfb();
-    if (!xvfb) {
-        std::fprintf(stderr, "no X server: Xvfb could not be started\n");
-        return 1;
+    const char *lang = std::getenv("BRIVEX_BENCH_LANG");
+    g_lang = lang && *lang ? lang : "de_DE.UTF-8";
+    // The desktop the user has, when there is one: its window manager and its
+    // session bus take part in every start as they do for the user.
+    const char *display = std::getenv("DISPLAY");
+    const char *bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    pid_t xvfb = 0, busDaemon = 0;
+    if (display && *display) {
+        g_display = display;
+        g_bus = bus ? bus : "";
+    } else {
+        xvfb = startXvfb();
+        if (!xvfb) {
+            std::fprintf(stderr, "no X server: Xvfb could not be started\n");
+            return 1;
+        }
+        g_bus = startSessionBus(busDaemon);
     }
+    std::printf("desktop %s (%s), session bus %s, LANG=%s%s\n", g_display.c_str(),
+                xvfb ? "an X server of its own, no window manager" : "given by DISPLAY",
+                g_bus.empty() ? "none" : (busDaemon ? "of its own" : "given"), g_lang.c_str(),
+                std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") ? ", accessibility always on" : "");
     QTemporaryDir home, largeHome, config, runtime;
     QFile::setPermissions(runtime.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -292,8 +351,11 @@ int main(int argc, char **argv) {
         appRss.push_back(double(a.rssKb));
         bareRss.push_back(double(b.rssKb));
     }
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
+    for (const pid_t pid : {xvfb, busDaemon})
+        if (pid) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
 
     const double a = median(app), b = median(bare), l = median(large);
     // The start-up waits on purpose for its 100 ms one-shot timer between the

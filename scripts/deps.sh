@@ -10,7 +10,7 @@ PKGS=(
   libhunspell-dev hunspell-de-de hunspell libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
-  xvfb xauth x11-utils xclip imagemagick
+  xvfb xauth x11-utils xclip imagemagick dbus xdotool libxcb-damage0-dev libxcb-xtest0-dev
   poppler-utils unrtf cups cups-bsd cups-client printer-driver-cups-pdf
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev clang-format

@@ -15,6 +15,9 @@
 #include <QSignalBlocker>
 #include <QValidator>
 
+#include <algorithm>
+#include <optional>
+
 namespace brivex {
 
 namespace {
@@ -212,15 +215,77 @@ const QCollator &listCollator() {
     }
     return coll;
 }
+
+// Place of c among blanks, digits and letters (case ignored), or -1 for any
+// other character.
+int plainRank(QChar c) {
+    const char16_t u = c.unicode();
+    if (u == u' ')
+        return 0;
+    if (u >= u'0' && u <= u'9')
+        return 1 + (u - u'0');
+    if (u >= u'a' && u <= u'z')
+        return 11 + (u - u'a');
+    if (u >= u'A' && u <= u'Z')
+        return 11 + (u - u'A');
+    return -1;
+}
+
+// The German and English collations (and the C locale's plain order) put
+// texts of nothing but ASCII letters, digits and blanks, case ignored, in
+// this order: character by character, a blank before the digits before the
+// letters, a text before its continuations. Nearly every font family name is
+// such a text; comparing them so spares the start-up opening the collator,
+// which loads a good part of the Unicode library. Empty when either text
+// holds another character or the locale sorts differently.
+std::optional<int> plainOrder(const QString &a, const QString &b) {
+    const QLocale::Language lang = QLocale().language();
+    if (lang != QLocale::German && lang != QLocale::English && lang != QLocale::C)
+        return std::nullopt;
+    const qsizetype n = std::min(a.size(), b.size());
+    int decided = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const int ra = plainRank(a[i]), rb = plainRank(b[i]);
+        if (ra < 0 || rb < 0)
+            return std::nullopt;
+        if (!decided && ra != rb)
+            decided = ra < rb ? -1 : 1;
+    }
+    // The rest of the longer one must be plain too.
+    for (const QString *t : {&a, &b})
+        for (qsizetype i = n; i < t->size(); ++i)
+            if (plainRank((*t)[i]) < 0)
+                return std::nullopt;
+    if (decided)
+        return decided;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 } // namespace
 
+int listOrder(const QString &a, const QString &b) {
+    if (const std::optional<int> plain = plainOrder(a, b))
+        return *plain;
+    return listCollator().compare(a, b);
+}
+
+void prepareListOrder(const QStringList &items) {
+    for (const QString &item : items) {
+        if (plainOrder(item, item))
+            continue;
+        // The rules stay loaded once a collator of the locale has used them.
+        QCollator warm{QLocale()};
+        warm.setCaseSensitivity(Qt::CaseInsensitive);
+        (void)warm.compare(item, QStringLiteral("Arial"));
+        return;
+    }
+}
+
 int ctlAutoCompleteCombo::findSortedPos(const QString &item) const {
-    const QCollator &coll = listCollator();
     // After every row that sorts before or equal to it, so an earlier row wins.
     int lo = 0, hi = m_combo->count();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (coll.compare(m_combo->itemText(mid), item) <= 0)
+        if (listOrder(m_combo->itemText(mid), item) <= 0)
             lo = mid + 1;
         else
             hi = mid;

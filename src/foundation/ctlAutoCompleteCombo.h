@@ -14,6 +14,13 @@ namespace brivex {
 
 using PropertyBag = QVariantMap;
 
+// The order of the combo's rows: the current locale's collation without regard
+// to case, as QCollator::compare gives it (negative, 0 or positive).
+int listOrder(const QString &a, const QString &b);
+// Loads ahead what listOrder needs to place these items (the locale's
+// collation rules, unless every item can do without them). Any thread.
+void prepareListOrder(const QStringList &items);
+
 class ctlAutoCompleteCombo : public QWidget {
     Q_OBJECT
   public:

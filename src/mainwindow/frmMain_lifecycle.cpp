@@ -37,7 +37,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
-#include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -97,12 +96,12 @@ void stepBar(XP_ProgressBar *bar, int value) {
 // Stage one ends with the start-up timer running, and until its tick the
 // event loop has nothing to do. That time prepares what stage two and the
 // main window's first frame need, without taking any of stage two's steps:
-// a worker thread lists the installed font families (and opens the
-// collation rules the font picker sorts them with); the main thread builds
-// the planner's window (its load stays in stage two) and readies the hidden
-// main window for its show. The main thread works in short steps, each
-// begun only while the tick is far enough away, so the tick comes on time;
-// what was not prepared, stage two does itself.
+// a worker thread lists the installed font families (and, where a name
+// needs them, opens the collation rules the font picker sorts them with);
+// the main thread builds the planner's window (its load stays in stage two)
+// and readies the hidden main window for its show. The main thread works in
+// short steps, each begun only while the tick is far enough away, so the
+// tick comes on time; what was not prepared, stage two does itself.
 struct WaitPreparation {
     QPointer<frmMain> owner;
     std::future<QStringList> families;
@@ -167,10 +166,9 @@ void prepareForStageTwo(frmMain *m, const std::function<bool()> &stillWaiting) {
             g_wait.families.wait();
     });
     g_wait.families = std::async(std::launch::async, [] {
-        QCollator warm{QLocale()};
-        warm.setCaseSensitivity(Qt::CaseInsensitive);
-        (void)warm.compare(QStringLiteral("Arial"), QStringLiteral("arial"));
-        return installedFamilies();
+        QStringList families = installedFamilies();
+        prepareListOrder(families);
+        return families;
     });
     QTimer::singleShot(0, m, [m, stillWaiting] { runWaitStep(m, 0, stillWaiting); });
 }

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
@@ -36,8 +35,15 @@ QWidget *standIn(QWidget *control) {
 }
 
 QString plain(QString text) {
-    // Mnemonics and the blanks and colons around a caption are no part of a name.
-    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    // Mnemonics and the blanks and colons around a caption are no part of a name:
+    // an ampersand goes unless another one follows it ("&&" stands for one).
+    // Every control of a window is named as it is first shown, so this runs
+    // for each label and control pair: a plain pass, no pattern to compile.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] != QLatin1Char('&') || (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')))
+            text[kept++] = text[i];
+    text.truncate(kept);
     text = text.simplified();
     while (text.endsWith(QLatin1Char(':')))
         text.chop(1);

@@ -7,10 +7,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCollator>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace brivex;
 
@@ -46,6 +49,38 @@ TEST_F(ComboTest, SortedWithoutDuplicatesWhileAddedItemsKeepsEverything) {
     combo.Clear();
     EXPECT_EQ(combo.ListCount(), 0);
     EXPECT_EQ(combo.AddedItems(), QStringList{QString()});
+}
+
+// The rows' order is the locale's case-blind collation, whether a pair of
+// texts is compared by the collator or, for plain ASCII names, without it:
+// random texts of letters, digits and blanks (and some with other
+// characters) against QCollator itself, in each locale that has the plain
+// comparison and one that sorts ASCII letters otherwise.
+TEST(ListOrder, AgreesWithTheLocalesCaseBlindCollation) {
+    const QString alphabet = QStringLiteral("aAbBzZyY09 5mMsSwW");
+    const QString other = QStringLiteral("-_.äÄßé,");
+    std::mt19937 rng(2026);
+    auto text = [&] {
+        QString t;
+        const int n = int(rng() % 9);
+        for (int i = 0; i < n; ++i)
+            t += rng() % 25 == 0 ? other[int(rng() % other.size())]
+                                 : alphabet[int(rng() % alphabet.size())];
+        return t;
+    };
+    const QLocale before;
+    for (const char *name : {"de_DE", "en_US", "C", "sv_SE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        QCollator coll{QLocale()};
+        coll.setCaseSensitivity(Qt::CaseInsensitive);
+        auto sign = [](int v) { return (v > 0) - (v < 0); };
+        for (int i = 0; i < 20000; ++i) {
+            const QString a = text(), b = rng() % 4 == 0 ? a.toUpper() : text();
+            ASSERT_EQ(sign(listOrder(a, b)), sign(coll.compare(a, b)))
+                << name << ": \"" << a.toStdString() << "\" / \"" << b.toStdString() << "\"";
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(ComboTest, RemoveTakesOutTheNamedItem) {

@@ -30,6 +30,8 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -235,6 +237,27 @@ TEST_F(AccessibilityTest, MenuNamesCarryNoBlanksAndThePlannersFieldsAreNamed) {
             << name << ": " << accessibleName(field).toStdString();
     }
     planner->hide();
+}
+
+// A label's mnemonic marks are no part of the name it gives its field; a
+// doubled one stands for an ampersand of the caption.
+TEST_F(AccessibilityTest, AFieldIsNamedByItsLabelWithoutTheMnemonicMarks) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"&Größe:", "Größe"},
+        {"Preis && Rabatt:", "Preis & Rabatt"},
+        {"  Breite &in mm :: ", "Breite in mm"},
+        {"Ende&", "Ende"},
+    };
+    for (const auto &[caption, spoken] : cases) {
+        QWidget window;
+        auto *label = new QLabel(QString::fromUtf8(caption), &window);
+        label->setGeometry(10, 10, 80, 20);
+        auto *field = new QLineEdit(&window);
+        field->setGeometry(95, 10, 100, 20);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(field->accessibleName(), QString::fromUtf8(spoken)) << caption;
+    }
 }
 
 // The bold, italic and underline toggles: checkable buttons named by their
