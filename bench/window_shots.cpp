@@ -18,15 +18,16 @@
 #include "BenchFolders.h"
 #include "editor/frmPrint.h"
 #include "foundation/AppState.h"
-#include "mainwindow/frmMain.h"
-#include "support/MainWindowProbe.h"
 #include "foundation/DesktopUi.h"
+#include "mainwindow/MainOfferSource.h"
+#include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/RichBox.h"
 #include "pricelists/PriceList.h"
 #include "pricelists/frmData.h"
 #include "pricelists/frmOptions.h"
 #include "pricelists/frmVoll.h"
+#include "support/MainWindowProbe.h"
 
 #include <QApplication>
 #include <QFile>
@@ -179,7 +180,7 @@ bool shoot(const Options &o, const QString &window) {
     }
     if (window == QLatin1String("frmPrint")) {
         const std::unique_ptr<frmMain> main = pricedMain();
-        frmPrint w(main.get());
+        frmPrint w(offerSourceOf(main.get()));
         const bool saved = save(&w, file);
         delete frmPrint::takeLeftLoaded();
         return saved;

@@ -12,7 +12,6 @@
 #include "foundation/PaintHold.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "platform/RichBox.h"
 #include "platform/Units.h"

@@ -14,7 +14,6 @@
 #include "mainwindow/CalcSide.h"
 #include "mainwindow/NumberFieldValidator.h"
 #include "mainwindow/frmAuswahlAR.h"
-#include "mainwindow/frmMain_widgets.h"
 #include "platform/Dialogs.h"
 #include "pricelists/PriceList.h"
 

@@ -10,6 +10,7 @@
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowProbe.h"
 #include "support/MainWindowTest.h"
 #include "support/RealModals.h"
 
@@ -86,17 +87,17 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
 
 TEST_F(SortWindow, TheSortedTextIsNotStruckThroughEither) {
     formattedText(QStringLiteral("b\r\na"));
-    w->rtfText->selectAll();
-    w->rtfText->setSelStrikeThru(true);
-    w->rtfText->setSelStart(w->rtfText->textLength());
+    probe(w).rtfText->selectAll();
+    probe(w).rtfText->setSelStrikeThru(true);
+    probe(w).rtfText->setSelStart(probe(w).rtfText->textLength());
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     onDialog([](frmSort &d) { d.cmdGo->click(); });
-    QTest::keyClick(w->rtfText, Qt::Key_F3);
-    ASSERT_EQ(w->rtfText->Text(), QStringLiteral("a\r\nb\r\n"));
-    w->rtfText->selectAll();
-    EXPECT_EQ(w->rtfText->SelStrikeThru(), false);
-    EXPECT_EQ(w->rtfText->SelFontName(), QStringLiteral("Arial"));
+    QTest::keyClick(probe(w).rtfText, Qt::Key_F3);
+    ASSERT_EQ(probe(w).rtfText->Text(), QStringLiteral("a\r\nb\r\n"));
+    probe(w).rtfText->selectAll();
+    EXPECT_EQ(probe(w).rtfText->SelStrikeThru(), false);
+    EXPECT_EQ(probe(w).rtfText->SelFontName(), QStringLiteral("Arial"));
 }
 
 TEST_F(SortWindow, DescendingWithTheOptionButton) {

@@ -600,14 +600,14 @@ TEST_F(UndoWindow, EachStepShowsItsSnapshotAsAFreshLoadAfterEditsInTheMiddle) {
         EXPECT_EQ(box->SelStart(), store().position(n));
     };
     int steps = 0;
-    while (w->mnuUndo->isEnabled() && steps < 50) {
+    while (probe(w).mnuUndo->isEnabled() && steps < 50) {
         undoByKey();
         ++steps;
         SCOPED_TRACE(steps);
         showsSlot(store().index());
     }
     EXPECT_EQ(store().index(), 1);
-    while (w->mnuRedo->isEnabled()) {
+    while (probe(w).mnuRedo->isEnabled()) {
         redoByKey();
         SCOPED_TRACE(store().index());
         showsSlot(store().index());
@@ -637,5 +637,5 @@ TEST_F(UndoWindow, UndoRightAfterABurstOfKeysOnALongTextGoesBackOneKeyAtATime) {
         redoByKey();
         ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
     }
-    EXPECT_FALSE(w->mnuRedo->isEnabled());
+    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
 }

@@ -11,6 +11,7 @@
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowProbe.h"
 #include "support/MainWindowTest.h"
 
 #include <QAction>
@@ -410,19 +411,19 @@ TEST_F(CalcWindow, PieceCountBox) {
 
 // Enter in the piece count prices at once, before the key is released.
 TEST_F(CalcWindow, EnterInThePieceCountPrices) {
-    w->rtfText->setText(QStringLiteral("AB"));
+    probe(w).rtfText->setText(QStringLiteral("AB"));
     pickHeight(0);
-    ASSERT_EQ(w->lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
-    w->txtStück->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
+    probe(w).txtStück->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    QTest::keyPress(w->txtStück, Qt::Key_2); // held: no release prices it yet
-    ASSERT_EQ(w->txtStück->text(), QStringLiteral("2"));
-    ASSERT_EQ(w->lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
-    QTest::keyPress(w->txtStück, Qt::Key_Return);
-    EXPECT_EQ(w->lblPreisNetto->text(), QStringLiteral("5,60 EUR"));
-    EXPECT_TRUE(w->txtStück->hasFocus());
-    QTest::keyRelease(w->txtStück, Qt::Key_Return);
-    QTest::keyRelease(w->txtStück, Qt::Key_2);
+    QTest::keyPress(probe(w).txtStück, Qt::Key_2); // held: no release prices it yet
+    ASSERT_EQ(probe(w).txtStück->text(), QStringLiteral("2"));
+    ASSERT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
+    QTest::keyPress(probe(w).txtStück, Qt::Key_Return);
+    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("5,60 EUR"));
+    EXPECT_TRUE(probe(w).txtStück->hasFocus());
+    QTest::keyRelease(probe(w).txtStück, Qt::Key_Return);
+    QTest::keyRelease(probe(w).txtStück, Qt::Key_2);
 }
 
 // A switch to another window and back is no leaving of a number field: the
@@ -443,19 +444,19 @@ TEST_F(CalcWindow, AWindowSwitchIsNoLeavingOfANumberField) {
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     };
-    const QString euro = w->txtProzentDM->text();
-    typeInto(w->txtProzent, QStringLiteral("10"));
+    const QString euro = probe(w).txtProzentDM->text();
+    typeInto(probe(w).txtProzent, QStringLiteral("10"));
     switchAwayAndBack();
-    EXPECT_TRUE(w->txtProzent->hasFocus());
-    EXPECT_EQ(w->txtProzentDM->text(), euro);
-    leave(w->txtProzent);
-    EXPECT_EQ(w->txtProzentDM->text(), QStringLiteral("2.94"));
+    EXPECT_TRUE(probe(w).txtProzent->hasFocus());
+    EXPECT_EQ(probe(w).txtProzentDM->text(), euro);
+    leave(probe(w).txtProzent);
+    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("2.94"));
 
-    typeInto(w->txtStück, QStringLiteral("0"));
+    typeInto(probe(w).txtStück, QStringLiteral("0"));
     switchAwayAndBack();
-    EXPECT_EQ(w->txtStück->text(), QStringLiteral("0"));
-    leave(w->txtStück);
-    EXPECT_EQ(w->txtStück->text(), QStringLiteral("1"));
+    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("0"));
+    leave(probe(w).txtStück);
+    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("1"));
 }
 
 TEST_F(CalcWindow, CalculatorList) {
