@@ -1,5 +1,5 @@
 // Brivex: creates the application and starts the main window.
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
 #include "foundation/ClassicFont.h"
 #include "foundation/DesktopUi.h"
 #include "foundation/ProgramStyle.h"

@@ -7,13 +7,13 @@
 //                 rewritten once (as OK does after it)
 //
 // Time per appointment across the two sizes shows whether each stays linear.
+#include "core/extras/Appointments.h"
 #include "core/foundation/Settings.h"
-#include "extras/Appointments.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/UserStore.h"
 #include "extras/frmTermine.h"
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/IniFile.h"
-#include "platform/UserStore.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -28,10 +28,10 @@
 // right before its TypeKey);
 // time per character across the sizes shows whether the calculation stays
 // linear.
+#include "core/foundation/AppState.h"
+#include "core/platform/Dialogs.h"
 #include "editor/EditorSide.h"
-#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "support/MainWindowProbe.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -9,9 +9,9 @@
 //     when the cost of a record does not grow with the container).
 #include "BenchFolders.h"
 #include "PaintSeen.h"
+#include "core/platform/Dialogs.h"
 #include "editor/frmContainer.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "platform/RichBox.h"
 #include "support/MainWindowProbe.h"
 

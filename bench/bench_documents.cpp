@@ -7,9 +7,9 @@
 // process each round, its "open_ratio" is its time over the open command's.
 #include "RtfSample.h"
 #include "SpawnTimer.h"
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
+#include "core/platform/Dialogs.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "support/MainWindowProbe.h"
 
 #include <QAction>

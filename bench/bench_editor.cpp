@@ -9,10 +9,10 @@
 // those of single iterations.
 #include "BenchFolders.h"
 #include "PaintSeen.h"
+#include "core/foundation/AppState.h"
+#include "core/platform/Dialogs.h"
 #include "editor/EditorSide.h"
-#include "foundation/AppState.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "support/MainWindowProbe.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -8,8 +8,8 @@
 //   ./build/bench_rtf --benchmark_filter='Sample|Process' --benchmark_repetitions=5
 #include "RtfSample.h"
 #include "SpawnTimer.h"
+#include "core/platform/Rtf.h"
 #include "platform/RichBox.h"
-#include "platform/Rtf.h"
 
 #include <QApplication>
 #include <QDir>

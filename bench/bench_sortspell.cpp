@@ -17,12 +17,12 @@
 //     words, to the dialog closing by itself (cold: the dictionary is loaded
 //     in the timing; warm: already loaded).
 #include "PaintSeen.h"
-#include "editor/LineSorter.h"
+#include "core/editor/LineSorter.h"
+#include "core/foundation/AppState.h"
+#include "core/platform/Dialogs.h"
 #include "editor/frmSort.h"
-#include "foundation/AppState.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "platform/HunspellEngine.h"
 #include "support/MainWindowProbe.h"
 

@@ -16,14 +16,14 @@
 // The program folder and the settings are fresh temporary folders; boxes are
 // answered as in the tests, nothing is printed.
 #include "BenchFolders.h"
+#include "core/foundation/AppState.h"
+#include "core/platform/Dialogs.h"
+#include "core/pricelists/PriceList.h"
 #include "editor/frmPrint.h"
-#include "foundation/AppState.h"
 #include "foundation/DesktopUi.h"
 #include "mainwindow/MainOfferSource.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "platform/RichBox.h"
-#include "pricelists/PriceList.h"
 #include "pricelists/frmData.h"
 #include "pricelists/frmOptions.h"
 #include "pricelists/frmVoll.h"

@@ -4,15 +4,15 @@
 // program's own read must not crash or hang, and what it writes back after
 // the read must read again as the same values (so a second start after an
 // exit sees what the first one saw).
+#include "core/extras/Appointments.h"
+#include "core/foundation/AppState.h"
 #include "core/foundation/Settings.h"
-#include "extras/Appointments.h"
-#include "foundation/AppState.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
-#include "platform/IniFile.h"
-#include "platform/ProgramFolder.h"
-#include "platform/UserStore.h"
-#include "pricelists/PriceList.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/platform/UserStore.h"
+#include "core/pricelists/PriceList.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "TestEnv.h"
-#include "platform/UserStore.h"
+#include "core/platform/UserStore.h"
 
+#include "core/foundation/AppState.h"
 #include "core/foundation/Settings.h"
-#include "foundation/AppState.h"
-#include "foundation/modGlobal.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/SafeWrite.h"
+#include "core/foundation/modGlobal.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/SafeWrite.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -12,7 +12,7 @@
 // after each test.
 #include "TestEnv.h"
 #include "TestMain.h"
-#include "platform/Dialogs.h"
+#include "core/platform/Dialogs.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 # store, the document files, the formatting toolbar, the line sort and the
 # spell check, the text container with its records, the offer printout.
 target_sources(brivex_core PRIVATE
-  src/editor/UndoStore.cpp
-  src/editor/DocumentFile.h src/editor/DocumentFile.cpp
-  src/editor/LineSorter.cpp src/editor/SpellSession.cpp
-  src/editor/LetteringRecord.h src/editor/LetteringRecord.cpp
-  src/editor/ContainerRules.h src/editor/ContainerRules.cpp
-  src/editor/ContainerNews.h src/editor/ContainerNews.cpp
-  src/editor/OfferPrintout.cpp
+  src/core/editor/UndoStore.cpp
+  src/core/editor/DocumentFile.h src/core/editor/DocumentFile.cpp
+  src/core/editor/LineSorter.cpp src/core/editor/SpellSession.cpp
+  src/core/editor/LetteringRecord.h src/core/editor/LetteringRecord.cpp
+  src/core/editor/ContainerRules.h src/core/editor/ContainerRules.cpp
+  src/core/editor/ContainerNews.h src/core/editor/ContainerNews.cpp
+  src/core/editor/OfferPrintout.cpp
   src/core/editor/TextMirror.h src/core/editor/TextMirror.cpp)
 target_sources(brivex_ui PRIVATE
   src/editor/EditorSide.h

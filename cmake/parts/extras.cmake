@@ -1,9 +1,9 @@
 # src/extras: the appointment planner with its reminder box and printout, the
 # backup of the data files, the year calendar, the pocket calculator.
 target_sources(brivex_core PRIVATE
-  src/extras/Appointments.h src/extras/Appointments.cpp
-  src/extras/Backup.cpp
-  src/extras/CalcEngine.cpp)
+  src/core/extras/Appointments.h src/core/extras/Appointments.cpp
+  src/core/extras/Backup.cpp
+  src/core/extras/CalcEngine.cpp)
 target_sources(brivex_ui PRIVATE
   src/extras/frmTermine.h src/extras/frmTermine.cpp
   src/extras/frmMsgBox.h src/extras/frmMsgBox.cpp

@@ -2,8 +2,8 @@
 # report, the shared helpers and controls (Currency, ErrorHandling and AppState
 # are listed with brivex_core itself).
 target_sources(brivex_core PRIVATE
-  src/foundation/ErrorLog.cpp src/foundation/modGlobal.cpp
-  src/foundation/SystemReport.cpp src/foundation/Helpers.cpp
+  src/core/foundation/ErrorLog.cpp src/core/foundation/modGlobal.cpp
+  src/core/foundation/SystemReport.cpp src/core/foundation/Helpers.cpp
   src/core/foundation/Settings.h src/core/foundation/Settings.cpp)
 # Helpers that work on widgets, the page printer.
 target_sources(brivex_platform PRIVATE

@@ -2,7 +2,7 @@
 # files and stored values, start-up and shut-down with the splash window, the
 # system information, the about box and the agreement viewer.
 target_sources(brivex_core PRIVATE
-  src/mainwindow/Calc.cpp src/mainwindow/NumberInput.cpp)
+  src/core/mainwindow/Calc.cpp src/core/mainwindow/NumberInput.cpp)
 target_sources(brivex_ui PRIVATE
   src/mainwindow/frmMain.cpp
   src/mainwindow/frmMain_layout.cpp

@@ -5,13 +5,13 @@
 # brivex_core itself). Units.h, header-only too, places widgets and reads the
 # palette: it belongs to the platform's user interface, not to the core.
 target_sources(brivex_core PRIVATE
-  src/platform/IniFile.cpp src/platform/UserStore.cpp
-  src/platform/RegularFile.h src/platform/RegularFile.cpp
-  src/platform/InstanceLock.h src/platform/InstanceLock.cpp
-  src/platform/TextCodec.h src/platform/TextCodec.cpp
-  src/platform/TextCounts.h src/platform/TextCounts.cpp
-  src/platform/Rtf.h src/platform/Cp1252.h
-  src/platform/RtfReader.cpp src/platform/RtfWriter.cpp)
+  src/core/platform/IniFile.cpp src/core/platform/UserStore.cpp
+  src/core/platform/RegularFile.h src/core/platform/RegularFile.cpp
+  src/core/platform/InstanceLock.h src/core/platform/InstanceLock.cpp
+  src/core/platform/TextCodec.h src/core/platform/TextCodec.cpp
+  src/core/platform/TextCounts.h src/core/platform/TextCounts.cpp
+  src/core/platform/Rtf.h src/core/platform/Cp1252.h
+  src/core/platform/RtfReader.cpp src/core/platform/RtfWriter.cpp)
 # What shows, prints or plays something: the Esc latch, the rich-text box and
 # its document bridge, the printer service, the wave sound, the spelling engine.
 target_sources(brivex_platform PRIVATE
@@ -56,7 +56,7 @@ if(BRIVEX_FUZZ)
     message(FATAL_ERROR "BRIVEX_FUZZ=ON needs clang (CXX=clang++)")
   endif()
   add_executable(fuzz_rtf_reader fuzz/rtf_reader_target.cpp
-    src/platform/RtfReader.cpp src/platform/RtfWriter.cpp)
+    src/core/platform/RtfReader.cpp src/core/platform/RtfWriter.cpp)
   target_include_directories(fuzz_rtf_reader PRIVATE src)
   target_compile_options(fuzz_rtf_reader PRIVATE -fsanitize=fuzzer,address,undefined
     -fno-sanitize-recover=undefined)

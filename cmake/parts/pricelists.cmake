@@ -1,11 +1,11 @@
 # src/pricelists: price lists, roll goods and settings, and their editors
 # frmData, frmVoll, frmOptions.
 target_sources(brivex_core PRIVATE
-  src/pricelists/PriceList.cpp
-  src/pricelists/RollGoods.cpp
-  src/pricelists/PriceListText.cpp
-  src/pricelists/PriceListRows.cpp
-  src/pricelists/AdjustmentRows.cpp)
+  src/core/pricelists/PriceList.cpp
+  src/core/pricelists/RollGoods.cpp
+  src/core/pricelists/PriceListText.cpp
+  src/core/pricelists/PriceListRows.cpp
+  src/core/pricelists/AdjustmentRows.cpp)
 target_sources(brivex_ui PRIVATE
   src/pricelists/PriceListEditor.cpp
   src/pricelists/frmData.cpp

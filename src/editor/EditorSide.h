@@ -5,7 +5,7 @@
 // undo commands. frmMain owns one and hands it the controls it works with;
 // its handlers live in editor/frmMain_editor.cpp, the undo commands and the
 // selection kept across a focus change in editor/frmMain_undo.cpp.
-#include "editor/UndoStore.h"
+#include "core/editor/UndoStore.h"
 
 #include <QObject>
 #include <QString>

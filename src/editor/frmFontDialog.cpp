@@ -1,9 +1,9 @@
 #include "editor/frmFontDialog.h"
 
 #include "core/platform/ColorValue.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/CommonControls.h"
 #include "foundation/modFont.h"
-#include "platform/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,15 +4,15 @@
 // and clear commands is the program's record of whether the container holds
 // records: any record (also one of the roll-goods calculator) enables them,
 // clearing disables them, nothing else touches them.
-#include "editor/ContainerNews.h"
-#include "editor/LetteringRecord.h"
+#include "core/editor/ContainerNews.h"
+#include "core/editor/LetteringRecord.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
 #include "editor/frmContainer.h"
-#include "foundation/AppState.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "platform/RichBox.h"
 
 #include <QAction>

@@ -4,19 +4,19 @@
 // read for the editor) are in DocumentFile, widget-free.
 #include "mainwindow/frmMain.h"
 
+#include "core/editor/DocumentFile.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
 #include "core/foundation/Settings.h"
-#include "editor/DocumentFile.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/SafeWrite.h"
 #include "editor/EditorSide.h"
 #include "editor/frmFontDialog.h"
-#include "foundation/AppState.h"
 #include "foundation/CommonControls.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/PaintHold.h"
 #include "foundation/PlainFormat.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
-#include "platform/Dialogs.h"
-#include "platform/SafeWrite.h"
 #include "platform/Units.h"
 
 #include <QAction>

@@ -3,16 +3,16 @@
 // in step with the selection and re-prices the text; every character key
 // press stores an undo snapshot first. The toggles, alignment buttons, font
 // picker and size box act on the selection.
+#include "core/foundation/AppState.h"
+#include "core/foundation/Currency.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
 #include "editor/EditorSide.h"
 #include "editor/frmPics.h"
-#include "foundation/AppState.h"
 #include "foundation/CommonControls.h"
-#include "foundation/Currency.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/PaintHold.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "platform/RichBox.h"
 #include "platform/Units.h"
 

@@ -4,11 +4,11 @@
 // editor's text is replaced once, at the end, after an undo snapshot. Esc
 // during the count and split passes ends the command with the document as it
 // was; so does every error.
+#include "core/editor/LineSorter.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
 #include "editor/EditorSide.h"
-#include "editor/LineSorter.h"
 #include "editor/frmSort.h"
-#include "foundation/AppState.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/ModalRun.h"
 #include "foundation/PaintHold.h"
 #include "foundation/PlainFormat.h"

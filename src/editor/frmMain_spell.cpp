@@ -3,16 +3,16 @@
 // did not cancel, each correction replaces its word in the document, in that
 // word's format, so the rest of the document stays as it was. One snapshot
 // is taken before, so one undo takes back the whole check.
+#include "core/editor/SpellSession.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/SpellEngine.h"
 #include "editor/EditorSide.h"
-#include "editor/SpellSession.h"
 #include "editor/frmSpell.h"
-#include "foundation/AppState.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "platform/RichBox.h"
-#include "platform/SpellEngine.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 // the undo store, the enabling of the undo commands, the redraw lock while a
 // snapshot is loaded; and the selection the editor keeps across a focus
 // change, which undo from the button puts back.
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
 #include "editor/EditorSide.h"
-#include "foundation/AppState.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/PaintHold.h"
 #include "mainwindow/frmMain.h"
 #include "platform/RichBox.h"

@@ -1,9 +1,9 @@
 #include "editor/frmSort.h"
 
-#include "editor/LineSorter.h"
-#include "foundation/AppState.h"
+#include "core/editor/LineSorter.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
 #include "foundation/ClassicFont.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/XP_ProgressBar.h"
 #include "platform/EscLatch.h"
 #include "platform/Units.h"

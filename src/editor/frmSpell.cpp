@@ -1,8 +1,8 @@
 #include "editor/frmSpell.h"
 
-#include "editor/SpellSession.h"
+#include "core/editor/SpellSession.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/ClassicFont.h"
-#include "platform/Dialogs.h"
 #include "platform/Units.h"
 
 #include <QLabel>

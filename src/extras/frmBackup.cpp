@@ -1,13 +1,13 @@
 #include "extras/frmBackup.h"
 
+#include "core/extras/Backup.h"
+#include "core/foundation/ErrorHandling.h"
 #include "core/foundation/Settings.h"
-#include "extras/Backup.h"
+#include "core/foundation/modGlobal.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/ProgramFolder.h"
 #include "foundation/ClassicFont.h"
-#include "foundation/ErrorHandling.h"
-#include "foundation/modGlobal.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Units.h"
 
 #include <QCheckBox>

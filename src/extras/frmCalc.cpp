@@ -1,8 +1,8 @@
 #include "extras/frmCalc.h"
 
-#include "foundation/AppState.h"
-#include "foundation/ErrorHandling.h"
-#include "platform/Dialogs.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
 #include "platform/Units.h"
 
 #include <QApplication>

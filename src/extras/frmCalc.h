@@ -1,7 +1,7 @@
 #pragma once
 // The pocket calculator window "Taschenrechner": a small modeless window
 // around CalcEngine. Closing it deletes it; opening it again builds it anew.
-#include "extras/CalcEngine.h"
+#include "core/extras/CalcEngine.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "extras/frmCalendar.h"
 
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Clock.h"
 #include "foundation/ClassicFont.h"
-#include "foundation/ErrorHandling.h"
-#include "platform/Clock.h"
 #include "platform/Units.h"
 
 #include <QEvent>

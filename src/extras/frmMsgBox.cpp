@@ -1,8 +1,8 @@
 #include "extras/frmMsgBox.h"
 
-#include "extras/Appointments.h"
+#include "core/extras/Appointments.h"
+#include "core/platform/DateFormat.h"
 #include "foundation/ClassicFont.h"
-#include "platform/DateFormat.h"
 #include "platform/Units.h"
 
 #include <QApplication>

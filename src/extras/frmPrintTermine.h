@@ -2,7 +2,7 @@
 // The appointment print dialog "Termine drucken": all current appointments,
 // today's (chosen at start), those of a period (both end days left out), or
 // the old ones; a copy count; printed through PrintRichText.
-#include "extras/Appointments.h"
+#include "core/extras/Appointments.h"
 
 #include <QDialog>
 

@@ -3,9 +3,9 @@
 // kept for the whole run: its load reads Termine.ini, announces missed
 // appointments and moves them to the old list; its reminder timer Timer1
 // announces due ones. Closing it only hides it. The rules (entries, sorted
-// lists, the file, the checks) are in extras/Appointments.h; the lists shown
+// lists, the file, the checks) are in core/extras/Appointments.h; the lists shown
 // here always mirror the planner's two row lists.
-#include "extras/Appointments.h"
+#include "core/extras/Appointments.h"
 
 #include "foundation/EscIgnoringDialog.h"
 #include <functional>

@@ -1,8 +1,8 @@
 #include "foundation/DesktopOpen.h"
 
-#include "foundation/ErrorHandling.h"
-#include "platform/Dialogs.h"
-#include "platform/ProgramFolder.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/ProgramFolder.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "foundation/DesktopUi.h"
 
-#include "foundation/ErrorHandling.h"
-#include "foundation/SystemReport.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/foundation/SystemReport.h"
 #include "platform/ControlNames.h"
 #include "platform/DialogsWidgets.h"
 #include "platform/Printer.h"

@@ -1,6 +1,6 @@
 #include "foundation/HelpersWidgets.h"
-#include "foundation/ErrorHandling.h"
-#include "platform/AppError.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/AppError.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

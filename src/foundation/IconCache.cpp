@@ -1,8 +1,8 @@
 #include "foundation/IconCache.h"
 
-#include "platform/ProgramFolder.h"
-#include "platform/RegularFile.h"
-#include "platform/SafeWrite.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/platform/RegularFile.h"
+#include "core/platform/SafeWrite.h"
 
 #include <QDataStream>
 #include <QDir>

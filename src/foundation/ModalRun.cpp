@@ -1,6 +1,6 @@
 #include "foundation/ModalRun.h"
 
-#include "platform/Dialogs.h"
+#include "core/platform/Dialogs.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "foundation/ScrollHook.h"
 
-#include "foundation/ErrorHandling.h"
-#include "platform/AppError.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/AppError.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>

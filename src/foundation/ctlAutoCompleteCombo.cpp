@@ -1,9 +1,9 @@
 #include "foundation/ctlAutoCompleteCombo.h"
 
-#include "platform/KeyCodes.h"
+#include "core/platform/KeyCodes.h"
 
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
 #include "platform/Units.h"
 
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 #include "foundation/modFont.h"
 
-#include "platform/AppError.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Cp1252.h"
+#include "core/platform/Dialogs.h"
 
 #include <QFont>
 #include <QFontDatabase>

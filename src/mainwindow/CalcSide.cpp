@@ -1,16 +1,16 @@
 #include "mainwindow/CalcSide.h"
 
-#include "editor/LetteringRecord.h"
-#include "foundation/AppState.h"
+#include "core/editor/LetteringRecord.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/mainwindow/Calc.h"
+#include "core/platform/Dialogs.h"
+#include "core/pricelists/PriceList.h"
 #include "foundation/CommonControls.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/HelpersWidgets.h"
-#include "mainwindow/Calc.h"
 #include "mainwindow/LetterHeightList.h"
 #include "mainwindow/NumberEdit.h"
 #include "mainwindow/frmAuswahlAR.h"
-#include "platform/Dialogs.h"
-#include "pricelists/PriceList.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 // are kept by those controls themselves (NumberEdit, LetterHeightList).
 #pragma once
 
-#include "mainwindow/Calc.h"
+#include "core/mainwindow/Calc.h"
 
 #include <QObject>
 #include <QString>

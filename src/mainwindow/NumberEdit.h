@@ -10,7 +10,7 @@
 // - Return and Enter go no further than the field: enterPressed() tells.
 // A window switch or a pop-up menu is no change of the focus for these
 // rules.
-#include "mainwindow/NumberInput.h"
+#include "core/mainwindow/NumberInput.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "mainwindow/NumberFieldValidator.h"
 
-#include "platform/Dialogs.h"
+#include "core/platform/Dialogs.h"
 
 #include <QLineEdit>
 #include <QValidator>

@@ -2,7 +2,7 @@
 // Puts the number filter on a line edit: every change of its text by the user
 // (typing, the clipboard, the middle button, a drop) passes FilterNumberText;
 // a refused change leaves the text as it was and beeps.
-#include "mainwindow/NumberInput.h"
+#include "core/mainwindow/NumberInput.h"
 
 class QLineEdit;
 

@@ -1,10 +1,10 @@
 #include "mainwindow/frmAbout.h"
 
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/DesktopOpen.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/HelpersWidgets.h"
-#include "platform/Dialogs.h"
 #include "platform/Units.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "mainwindow/frmAuswahlAR.h"
 
-#include "foundation/ErrorHandling.h"
+#include "core/foundation/ErrorHandling.h"
 #include "foundation/HelpersWidgets.h"
 #include "platform/Units.h"
 

@@ -2,7 +2,7 @@
 // The pick list of a fixed surcharge or discount table: every value with its
 // remark. A double-click picks the selected row; Esc, a right click or the
 // close box close the window without a pick.
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
 
 #include <QDialog>
 #include <QStringList>

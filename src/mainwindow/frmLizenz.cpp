@@ -1,8 +1,8 @@
 #include "mainwindow/frmLizenz.h"
 
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
 #include "foundation/ClassicFont.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/PrintRichText.h"
 #include "platform/RichBox.h"

@@ -2,14 +2,14 @@
 // resizing of its controls.
 #include "mainwindow/frmMain.h"
 
-#include "platform/KeyCodes.h"
+#include "core/platform/KeyCodes.h"
 #include "platform/StartupMarks.h"
 
+#include "core/foundation/ErrorHandling.h"
 #include "editor/EditorSide.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
 #include "foundation/CommonControls.h"
-#include "foundation/ErrorHandling.h"
 #include "mainwindow/CalcSide.h"
 #include "platform/Units.h"
 

@@ -6,16 +6,16 @@
 // handled by the calculation side, which wireCalc() makes with its controls.
 #include "mainwindow/frmMain.h"
 
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/mainwindow/Calc.h"
+#include "core/platform/Dialogs.h"
+#include "core/pricelists/PriceList.h"
 #include "editor/EditorSide.h"
-#include "foundation/AppState.h"
 #include "foundation/CommonControls.h"
-#include "foundation/ErrorHandling.h"
-#include "mainwindow/Calc.h"
 #include "mainwindow/CalcSide.h"
 #include "mainwindow/NumberFieldValidator.h"
 #include "mainwindow/frmAuswahlAR.h"
-#include "platform/Dialogs.h"
-#include "pricelists/PriceList.h"
 
 #include <QAction>
 #include <QComboBox>

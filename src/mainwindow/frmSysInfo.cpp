@@ -1,9 +1,9 @@
 #include "mainwindow/frmSysInfo.h"
 
-#include "foundation/AppState.h"
-#include "foundation/ErrorHandling.h"
-#include "foundation/SystemReport.h"
-#include "platform/ProgramFolder.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/foundation/SystemReport.h"
+#include "core/platform/ProgramFolder.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "platform/DialogsWidgets.h"
 
-#include "platform/Dialogs.h"
+#include "core/platform/Dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

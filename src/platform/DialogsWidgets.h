@@ -1,5 +1,5 @@
 #pragma once
-// The widgets behind platform/Dialogs.h: message and input boxes, the beep
+// The widgets behind core/platform/Dialogs.h: message and input boxes, the beep
 // and the file dialogs, installed once at start.
 
 namespace brivex::dlg {

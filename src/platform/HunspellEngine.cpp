@@ -1,8 +1,8 @@
 #include "platform/HunspellEngine.h"
 
-#include "platform/ProgramFolder.h"
-#include "platform/RegularFile.h"
-#include "platform/SafeWrite.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/platform/RegularFile.h"
+#include "core/platform/SafeWrite.h"
 
 #include <QFile>
 #include <QFileInfo>

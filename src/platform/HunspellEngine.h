@@ -3,7 +3,7 @@
 // /usr/share/hunspell/de_DE.aff and .dic) and the user's own word list
 // "Benutzer.dic" in the per-user settings folder, one word per line (UTF-8).
 // Nothing is loaded before the first question.
-#include "platform/SpellEngine.h"
+#include "core/platform/SpellEngine.h"
 
 #include <QSet>
 #include <QStringDecoder>

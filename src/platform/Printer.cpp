@@ -1,7 +1,7 @@
 #include "platform/Printer.h"
 
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QIcon>

@@ -1,12 +1,12 @@
 #include "platform/RichBox.h"
 
-#include "platform/KeyCodes.h"
+#include "core/platform/KeyCodes.h"
 
-#include "platform/AppError.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Rtf.h"
+#include "core/platform/TextCodec.h"
 #include "platform/LayoutHold.h"
-#include "platform/Rtf.h"
 #include "platform/RtfDocument.h"
-#include "platform/TextCodec.h"
 #include "platform/Units.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -74,7 +74,7 @@
 // The right-button context menu of QTextEdit is off (the windows show their
 // own menu from MouseDown).
 #include "core/editor/TextMirror.h"
-#include "platform/TextCounts.h"
+#include "core/platform/TextCounts.h"
 
 #include <QString>
 #include <QTextCharFormat>

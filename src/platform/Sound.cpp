@@ -1,6 +1,6 @@
 #include "platform/Sound.h"
 
-#include "platform/Dialogs.h"
+#include "core/platform/Dialogs.h"
 #include "platform/SoundBackend.h"
 
 #include <QCoreApplication>

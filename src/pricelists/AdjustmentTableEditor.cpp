@@ -1,11 +1,11 @@
 #include "pricelists/AdjustmentTableEditor.h"
 
-#include "foundation/ErrorHandling.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
+#include "core/pricelists/AdjustmentRows.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/XP_ProgressBar.h"
-#include "platform/Dialogs.h"
 #include "platform/Units.h"
-#include "pricelists/AdjustmentRows.h"
 #include "pricelists/PriceListEditor.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 // fields, the EUR / % options, add-or-change, remove, clear, the pop-up menu
 // and the fill display. Every edit goes straight into the module table.
 // The surcharge and the discount editor differ only in the design data.
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
 
 #include <QObject>
 #include <QString>

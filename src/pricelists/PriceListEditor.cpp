@@ -1,15 +1,15 @@
 #include "pricelists/PriceListEditor.h"
-#include "platform/Clock.h"
+#include "core/platform/Clock.h"
 
-#include "foundation/AppState.h"
-#include "foundation/ErrorHandling.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Cp1252.h"
+#include "core/platform/DateFormat.h"
+#include "core/platform/Dialogs.h"
+#include "core/pricelists/PriceListText.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/XP_ProgressBar.h"
-#include "platform/Cp1252.h"
-#include "platform/DateFormat.h"
-#include "platform/Dialogs.h"
-#include "pricelists/PriceListText.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,10 +5,10 @@
 // insert or change, delete, clear all, OK; the row counter and its 500 ms
 // timer; the pop-up menu; the list text to the clipboard and to the printer.
 // The two windows differ only in the design data below.
+#include "core/pricelists/PriceList.h"
+#include "core/pricelists/PriceListRows.h"
 #include "foundation/ClassicFont.h"
 #include "platform/Units.h"
-#include "pricelists/PriceList.h"
-#include "pricelists/PriceListRows.h"
 
 #include <QFont>
 #include <QObject>

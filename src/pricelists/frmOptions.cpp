@@ -1,9 +1,9 @@
 #include "pricelists/frmOptions.h"
 
-#include "foundation/AppState.h"
-#include "foundation/Currency.h"
-#include "foundation/ErrorHandling.h"
-#include "platform/Dialogs.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/Currency.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
 #include "platform/Units.h"
 #include "pricelists/AdjustmentTableEditor.h"
 #include "pricelists/PriceListEditor.h"

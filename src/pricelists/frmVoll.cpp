@@ -1,10 +1,10 @@
 #include "pricelists/frmVoll.h"
 
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
 #include "editor/frmContainer.h"
-#include "foundation/AppState.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/ModalRun.h"
-#include "platform/Dialogs.h"
 #include "pricelists/PriceListEditor.h"
 
 #include <QAction>

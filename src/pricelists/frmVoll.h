@@ -3,8 +3,8 @@
 // price-list editor) and the roll-goods calculator (lower half), which prices
 // a cut of the selected foil and can append the calculation to the text
 // container.
-#include "foundation/Currency.h"
-#include "pricelists/RollGoods.h"
+#include "core/foundation/Currency.h"
+#include "core/pricelists/RollGoods.h"
 
 #include "foundation/EscIgnoringDialog.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // The real main window, shown and active with the focus in the editor, and
 // the undo snapshots it keeps in the test's own temporary folder.
+#include "core/foundation/AppState.h"
+#include "core/platform/Dialogs.h"
 #include "editor/EditorSide.h"
-#include "foundation/AppState.h"
-#include "platform/Dialogs.h"
 #include "support/MainWindowTest.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // Skipped when Xvfb or xclip is not installed.
 #include "TestEnv.h"
 #include "TestMain.h"
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "support/MainWindowTest.h"
 

@@ -2,13 +2,13 @@
 // "Container einsehen" (F4) and "Container löschen" (Ctrl+F11).
 #include "RecordExample.h"
 #include "TestEnv.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
 #include "editor/frmContainer.h"
-#include "foundation/AppState.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/ModalRun.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "platform/RichBox.h"
 #include "support/MainWindowTest.h"
 

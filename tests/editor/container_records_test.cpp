@@ -1,9 +1,9 @@
 // The lettering record and the container's window-free rules.
 #include "RecordExample.h"
 #include "TestEnv.h"
-#include "editor/ContainerRules.h"
-#include "editor/LetteringRecord.h"
-#include "mainwindow/Calc.h"
+#include "core/editor/ContainerRules.h"
+#include "core/editor/LetteringRecord.h"
+#include "core/mainwindow/Calc.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,17 @@
 // long-text warning, failed saves and opens, find, the editing commands and
 // the font dialog.
 #include "TestEnv.h"
+#include "core/editor/DocumentFile.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
 #include "core/foundation/Settings.h"
-#include "editor/DocumentFile.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/Rtf.h"
+#include "core/platform/UserStore.h"
 #include "editor/frmFontDialog.h"
-#include "foundation/AppState.h"
 #include "foundation/CommonControls.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
-#include "platform/Rtf.h"
-#include "platform/UserStore.h"
 #include "support/MainWindowTest.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,8 +1,8 @@
 // The rules of document files: the written name, the decoding of plain text
 // and the checks that keep non-documents out of the editor.
 #include "TestEnv.h"
-#include "editor/DocumentFile.h"
-#include "platform/AppError.h"
+#include "core/editor/DocumentFile.h"
+#include "core/platform/AppError.h"
 
 #include <QDir>
 #include <QFile>

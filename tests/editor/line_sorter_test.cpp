@@ -1,6 +1,6 @@
 // The line sorter without windows: split, sort order, join, blank lines.
 #include "TestEnv.h"
-#include "editor/LineSorter.h"
+#include "core/editor/LineSorter.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

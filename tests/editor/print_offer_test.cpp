@@ -1,5 +1,5 @@
 // The offer text builder and the printout headers and footers.
-#include "editor/OfferPrintout.h"
+#include "core/editor/OfferPrintout.h"
 
 #include <QStringList>
 #include <functional>

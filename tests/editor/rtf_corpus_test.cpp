@@ -3,9 +3,9 @@
 // through the document open command without an error and with their text.
 // Skipped when the folder is not there.
 #include "TestEnv.h"
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
+#include "core/platform/Dialogs.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "support/MainWindowTest.h"
 
 #include <QAction>

@@ -2,12 +2,12 @@
 // German dictionary, the user's word list, and the dialog driven through its
 // buttons from the main window.
 #include "TestEnv.h"
-#include "editor/SpellSession.h"
+#include "core/editor/SpellSession.h"
+#include "core/foundation/AppState.h"
+#include "core/platform/Dialogs.h"
 #include "editor/frmSpell.h"
-#include "foundation/AppState.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "platform/HunspellEngine.h"
 #include "support/MainWindowTest.h"
 #include "support/RealModals.h"

@@ -2,7 +2,7 @@
 // ways, the life cycle of the snapshot files, slots without a file, the
 // counter's limit and the clean-up of files that an ended run left behind.
 #include "TestEnv.h"
-#include "editor/UndoStore.h"
+#include "core/editor/UndoStore.h"
 
 #include <QDir>
 #include <QFile>

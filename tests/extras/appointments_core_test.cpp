@@ -1,8 +1,8 @@
 // The appointment store without windows: entries, sorted lists, the file,
 // the missed and due checks, the field rules and the printout text.
 #include "TestEnv.h"
-#include "extras/Appointments.h"
-#include "platform/SafeWrite.h"
+#include "core/extras/Appointments.h"
+#include "core/platform/SafeWrite.h"
 
 #include <QFile>
 

@@ -2,13 +2,13 @@
 // a period's appointments on paper (PDF read back with pdftotext -layout),
 // the input errors, and one printout through the CUPS queue of the test set-up.
 #include "TestEnv.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Dialogs.h"
 #include "extras/frmPrintTermine.h"
 #include "extras/frmTermine.h"
 #include "foundation/ModalRun.h"
 #include "foundation/XP_ProgressBar.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "support/CupsQueue.h"
 #include "support/MainWindowTest.h"

@@ -2,20 +2,20 @@
 // messages, the field rules, move, delete, clear, change, the reminder tick
 // with its box, and the file after each of them.
 #include "TestEnv.h"
+#include "core/extras/Appointments.h"
+#include "core/foundation/AppState.h"
 #include "core/foundation/Settings.h"
-#include "extras/Appointments.h"
+#include "core/foundation/SystemReport.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/platform/SafeWrite.h"
+#include "core/platform/UserStore.h"
 #include "extras/frmMsgBox.h"
 #include "extras/frmTermine.h"
-#include "foundation/AppState.h"
 #include "foundation/ModalRun.h"
-#include "foundation/SystemReport.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SafeWrite.h"
 #include "platform/Sound.h"
-#include "platform/UserStore.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The backup set and its copy logic, without the dialog.
 #include "TestEnv.h"
-#include "extras/Backup.h"
-#include "platform/AppError.h"
+#include "core/extras/Backup.h"
+#include "core/platform/AppError.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,9 +9,9 @@
 // once the main window is up, 5 when the loop ended before), "exit" (a start
 // and a normal exit). Every message box is printed as "box <title>: <text>". The program folder and
 // the config folder come from BRIVEX_HOME and XDG_CONFIG_HOME.
+#include "core/platform/Dialogs.h"
 #include "extras/frmBackup.h"
 #include "foundation/DesktopUi.h"
-#include "platform/Dialogs.h"
 #include "support/KillHelper.h"
 #include "support/MainWindowProbe.h"
 

@@ -1,14 +1,14 @@
 // The backup dialog driven through its controls and the dialog seams.
 #include "TestEnv.h"
 #include "core/foundation/Settings.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/platform/UserStore.h"
 #include "editor/frmContainer.h"
 #include "extras/frmBackup.h"
 #include "extras/frmTermine.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
-#include "platform/ProgramFolder.h"
-#include "platform/UserStore.h"
 #include "support/MainWindowProbe.h"
 #include "support/UserInput.h"
 

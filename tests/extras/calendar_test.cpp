@@ -1,13 +1,13 @@
 // The year calendar: today marked, the clock, closing, the year overview and
 // the main window's launcher.
 #include "TestEnv.h"
+#include "core/platform/Clock.h"
 #include "editor/frmContainer.h"
 #include "extras/frmCalendar.h"
 #include "extras/frmTermine.h"
 #include "foundation/CommonControls.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Clock.h"
 #include "support/MainWindowProbe.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // The calculator machine, fed key by key, with the readout in a comma locale.
 #include "TestEnv.h"
-#include "extras/CalcEngine.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
+#include "core/extras/CalcEngine.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The calculator window: opening from the main window, keyboard and mouse,
 // the division-by-zero box, the error report and the stay-on-top setting.
 #include "TestEnv.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
 #include "editor/frmContainer.h"
 #include "extras/frmCalc.h"
 #include "extras/frmTermine.h"
-#include "foundation/AppState.h"
 #include "foundation/CommonControls.h"
-#include "foundation/ErrorHandling.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "support/MainWindowProbe.h"
 
 #include <QAction>

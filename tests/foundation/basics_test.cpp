@@ -1,8 +1,8 @@
 #include "TestEnv.h"
-#include "foundation/Currency.h"
-#include "foundation/ErrorHandling.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
+#include "core/foundation/Currency.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
 
 using namespace brivex;
 

@@ -1,8 +1,8 @@
 // Key sequences and list handling of the auto-complete combo.
 #include "TestEnv.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/ctlAutoCompleteCombo.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The main window's font picker after the start-up: every installed family
 // once, sorted, the text "Arial", and the list opening when it gets the focus.
 #include "TestEnv.h"
+#include "core/foundation/AppState.h"
 #include "core/foundation/Settings.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
-#include "foundation/AppState.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"

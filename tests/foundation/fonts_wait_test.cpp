@@ -1,9 +1,9 @@
 // Font enumeration and the wait window.
 #include "TestEnv.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "foundation/modFont.h"
-#include "platform/Dialogs.h"
 
 #include <QFontDatabase>
 #include <QSet>

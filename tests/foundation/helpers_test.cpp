@@ -1,13 +1,13 @@
 #include "TestEnv.h"
+#include "core/foundation/Helpers.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/ClassicFont.h"
 #include "foundation/EscIgnoringDialog.h"
-#include "foundation/Helpers.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/PaintHold.h"
 #include "foundation/ScrollHook.h"
 #include "foundation/XP_ProgressBar.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
 #include "platform/EscLatch.h"
 
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 // The page printer on PDF output, read back with poppler.
 #include "TestEnv.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/PrintRichText.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "support/PdfTools.h"
 

@@ -1,11 +1,11 @@
 // The about box and the agreement viewer.
 #include "TestEnv.h"
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/DesktopOpen.h"
 #include "foundation/PrintRichText.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmLizenz.h"
-#include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/RichBox.h"
 #include "support/PdfTools.h"

@@ -2,7 +2,8 @@
 // window has a name, the formatting toggles are checkable buttons that the
 // accessibility press action works, the menu bar's names carry no blanks,
 // Tab reaches every control and Tab leaves the font picker.
-#include "editor/SpellSession.h"
+#include "core/editor/SpellSession.h"
+#include "core/platform/SpellEngine.h"
 #include "editor/frmContainer.h"
 #include "editor/frmFontDialog.h"
 #include "editor/frmPrint.h"
@@ -22,7 +23,6 @@
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmLizenz.h"
 #include "mainwindow/frmSysInfo.h"
-#include "platform/SpellEngine.h"
 #include "pricelists/frmData.h"
 #include "pricelists/frmOptions.h"
 #include "pricelists/frmVoll.h"

@@ -1,7 +1,7 @@
 // The price calculation over plain inputs: the worked example label by label
 // and the edge cases as one table.
 #include "TestEnv.h"
-#include "mainwindow/Calc.h"
+#include "core/mainwindow/Calc.h"
 
 #include <gtest/gtest.h>
 

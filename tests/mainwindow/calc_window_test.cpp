@@ -3,14 +3,14 @@
 // of the surcharge fields, the fixed combos with their pick list, the
 // calculator list, the piece count and the letter-height list.
 #include "TestEnv.h"
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/mainwindow/Calc.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/CommonControls.h"
-#include "foundation/ErrorHandling.h"
 #include "foundation/ModalRun.h"
-#include "mainwindow/Calc.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "support/MainWindowProbe.h"
 #include "support/MainWindowTest.h"
 

@@ -5,7 +5,7 @@
 // that ends early prints the boxes it showed ("box ...") and returns 2. The
 // program folder and the config folder come from BRIVEX_HOME and
 // XDG_CONFIG_HOME.
-#include "platform/Dialogs.h"
+#include "core/platform/Dialogs.h"
 #include "support/KillHelper.h"
 #include "support/MainWindowProbe.h"
 

@@ -2,7 +2,7 @@
 // exit: every data file is afterwards either the old one or the new one, no
 // section is missing, and the next start goes through with nothing left over.
 #include "TestEnv.h"
-#include "platform/IniFile.h"
+#include "core/platform/IniFile.h"
 #include "support/KillRun.h"
 
 #include <QDir>

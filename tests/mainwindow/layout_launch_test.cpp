@@ -1,15 +1,15 @@
 // The main window's launchers: planner, other windows, help, exit.
 #include "TestEnv.h"
+#include "core/foundation/AppState.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Dialogs.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
-#include "foundation/AppState.h"
 #include "foundation/CommonControls.h"
 #include "foundation/DesktopOpen.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSysInfo.h"
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
 #include "support/MainWindowTest.h"
 
 #include <QAction>

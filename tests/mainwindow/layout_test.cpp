@@ -1,11 +1,11 @@
 // The main window's controls, menus, resizing and launchers.
 #include "TestEnv.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/CommonControls.h"
 #include "foundation/DesktopOpen.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/Units.h"
 #include "support/MainWindowTest.h"

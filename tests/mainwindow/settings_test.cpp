@@ -1,13 +1,13 @@
 // Settings files and the per-user store: defaults, load, save, re-creation,
 // conversion errors and the repair.
 #include "TestEnv.h"
+#include "core/foundation/AppState.h"
 #include "core/foundation/Settings.h"
-#include "foundation/AppState.h"
-#include "foundation/modGlobal.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
-#include "platform/IniFile.h"
-#include "platform/UserStore.h"
+#include "core/foundation/modGlobal.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/UserStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The one Windows-1252 codec: every user (INI files, plain text, RTF, font
 // names) reads and writes the same bytes for the same characters.
-#include "platform/Cp1252.h"
-#include "platform/IniFile.h"
-#include "platform/TextCodec.h"
+#include "core/platform/Cp1252.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestEnv.h"
-#include "platform/DateFormat.h"
-#include "platform/IniFile.h"
-#include "platform/UserStore.h"
+#include "core/platform/DateFormat.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/UserStore.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 // marker file beside the executable), else the user's data folder; never the
 // folder of the executable by accident. Caches go to the user's cache folder.
 #include "TestEnv.h"
-#include "platform/ProgramFolder.h"
+#include "core/platform/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // structure, every time. Plain-text files, clipboard formats, and Debian's
 // unrtf reading our files to the same text.
 #include "TestEnv.h"
-#include "platform/AppError.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Rtf.h"
 #include "platform/RichBox.h"
-#include "platform/Rtf.h"
 #include "platform/RtfDocument.h"
 
 #include <QApplication>

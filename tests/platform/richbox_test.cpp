@@ -1,10 +1,10 @@
 // The rich-text box: CR LF positions, caret line, selection attributes,
 // events, files and clipboard.
 #include "TestEnv.h"
-#include "mainwindow/Calc.h"
-#include "platform/AppError.h"
+#include "core/mainwindow/Calc.h"
+#include "core/platform/AppError.h"
+#include "core/platform/TextCounts.h"
 #include "platform/RichBox.h"
-#include "platform/TextCounts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,15 +2,15 @@
 // the test mount one, otherwise a file-size limit): every data file keeps its
 // old content and the user is told in German which file could not be saved.
 #include "TestEnv.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorLog.h"
 #include "core/foundation/Settings.h"
-#include "foundation/AppState.h"
-#include "foundation/ErrorLog.h"
-#include "foundation/modGlobal.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
-#include "platform/IniFile.h"
-#include "platform/SafeWrite.h"
-#include "pricelists/PriceList.h"
+#include "core/foundation/modGlobal.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/SafeWrite.h"
+#include "core/pricelists/PriceList.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // sound device (CI starts PulseAudio with a null sink, scripts/start-sound.sh);
 // files that cannot be played give the beep.
 #include "TestEnv.h"
-#include "foundation/SystemReport.h"
-#include "platform/Dialogs.h"
-#include "platform/ProgramFolder.h"
+#include "core/foundation/SystemReport.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/ProgramFolder.h"
 #include "platform/Sound.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "pricelists/AdjustmentRows.h"
+#include "core/pricelists/AdjustmentRows.h"
 
 #include <gtest/gtest.h>
 

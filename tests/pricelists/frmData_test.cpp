@@ -1,17 +1,17 @@
 // The letter-height editor through its named controls, with the file it
 // writes checked byte for byte.
-#include "platform/Clock.h"
+#include "core/platform/Clock.h"
 #include "pricelists/frmData.h"
 
 #include "TestEnv.h"
-#include "foundation/AppState.h"
-#include "foundation/ErrorHandling.h"
+#include "core/foundation/AppState.h"
+#include "core/foundation/ErrorHandling.h"
+#include "core/platform/Dialogs.h"
+#include "core/pricelists/PriceList.h"
+#include "core/pricelists/PriceListText.h"
 #include "foundation/PrintRichText.h"
-#include "platform/Dialogs.h"
 #include "platform/Printer.h"
-#include "pricelists/PriceList.h"
 #include "pricelists/PriceListEditor.h"
-#include "pricelists/PriceListText.h"
 #include "support/UserInput.h"
 
 #include <QAction>

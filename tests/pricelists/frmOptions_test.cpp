@@ -2,9 +2,9 @@
 #include "pricelists/frmOptions.h"
 
 #include "TestEnv.h"
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/XP_ProgressBar.h"
-#include "platform/Dialogs.h"
 #include "pricelists/AdjustmentTableEditor.h"
 #include "support/UserInput.h"
 

@@ -1,14 +1,14 @@
 // The roll-goods window: the foil editor and the calculator with its record.
-#include "platform/Clock.h"
+#include "core/platform/Clock.h"
 #include "pricelists/frmVoll.h"
 
 #include "TestEnv.h"
+#include "core/foundation/AppState.h"
+#include "core/platform/Dialogs.h"
+#include "core/pricelists/PriceList.h"
 #include "editor/frmContainer.h"
-#include "foundation/AppState.h"
-#include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/RichBox.h"
-#include "pricelists/PriceList.h"
 #include "pricelists/PriceListEditor.h"
 
 #include <QDate>

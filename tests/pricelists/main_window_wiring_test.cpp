@@ -2,15 +2,15 @@
 // calculation and the files written at exit; the price-list editor's rows
 // reach the letter-height list.
 #include "TestEnv.h"
+#include "core/foundation/AppState.h"
 #include "core/foundation/Settings.h"
+#include "core/platform/Dialogs.h"
+#include "core/pricelists/PriceList.h"
 #include "editor/frmContainer.h"
-#include "foundation/AppState.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 #include "platform/RichBox.h"
 #include "pricelists/AdjustmentTableEditor.h"
-#include "pricelists/PriceList.h"
 #include "pricelists/PriceListEditor.h"
 #include "pricelists/frmData.h"
 #include "pricelists/frmOptions.h"

@@ -1,7 +1,7 @@
-#include "pricelists/PriceListRows.h"
+#include "core/pricelists/PriceListRows.h"
 
-#include "foundation/Currency.h"
-#include "platform/AppError.h"
+#include "core/foundation/Currency.h"
+#include "core/platform/AppError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The price-list file Brivex.pdb: reading, writing, cell forming.
-#include "pricelists/PriceList.h"
+#include "core/pricelists/PriceList.h"
 
 #include "TestEnv.h"
-#include "platform/AppError.h"
-#include "platform/IniFile.h"
+#include "core/platform/AppError.h"
+#include "core/platform/IniFile.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

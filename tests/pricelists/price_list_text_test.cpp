@@ -1,4 +1,4 @@
-#include "pricelists/PriceListText.h"
+#include "core/pricelists/PriceListText.h"
 
 #include <gtest/gtest.h>
 

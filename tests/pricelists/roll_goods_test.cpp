@@ -1,7 +1,7 @@
-#include "pricelists/RollGoods.h"
+#include "core/pricelists/RollGoods.h"
 
 #include "TestEnv.h"
-#include "platform/AppError.h"
+#include "core/platform/AppError.h"
 
 #include <gtest/gtest.h>
 

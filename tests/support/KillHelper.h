@@ -3,9 +3,9 @@
 // and that ends abruptly, as if killed, right after a chosen file
 // replacement. What it says goes to stdout line by line, flushed at once, so
 // the test reads it also after a kill.
+#include "core/platform/Dialogs.h"
+#include "core/platform/SafeWrite.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
-#include "platform/SafeWrite.h"
 #include "support/MainWindowProbe.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the real main window.
 #include "TestEnv.h"
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/RichBox.h"

@@ -13,9 +13,9 @@
 // (modal::show) for real; the message boxes stay in the dialogs' test
 // mode, answered and recorded there.
 #include "TestEnv.h"
+#include "core/platform/Dialogs.h"
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

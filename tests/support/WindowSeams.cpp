@@ -2,6 +2,7 @@
 #include "support/MainWindowProbe.h"
 
 #include "TestEnv.h"
+#include "core/platform/SpellEngine.h"
 #include "editor/frmContainer.h"
 #include "editor/frmFontDialog.h"
 #include "editor/frmPrint.h"
@@ -15,7 +16,6 @@
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Printer.h"
-#include "platform/SpellEngine.h"
 
 namespace brivex::test {
 

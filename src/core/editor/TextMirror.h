@@ -19,7 +19,7 @@
 //
 // Positions: "raw" positions count the mirror's characters (the document's
 // positions); "text" positions count Text(), where a paragraph break is two.
-#include "platform/TextCounts.h"
+#include "core/platform/TextCounts.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,12 +1,12 @@
 #include "core/foundation/Settings.h"
 
-#include "foundation/modGlobal.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
-#include "platform/IniFile.h"
-#include "platform/ProgramFolder.h"
-#include "platform/RegularFile.h"
-#include "platform/UserStore.h"
+#include "core/foundation/modGlobal.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/platform/RegularFile.h"
+#include "core/platform/UserStore.h"
 
 #include <QDir>
 #include <QFileInfo>

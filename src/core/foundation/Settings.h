@@ -5,7 +5,7 @@
 // missing file, save at exit and the repair of a damaged store.
 // Widget-free: the few things the start-up window does around these steps
 // (mouse pointer, the editor's font) come in as hooks.
-#include "foundation/AppState.h"
+#include "core/foundation/AppState.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,0 +1,362 @@
+#include "core/editor/UndoStore.h"
+
+#include "core/foundation/Helpers.h"
+#include "core/platform/AppError.h"
+#include "core/platform/SafeWrite.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brivex {
+
+namespace {
+
+// This run's list. Earlier versions named theirs "brivex-undo-<pid>-<n>.lst"
+// and kept a lock file beside it; they clean up only lists of their own
+// pattern, so a list of this name is safe from an earlier version running at
+// the same time.
+const QString kListPrefix = QStringLiteral("brivex-snapshots-");
+const QString kOldListPrefix = QStringLiteral("brivex-undo-");
+const QString kListSuffix = QStringLiteral(".lst");
+// The lock beside a list of earlier versions of the program.
+const QString kLockSuffix = QStringLiteral(".lock");
+
+// The names CreateTempFileName gives.
+bool isSnapshotName(const QString &fileName) {
+    static const QRegularExpression re(QStringLiteral("^bb[0-9A-F]{4}\\.tmp$"));
+    return re.match(fileName).hasMatch();
+}
+
+bool ownedByUser(const QFileInfo &info) { return info.ownerId() == uint(::getuid()); }
+
+// The German sentence for a snapshot that could not be stored in folder.
+QString stoppedText(const QString &folder, int e) {
+    QString cause;
+    switch (e) {
+    case EEXIST:
+        cause = QStringLiteral("sind alle Namen für Sicherungsdateien vergeben.");
+        break;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        cause = QStringLiteral("ist kein Platz mehr frei.");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        cause = QStringLiteral("fehlt.");
+        break;
+    default:
+        cause = QStringLiteral("kann nicht geschrieben werden.");
+        break;
+    }
+    QString where = QDir::toNativeSeparators(folder);
+    if (where.isEmpty())
+        where = QStringLiteral("(keiner)");
+    return QStringLiteral("Für \"Rückgängig\" kann kein weiterer Schritt gesichert werden: Im "
+                          "temporären Ordner \"%1\" %2 Sie können weiterarbeiten; rückgängig "
+                          "machen lässt sich nur, was bis hierher gesichert wurde.")
+        .arg(where, cause);
+}
+
+} // namespace
+
+UndoStore::UndoStore(int maxSlots) : m_maxSlots(std::max(2, maxSlots)) {}
+
+UndoStore::~UndoStore() { clear(); }
+
+QString UndoStore::file(int n) const {
+    return n >= 1 && n <= count() ? m_slots[size_t(n - 1)].path : QString();
+}
+
+int UndoStore::position(int n) const {
+    return n >= 1 && n <= count() ? m_slots[size_t(n - 1)].caret : 0;
+}
+
+bool UndoStore::usable(int n) const { return !file(n).isEmpty(); }
+
+bool UndoStore::isLive(quint64 currentRevision) const {
+    return !(m_shownKnown && currentRevision == m_shownRevision);
+}
+
+int UndoStore::usableAtOrBelow(int n) const {
+    for (int i = std::min(n, count()); i >= 1; --i)
+        if (usable(i))
+            return i;
+    return 0;
+}
+
+int UndoStore::usableAtOrAbove(int n) const {
+    for (int i = std::max(n, 1); i <= count(); ++i)
+        if (usable(i))
+            return i;
+    return 0;
+}
+
+bool UndoStore::canUndo(quint64 currentRevision) const {
+    return isLive(currentRevision) ? usableAtOrBelow(m_index) != 0
+                                   : usableAtOrBelow(m_index - 1) != 0;
+}
+
+bool UndoStore::canRedo(quint64 currentRevision) const {
+    return !isLive(currentRevision) && usableAtOrAbove(m_index + 1) != 0;
+}
+
+void UndoStore::deleteFile(const QString &path) {
+    if (!path.isEmpty())
+        QFile::remove(path); // a file that stays is left without notice
+}
+
+bool UndoStore::openList(const QString &folder) {
+    const QString stem = folder + QLatin1Char('/') + kListPrefix +
+                         QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString path =
+            stem + QString::number(QRandomGenerator::system()->generate64(), 16) + kListSuffix;
+        // Never through a link, never a file that is there already, for the
+        // user only from the start.
+        const int fd = createUserOnlyFile(path);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            ::unlink(QFile::encodeName(path).constData());
+            return false;
+        }
+        m_listFd = fd;
+        m_listPath = path;
+        return true;
+    }
+    return false;
+}
+
+void UndoStore::closeList(bool remove) {
+    if (m_listFd < 0)
+        return;
+    if (remove)
+        ::unlink(QFile::encodeName(m_listPath).constData());
+    ::close(m_listFd); // releases the lock
+    m_listFd = -1;
+    m_listPath.clear();
+}
+
+void UndoStore::listFile(const QString &path) {
+    if (m_listFd < 0 && !openList(QFileInfo(path).absolutePath()))
+        return;
+    const QByteArray line = QFile::encodeName(path) + '\n';
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(m_listFd, line.constData() + done, size_t(line.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+void UndoStore::stopped(int errnoValue) {
+    if (m_noticeGiven)
+        return;
+    m_noticeGiven = true;
+    QString folder = QDir::tempPath();
+    if (folder.isEmpty()) {
+        // The folder named by the environment does not exist.
+        folder = QDir::cleanPath(qEnvironmentVariable("TMPDIR"));
+        errnoValue = ENOENT;
+    }
+    if (m_notice)
+        m_notice(stoppedText(folder, errnoValue));
+}
+
+void UndoStore::dropAfterIndex() {
+    if (m_index >= count())
+        return;
+    for (int i = m_index + 1; i <= count(); ++i)
+        deleteFile(m_slots[size_t(i - 1)].path);
+    m_slots.resize(size_t(m_index));
+    m_capacity = m_index + 10;
+}
+
+bool UndoStore::addSlot(const UndoDocument &doc) {
+    if (count() >= m_maxSlots) {
+        // The counter is full: the oldest slot goes, never the newest.
+        deleteFile(m_slots.front().path);
+        m_slots.pop_front();
+        m_index = std::max(0, m_index - 1);
+    }
+    if (count() % 10 == 0)
+        m_capacity = std::max(m_capacity, count() + 10);
+    Slot s;
+    s.caret = doc.caret();
+    QString path;
+    errno = 0;
+    // After a search for a free name came back empty, the next ones wait a
+    // little: each goes through every name, which the keys would feel.
+    const bool lookForName = !m_noNameSince.isValid() || m_noNameSince.elapsed() >= 2000;
+    int fd = -1;
+    if (lookForName && CreateTempFileName(path, &fd)) {
+        m_noNameSince.invalidate();
+        listFile(path);
+        const QByteArray bytes = doc.save();
+        // Written into the file just made (exclusively, never through a link,
+        // the user's only from its first byte) and not synced: the next start
+        // removes snapshot files anyway.
+        const int e = writeThrowAwayFile(fd, bytes);
+        if (e == 0) {
+            s.path = path;
+            m_bytesWritten += bytes.size();
+        } else {
+            deleteFile(path); // an empty or partial file is never loaded
+            stopped(writeFailureNumber(e) == err::DiskFull ? ENOSPC : EIO);
+        }
+    } else if (lookForName) {
+        const int e = errno ? errno : EIO;
+        if (e == EEXIST)
+            m_noNameSince.start();
+        stopped(e);
+    }
+    m_slots.push_back(s);
+    m_index = count();
+    m_shownKnown = true;
+    m_shownRevision = doc.revision();
+    return !s.path.isEmpty();
+}
+
+void UndoStore::backup(const UndoDocument &doc) {
+    const bool live = isLive(doc.revision());
+    dropAfterIndex();
+    if (live)
+        addSlot(doc);
+}
+
+bool UndoStore::load(const UndoDocument &doc, int n) {
+    QFile f(file(n));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    doc.restore(bytes, position(n));
+    m_index = n;
+    m_shownKnown = true;
+    m_shownRevision = doc.revision();
+    return true;
+}
+
+bool UndoStore::undo(const UndoDocument &doc) {
+    if (!canUndo(doc.revision()))
+        return false;
+    if (isLive(doc.revision())) {
+        // The shown state is stored first, so redo can come back to it; if
+        // it cannot be stored, the undo does not take place.
+        dropAfterIndex();
+        if (!addSlot(doc)) {
+            m_slots.pop_back();
+            m_index = count();
+            m_shownKnown = false;
+            return false;
+        }
+    }
+    for (int n = usableAtOrBelow(m_index - 1); n != 0; n = usableAtOrBelow(n - 1)) {
+        if (load(doc, n))
+            return true;
+        m_slots[size_t(n - 1)].path.clear(); // vanished or unreadable: passed over from now on
+    }
+    return false;
+}
+
+bool UndoStore::redo(const UndoDocument &doc) {
+    if (!canRedo(doc.revision()))
+        return false;
+    for (int n = usableAtOrAbove(m_index + 1); n != 0; n = usableAtOrAbove(n + 1)) {
+        if (load(doc, n))
+            return true;
+        m_slots[size_t(n - 1)].path.clear();
+    }
+    return false;
+}
+
+void UndoStore::clear() {
+    for (const Slot &s : m_slots)
+        deleteFile(s.path);
+    m_slots.clear();
+    m_index = 0;
+    m_capacity = 10;
+    m_shownKnown = false;
+    closeList(true);
+}
+
+int UndoStore::removeLeftovers(const QString &folder) {
+    int removed = 0;
+    const QDir dir(folder);
+    const QStringList lists = dir.entryList({kListPrefix + QStringLiteral("*") + kListSuffix,
+                                             kOldListPrefix + QStringLiteral("*") + kListSuffix},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : lists) {
+        const QString listPath = dir.filePath(name);
+        const QFileInfo listInfo(listPath);
+        // Only a list of the user's own, never one reached through a link.
+        const int fd =
+            ::open(QFile::encodeName(listPath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+            ::close(fd);
+            continue;
+        }
+        // A lock that is held belongs to a run still going.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        // Earlier versions kept their lock in a file beside the list.
+        std::unique_ptr<QLockFile> oldLock;
+        if (QFileInfo::exists(listPath + kLockSuffix)) {
+            oldLock = std::make_unique<QLockFile>(listPath + kLockSuffix);
+            oldLock->setStaleLockTime(0);
+            if (!oldLock->tryLock(0)) {
+                ::close(fd);
+                continue;
+            }
+        }
+        QFile list;
+        if (list.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            while (!list.atEnd()) {
+                const QString path = QFile::decodeName(list.readLine().trimmed());
+                const QFileInfo info(path);
+                if (path.isEmpty() || !isSnapshotName(info.fileName()) ||
+                    info.absolutePath() != listInfo.absolutePath() || !isPlainFile(path) ||
+                    !ownedByUser(info))
+                    continue;
+                if (QFile::remove(path))
+                    ++removed;
+            }
+            list.close();
+        }
+        QFile::remove(listPath);
+        ::close(fd);
+        if (oldLock)
+            oldLock->unlock();
+    }
+    return removed;
+}
+
+} // namespace brivex

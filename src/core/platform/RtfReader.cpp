@@ -1,0 +1,1258 @@
+// RTF reader for our own files and those of other programs.
+//
+// One pass over the bytes with an explicit group stack (no recursion). What
+// the box keeps is read: text, fonts, sizes, bold, italic, underline (all
+// variants), strike-through, colours and paragraph alignment. Fields give
+// their result text, table cells become tab-separated text and rows
+// paragraphs, and the text of shapes, text boxes and drawing objects stands
+// as paragraphs of its own where the shape is anchored. Skipped: ignorable
+// destinations ({\*...}, the \* right after the brace), the info group,
+// style sheet, headers, footers, footnotes, pictures, objects, hidden text and
+// \binN data. Groups nested deeper than MaxGroupDepth are read flat: their
+// text is kept, their control words other than characters are ignored.
+#include "core/platform/ColorValue.h"
+#include "core/platform/Cp1252.h"
+#include "core/platform/Rtf.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace brivex::rtf {
+
+namespace {
+
+// Shape: inside a shape or drawing object, whose text (\shptxt, \dptxbxtext)
+// is read and whose other parts are not.
+enum class Dest : unsigned char { Text, Skip, FontTable, ColorTable, Upr, Shape };
+
+enum Kw : int {
+    kwUnknown = 0,
+    // destinations skipped
+    kwSkipDest,
+    kwFontTbl,
+    kwColorTbl,
+    kwFldRslt,
+    kwUd,
+    kwUpr,
+    kwShape,
+    kwShapeText,
+    kwShapeResult,
+    // character formatting
+    kwPlain,
+    kwF,
+    kwFs,
+    kwB,
+    kwI,
+    kwUl,
+    kwUlNone,
+    kwStrike,
+    kwStrikeD,
+    kwCf,
+    kwV,
+    // paragraph
+    kwPard,
+    kwQl,
+    kwQc,
+    kwQr,
+    kwQj,
+    // breaks and special characters
+    kwPar,
+    kwLine,
+    kwPage,
+    kwSect,
+    kwTab,
+    kwCell,
+    kwRow,
+    kwU,
+    kwUc,
+    kwBin,
+    kwEmdash,
+    kwEndash,
+    kwLquote,
+    kwRquote,
+    kwLdblquote,
+    kwRdblquote,
+    kwBullet,
+    kwEmspace,
+    kwEnspace,
+    kwQmspace,
+    kwZwj,
+    kwZwnj,
+    kwZwbo,
+    kwLtrmark,
+    kwRtlmark,
+    // document and font table
+    kwAnsi,
+    kwMac,
+    kwPc,
+    kwPca,
+    kwAnsiCpg,
+    kwDeff,
+    kwFCharset,
+    kwCpg,
+    kwRed,
+    kwGreen,
+    kwBlue,
+};
+
+// The control words we know, in an open-addressed table built by the
+// compiler: a lookup hashes the word once and compares it with a slot or two.
+class KeywordTable {
+  public:
+    constexpr void set(std::string_view w, int kw) {
+        Slot &s = slotOf(w);
+        if (s.len == 0) {
+            for (size_t i = 0; i < w.size(); ++i)
+                s.name[i] = w[i];
+            s.len = (unsigned char)w.size();
+        }
+        s.kw = kw;
+    }
+    int find(std::string_view w) const {
+        if (w.empty() || w.size() > MaxLen)
+            return kwUnknown;
+        for (size_t i = hash(w);; i = (i + 1) & (Size - 1)) {
+            const Slot &s = m_slots[i];
+            if (s.len == 0)
+                return kwUnknown;
+            if (s.len == w.size() && std::memcmp(s.name, w.data(), w.size()) == 0)
+                return s.kw;
+        }
+    }
+
+  private:
+    static constexpr size_t MaxLen = 23;
+    static constexpr size_t Size = 512; // a power of two, over twice the words' count
+    struct Slot {
+        char name[MaxLen] = {};
+        unsigned char len = 0;
+        int kw = kwUnknown;
+    };
+    static constexpr size_t hash(std::string_view w) {
+        uint32_t h = 2166136261u;
+        for (char c : w)
+            h = (h ^ (unsigned char)c) * 16777619u;
+        return h & (Size - 1);
+    }
+    constexpr Slot &slotOf(std::string_view w) {
+        for (size_t i = hash(w);; i = (i + 1) & (Size - 1)) {
+            Slot &s = m_slots[i];
+            if (s.len == 0 || std::string_view(s.name, s.len) == w)
+                return s;
+        }
+    }
+    Slot m_slots[Size] = {};
+};
+
+constexpr KeywordTable makeKeywords() {
+    KeywordTable m;
+    {
+        for (const char *d : {"info",          "stylesheet",   "header",       "headerl",
+                              "headerr",       "headerf",      "footer",       "footerl",
+                              "footerr",       "footerf",      "footnote",     "pict",
+                              "object",        "fldinst",      "themedata",    "colorschememapping",
+                              "datastore",     "latentstyles", "listtable",    "listoverridetable",
+                              "rsidtbl",       "xmlnstbl",     "generator",    "pn",
+                              "pnseclvl",      "pntxta",       "pntxtb",       "bkmkstart",
+                              "bkmkend",       "annotation",   "atnid",        "atnauthor",
+                              "atnref",        "atndate",      "atrfstart",    "atrfend",
+                              "txe",           "xe",           "tc",           "tcn",
+                              "fldtype",       "sp",           "sn",           "sv",
+                              "nonshppict",    "shppict",      "comment",      "author",
+                              "operator",      "title",        "subject",      "keywords",
+                              "doccomm",       "company",      "manager",      "category",
+                              "hlinkbase",     "buptim",       "creatim",      "printim",
+                              "revtim",        "filetbl",      "revtbl",       "pgdsctbl",
+                              "mmathPr",       "objdata",      "userprops",    "docvar",
+                              "wgrffmtfilter", "ftnsep",       "ftnsepc",      "ftncn",
+                              "aftnsep",       "aftnsepc",     "aftncn",       "private",
+                              "blipuid",       "template",     "panose",       "falt",
+                              "fontemb",       "fontfile",     "nonesttables", "nesttableprops",
+                              "listpicture",   "protusertbl",  "passwordhash", "bookmarkstart",
+                              "bkmkcolf",      "bkmkcoll",     "docinfo",      "result",
+                              "objclass",      "objname",      "macpict",      "wmetafile",
+                              "dibitmap",      "wbitmap",      "pmmetafile",   "oldcprops",
+                              "oldpprops",     "oldtprops",    "oldsprops",    "fchars",
+                              "lchars",        "ebcstart",     "ebcend",       "shprslt"})
+            m.set(d, kwSkipDest);
+        const std::pair<const char *, int> words[] = {{"fonttbl", kwFontTbl},
+                                                      {"colortbl", kwColorTbl},
+                                                      {"fldrslt", kwFldRslt},
+                                                      {"ud", kwUd},
+                                                      {"upr", kwUpr},
+                                                      {"shp", kwShape},
+                                                      {"shpgrp", kwShape},
+                                                      {"shpinst", kwShape},
+                                                      {"do", kwShape},
+                                                      {"shptxt", kwShapeText},
+                                                      {"dptxbxtext", kwShapeText},
+                                                      {"plain", kwPlain},
+                                                      {"f", kwF},
+                                                      {"fs", kwFs},
+                                                      {"b", kwB},
+                                                      {"i", kwI},
+                                                      {"ul", kwUl},
+                                                      {"uld", kwUl},
+                                                      {"uldash", kwUl},
+                                                      {"uldashd", kwUl},
+                                                      {"uldashdd", kwUl},
+                                                      {"uldb", kwUl},
+                                                      {"ulhwave", kwUl},
+                                                      {"ulldash", kwUl},
+                                                      {"ulth", kwUl},
+                                                      {"ulthd", kwUl},
+                                                      {"ulthdash", kwUl},
+                                                      {"ulthdashd", kwUl},
+                                                      {"ulthdashdd", kwUl},
+                                                      {"ulthldash", kwUl},
+                                                      {"ululdbwave", kwUl},
+                                                      {"ulw", kwUl},
+                                                      {"ulwave", kwUl},
+                                                      {"ulnone", kwUlNone},
+                                                      {"strike", kwStrike},
+                                                      {"striked", kwStrikeD},
+                                                      {"cf", kwCf},
+                                                      {"v", kwV},
+                                                      {"pard", kwPard},
+                                                      {"ql", kwQl},
+                                                      {"qc", kwQc},
+                                                      {"qr", kwQr},
+                                                      {"qj", kwQj},
+                                                      {"qd", kwQj},
+                                                      {"par", kwPar},
+                                                      {"line", kwLine},
+                                                      {"page", kwPage},
+                                                      {"sect", kwSect},
+                                                      {"tab", kwTab},
+                                                      {"cell", kwCell},
+                                                      {"nestcell", kwCell},
+                                                      {"row", kwRow},
+                                                      {"nestrow", kwRow},
+                                                      {"u", kwU},
+                                                      {"uc", kwUc},
+                                                      {"bin", kwBin},
+                                                      {"emdash", kwEmdash},
+                                                      {"endash", kwEndash},
+                                                      {"lquote", kwLquote},
+                                                      {"rquote", kwRquote},
+                                                      {"ldblquote", kwLdblquote},
+                                                      {"rdblquote", kwRdblquote},
+                                                      {"bullet", kwBullet},
+                                                      {"emspace", kwEmspace},
+                                                      {"enspace", kwEnspace},
+                                                      {"qmspace", kwQmspace},
+                                                      {"zwj", kwZwj},
+                                                      {"zwnj", kwZwnj},
+                                                      {"zwbo", kwZwbo},
+                                                      {"ltrmark", kwLtrmark},
+                                                      {"rtlmark", kwRtlmark},
+                                                      {"ansi", kwAnsi},
+                                                      {"mac", kwMac},
+                                                      {"pc", kwPc},
+                                                      {"pca", kwPca},
+                                                      {"ansicpg", kwAnsiCpg},
+                                                      {"deff", kwDeff},
+                                                      {"fcharset", kwFCharset},
+                                                      {"cpg", kwCpg},
+                                                      {"red", kwRed},
+                                                      {"green", kwGreen},
+                                                      {"blue", kwBlue}};
+        for (const auto &w : words)
+            m.set(w.first, w.second);
+    }
+    return m;
+}
+
+constexpr KeywordTable kKeywords = makeKeywords();
+
+int codepageOfCharset(int charset, int fallback) {
+    switch (charset) {
+    case 0:
+        return 1252;
+    case 1:
+        return fallback;
+    case 2:
+        return 1252; // symbol fonts: keep the bytes as they are
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return fallback;
+    }
+}
+
+QByteArray codecName(int cp) {
+    switch (cp) {
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 10000:
+        return "macintosh";
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 874:
+        return "windows-874";
+    case 1361:
+        return "windows-1361";
+    case 866:
+        return "IBM866";
+    case 20932:
+        return "EUC-JP";
+    case 51949:
+        return "EUC-KR";
+    case 54936:
+        return "GB18030";
+    case 20866:
+        return "KOI8-R";
+    case 21866:
+        return "KOI8-U";
+    case 65001:
+        return "UTF-8";
+    default:
+        if (cp >= 1250 && cp <= 1258)
+            return "windows-" + QByteArray::number(cp);
+        if (cp >= 28591 && cp <= 28606 && cp != 28600 && cp != 28601 && cp != 28602)
+            return "ISO-8859-" + QByteArray::number(cp - 28590);
+        return QByteArray();
+    }
+}
+
+struct FontDef {
+    QString name;
+    int charset = -1;
+    int cpg = 0;
+};
+
+struct State {
+    int font = -1; // index into the font table; -1 = \deff
+    int fs = 24;   // half points
+    int cf = 0;
+    int align = 0;
+    int uc = 1;
+    int cp = 1252; // code page of the current font
+    bool bold = false, italic = false, underline = false, strike = false, hidden = false;
+    Dest dest = Dest::Text;
+    bool ignorable = false; // \* seen, waiting for the destination word
+    bool shapeText = false; // this group holds the text of a shape
+};
+
+class Reader {
+  public:
+    Reader(const QByteArray &in, ReadSink &sink)
+        : m_p(in.constData()), m_end(in.constData() + in.size()), m_sink(sink) {
+        m_stack.reserve(64);
+        m_run.reserve(256);
+    }
+
+    void run();
+
+  private:
+    // text output
+    void flushBytes();
+    void emitChar(char16_t c);
+    void emitBytes(const char *s, qsizetype n);
+    void beforeText();
+    void flushRun();
+    void endParagraph();
+    void beginShapeText();
+    void endShapeText();
+    void appendParagraph(int align);
+    CharFormat currentFormat();
+    int fontCodepage(int index) const;
+    bool textOut() const { return m_st.dest == Dest::Text && !m_st.hidden; }
+
+    void controlWord(std::string_view word, bool hasParam, int param);
+    void controlSymbol(char c);
+    void openGroup();
+    void closeGroup();
+    void fontTableText(const char *s, qsizetype n);
+    void fontTableEnd();
+    QString fontNameBytes();
+
+    const char *m_p;
+    const char *m_end;
+    ReadSink &m_sink;
+    State m_st;
+    QVector<State> m_stack;
+    int m_overflow = 0; // groups beyond MaxGroupDepth currently open
+    int m_depth = 0;
+    bool m_started = false;
+
+    int m_defCp = 1252;
+    int m_deff = 0;
+    QHash<int, FontDef> m_fonts;
+    int m_fontDefIndex = 0;
+    QByteArray m_fontName;  // bytes of the font name being read
+    QString m_fontNameText; // ... and what came before them as \uN
+    QVector<int> m_colors;
+    int m_red = -1, m_green = -1, m_blue = -1;
+
+    int m_skip = 0;            // fallback characters after \uN still to skip
+    bool m_groupStart = false; // nothing read since the last opening brace
+    bool m_paraText = false;   // the paragraph being read has text
+    bool m_afterShape = false; // a shape's text ended the paragraph before
+    bool m_cellPending = false;
+    int m_paraAlign = 0; // alignment last seen in the text
+
+    QString m_run; // text of the run being read; keeps its capacity
+    CharFormat m_runFmt;
+    bool m_fmtDirty = true;
+    QByteArray m_bytes; // bytes of a multi-byte code page awaiting decoding
+    int m_bytesCp = 0;
+    QHash<int, QStringDecoder *> m_decoders;
+
+  public:
+    ~Reader() { qDeleteAll(m_decoders); }
+};
+
+int Reader::fontCodepage(int index) const {
+    auto it = m_fonts.constFind(index < 0 ? m_deff : index);
+    if (it == m_fonts.constEnd())
+        return m_defCp;
+    if (it->cpg > 0)
+        return it->cpg;
+    return it->charset >= 0 ? codepageOfCharset(it->charset, m_defCp) : m_defCp;
+}
+
+CharFormat Reader::currentFormat() {
+    CharFormat f;
+    auto it = m_fonts.constFind(m_st.font < 0 ? m_deff : m_st.font);
+    if (it != m_fonts.constEnd())
+        f.font = it->name;
+    f.size = m_st.fs / 2.0;
+    f.bold = m_st.bold;
+    f.italic = m_st.italic;
+    f.underline = m_st.underline;
+    f.strike = m_st.strike;
+    if (m_st.cf >= 0 && m_st.cf < m_colors.size())
+        f.color = m_colors[m_st.cf];
+    return f;
+}
+
+void Reader::flushRun() {
+    flushBytes();
+    if (m_run.isEmpty())
+        return;
+    m_sink.run(m_run.constData(), m_run.size(), m_runFmt);
+    m_run.resize(0);
+}
+
+// Called before any character goes out: starts a new run when the format
+// changed, and puts out a pending cell separator.
+void Reader::beforeText() {
+    m_paraText = true;
+    m_afterShape = false;
+    if (m_fmtDirty) {
+        const CharFormat f = currentFormat();
+        if (f != m_runFmt) {
+            flushRun();
+            m_runFmt = f;
+        }
+        m_fmtDirty = false;
+    }
+    m_paraAlign = m_st.align;
+    if (m_cellPending) {
+        m_cellPending = false;
+        m_run += QLatin1Char('\t');
+    }
+}
+
+// Characters a run may hold: no line or paragraph breaks (those are
+// paragraphs), no control characters other than tab, no object marks.
+inline bool runChar(char16_t c) {
+    return c >= 0x20 ? (c != 0x2028 && c != 0x2029 && c != 0xFFFC) : c == '\t';
+}
+
+void Reader::emitChar(char16_t c) {
+    if (!textOut())
+        return;
+    if (c == 0x2028 || c == 0x2029) {
+        endParagraph();
+        return;
+    }
+    if (!runChar(c))
+        return;
+    flushBytes();
+    beforeText();
+    m_run += QChar(c);
+}
+
+void Reader::flushBytes() {
+    if (m_bytes.isEmpty())
+        return;
+    QStringDecoder *&dec = m_decoders[m_bytesCp];
+    if (!dec) {
+        const QByteArray name = codecName(m_bytesCp);
+        dec = new QStringDecoder(name.isEmpty() ? "windows-1252" : name.constData(),
+                                 QStringConverter::Flag::Stateless);
+    }
+    // decoded straight onto the run, then what a run may not hold is dropped
+    const qsizetype old = m_run.size();
+    if (dec->isValid()) {
+        m_run.resize(old + dec->requiredSpace(m_bytes.size()));
+        const QChar *end = dec->appendToBuffer(m_run.data() + old, m_bytes);
+        m_run.resize(end - m_run.constData());
+    } else {
+        m_run.resize(old + m_bytes.size());
+        QChar *d = m_run.data() + old;
+        for (char b : m_bytes)
+            *d++ = QChar(cp1252::toUnicode((unsigned char)b));
+    }
+    m_bytes.resize(0); // keeps its capacity
+    QChar *from = m_run.data() + old;
+    QChar *const end = m_run.data() + m_run.size();
+    QChar *to = from;
+    for (; from < end; ++from)
+        if (runChar(from->unicode()))
+            *to++ = *from;
+    m_run.resize(to - m_run.constData());
+}
+
+// Bytes of text in the current font's code page.
+void Reader::emitBytes(const char *s, qsizetype n) {
+    if (!textOut() || n <= 0)
+        return;
+    if (m_st.cp != 1252 || !m_bytes.isEmpty()) {
+        if (m_bytesCp != m_st.cp || m_fmtDirty || m_cellPending) {
+            flushBytes();
+            beforeText();
+            m_bytesCp = m_st.cp;
+        }
+        if (m_st.cp != 1252) {
+            m_bytes.append(s, n);
+            return;
+        }
+        flushBytes();
+    }
+    beforeText();
+    const qsizetype old = m_run.size();
+    m_run.resize(old + n);
+    QChar *d = m_run.data() + old;
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = (unsigned char)s[i];
+        if (b >= 0x20 || b == '\t')
+            d[k++] = QChar(cp1252::toUnicode(b));
+    }
+    m_run.truncate(old + k);
+}
+
+void Reader::appendParagraph(int align) { m_sink.paragraph(align, currentFormat()); }
+
+void Reader::endParagraph() {
+    flushRun();
+    m_cellPending = false;
+    if (m_afterShape && !m_paraText) {
+        // the paragraph the shape is anchored in ends with the shape's text
+        m_afterShape = false;
+        return;
+    }
+    appendParagraph(m_st.align);
+    m_paraAlign = m_st.align;
+    m_paraText = false;
+}
+
+// A shape's text stands in paragraphs of its own: the text before it in the
+// anchoring paragraph ends there, and the text after it starts a new one.
+void Reader::beginShapeText() {
+    flushBytes();
+    if (m_paraText)
+        endParagraph();
+    m_afterShape = false;
+}
+
+void Reader::endShapeText() {
+    flushBytes();
+    if (m_paraText)
+        endParagraph();
+    m_afterShape = true;
+}
+
+void Reader::openGroup() {
+    flushBytes();
+    m_skip = 0;
+    ++m_depth;
+    m_groupStart = true;
+    if (m_stack.size() >= MaxGroupDepth || m_overflow > 0) {
+        ++m_overflow;
+        return;
+    }
+    m_stack.append(m_st);
+    m_st.ignorable = false;
+    m_st.shapeText = false;
+}
+
+void Reader::closeGroup() {
+    flushBytes();
+    m_skip = 0;
+    --m_depth;
+    if (m_overflow > 0) {
+        --m_overflow;
+        return;
+    }
+    if (m_st.dest == Dest::FontTable)
+        fontTableEnd();
+    if (m_stack.isEmpty())
+        return;
+    if (m_st.shapeText)
+        endShapeText(); // in the shape's own paragraph format
+    m_st = m_stack.takeLast();
+    m_fmtDirty = true;
+}
+
+void Reader::fontTableText(const char *s, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] == ';')
+            fontTableEnd();
+        else if (m_fontName.size() < 256)
+            m_fontName.append(s[i]);
+    }
+}
+
+QString Reader::fontNameBytes() {
+    const QByteArray raw = m_fontName;
+    m_fontName.clear();
+    if (raw.isEmpty())
+        return QString();
+    const FontDef &fd = m_fonts[m_fontDefIndex];
+    const int cp =
+        fd.cpg > 0 ? fd.cpg : (fd.charset >= 0 ? codepageOfCharset(fd.charset, m_defCp) : m_defCp);
+    const QByteArray cname = codecName(cp);
+    QString name;
+    if (cp != 1252 && !cname.isEmpty()) {
+        QStringDecoder dec(cname.constData());
+        if (dec.isValid())
+            name = dec.decode(raw);
+    }
+    if (name.isEmpty())
+        for (char b : raw)
+            name += QChar(cp1252::toUnicode((unsigned char)b));
+    return name;
+}
+
+void Reader::fontTableEnd() {
+    QString name = m_fontNameText + fontNameBytes();
+    m_fontNameText.clear();
+    name = name.trimmed();
+    if (name.isEmpty())
+        return;
+    name.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    m_fonts[m_fontDefIndex].name = name;
+    m_fmtDirty = true;
+}
+
+void Reader::controlSymbol(char c) {
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        if (m_st.dest == Dest::FontTable) {
+            fontTableText(&c, 1);
+            return;
+        }
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        emitChar(char16_t(c));
+        return;
+    case '~':
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        emitChar(0x00A0);
+        return;
+    case '_':
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        emitChar(0x2011);
+        return;
+    case '-': // optional hyphen
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        emitChar(0x00AD);
+        return;
+    case '*':
+        // an ignorable destination only right after its group's brace;
+        // anywhere else it is passed over
+        m_st.ignorable = m_groupStart;
+        return;
+    case '\r':
+    case '\n':
+        if (m_overflow == 0 && m_st.dest == Dest::Text)
+            endParagraph();
+        return;
+    case '\t':
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        emitChar('\t');
+        return;
+    default:
+        if (m_skip > 0)
+            --m_skip;
+        return;
+    }
+}
+
+void Reader::controlWord(std::string_view word, bool hasParam, int param) {
+    const int kw = kKeywords.find(word);
+    const bool ignorable = m_st.ignorable;
+    m_st.ignorable = false;
+
+    // fallback characters after \uN
+    if (m_skip > 0 && kw != kwU) {
+        --m_skip;
+        return;
+    }
+
+    // inside over-deep groups only characters are read
+    if (m_overflow > 0) {
+        switch (kw) {
+        case kwPar:
+        case kwLine:
+        case kwPage:
+        case kwSect:
+        case kwRow:
+        case kwTab:
+        case kwCell:
+        case kwU:
+        case kwEmdash:
+        case kwEndash:
+        case kwLquote:
+        case kwRquote:
+        case kwLdblquote:
+        case kwRdblquote:
+        case kwBullet:
+        case kwEmspace:
+        case kwEnspace:
+        case kwQmspace:
+        case kwZwj:
+        case kwZwnj:
+        case kwZwbo:
+        case kwLtrmark:
+        case kwRtlmark:
+        case kwBin:
+            break;
+        default:
+            return;
+        }
+    }
+
+    if (m_st.dest == Dest::Skip && kw != kwBin)
+        return;
+    if (m_st.dest == Dest::Upr && kw != kwUd && kw != kwBin)
+        return;
+
+    switch (kw) {
+    case kwUnknown:
+        if (ignorable)
+            m_st.dest = Dest::Skip;
+        return;
+    case kwSkipDest:
+        flushBytes();
+        m_st.dest = Dest::Skip;
+        return;
+    case kwFontTbl:
+        m_st.dest = Dest::FontTable;
+        m_fontName.clear();
+        m_fontNameText.clear();
+        return;
+    case kwColorTbl:
+        m_st.dest = Dest::ColorTable;
+        m_red = m_green = m_blue = -1;
+        return;
+    case kwFldRslt:
+        m_st.dest = Dest::Text;
+        return;
+    case kwUpr:
+        m_st.dest = Dest::Upr;
+        return;
+    case kwShape:
+        if (m_st.dest == Dest::Text || m_st.dest == Dest::Shape)
+            m_st.dest = Dest::Shape;
+        return;
+    case kwShapeText:
+        if ((m_st.dest == Dest::Shape || m_st.dest == Dest::Text) && !m_st.shapeText &&
+            m_overflow == 0) {
+            beginShapeText();
+            m_st.dest = Dest::Text;
+            m_st.shapeText = true;
+        }
+        return;
+    case kwUd:
+        if (m_st.dest == Dest::Upr || (m_stack.size() > 0 && m_stack.last().dest == Dest::Upr))
+            m_st.dest = Dest::Text;
+        else if (ignorable)
+            m_st.dest = Dest::Skip;
+        return;
+    case kwBin: {
+        flushBytes();
+        long long n = hasParam ? param : 0;
+        if (n < 0)
+            n = 0;
+        const long long left = m_end - m_p;
+        m_p += std::min(n, left);
+        return;
+    }
+    default:
+        break;
+    }
+
+    if (m_st.dest == Dest::FontTable) {
+        switch (kw) {
+        case kwF:
+            fontTableEnd();
+            m_fontDefIndex = param;
+            m_fonts[param]; // defined, even without a name
+            return;
+        case kwFCharset:
+            m_fonts[m_fontDefIndex].charset = param;
+            return;
+        case kwCpg:
+            m_fonts[m_fontDefIndex].cpg = param;
+            return;
+        case kwU: {
+            int v = param < 0 ? param + 65536 : param;
+            m_fontNameText += fontNameBytes();
+            if (v > 0 && v <= 0xFFFF && m_fontNameText.size() < 256)
+                m_fontNameText += QChar(char16_t(v));
+            m_skip = m_st.uc;
+            return;
+        }
+        default:
+            return;
+        }
+    }
+    if (m_st.dest == Dest::ColorTable) {
+        const int v = std::clamp(param, 0, 255);
+        if (kw == kwRed)
+            m_red = v;
+        else if (kw == kwGreen)
+            m_green = v;
+        else if (kw == kwBlue)
+            m_blue = v;
+        return;
+    }
+
+    const bool on = !hasParam || param != 0;
+    switch (kw) {
+    case kwAnsi:
+        m_defCp = 1252;
+        return;
+    case kwMac:
+        m_defCp = 10000;
+        return;
+    case kwPc:
+        m_defCp = 437;
+        return;
+    case kwPca:
+        m_defCp = 850;
+        return;
+    case kwAnsiCpg:
+        if (param > 0)
+            m_defCp = param;
+        m_st.cp = fontCodepage(m_st.font);
+        return;
+    case kwDeff:
+        m_deff = param;
+        m_st.cp = fontCodepage(m_st.font);
+        m_fmtDirty = true;
+        return;
+    case kwPlain:
+        m_st.font = -1;
+        m_st.fs = 24;
+        m_st.bold = m_st.italic = m_st.underline = m_st.strike = m_st.hidden = false;
+        m_st.cf = 0;
+        m_st.cp = fontCodepage(-1);
+        m_fmtDirty = true;
+        return;
+    case kwF:
+        flushBytes();
+        m_st.font = std::max(0, param);
+        m_st.cp = fontCodepage(m_st.font);
+        m_fmtDirty = true;
+        return;
+    case kwFs:
+        m_st.fs = hasParam && param > 0 ? std::min(param, 3276) : 24;
+        m_fmtDirty = true;
+        return;
+    case kwB:
+        m_st.bold = on;
+        m_fmtDirty = true;
+        return;
+    case kwI:
+        m_st.italic = on;
+        m_fmtDirty = true;
+        return;
+    case kwUl:
+        m_st.underline = on;
+        m_fmtDirty = true;
+        return;
+    case kwUlNone:
+        m_st.underline = false;
+        m_fmtDirty = true;
+        return;
+    case kwStrike:
+    case kwStrikeD:
+        m_st.strike = on;
+        m_fmtDirty = true;
+        return;
+    case kwCf:
+        m_st.cf = std::max(0, param);
+        m_fmtDirty = true;
+        return;
+    case kwV:
+        flushBytes();
+        m_st.hidden = on;
+        return;
+    case kwPard:
+        m_st.align = 0;
+        if (m_st.dest == Dest::Text)
+            m_paraAlign = 0;
+        return;
+    case kwQl:
+    case kwQj:
+        m_st.align = 0;
+        m_paraAlign = 0;
+        return;
+    case kwQc:
+        m_st.align = 2;
+        m_paraAlign = 2;
+        return;
+    case kwQr:
+        m_st.align = 1;
+        m_paraAlign = 1;
+        return;
+    case kwPar:
+    case kwLine:
+    case kwPage:
+    case kwSect:
+    case kwRow:
+        if (m_st.dest == Dest::Text)
+            endParagraph();
+        return;
+    case kwTab:
+        emitChar('\t');
+        return;
+    case kwCell:
+        if (m_st.dest == Dest::Text) {
+            if (m_cellPending) { // the previous cell was empty
+                m_cellPending = false;
+                emitChar('\t');
+            }
+            m_cellPending = true;
+        }
+        return;
+    case kwUc:
+        m_st.uc = std::clamp(param, 0, 100);
+        return;
+    case kwU: {
+        int v = param;
+        if (v < 0)
+            v += 65536;
+        if (v >= 0 && v <= 0xFFFF)
+            emitChar(char16_t(v));
+        m_skip = m_st.uc;
+        return;
+    }
+    case kwEmdash:
+        emitChar(0x2014);
+        return;
+    case kwEndash:
+        emitChar(0x2013);
+        return;
+    case kwLquote:
+        emitChar(0x2018);
+        return;
+    case kwRquote:
+        emitChar(0x2019);
+        return;
+    case kwLdblquote:
+        emitChar(0x201C);
+        return;
+    case kwRdblquote:
+        emitChar(0x201D);
+        return;
+    case kwBullet:
+        emitChar(0x2022);
+        return;
+    case kwEmspace:
+        emitChar(0x2003);
+        return;
+    case kwEnspace:
+        emitChar(0x2002);
+        return;
+    case kwQmspace:
+        emitChar(0x2005);
+        return;
+    case kwZwj:
+        emitChar(0x200D);
+        return;
+    case kwZwnj:
+        emitChar(0x200C);
+        return;
+    case kwZwbo:
+        emitChar(0x200B);
+        return;
+    case kwLtrmark:
+        emitChar(0x200E);
+        return;
+    case kwRtlmark:
+        emitChar(0x200F);
+        return;
+    default:
+        return;
+    }
+}
+
+inline bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline int hexVal(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void Reader::run() {
+    while (m_p < m_end) {
+        const char c = *m_p;
+        if (c == '{') {
+            ++m_p;
+            openGroup();
+            m_started = true;
+            continue;
+        }
+        if (c == '}') {
+            ++m_p;
+            if (m_depth == 1 && m_overflow == 0)
+                break; // the document's group ends here; keep its state
+            closeGroup();
+            if (m_depth <= 0)
+                break; // the document's group is closed
+            continue;
+        }
+        if (c == '\\') {
+            ++m_p;
+            if (m_p >= m_end)
+                break;
+            const char n = *m_p;
+            if (isAlpha(n)) {
+                const char *w = m_p;
+                while (m_p < m_end && isAlpha(*m_p))
+                    ++m_p;
+                std::string_view word(w, std::min<size_t>(size_t(m_p - w), 32));
+                bool neg = false, hasParam = false;
+                long long v = 0;
+                if (m_p < m_end && *m_p == '-' && m_p + 1 < m_end && isDigit(m_p[1])) {
+                    neg = true;
+                    ++m_p;
+                }
+                int digits = 0;
+                while (m_p < m_end && isDigit(*m_p)) {
+                    if (digits < 10)
+                        v = v * 10 + (*m_p - '0');
+                    ++digits;
+                    ++m_p;
+                    hasParam = true;
+                }
+                if (v > 2147483647LL)
+                    v = 2147483647LL;
+                if (neg)
+                    v = -v;
+                if (m_p < m_end && *m_p == ' ')
+                    ++m_p;
+                controlWord(word, hasParam, int(v));
+                m_groupStart = false;
+                continue;
+            }
+            if (n == '\'') {
+                ++m_p;
+                if (m_end - m_p < 2)
+                    break;
+                const int h1 = hexVal(m_p[0]), h2 = hexVal(m_p[1]);
+                m_p += 2;
+                m_st.ignorable = false;
+                m_groupStart = false;
+                if (h1 < 0 || h2 < 0)
+                    continue;
+                if (m_skip > 0) {
+                    --m_skip;
+                    continue;
+                }
+                const char b = char(h1 * 16 + h2);
+                if (m_st.dest == Dest::FontTable)
+                    fontTableText(&b, 1);
+                else if (m_overflow == 0 || m_st.dest == Dest::Text)
+                    emitBytes(&b, 1);
+                continue;
+            }
+            ++m_p;
+            controlSymbol(n);
+            m_groupStart = false;
+            continue;
+        }
+        if (c == '\r' || c == '\n' || c == 0) {
+            ++m_p;
+            continue;
+        }
+        // a run of plain text
+        const char *s = m_p;
+        while (m_p < m_end) {
+            const char d = *m_p;
+            if (d == '\\' || d == '{' || d == '}' || d == '\r' || d == '\n' || d == 0)
+                break;
+            ++m_p;
+        }
+        m_st.ignorable = false;
+        m_groupStart = false;
+        if (!m_started)
+            continue; // text before the document's group
+        qsizetype len = m_p - s;
+        while (m_skip > 0 && len > 0) {
+            --m_skip;
+            ++s;
+            --len;
+        }
+        if (len == 0)
+            continue;
+        switch (m_st.dest) {
+        case Dest::Text: {
+            if (m_st.hidden)
+                break;
+            // tabs and other control characters inside the run
+            qsizetype from = 0;
+            for (qsizetype i = 0; i < len; ++i) {
+                const unsigned char b = (unsigned char)s[i];
+                if (b < 0x20) {
+                    emitBytes(s + from, i - from);
+                    if (b == '\t')
+                        emitChar('\t');
+                    from = i + 1;
+                }
+            }
+            emitBytes(s + from, len - from);
+            break;
+        }
+        case Dest::FontTable:
+            fontTableText(s, len);
+            break;
+        case Dest::ColorTable:
+            for (qsizetype i = 0; i < len; ++i) {
+                if (s[i] != ';')
+                    continue;
+                if (m_red < 0 && m_green < 0 && m_blue < 0)
+                    m_colors.append(-1);
+                else
+                    m_colors.append(
+                        colors::Rgb(std::max(0, m_red), std::max(0, m_green), std::max(0, m_blue)));
+                m_red = m_green = m_blue = -1;
+                if (m_colors.size() > 65536)
+                    m_colors.removeLast();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    flushRun();
+    appendParagraph(m_paraAlign);
+}
+
+} // namespace
+
+// The document model: the runs of a paragraph are collected in a buffer that
+// keeps its capacity, and each paragraph takes them at their exact size.
+class DocumentSink final : public ReadSink {
+  public:
+    explicit DocumentSink(qsizetype bytes) {
+        m_doc.paragraphs.reserve(bytes / 64 + 1);
+        m_runs.reserve(64);
+    }
+    void run(const QChar *text, qsizetype n, const CharFormat &fmt) override {
+        if (!m_runs.isEmpty() && m_runs.last().fmt == fmt)
+            m_runs.last().text.append(text, n);
+        else
+            m_runs.append(Run{QString(text, n), fmt});
+    }
+    void paragraph(int align, const CharFormat &endFormat) override {
+        Paragraph &p = m_doc.paragraphs.emplace_back();
+        p.align = align;
+        p.endFormat = endFormat;
+        if (!m_runs.isEmpty())
+            p.runs.reserve(m_runs.size());
+        for (Run &r : m_runs)
+            p.runs.append(std::move(r));
+        m_runs.clear();
+    }
+    Document take() { return std::move(m_doc); }
+
+  private:
+    Document m_doc;
+    QVector<Run> m_runs; // of the paragraph being read
+};
+
+void read(const QByteArray &rtf, ReadSink &sink) {
+    Reader r(rtf, sink);
+    r.run();
+}
+
+Document read(const QByteArray &rtf) {
+    DocumentSink sink(rtf.size());
+    read(rtf, sink);
+    return sink.take();
+}
+
+} // namespace brivex::rtf

@@ -1,0 +1,95 @@
+#include "core/platform/TextCounts.h"
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace brivex {
+
+namespace {
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define BRIVEX_COUNT_AVX2 1
+// Sixteen characters at a time on processors with AVX2 (asked once at run
+// time; the program itself is built for the plain x86-64 baseline).
+__attribute__((target("avx2"))) void countWide(const char16_t *p, qsizetype n, qsizetype &i,
+                                               qsizetype &pairs, qsizetype &blanks) {
+    const __m256i cr = _mm256_set1_epi16(13), lf = _mm256_set1_epi16(10),
+                  sp = _mm256_set1_epi16(32);
+    const __m256i ones = _mm256_set1_epi16(1);
+    alignas(32) int32_t out[8];
+    // b is one character later than a, so a pair whose LF starts the next
+    // block is still seen; hence 17 characters must be left for a round.
+    while (i + 17 <= n) {
+        __m256i accPairs = _mm256_setzero_si256(), accBlanks = _mm256_setzero_si256();
+        for (int round = 0; round < 16384 && i + 17 <= n; ++round, i += 16) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 1));
+            accPairs = _mm256_sub_epi16(
+                accPairs, _mm256_and_si256(_mm256_cmpeq_epi16(a, cr), _mm256_cmpeq_epi16(b, lf)));
+            accBlanks = _mm256_sub_epi16(accBlanks, _mm256_cmpeq_epi16(a, sp));
+        }
+        // eight 32-bit sums of each
+        _mm256_store_si256(reinterpret_cast<__m256i *>(out), _mm256_madd_epi16(accPairs, ones));
+        for (int32_t v : out)
+            pairs += v;
+        _mm256_store_si256(reinterpret_cast<__m256i *>(out), _mm256_madd_epi16(accBlanks, ones));
+        for (int32_t v : out)
+            blanks += v;
+    }
+}
+
+bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+} // namespace
+
+TextCounts countText(QStringView text) {
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype n = text.size();
+    qsizetype pairs = 0, blanks = 0, i = 0;
+#if defined(BRIVEX_COUNT_AVX2)
+    if (hasAvx2())
+        countWide(p, n, i, pairs, blanks);
+#endif
+#if defined(__SSE2__)
+    // Per-lane counters (each match subtracts -1), emptied before they can overflow.
+    const __m128i cr = _mm_set1_epi16(13), lf = _mm_set1_epi16(10), sp = _mm_set1_epi16(32);
+    const __m128i ones = _mm_set1_epi16(1);
+    auto lanesSum = [&ones](__m128i v) {
+        const __m128i s32 = _mm_madd_epi16(v, ones); // four 32-bit sums
+        alignas(16) int32_t out[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(out), s32);
+        return qsizetype(out[0]) + out[1] + out[2] + out[3];
+    };
+    while (i + 9 <= n) {
+        __m128i accPairs = _mm_setzero_si128(), accBlanks = _mm_setzero_si128();
+        for (int round = 0; round < 16384 && i + 9 <= n; ++round, i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 1));
+            accPairs = _mm_sub_epi16(accPairs,
+                                     _mm_and_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(b, lf)));
+            accBlanks = _mm_sub_epi16(accBlanks, _mm_cmpeq_epi16(a, sp));
+        }
+        pairs += lanesSum(accPairs);
+        blanks += lanesSum(accBlanks);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++pairs;
+        if (p[i] == u' ')
+            ++blanks;
+    }
+    return TextCounts{n, pairs, blanks};
+}
+
+} // namespace brivex

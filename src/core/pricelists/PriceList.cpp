@@ -1,0 +1,163 @@
+#include "core/pricelists/PriceList.h"
+
+#include "core/foundation/Currency.h"
+#include "core/platform/AppError.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/ProgramFolder.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace brivex {
+
+namespace {
+
+// The profile read's buffer holds 255 characters with the terminator.
+constexpr int ReadBufferChars = 254;
+
+QString trimBlanks(const QString &s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s.at(a) == QLatin1Char(' '))
+        ++a;
+    while (b > a && s.at(b - 1) == QLatin1Char(' '))
+        --b;
+    return s.mid(a, b - a);
+}
+
+} // namespace
+
+PriceListSections priceListSections(PriceListKind kind) {
+    if (kind == PriceListKind::FoilPriceList)
+        return {QStringLiteral("Folien"), QStringLiteral("FPreise"), FoilPriceWidth};
+    return {QStringLiteral("Versalien"), QStringLiteral("Preise"), HeightPriceWidth};
+}
+
+QString PriceListFilePath() { return programFile(QStringLiteral("Brivex.pdb")); }
+
+QString PriceListReadResult::failureText() const {
+    if (failures.isEmpty())
+        return QString();
+    QString s = QStringLiteral("Diese Zeilen der Preisliste wurden nicht geladen, weil ihr Preis "
+                               "zu lang für die Spalte ist:");
+    for (const PriceListRowFailure &f : failures)
+        s += QStringLiteral("\r\nZeile %1: \"%2\" = \"%3\"").arg(f.key).arg(f.name, f.value);
+    return s;
+}
+
+QString AlignPriceCell(const QString &value, int width) {
+    if (value.size() > width)
+        throw AppError(err::InvalidArgument);
+    return QString(width - value.size(), QLatin1Char(' ')) + value;
+}
+
+QString FormPriceCell(const QString &typedPrice, int width) {
+    const std::optional<double> v = ParseTypedNumber(typedPrice);
+    if (!v)
+        throw AppError(err::TypeMismatch);
+    // Already a point: the stored form never carries a comma.
+    return AlignPriceCell(Currency::fromDouble(*v).formatDot(QStringLiteral("EUR")), width);
+}
+
+QString PlaceholderPriceCell() { return QString(10, QLatin1Char(' ')) + PriceListPlaceholder; }
+
+double PriceOfCell(const QString &cell) { return LeadingNumber(cell); }
+
+namespace {
+
+// The keyed values of a section in one pass (a key read by key would scan the
+// section again for every row): the first line of a key counts, keys compared
+// without case, values as the profile read gives them.
+QHash<QString, QString> sectionValues(const IniDocument &doc, const QString &section) {
+    QHash<QString, QString> values;
+    for (const QString &line : doc.sectionLines(section)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed().toLower();
+        if (values.contains(key))
+            continue;
+        values.insert(key, ini::decodeValue(line.mid(eq + 1)));
+    }
+    return values;
+}
+
+} // namespace
+
+PriceListReadResult ReadPriceList(PriceListKind kind, const QString &path) {
+    const PriceListSections sec = priceListSections(kind);
+    const IniDocument doc(path.isEmpty() ? PriceListFilePath() : path);
+    const QHash<QString, QString> names = sectionValues(doc, sec.nameSection);
+    const QHash<QString, QString> prices = sectionValues(doc, sec.priceSection);
+    PriceListReadResult result;
+    for (int k = 0;; ++k) {
+        const QString key = QString::number(k);
+        const QString name = names.value(key).left(ReadBufferChars);
+        const QString price = prices.value(key).left(ReadBufferChars);
+        if (name.isEmpty())
+            break;
+        if (price.size() > sec.width) {
+            result.failures.append({k, name, price});
+            continue;
+        }
+        result.list.append(name, AlignPriceCell(price, sec.width));
+    }
+    return result;
+}
+
+void WritePriceList(PriceListKind kind, const PriceList &list, const QString &pathIn) {
+    const PriceListSections sec = priceListSections(kind);
+    const QString path = pathIn.isEmpty() ? PriceListFilePath() : pathIn;
+    const bool exists = QFileInfo::exists(path);
+    if (!exists && list.isEmpty())
+        return; // nothing to delete, nothing to write
+    IniDocument doc;
+    if (exists && !doc.load(path))
+        throw AppError(err::PermissionDenied);
+    // Each section written whole: "key=value" lines in row order. A value
+    // with a line break or a NUL (which no editor can type; a damaged file
+    // may hold them) goes through the key writer, which stores it escaped.
+    auto writeSection = [&doc](const QString &section, const QStringList &values) {
+        doc.removeSection(section);
+        if (values.isEmpty())
+            return;
+        QStringList lines;
+        lines.reserve(values.size());
+        QList<int> escaped;
+        for (int k = 0; k < values.size(); ++k) {
+            const QString &v = values.at(k);
+            if (v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n')) ||
+                v.contains(QChar(0)))
+                escaped << k;
+            else
+                lines << QString::number(k) + QLatin1Char('=') + v;
+        }
+        doc.setSectionLines(section, lines);
+        for (int k : escaped)
+            doc.setValue(section, QString::number(k), values.at(k));
+    };
+    QStringList prices;
+    prices.reserve(list.count());
+    for (int k = 0; k < list.count(); ++k)
+        prices << (k < list.cells.size() ? trimBlanks(list.cells.at(k)) : QString());
+    writeSection(sec.nameSection, list.names);
+    writeSection(sec.priceSection, prices);
+    // The old file stays whole unless every byte of the new one was written.
+    QString error;
+    int number = 0;
+    if (!doc.save(path, &error, &number))
+        throw AppError(number, error);
+}
+
+QString HeightWithUnit(const QString &height, const QString &unit) {
+    const QString u = unit.trimmed();
+    const QString h = height.trimmed();
+    if (!u.isEmpty() && h.endsWith(u, Qt::CaseInsensitive)) {
+        // Only a whole word: "20 mm" ends with "mm", but not with the unit "m".
+        const qsizetype before = h.size() - u.size() - 1;
+        if (before < 0 || !h.at(before).isLetter())
+            return height;
+    }
+    return height + QLatin1Char(' ') + unit;
+}
+
+} // namespace brivex
