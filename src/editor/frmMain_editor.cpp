@@ -12,7 +12,6 @@
 #include "foundation/CommonControls.h"
 #include "foundation/PaintHold.h"
 #include "foundation/ctlAutoCompleteCombo.h"
-#include "mainwindow/frmMain.h"
 #include "platform/RichBox.h"
 #include "platform/Units.h"
 

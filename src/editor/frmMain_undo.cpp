@@ -6,7 +6,6 @@
 #include "core/foundation/ErrorHandling.h"
 #include "editor/EditorSide.h"
 #include "foundation/PaintHold.h"
-#include "mainwindow/frmMain.h"
 #include "platform/RichBox.h"
 
 #include <QAction>

@@ -1,5 +1,4 @@
 #include "extras/frmTermine.h"
-#include "core/platform/Clock.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/IconCache.h"
 

@@ -9,13 +9,9 @@
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
 #include "core/mainwindow/Calc.h"
-#include "core/platform/Dialogs.h"
-#include "core/pricelists/PriceList.h"
 #include "editor/EditorSide.h"
 #include "foundation/CommonControls.h"
 #include "mainwindow/CalcSide.h"
-#include "mainwindow/NumberFieldValidator.h"
-#include "mainwindow/frmAuswahlAR.h"
 
 #include <QAction>
 #include <QComboBox>
