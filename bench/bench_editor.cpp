@@ -79,10 +79,12 @@ void keyToScreen(QWidget *w, QWidget *viewport, char key) {
 
 // The main window with a document of `chars` characters, the caret at its
 // end; one per size, kept for the whole run.
+// Freed by main while the application still exists.
+std::map<int, std::unique_ptr<frmMain>> g_windows;
+
 frmMain &window(int chars) {
     static Folders folders;
-    static std::map<int, std::unique_ptr<frmMain>> windows;
-    auto &w = windows[chars];
+    auto &w = g_windows[chars];
     if (!w) {
         w = std::make_unique<frmMain>();
         w->resize(900, 650);
@@ -221,5 +223,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_windows.clear();
     return 0;
 }

@@ -99,9 +99,11 @@ void BM_TypeThenReadAll(benchmark::State &state) {
     }
 }
 
+// The plain QTextEdit of the next bench, freed by main like the box.
+std::unique_ptr<QTextEdit> edit;
+
 // The same edit in a plain QTextEdit: what Qt itself costs.
 void BM_TypeInPlainQTextEdit(benchmark::State &state) {
-    static std::unique_ptr<QTextEdit> edit;
     if (!edit) {
         edit = std::make_unique<QTextEdit>();
         edit->resize(800, 600);
@@ -139,6 +141,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    edit.reset();
     box.reset();
     return 0;
 }

@@ -24,4 +24,5 @@ target_sources(brivex_ui PRIVATE
   src/foundation/ctlAutoCompleteCombo.cpp
   src/foundation/frmWait.cpp
   src/foundation/modFont.cpp
-  src/foundation/CommonControls.cpp)
+  src/foundation/CommonControls.cpp
+  src/foundation/frmAbout.h src/foundation/frmAbout.cpp)

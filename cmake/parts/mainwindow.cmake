@@ -16,7 +16,6 @@ target_sources(brivex_ui PRIVATE
   src/mainwindow/LetterHeightList.h src/mainwindow/LetterHeightList.cpp
   src/mainwindow/frmAuswahlAR.cpp
   src/mainwindow/frmLoading.h src/mainwindow/frmLoading.cpp
-  src/mainwindow/frmAbout.h src/mainwindow/frmAbout.cpp
   src/mainwindow/frmLizenz.h src/mainwindow/frmLizenz.cpp resources/printing.qrc)
 
 if(BRIVEX_BENCH)

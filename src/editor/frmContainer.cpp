@@ -18,7 +18,7 @@
 #include "foundation/ModalRun.h"
 #include "foundation/PlainFormat.h"
 #include "foundation/PrintRichText.h"
-#include "mainwindow/frmAbout.h"
+#include "foundation/frmAbout.h"
 #include "platform/RichBox.h"
 #include "platform/Units.h"
 

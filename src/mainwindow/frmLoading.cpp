@@ -1,6 +1,6 @@
 #include "mainwindow/frmLoading.h"
 
-#include "mainwindow/frmAbout.h"
+#include "foundation/frmAbout.h"
 
 #include "foundation/ClassicFont.h"
 #include "foundation/XP_ProgressBar.h"

@@ -4,7 +4,7 @@
 #include "core/platform/Dialogs.h"
 #include "foundation/DesktopOpen.h"
 #include "foundation/PrintRichText.h"
-#include "mainwindow/frmAbout.h"
+#include "foundation/frmAbout.h"
 #include "mainwindow/frmLizenz.h"
 #include "platform/Printer.h"
 #include "platform/RichBox.h"

@@ -12,8 +12,8 @@
 #include "foundation/DesktopOpen.h"
 #include "foundation/ModalRun.h"
 #include "foundation/PrintRichText.h"
+#include "foundation/frmAbout.h"
 #include "foundation/frmWait.h"
-#include "mainwindow/frmAbout.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Printer.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/frmAbout.h"
+#include "foundation/frmAbout.h"
 
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
