@@ -13,16 +13,12 @@ target_sources(brivex_core PRIVATE
 target_sources(brivex_ui PRIVATE
   src/editor/EditorSide.h
   src/editor/frmPics.cpp
-  src/editor/frmMain_editor.cpp
-  src/editor/frmMain_undo.cpp
-  src/editor/frmMain_document.cpp
+  src/editor/EditorSide.cpp
+  src/editor/EditorSideUndo.cpp
   src/editor/frmFontDialog.h src/editor/frmFontDialog.cpp
   src/editor/frmSort.cpp
   src/editor/frmSpell.cpp
-  src/editor/frmMain_sort.cpp
-  src/editor/frmMain_spell.cpp
   src/editor/frmContainer.h src/editor/frmContainer.cpp
-  src/editor/frmMain_container.cpp
   src/editor/frmPrint.cpp)
 
 if(BRIVEX_BENCH)

@@ -11,6 +11,10 @@ target_sources(brivex_ui PRIVATE
   src/mainwindow/frmMain_calc.cpp
   src/mainwindow/CalcSide.cpp
   src/mainwindow/frmMain_lifecycle.cpp
+  src/mainwindow/frmMain_document.cpp
+  src/mainwindow/frmMain_container.cpp
+  src/mainwindow/frmMain_sort.cpp
+  src/mainwindow/frmMain_spell.cpp
   src/mainwindow/NumberFieldValidator.cpp
   src/mainwindow/NumberEdit.h src/mainwindow/NumberEdit.cpp
   src/mainwindow/LetterHeightList.h src/mainwindow/LetterHeightList.cpp

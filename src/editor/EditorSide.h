@@ -3,8 +3,8 @@
 // formatting toolbar (three picture toggles, three alignment buttons, font
 // picker, size box, font label, the toolbar timer), the undo store and the
 // undo commands. frmMain owns one and hands it the controls it works with;
-// its handlers live in editor/frmMain_editor.cpp, the undo commands and the
-// selection kept across a focus change in editor/frmMain_undo.cpp.
+// its handlers live in editor/EditorSide.cpp, the undo commands and the
+// selection kept across a focus change in editor/EditorSideUndo.cpp.
 #include "core/editor/UndoStore.h"
 
 #include <QObject>
@@ -91,7 +91,7 @@ class EditorSide : public QObject {
     void fontSelectClick();
     void fontSizeClick();
 
-    // --- undo (frmMain_undo.cpp) -------------------------------------------
+    // --- undo (EditorSideUndo.cpp) -------------------------------------------
     // Disables mnuUndo/mnuRedo and deletes the undo snapshots.
     void clearUndo();
     // Stores an undo snapshot of the whole document; every change of the

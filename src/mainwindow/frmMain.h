@@ -1,5 +1,5 @@
 #pragma once
-// The main window: the program's start-up window and hub.
+// The main window: the program's start-up window, host of its sides.
 //
 // Every control is a private member named as the program names it, with the
 // same objectName (umlauts included), all created by buildLayout()
@@ -10,8 +10,11 @@
 //   frmMain_launch.cpp     launchers of the other windows, help, exit
 //   frmMain_calc.cpp       price calculation and its inputs
 //   frmMain_lifecycle.cpp  start-up and shut-down
-//   editor/frmMain_editor.cpp, editor/frmMain_undo.cpp  editor events, toolbar, undo
-//   (document side)        document commands, container commands
+//   frmMain_document.cpp   document commands (with the document side)
+//   frmMain_container.cpp  container commands
+//   frmMain_sort.cpp, frmMain_spell.cpp  line sort, spell check
+// The editor's events, its formatting toolbar and undo are the editor side's
+// (editor/EditorSide.cpp, editor/EditorSideUndo.cpp).
 // Each area declares its own members in its section below and connects its
 // signals in its own wire...() function, which the constructor calls after
 // buildLayout().
@@ -336,7 +339,7 @@ class frmMain : public QMainWindow {
     // --- document side
     // Connects the document side's handlers (called by the constructor).
     void wireDocument();
-    // Documents (editor/frmMain_document.cpp). LoadNow asks about unsaved
+    // Documents (frmMain_document.cpp). LoadNow asks about unsaved
     // changes and opens a chosen document; SaveNow saves the editor as RTF
     // under a chosen name; NewDoc asks and empties the editor (false when
     // the user cancelled, so nothing changed).
@@ -361,7 +364,7 @@ class frmMain : public QMainWindow {
     void cmdCopyAllToClipboard_Click();
     class DocumentSide *m_documentSide = nullptr;
 
-    // --- container commands (editor/frmMain_container.cpp)
+    // --- container commands (frmMain_container.cpp)
     // Connects "Text in Container", "Container einsehen" and "Container
     // löschen", and enables the last two whenever a record reaches the
     // container (called by the constructor).
@@ -375,7 +378,7 @@ class frmMain : public QMainWindow {
     // The lettering record of what the result labels show now.
     QString letteringRecordNow();
 
-    // --- line sort (editor/frmMain_sort.cpp)
+    // --- line sort (frmMain_sort.cpp)
     // mnuSort (F3): splits the editor's lines, lets frmSort sort them and
     // writes them back as plain text without blank lines.
     void mnuSort_Click();
@@ -386,7 +389,7 @@ class frmMain : public QMainWindow {
     // as the sort reaches those steps (a test may throw there).
     static std::function<void(const char *)> &sortStepHook();
 
-    // --- spell check (editor/frmMain_spell.cpp)
+    // --- spell check (frmMain_spell.cpp)
     // cmdSpellcheck / mnuSpelling: SpellCheck, Calc, focus.
     void SpellCheckCommand();
     void SpellCheck();

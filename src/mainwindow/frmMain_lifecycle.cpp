@@ -485,7 +485,7 @@ bool frmMain::Form_Load() {
         // done in that wait, once the event loop runs (not while the splash
         // is first painted). The saves of stage one have each finished by
         // then, so none of their files is taken for a leftover.
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [] {
             EditorSide::removeSnapshotLeftovers();
             tryStep([] { removeWriteLeftovers(programFolder()); });
             tryStep([] { removeWriteLeftovers(userConfigFolderPath()); });

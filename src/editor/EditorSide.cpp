@@ -3,11 +3,11 @@
 // in step with the selection and re-prices the text; every character key
 // press stores an undo snapshot first. The toggles, alignment buttons, font
 // picker and size box act on the selection.
+#include "editor/EditorSide.h"
 #include "core/foundation/AppState.h"
 #include "core/foundation/Currency.h"
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/Dialogs.h"
-#include "editor/EditorSide.h"
 #include "editor/frmPics.h"
 #include "foundation/CommonControls.h"
 #include "foundation/PaintHold.h"
