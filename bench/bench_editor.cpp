@@ -130,6 +130,19 @@ void BM_TypedCharacter(benchmark::State &state) {
     probe(w).m_editorSide->clearUndo();
 }
 
+// Two typed keys in the editor, each to the end of the paint it causes.
+void twoKeysToScreen(frmMain &w) {
+    keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'b');
+    keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'b');
+}
+
+// A shortcut sent to the editor, up to the end of the paint it causes.
+void shortcutToScreen(frmMain &w, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    PaintSeen paint(probe(w).rtfText->viewport());
+    QTest::keyClick(probe(w).rtfText, key, modifiers);
+    untilPainted(paint);
+}
+
 // An undo through its shortcut right after two typed keys, to the screen.
 void BM_Undo(benchmark::State &state) {
     frmMain &w = window(int(state.range(0)));
@@ -137,15 +150,11 @@ void BM_Undo(benchmark::State &state) {
     Times times;
     for (auto _ : state) {
         state.PauseTiming();
-        // changes to take back, painted
-        keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'b');
-        keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'b');
+        twoKeysToScreen(w); // changes to take back
         QApplication::processEvents();
         state.ResumeTiming();
         times.start();
-        PaintSeen paint(probe(w).rtfText->viewport());
-        QTest::keyClick(probe(w).rtfText, Qt::Key_U, Qt::ControlModifier);
-        untilPainted(paint);
+        shortcutToScreen(w, Qt::Key_U, Qt::ControlModifier);
         times.stop();
     }
     times.report(state);
@@ -159,19 +168,12 @@ void BM_Redo(benchmark::State &state) {
     Times times;
     for (auto _ : state) {
         state.PauseTiming();
-        keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'b');
-        keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'b');
-        {
-            PaintSeen paint(probe(w).rtfText->viewport());
-            QTest::keyClick(probe(w).rtfText, Qt::Key_U, Qt::ControlModifier);
-            untilPainted(paint);
-        }
+        twoKeysToScreen(w);
+        shortcutToScreen(w, Qt::Key_U, Qt::ControlModifier);
         QApplication::processEvents();
         state.ResumeTiming();
         times.start();
-        PaintSeen paint(probe(w).rtfText->viewport());
-        QTest::keyClick(probe(w).rtfText, Qt::Key_F2);
-        untilPainted(paint);
+        shortcutToScreen(w, Qt::Key_F2);
         times.stop();
     }
     times.report(state);

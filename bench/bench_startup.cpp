@@ -64,6 +64,19 @@ struct Start {
     std::vector<std::pair<std::string, double>> marks;
 };
 
+// A pipe, and spawn actions that make its writing end the child's standard
+// output and send its standard error to /dev/null; false without a pipe.
+// The caller destroys the actions and closes both ends.
+bool outputToPipe(int fds[2], posix_spawn_file_actions_t &actions) {
+    if (pipe(fds) != 0)
+        return false;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    return true;
+}
+
 // Launches exe and returns the seconds until its first painted frame and its
 // idle resident memory as it reports them, or seconds -1 when it did not start
 // and end cleanly. Also waits for the process to end.
@@ -99,13 +112,9 @@ Start launch(const char *exe, const QTemporaryDir *home = g_home) {
     char *argv[] = {const_cast<char *>(exe), nullptr};
 
     int fds[2];
-    if (pipe(fds) != 0)
-        return {};
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!outputToPipe(fds, actions))
+        return {};
 
     const long long t0 = monotonicNs();
     pid_t pid = 0;
@@ -188,13 +197,9 @@ pid_t startXvfb() {
 std::string startSessionBus(pid_t &pid) {
     pid = 0;
     int fds[2];
-    if (pipe(fds) != 0)
-        return {};
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!outputToPipe(fds, actions))
+        return {};
     char *argv[] = {const_cast<char *>("dbus-daemon"), const_cast<char *>("--session"),
                     const_cast<char *>("--nofork"), const_cast<char *>("--print-address=1"),
                     nullptr};
