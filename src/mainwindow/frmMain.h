@@ -310,6 +310,10 @@ class frmMain : public QMainWindow {
     // closeEvent: the Unload event; set cancel to keep the window open.
     void Form_Unload(int &Cancel);
     bool Form_Load();
+    // Form_Load's steps, in their order.
+    bool FolderReadyForStart(const QString &folder);
+    bool LoadOrWriteSettings();
+    void SetFirstStates();
     // Stage two: the tick of tmrLoad.
     void tmrLoad_Timer();
     // True once stage two has filled the font picker and the fixed combos.

@@ -289,6 +289,164 @@ void tellStoreWriteFailure() {
 
 } // namespace
 
+// The program folder before anything is read from it: writable, held by
+// this run alone, no entry in the place of a data file that would block the
+// start, no backup or restore left half done. False when the program ended.
+bool frmMain::FolderReadyForStart(const QString &folder) {
+    // A program folder that cannot be written would fail every save of
+    // the settings: say so once and end, instead of a row of prompts.
+    if (!folderWritable(folder)) {
+        Splash->hide();
+        QString hint;
+        if (QDir::cleanPath(folder) != userDataFolder())
+            hint = QStringLiteral("\rBrivex legt seine Daten sonst im Ordner \"%1\" ab.")
+                       .arg(QDir::toNativeSeparators(userDataFolder()));
+        dlg::MsgBox(
+            QStringLiteral(
+                "Der Programmordner \"%1\" kann nicht beschrieben werden. Brivex braucht ihn "
+                "für seine Einstellungen, die Preisliste und die Termine.\r"
+                "Bitte geben Sie den Ordner zum Schreiben frei.")
+                    .arg(QDir::toNativeSeparators(folder)) +
+                hint,
+            dlg::Critical, QStringLiteral("Fehler"));
+        EndProgram();
+        return false;
+    }
+    // One running copy per program folder: a second one would overwrite
+    // the first one's changes (and the first the second's).
+    if (instancelock::acquire(folder) == instancelock::Result::HeldByOther) {
+        Splash->hide();
+        dlg::MsgBox(QStringLiteral("Brivex läuft bereits mit dem Programmordner \"%1\".\r"
+                                   "Bitte arbeiten Sie im schon geöffneten Brivex-Fenster "
+                                   "weiter.")
+                        .arg(QDir::toNativeSeparators(folder)),
+                    dlg::Exclamation, QStringLiteral("Brivex"));
+        EndProgram();
+        return false;
+    }
+    // A pipe, a device or a socket in the place of a file the start reads
+    // would block it: such an entry is moved aside and named (the
+    // settings files are offered for re-creation instead).
+    if (const QString told =
+            settings::SetAsideNonRegularFiles({PriceListFilePath(), frmTermine::appointmentsFile(),
+                                               userStorePath(settings::appTitle())});
+        !told.isEmpty()) {
+        Splash->hide();
+        dlg::MsgBox(told, dlg::Exclamation, QStringLiteral("Fehler"));
+        Splash->show();
+    }
+    // A restore into the program folder, or a backup into the last backup
+    // folder, that was cut short between its renames is finished (or
+    // undone) before anything is read, so the program never works with
+    // files of two ages.
+    frmBackup::finishCutCopies(folder, settings::storeGet(QStringLiteral("BackupPath")));
+    return true;
+}
+
+// The settings: the defaults on a first start, otherwise the stored ones.
+// False when the program ended (a re-creation prompt answered No).
+bool frmMain::LoadOrWriteSettings() {
+    // Paths of the data files, the busy pointer, the Windows folder.
+    const QString settingsFile = SettingsFile();
+    const QString adjustmentsFile = AdjustmentsFile();
+    hourglass();
+    const QString windowsFolder = settings::windowsFolderPath();
+
+    settings::Hooks hooks;
+    hooks.cursorNormal = pointerNormal;
+    hooks.cursorHourglass = hourglass;
+    hooks.editorFontArial = [this] { rtfText->setSelFontName(QStringLiteral("Arial")); };
+    settings::setHooks(hooks);
+    if (settings::IsFirstStart()) {
+        if (QScreen *s = QGuiApplication::primaryScreen()) {
+            const QRect r = s->geometry();
+            move(r.x() + (r.width() - frameGeometry().width()) / 2,
+                 r.y() + (r.height() - frameGeometry().height()) / 2);
+        }
+        WriteDefaultSettings(settingsFile, adjustmentsFile, windowsFolder);
+    } else {
+        bool loaded = false;
+        try {
+            loaded = LoadSettings(settingsFile, adjustmentsFile, windowsFolder);
+        } catch (const AppError &e) {
+            // A stored value out of range ("Mwst=40000", "Indexp2=501") is
+            // damage like a value that is no number: it gets the repair
+            // question, and the repair its default.
+            if (e.number == err::Overflow || e.number == err::IndexOutOfRange)
+                throw AppError(err::TypeMismatch);
+            throw;
+        }
+        if (!loaded) {
+            // No in a re-creation prompt: the program ends at once.
+            pointerNormal();
+            EndProgram();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The run-time state and the controls as every start begins them.
+void frmMain::SetFirstStates() {
+    // The run-time state starts afresh.
+    state::TextLength = 1;
+    state::DocumentSaved = 1;
+    state::NetPrice = Currency();
+    state::AddOnPerPiece = Currency();
+    state::EditorSelStart = 0;
+    state::EditorSelLength = 0;
+    state::BoldState = state::ItalicState = state::UnderlineState = QStringLiteral("S");
+    state::SortStarted = false;
+
+    // The editor types in 8 pt.
+    rtfText->setSelFontSize(8);
+
+    // The fixed first row of the surcharge and discount combos.
+    cboAufpreis->addItem(QStringLiteral("0.00 EUR"));
+    cboRabatt->addItem(QStringLiteral("0.00 EUR"));
+
+    // Commands that need text and the adjustment boxes start disabled, the
+    // style toggles released.
+    cmdCopyAllToClipboard->setEnabled(false);
+    for (QAction *a : {mnuSave, mnuMarkAll, mnuCut, mnuCopy, mnuDelete})
+        a->setEnabled(false);
+    mnuLastFile->setVisible(false);
+    mnuPrint->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             cmdSave, cmdCut, cmdCopy, cmdPrint, txtProzent, txtRabatt, txtProzentDM, txtRabattDM})
+        w->setEnabled(false);
+    cmdKursiv->Tag = QStringLiteral("Oben");
+    cmdUnterstrichen->Tag = QStringLiteral("Oben");
+    cmdbold->Tag = QStringLiteral("Oben");
+    mnuContainerLook->setEnabled(false);
+    mnuContainerClear->setEnabled(false);
+
+    // The last file's menu item, when a last file is known.
+    if (!state::DocumentPath.isEmpty()) {
+        mnuLastFile->setText(state::DocumentPath);
+        mnuLastFile->setVisible(true);
+    }
+
+    // The font status label.
+    const double size = rtfText->SelFontSize().value_or(0);
+    lblFontAtt->setText(QStringLiteral("Font: ") + rtfText->SelFontName() +
+                        QStringLiteral(" / Größe: ") + QString::number(size) +
+                        QStringLiteral(" (S/S/S)"));
+
+    // The editors start empty.
+    rtfText->setText(QString());
+    rtfText->setTextRTF(QString());
+    rtfText2->setTextRTF(QString());
+
+    // The font size list.
+    for (const char *s : kFontSizes)
+        cboFontSize->addItem(QString::fromLatin1(s));
+
+    // The caption with the version, and the build number.
+    setWindowTitle(QStringLiteral("Brivex v") + state::VersionText);
+    state::BuildText = QString::number(VersionRevision);
+}
+
 bool frmMain::Form_Load() {
     bool ok = true;
     try {
@@ -318,160 +476,12 @@ bool frmMain::Form_Load() {
         CommonDialog1->FileName.clear();
         state::DocumentPath.clear();
 
-        // A program folder that cannot be written would fail every save of
-        // the settings: say so once and end, instead of a row of prompts.
-        const QString folder = programFolder();
-        if (!folderWritable(folder)) {
-            Splash->hide();
-            QString hint;
-            if (QDir::cleanPath(folder) != userDataFolder())
-                hint = QStringLiteral("\rBrivex legt seine Daten sonst im Ordner \"%1\" ab.")
-                           .arg(QDir::toNativeSeparators(userDataFolder()));
-            dlg::MsgBox(
-                QStringLiteral(
-                    "Der Programmordner \"%1\" kann nicht beschrieben werden. Brivex braucht ihn "
-                    "für seine Einstellungen, die Preisliste und die Termine.\r"
-                    "Bitte geben Sie den Ordner zum Schreiben frei.")
-                        .arg(QDir::toNativeSeparators(folder)) +
-                    hint,
-                dlg::Critical, QStringLiteral("Fehler"));
-            EndProgram();
+        if (!FolderReadyForStart(programFolder()) || !LoadOrWriteSettings())
             return false;
-        }
-        // One running copy per program folder: a second one would overwrite
-        // the first one's changes (and the first the second's).
-        if (instancelock::acquire(folder) == instancelock::Result::HeldByOther) {
-            Splash->hide();
-            dlg::MsgBox(QStringLiteral("Brivex läuft bereits mit dem Programmordner \"%1\".\r"
-                                       "Bitte arbeiten Sie im schon geöffneten Brivex-Fenster "
-                                       "weiter.")
-                            .arg(QDir::toNativeSeparators(folder)),
-                        dlg::Exclamation, QStringLiteral("Brivex"));
-            EndProgram();
-            return false;
-        }
-        // A pipe, a device or a socket in the place of a file the start reads
-        // would block it: such an entry is moved aside and named (the
-        // settings files are offered for re-creation instead).
-        if (const QString told = settings::SetAsideNonRegularFiles(
-                {PriceListFilePath(), frmTermine::appointmentsFile(),
-                 userStorePath(settings::appTitle())});
-            !told.isEmpty()) {
-            Splash->hide();
-            dlg::MsgBox(told, dlg::Exclamation, QStringLiteral("Fehler"));
-            Splash->show();
-        }
-        // A restore into the program folder, or a backup into the last backup
-        // folder, that was cut short between its renames is finished (or
-        // undone) before anything is read, so the program never works with
-        // files of two ages.
-        frmBackup::finishCutCopies(folder, settings::storeGet(QStringLiteral("BackupPath")));
-
-        // Paths of the data files, the busy pointer, the Windows folder.
-        const QString settingsFile = SettingsFile();
-        const QString adjustmentsFile = AdjustmentsFile();
-        hourglass();
-        const QString windowsFolder = settings::windowsFolderPath();
-
-        // Settings: the defaults on a first start, otherwise the stored ones.
-        settings::Hooks hooks;
-        hooks.cursorNormal = pointerNormal;
-        hooks.cursorHourglass = hourglass;
-        hooks.editorFontArial = [this] { rtfText->setSelFontName(QStringLiteral("Arial")); };
-        settings::setHooks(hooks);
-        if (settings::IsFirstStart()) {
-            if (QScreen *s = QGuiApplication::primaryScreen()) {
-                const QRect r = s->geometry();
-                move(r.x() + (r.width() - frameGeometry().width()) / 2,
-                     r.y() + (r.height() - frameGeometry().height()) / 2);
-            }
-            WriteDefaultSettings(settingsFile, adjustmentsFile, windowsFolder);
-        } else {
-            bool loaded = false;
-            try {
-                loaded = LoadSettings(settingsFile, adjustmentsFile, windowsFolder);
-            } catch (const AppError &e) {
-                // A stored value out of range ("Mwst=40000", "Indexp2=501") is
-                // damage like a value that is no number: it gets the repair
-                // question, and the repair its default.
-                if (e.number == err::Overflow || e.number == err::IndexOutOfRange)
-                    throw AppError(err::TypeMismatch);
-                throw;
-            }
-            if (!loaded) {
-                // No in a re-creation prompt: the program ends at once.
-                pointerNormal();
-                EndProgram();
-                return false;
-            }
-        }
-
         startupmarks::mark("settings_loaded");
         tellStoreWriteFailure();
 
-        // The run-time state starts afresh.
-        state::TextLength = 1;
-        state::DocumentSaved = 1;
-        state::NetPrice = Currency();
-        state::AddOnPerPiece = Currency();
-        state::EditorSelStart = 0;
-        state::EditorSelLength = 0;
-        state::BoldState = state::ItalicState = state::UnderlineState = QStringLiteral("S");
-        state::SortStarted = false;
-
-        // The editor types in 8 pt.
-        rtfText->setSelFontSize(8);
-
-        // The fixed first row of the surcharge and discount combos.
-        cboAufpreis->addItem(QStringLiteral("0.00 EUR"));
-        cboRabatt->addItem(QStringLiteral("0.00 EUR"));
-
-        // Commands that need text and the adjustment boxes start disabled, the
-        // style toggles released.
-        for (QWidget *w : std::initializer_list<QWidget *>{cmdCopyAllToClipboard})
-            if (w)
-                w->setEnabled(false);
-        for (QAction *a : {mnuSave, mnuMarkAll, mnuCut, mnuCopy, mnuDelete})
-            if (a)
-                a->setEnabled(false);
-        mnuLastFile->setVisible(false);
-        mnuPrint->setEnabled(false);
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{cmdSave, cmdCut, cmdCopy, cmdPrint, txtProzent,
-                                              txtRabatt, txtProzentDM, txtRabattDM})
-            if (w)
-                w->setEnabled(false);
-        cmdKursiv->Tag = QStringLiteral("Oben");
-        cmdUnterstrichen->Tag = QStringLiteral("Oben");
-        cmdbold->Tag = QStringLiteral("Oben");
-        mnuContainerLook->setEnabled(false);
-        mnuContainerClear->setEnabled(false);
-
-        // The last file's menu item, when a last file is known.
-        if (!state::DocumentPath.isEmpty()) {
-            mnuLastFile->setText(state::DocumentPath);
-            mnuLastFile->setVisible(true);
-        }
-
-        // The font status label.
-        const double size = rtfText->SelFontSize().value_or(0);
-        lblFontAtt->setText(QStringLiteral("Font: ") + rtfText->SelFontName() +
-                            QStringLiteral(" / Größe: ") + QString::number(size) +
-                            QStringLiteral(" (S/S/S)"));
-
-        // The editors start empty.
-        rtfText->setText(QString());
-        rtfText->setTextRTF(QString());
-        rtfText2->setTextRTF(QString());
-
-        // The font size list.
-        if (cboFontSize)
-            for (const char *s : kFontSizes)
-                cboFontSize->addItem(QString::fromLatin1(s));
-
-        // The caption with the version, and the build number.
-        setWindowTitle(QStringLiteral("Brivex v") + state::VersionText);
-        state::BuildText = QString::number(VersionRevision);
+        SetFirstStates();
 
         // The text container, loaded hidden.
         frmContainer::get();
