@@ -540,7 +540,6 @@ bool replaceChangedParagraphs(QTextDocument &document, const QByteArray &shown,
     if (range.count() != nWill || range.paragraphs.size() != newCount)
         return false;
 
-    FormatTable formats(writtenDefaultSize(document.defaultFont()));
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     QTextCursor c(&document);
@@ -550,22 +549,10 @@ bool replaceChangedParagraphs(QTextDocument &document, const QByteArray &shown,
     c.setPosition(first.position());
     c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
     c.removeSelectedText();
-    for (qsizetype i = 0; i < newCount; ++i) {
-        const rtf::Paragraph &p = range.paragraphs[i];
-        const QTextCharFormat endFmt =
-            formats.get(p.runs.isEmpty() ? p.endFormat : p.runs.first().fmt);
-        QTextBlockFormat bf;
-        bf.setAlignment(qtAlign(p.align));
-        if (i == 0) {
-            c.setBlockFormat(bf);
-            c.setBlockCharFormat(endFmt);
-        } else {
-            c.insertBlock(bf, endFmt);
-        }
-        for (const rtf::Run &r : p.runs)
-            if (!r.text.isEmpty())
-                c.insertText(r.text, formats.get(r.fmt));
-    }
+    // The new paragraphs go in as a document's own paragraphs do.
+    rtf::Document replacement;
+    replacement.paragraphs = std::move(range.paragraphs);
+    insertModel(c, replacement, true);
     c.endEditBlock();
     document.setUndoRedoEnabled(undo);
     return true;
