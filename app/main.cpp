@@ -82,7 +82,7 @@ int main(int argc, char **argv) {
         QApplication::installTranslator(&qtGerman);
     marks::mark("application_set_up");
 
-    brivex::frmMain w;
+    brivex::frmMain w(nullptr, brivex::frmMain::Build::InTheWait);
     brivex::firstpaint::watch(&w); // the start-up benchmark's measurement
     // The start runs as the event loop's first event. Shown from there, the
     // splash is drawn once the first stage hands back to the loop, while the

@@ -157,6 +157,7 @@ void XP_ProgressBar::writeProperties(PropertyBag &bag) const {
 }
 
 QImage XP_ProgressBar::picture() const {
+    drawPending();
     if (m_buffer.isNull())
         return QImage();
     return m_buffer.copy(0, 0, std::min(width(), m_bufferWidth),
@@ -276,6 +277,20 @@ void XP_ProgressBar::DrawProgressBar() {
         }
         return;
     }
+    if (!m_inPaint && !isVisible()) {
+        m_drawPending = true;
+        return;
+    }
+    drawNow();
+}
+
+void XP_ProgressBar::drawPending() const {
+    if (m_drawPending)
+        const_cast<XP_ProgressBar *>(this)->drawNow();
+}
+
+void XP_ProgressBar::drawNow() {
+    m_drawPending = false;
     // A hidden control gets its resize event only when shown: size the buffer here too.
     if (width() > m_bufferWidth || height() > m_bufferHeight)
         setHDC(this);

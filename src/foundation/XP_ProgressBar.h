@@ -59,7 +59,10 @@ class XP_ProgressBar : public QWidget, public HoldsOwnPaint {
     void sethWnd(QWidget *chWnd); // window whose client rectangle is measured
 
     // The image all drawing goes to (the buffer), or nullptr without one.
-    QImage *HDC() { return m_drawDC; }
+    QImage *HDC() {
+        drawPending();
+        return m_drawDC;
+    }
     void setHDC(QPaintDevice *cHdc = nullptr); // makes sure a buffer of the current size exists
 
     QImage Image() const { return m_image; }
@@ -105,8 +108,14 @@ class XP_ProgressBar : public QWidget, public HoldsOwnPaint {
 
     // State for inspection.
     int storedPercent() const { return m_storedPercent; }
-    Rc fillArea() const { return m_fill; }
-    Rc textRect() const { return m_text; }
+    Rc fillArea() const {
+        drawPending();
+        return m_fill;
+    }
+    Rc textRect() const {
+        drawPending();
+        return m_text;
+    }
     int bufferWidth() const { return m_bufferWidth; }
     int bufferHeight() const { return m_bufferHeight; }
     bool buffered() const { return m_buffered; }
@@ -118,6 +127,12 @@ class XP_ProgressBar : public QWidget, public HoldsOwnPaint {
     void resizeEvent(QResizeEvent *event) override;
 
   private:
+    // A hidden bar draws when it is painted or its drawing is looked at: a
+    // window that sets up its bars before it is shown does not draw them (and
+    // load their font) for nothing.
+    void drawPending() const;
+    void drawNow();
+    bool m_drawPending = false;
     void ensureBuffer(int w, int h);
     void createBuffer(int w, int h);
     void releaseBuffer();

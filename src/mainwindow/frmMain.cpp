@@ -21,10 +21,12 @@
 #include <QRectF>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVariant>
 #include <QWindowStateChangeEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace brivex {
 
@@ -44,12 +46,32 @@ bool keepsHeight(const QString &kind) {
 }
 } // namespace
 
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget *parent, Build build) : QMainWindow(parent) {
     // The planner's dialogs and the container belong to this window.
     frmTermine::setOwnerWindow(this);
     frmContainer::setOwnerWindow(this);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Brivex v1.4"));
+    // What stage one needs before the controls: its timers and the common
+    // dialog.
+    tmrCalc = new QTimer(this);
+    tmrCalc->setObjectName(QStringLiteral("tmrCalc"));
+    tmrCalc->setInterval(1000);
+    tmrCalc->start(); // enabled at design; the editor's formatting toggles hang on it
+    tmrLoad = new QTimer(this);
+    tmrLoad->setObjectName(QStringLiteral("tmrLoad"));
+    tmrLoad->setInterval(100);
+    CommonDialog1 = new CommonDialog(this);
+    CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
+    wireLifecycle();
+    if (build == Build::Now)
+        buildWindow();
+}
+
+void frmMain::buildWindow() {
+    if (m_built)
+        return;
+    m_built = true;
     buildLayout();
     startupmarks::mark("widgets_built");
     wireLaunchers();
@@ -65,11 +87,12 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     wireContainer();
     wireSort();
     wireSpell();
-    wireLifecycle();
     // Key preview: the window sees the keys of all its controls.
     qApp->installEventFilter(this);
     // Record the design size as the base of later rescaling.
     ResizeAll(this);
+    if (std::exchange(m_centreWhenBuilt, false))
+        centreOnScreen();
     startupmarks::mark("main_window_wired");
 }
 
@@ -234,19 +257,20 @@ void frmMain::PlacePicture1() {
 
 void frmMain::resizeEvent(QResizeEvent *e) {
     QMainWindow::resizeEvent(e);
-    Form_Resize();
+    if (m_built)
+        Form_Resize();
 }
 
 void frmMain::moveEvent(QMoveEvent *e) {
     QMainWindow::moveEvent(e);
     // The centred work area of a maximised window depends on its position.
-    if (isMaximized() && !m_inResize)
+    if (m_built && isMaximized() && !m_inResize)
         tryStep([&] { PlacePicture1(); });
 }
 
 void frmMain::changeEvent(QEvent *e) {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange) {
+    if (e->type() == QEvent::WindowStateChange && m_built) {
         // Some window systems restore a window without a resize event: bring
         // the controls in line with the size it has now.
         if (!isMinimized() && LastScaleWidth != 0 &&
@@ -257,6 +281,16 @@ void frmMain::changeEvent(QEvent *e) {
 }
 
 void frmMain::closeEvent(QCloseEvent *e) {
+    // The shut-down saves what the controls hold: a window closed in the wait
+    // for stage two first gets them.
+    if (!m_built && ProgramEnded) {
+        e->accept(); // the start ended before the window had anything to save
+        return;
+    }
+    if (!completeStageOne()) {
+        e->accept();
+        return;
+    }
     int cancel = 0;
     Form_Unload(cancel);
     if (cancel)

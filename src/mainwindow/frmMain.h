@@ -56,7 +56,13 @@ struct CalcResult;
 class frmMain : public QMainWindow {
     Q_OBJECT
   public:
-    explicit frmMain(QWidget *parent = nullptr);
+    // When the window's controls are made. Now: by the constructor. InTheWait:
+    // the program's own start, which then makes them (and sets their first
+    // states) in the wait for stage two, while only the splash is on screen;
+    // the constructor makes the window alone. Before StartUp, such a window
+    // has no controls yet.
+    enum class Build { Now, InTheWait };
+    explicit frmMain(QWidget *parent = nullptr, Build build = Build::Now);
     ~frmMain() override;
 
     // Design client area (below the menu bar, status bar included), twips.
@@ -314,6 +320,13 @@ class frmMain : public QMainWindow {
     bool FolderReadyForStart(const QString &folder);
     bool LoadOrWriteSettings();
     void SetFirstStates();
+    // The steps of stage one that set the controls (the first states, the
+    // container, the base of the rescaling). False when the start failed.
+    bool SetControlsForStart();
+    // For a window built in the wait: its controls made and their part of
+    // stage one done, once (the wait's first step, or the tick, or whatever
+    // needs a control first). False when the program ended.
+    bool completeStageOne();
     // Stage two: the tick of tmrLoad.
     void tmrLoad_Timer();
     // True once stage two has filled the font picker and the fixed combos.
@@ -407,6 +420,14 @@ class frmMain : public QMainWindow {
     bool eventFilter(QObject *watched, QEvent *e) override;
 
   private:
+    // The controls, their wiring and the base of the rescaling; once.
+    void buildWindow();
+    bool m_built = false;
+    // Stage one's control steps are still to do (a window built in the wait).
+    bool m_controlStepsPending = false;
+    // The first start centres the window once it has its size.
+    bool m_centreWhenBuilt = false;
+    void centreOnScreen();
     void buildLayout();   // frmMain_layout.cpp
     void buildMenus();    // frmMain_layout.cpp
     void wireLaunchers(); // frmMain_launch.cpp

@@ -512,20 +512,9 @@ void frmMain::buildLayout() {
     hiddenBox(rtfText3, "rtfText3");
     hiddenBox(rtfText4, "rtfText4");
 
-    tmrCalc = new QTimer(this);
-    tmrCalc->setObjectName(QStringLiteral("tmrCalc"));
-    tmrCalc->setInterval(1000);
-    tmrCalc->start(); // enabled at design; the editor's formatting toggles hang on it
-    tmrLoad = new QTimer(this);
-    tmrLoad->setObjectName(QStringLiteral("tmrLoad"));
-    tmrLoad->setInterval(100);
-
     picContainer = named(new QWidget(client), QStringLiteral("picContainer"), "picturebox");
     place(picContainer, 2760, 120, 615, 495);
     picContainer->hide();
-    CommonDialog1 = new CommonDialog(this);
-    CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
-
     StatusBar1 = new StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->addPanel(QStringLiteral("Dateiname"), 1, 120);
@@ -546,6 +535,14 @@ void frmMain::buildLayout() {
         const QRect avail = s->availableGeometry();
         move(avail.x() + (avail.width() - design.width()) / 2,
              avail.y() + (avail.height() - design.height()) / 2);
+    }
+}
+
+void frmMain::centreOnScreen() {
+    if (QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->geometry();
+        move(r.x() + (r.width() - frameGeometry().width()) / 2,
+             r.y() + (r.height() - frameGeometry().height()) / 2);
     }
 }
 

@@ -60,6 +60,7 @@
 #include <future>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace brivex {
 
@@ -355,14 +356,17 @@ bool frmMain::LoadOrWriteSettings() {
     settings::Hooks hooks;
     hooks.cursorNormal = pointerNormal;
     hooks.cursorHourglass = hourglass;
-    hooks.editorFontArial = [this] { rtfText->setSelFontName(QStringLiteral("Arial")); };
+    hooks.editorFontArial = [this] {
+        buildWindow();
+        rtfText->setSelFontName(QStringLiteral("Arial"));
+    };
     settings::setHooks(hooks);
     if (settings::IsFirstStart()) {
-        if (QScreen *s = QGuiApplication::primaryScreen()) {
-            const QRect r = s->geometry();
-            move(r.x() + (r.width() - frameGeometry().width()) / 2,
-                 r.y() + (r.height() - frameGeometry().height()) / 2);
-        }
+        // The window's size comes with its controls.
+        if (m_built)
+            centreOnScreen();
+        else
+            m_centreWhenBuilt = true;
         WriteDefaultSettings(settingsFile, adjustmentsFile, windowsFolder);
     } else {
         bool loaded = false;
@@ -481,11 +485,18 @@ bool frmMain::Form_Load() {
         startupmarks::mark("settings_loaded");
         tellStoreWriteFailure();
 
-        SetFirstStates();
-
-        // The text container, loaded hidden.
-        frmContainer::get();
-        rtfText->setText(QString());
+        // The controls' part of stage one: here, or for a window built in
+        // the wait as the wait's first step.
+        if (m_built) {
+            if (!SetControlsForStart())
+                return false;
+        } else {
+            m_controlStepsPending = true;
+            QTimer::singleShot(0, this, [this] {
+                if (!ProgramEnded)
+                    completeStageOne();
+            });
+        }
 
         // Stage two of the start-up in 100 ms.
         tmrLoad->start(100);
@@ -500,8 +511,6 @@ bool frmMain::Form_Load() {
             tryStep([] { removeWriteLeftovers(programFolder()); });
             tryStep([] { removeWriteLeftovers(userConfigFolderPath()); });
         });
-        Image1->setVisible(false);
-        ResizeAll(this);
         prepareForStageTwo(this, [this] {
             return !StartupDone && !ProgramEnded && tmrLoad->isActive() &&
                    tmrLoad->remainingTime() >= StepRoom;
@@ -513,6 +522,31 @@ bool frmMain::Form_Load() {
         Form_Load_Error(e.number, e.description);
     }
     return ok;
+}
+
+bool frmMain::SetControlsForStart() {
+    try {
+        SetFirstStates();
+
+        // The text container, loaded hidden.
+        frmContainer::get();
+        rtfText->setText(QString());
+
+        Image1->setVisible(false);
+        ResizeAll(this);
+    } catch (...) {
+        const AppError e = toAppError(std::current_exception());
+        Form_Load_Error(e.number, e.description);
+        return false;
+    }
+    return true;
+}
+
+bool frmMain::completeStageOne() {
+    buildWindow();
+    if (!std::exchange(m_controlStepsPending, false))
+        return true;
+    return SetControlsForStart() && !ProgramEnded;
 }
 
 void frmMain::Form_Load_Error(int number, const QString &description) {
@@ -547,6 +581,9 @@ void frmMain::Form_Load_Error(int number, const QString &description) {
 
 void frmMain::tmrLoad_Timer() {
     startupmarks::mark("stage_two_begun");
+    // A window built in the wait that the wait did not get to.
+    if (!completeStageOne())
+        return;
     try {
         // The splash names the version.
         if (Splash)

@@ -22,7 +22,9 @@
 #include "platform/RichBox.h"
 #include "support/MainWindowProbe.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -36,12 +38,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <sys/mount.h>
 #include <utility>
+#include <vector>
 
 using namespace brivex;
 using namespace brivex::test;
@@ -59,15 +63,20 @@ class LifecycleTest : public BrivexTest {
         MainWindowProbe::setTestScreenWidth(1024);
     }
     // Both stages, as the program runs them; false when the start ended.
-    bool start() {
+    // build: when the window makes its controls (the program's own start
+    // makes them in the wait for stage two).
+    bool start(frmMain::Build build = frmMain::Build::Now,
+               const std::function<void()> &afterStageOne = {}) {
         main.reset();
         frmTermine::unload();
         frmContainer::unload();
         state::resetAll();
         state::resetLegacy();
-        main = std::make_unique<frmMain>();
+        main = std::make_unique<frmMain>(nullptr, build);
         if (!main->StartUp())
             return false;
+        if (afterStageOne)
+            afterStageOne();
         EXPECT_TRUE(probe(main).tmrLoad->isActive());
         EXPECT_EQ(probe(main).tmrLoad->interval(), 100);
         EXPECT_FALSE(main->isVisible());
@@ -138,6 +147,170 @@ TEST_F(LifecycleTest, FirstStartShowsTheCentredWindowAndWritesTheDefaults) {
     probe(main).tmrLoad_Timer();
     EXPECT_FALSE(probe(main).tmrLoad->isActive());
     EXPECT_EQ(probe(main).cboFontSize->count(), 15);
+}
+
+// What the user can see of the main window once the start is over: every
+// control and menu command with its place, state and text, the focus, and
+// the run-time state the window shows.
+QStringList lookOf(frmMain &w) {
+    QStringList out;
+    out << QStringLiteral("window %1 %2 %3 %4")
+               .arg(w.windowTitle())
+               .arg(w.isVisible())
+               .arg(int(w.windowState()))
+               .arg(QString::number(w.frameGeometry().center().x()) + QLatin1Char(',') +
+                    QString::number(w.frameGeometry().center().y()));
+    out << QStringLiteral("focus ") + (QApplication::focusWidget()
+                                           ? QApplication::focusWidget()->objectName()
+                                           : QStringLiteral("-"));
+    QStringList windows; // the window's own windows, in no order
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        if (c->isWindow()) {
+            windows << c->objectName() + QLatin1Char(' ') + c->metaObject()->className() +
+                           QStringLiteral(" shown %1").arg(c->isVisible());
+            continue;
+        }
+        if (c->window() != &w)
+            continue;
+        QString line = c->objectName() + QLatin1Char(' ') + c->metaObject()->className();
+        const QRect g = c->geometry();
+        line += QStringLiteral(" %1,%2 %3x%4 shown %5 enabled %6")
+                    .arg(g.x())
+                    .arg(g.y())
+                    .arg(g.width())
+                    .arg(g.height())
+                    .arg(c->isVisibleTo(&w))
+                    .arg(c->isEnabled());
+        if (auto *l = qobject_cast<QLabel *>(c))
+            line += QStringLiteral(" text ") + l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(c))
+            line += QStringLiteral(" text %1 checked %2").arg(b->text()).arg(b->isChecked());
+        if (auto *e = qobject_cast<QLineEdit *>(c))
+            line += QStringLiteral(" text ") + e->text();
+        if (auto *t = qobject_cast<QTextEdit *>(c))
+            line += QStringLiteral(" text %1 font %2 %3")
+                        .arg(t->toPlainText(), t->currentFont().family())
+                        .arg(t->currentFont().pointSizeF());
+        if (auto *cb = qobject_cast<QComboBox *>(c)) {
+            line += QStringLiteral(" current %1 %2 items").arg(cb->currentIndex()).arg(cb->count());
+            for (int i = 0; i < cb->count(); ++i)
+                line += QLatin1Char('|') + cb->itemText(i);
+        }
+        if (auto *lw = qobject_cast<QListWidget *>(c)) {
+            line += QStringLiteral(" current %1 rows").arg(lw->currentRow());
+            for (int i = 0; i < lw->count(); ++i)
+                line += QLatin1Char('|') + lw->item(i)->text();
+        }
+        out << line;
+    }
+    windows.sort();
+    out << windows;
+    for (QAction *a : w.findChildren<QAction *>())
+        out << QStringLiteral("action %1 %2 enabled %3 shown %4 checked %5")
+                   .arg(a->objectName(), a->text())
+                   .arg(a->isEnabled())
+                   .arg(a->isVisible())
+                   .arg(a->isChecked());
+    out << QStringLiteral("state %1 %2 %3 %4 %5 %6")
+               .arg(state::TextLength)
+               .arg(state::DocumentSaved)
+               .arg(state::BoldState, state::BuildText, state::DocumentPath)
+               .arg(state::VatPercent);
+    out << QStringLiteral("container %1 %2 planner %3 %4")
+               .arg(frmContainer::isLoaded())
+               .arg(frmContainer::isLoaded() && frmContainer::get()->isVisible())
+               .arg(frmTermine::isLoaded())
+               .arg(frmTermine::isLoaded() && frmTermine::get()->isVisible());
+    return out;
+}
+
+// The program's own start makes the main window's controls in the wait for
+// stage two; every start, whatever it meets, ends as the start of a window
+// that made them at once: the same prompts, the same end or the same window.
+TEST_F(LifecycleTest, AWindowBuiltInTheWaitStartsAsOneBuiltAtOnce) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(exitProgram());
+    struct Case {
+        const char *name;
+        std::function<void()> before;
+        bool starts;
+        bool madeInTheWait; // false: a step of stage one needed a control
+    };
+    const Case cases[] = {
+        {"first start",
+         [] {
+             SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("Version"),
+                         QStringLiteral("1.0"));
+         },
+         true, true},
+        {"ordinary start, maximised, with a last file",
+         [] {
+             SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("WinState"),
+                         QStringLiteral("2"));
+             SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("LastFile"),
+                         QStringLiteral("/tmp/brief.rtf"));
+         },
+         true, true},
+        {"settings file missing, re-created",
+         [this] {
+             QFile::remove(sf());
+             dlg::scriptAnswer(dlg::Yes);
+         },
+         true, false},
+        {"settings file missing, not re-created",
+         [this] {
+             QFile::remove(sf());
+             dlg::scriptAnswer(dlg::No);
+         },
+         false, true},
+        {"screen too narrow", [] { MainWindowProbe::setTestScreenWidth(699); }, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList looks[2];
+        std::vector<dlg::ShownBox> boxes[2];
+        QByteArray settingsAfter[2];
+        int i = 0;
+        for (const frmMain::Build build : {frmMain::Build::Now, frmMain::Build::InTheWait}) {
+            const QByteArray settingsBefore = readBytes(sf());
+            dlg::resetSeams();
+            MainWindowProbe::setTestScreenWidth(1024);
+            g_ended = 0;
+            c.before();
+            EXPECT_EQ(start(build,
+                            [&] {
+                                if (build == frmMain::Build::InTheWait) {
+                                    EXPECT_EQ(probe(main).rtfText == nullptr, c.madeInTheWait);
+                                }
+                            }),
+                      c.starts);
+            boxes[i] = dlg::shownBoxes();
+            if (c.starts) {
+                looks[i] = lookOf(*main);
+                EXPECT_TRUE(exitProgram());
+            }
+            settingsAfter[i] = readBytes(sf());
+            main.reset();
+            // The next round starts from the same files.
+            if (!settingsBefore.isEmpty())
+                writeBytes(sf(), settingsBefore);
+            ++i;
+        }
+        // The lines that differ, for a readable failure.
+        QStringList onlyNow, onlyInTheWait;
+        for (const QString &l : looks[0])
+            if (!looks[1].contains(l))
+                onlyNow << l;
+        for (const QString &l : looks[1])
+            if (!looks[0].contains(l))
+                onlyInTheWait << l;
+        EXPECT_EQ(onlyNow, onlyInTheWait);
+        EXPECT_EQ(looks[0], looks[1]);
+        ASSERT_EQ(boxes[0].size(), boxes[1].size());
+        for (size_t k = 0; k < boxes[0].size(); ++k)
+            EXPECT_EQ(boxes[0][k].prompt, boxes[1][k].prompt);
+        EXPECT_EQ(settingsAfter[0], settingsAfter[1]);
+    }
 }
 
 TEST_F(LifecycleTest, StageOneShowsTheSplashAndKeepsTheMainWindowHidden) {
