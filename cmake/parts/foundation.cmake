@@ -12,6 +12,7 @@ target_sources(brivex_platform PRIVATE
   src/foundation/ProgramStyle.h src/foundation/ProgramStyle.cpp
   src/foundation/EscIgnoringDialog.cpp
   src/foundation/PlainLabel.h src/foundation/PlainLabel.cpp
+  src/foundation/DigitsValidator.h src/foundation/DigitsValidator.cpp
   src/foundation/PaintHold.h src/foundation/PaintHold.cpp
   src/foundation/PrintRichText.h src/foundation/PrintRichText.cpp
   src/foundation/ModalRun.h src/foundation/ModalRun.cpp

@@ -10,6 +10,7 @@ target_sources(brivex_core PRIVATE
   src/core/platform/InstanceLock.h src/core/platform/InstanceLock.cpp
   src/core/platform/TextCodec.h src/core/platform/TextCodec.cpp
   src/core/platform/TextCounts.h src/core/platform/TextCounts.cpp
+  src/core/platform/FileNames.h
   src/core/platform/Rtf.h src/core/platform/Cp1252.h
   src/core/platform/RtfReader.cpp src/core/platform/RtfWriter.cpp)
 # What shows, prints or plays something: the Esc latch, the rich-text box and

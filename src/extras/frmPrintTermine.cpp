@@ -8,6 +8,7 @@
 #include "core/platform/DateFormat.h"
 #include "core/platform/Dialogs.h"
 #include "foundation/ClassicFont.h"
+#include "foundation/DigitsValidator.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/XP_ProgressBar.h"
 #include "platform/Printer.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -95,8 +95,7 @@ frmPrintTermine::frmPrintTermine(const Lists &rows, QWidget *parent)
     txtCopies->setAlignment(Qt::AlignCenter);
     txtCopies->setMaxLength(3);
     // Digits only, typed, pasted or dropped.
-    txtCopies->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCopies));
+    txtCopies->setValidator(new DigitsValidator(txtCopies));
     txtCopies->installEventFilter(this);
     place(txtCopies, 3750, 2010, 825, 285);
 

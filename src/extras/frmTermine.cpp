@@ -1,4 +1,5 @@
 #include "extras/frmTermine.h"
+#include "foundation/DigitsValidator.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/IconCache.h"
 
@@ -36,7 +37,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -196,8 +196,7 @@ void frmTermine::buildControls() {
         place(c, left, 480, width, 315);
         QLineEdit *edit = c->lineEdit();
         // Digits only, however the text comes in (typing, pasting, dropping).
-        edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->setValidator(new DigitsValidator(edit));
         // The focus goes to the combo box (its line edit only gets the
         // events passed on, past any filter): the field rules listen there.
         c->installEventFilter(this);

@@ -12,8 +12,10 @@
 #include "core/platform/SafeWrite.h"
 #include "core/pricelists/PriceList.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <array>
 #include <csignal>
 #include <sys/mount.h>
@@ -226,3 +228,32 @@ TEST_F(FullDiskTest, OneReplacementPerChange) {
 }
 
 } // namespace
+
+// The start clears what cut-short saves of data files left behind (a data
+// file's name with a six-letter end) and nothing else.
+TEST(WriteLeftovers, OnlyTheTemporaryFilesOfDataFilesGo) {
+    struct Case {
+        const char *name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"Tandrel.ini.AbC123", true}, {"Brivex.pdb.zzzzzz", true},  {"Error.log.000000", true},
+        {"Brief.RTF.a1B2c3", true},   {"icons.cache.Q9q9Q9", true}, {"de_DE.Dic.abcdef", true},
+        {"Tandrel.ini", false},       {".ini.abc123", false},       {"x.ini.abc12", false},
+        {"x.ini.abc1234", false},     {"x.ini.abc-12", false},      {"x.ini.abc12\xc3\xa4", false},
+        {"x.txt.abc123", false},      {"x.ini_abc123", false},      {"xini.abc123", false},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
+    for (const Case &c : cases) {
+        QFile f(dir.filePath(QString::fromUtf8(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << c.name;
+        f.write("x");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(before, QFileDevice::FileModificationTime)) << c.name;
+    }
+    removeWriteLeftovers(dir.path());
+    for (const Case &c : cases)
+        EXPECT_EQ(QFile::exists(dir.filePath(QString::fromUtf8(c.name))), !c.removed) << c.name;
+}

@@ -2,6 +2,7 @@
 
 #include "core/foundation/Helpers.h"
 #include "core/platform/AppError.h"
+#include "core/platform/FileNames.h"
 #include "core/platform/SafeWrite.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,8 +36,15 @@ const QString kLockSuffix = QStringLiteral(".lock");
 
 // The names CreateTempFileName gives.
 bool isSnapshotName(const QString &fileName) {
-    static const QRegularExpression re(QStringLiteral("^bb[0-9A-F]{4}\\.tmp$"));
-    return re.match(fileName).hasMatch();
+    if (fileName.size() != 10 || !fileName.startsWith(QLatin1String("bb")) ||
+        !fileName.endsWith(QLatin1String(".tmp")))
+        return false;
+    for (qsizetype i = 2; i < 6; ++i) {
+        const QChar c = fileName.at(i);
+        if (!filenames::isAsciiDigit(c) && (c < QLatin1Char('A') || c > QLatin1Char('F')))
+            return false;
+    }
+    return true;
 }
 
 bool ownedByUser(const QFileInfo &info) { return info.ownerId() == uint(::getuid()); }
@@ -306,10 +313,16 @@ void UndoStore::clear() {
 int UndoStore::removeLeftovers(const QString &folder) {
     int removed = 0;
     const QDir dir(folder);
-    const QStringList lists = dir.entryList({kListPrefix + QStringLiteral("*") + kListSuffix,
-                                             kOldListPrefix + QStringLiteral("*") + kListSuffix},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : lists) {
+    // The lists of this version and of earlier ones (names tested here, not
+    // by a name filter, which would build a pattern for each look).
+    const auto isList = [](const QString &name) {
+        return (name.startsWith(kListPrefix) || name.startsWith(kOldListPrefix)) &&
+               name.endsWith(kListSuffix);
+    };
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : entries) {
+        if (!isList(name))
+            continue;
         const QString listPath = dir.filePath(name);
         const QFileInfo listInfo(listPath);
         // Only a list of the user's own, never one reached through a link.

@@ -1,5 +1,7 @@
 #include "core/extras/Backup.h"
 
+#include "core/platform/FileNames.h"
+
 #include "core/foundation/modGlobal.h"
 #include "core/platform/AppError.h"
 #include "core/platform/SafeWrite.h"
@@ -7,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <filesystem>
@@ -292,11 +293,12 @@ Recovery recoverSet(const QString &folder) {
     }
     // What a journal write cut short left behind.
     const QDir dir(folder);
-    static const QRegularExpression leftover(
-        QRegularExpression::escape(QString::fromLatin1(JournalName)) +
-        QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const auto leftover = [](const QString &name) {
+        return filenames::hasTemporaryEnd(name) &&
+               filenames::withoutTemporaryEnd(name).endsWith(QLatin1String(JournalName));
+    };
     for (const QFileInfo &e : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        if (leftover.match(e.fileName()).hasMatch())
+        if (leftover(e.fileName()))
             QFile::remove(e.absoluteFilePath());
     return r;
 }

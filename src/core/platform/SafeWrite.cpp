@@ -1,13 +1,13 @@
 #include "core/platform/SafeWrite.h"
 
 #include "core/platform/AppError.h"
+#include "core/platform/FileNames.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
 #include <chrono>
@@ -282,10 +282,19 @@ bool writeFileUnlessSame(const QString &path, const QByteArray &bytes, const QBy
 namespace {
 
 bool isWriteLeftover(const QFileInfo &e) {
-    static const QRegularExpression re(
-        QStringLiteral("^.+\\.(ini|pdb|log|rtf|dic|cache)\\.[A-Za-z0-9]{6}$"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (!re.match(e.fileName()).hasMatch() || e.isSymLink() || !e.isFile())
+    // A name of one line, then ".ini", ".pdb", ".log", ".rtf", ".dic" or
+    // ".cache" in any case, then the temporary end.
+    const QString name = e.fileName();
+    if (!filenames::hasTemporaryEnd(name) || name.contains(QLatin1Char('\n')))
+        return false;
+    const QStringView stem = filenames::withoutTemporaryEnd(name);
+    bool dataFile = false;
+    for (const char *ext : {".ini", ".pdb", ".log", ".rtf", ".dic", ".cache"}) {
+        const QLatin1String end(ext);
+        if (stem.size() > end.size() && stem.endsWith(end, Qt::CaseInsensitive))
+            dataFile = true;
+    }
+    if (!dataFile || e.isSymLink() || !e.isFile())
         return false;
 #if defined(Q_OS_UNIX)
     // Only the user's own files (a shared folder may hold another user's).
