@@ -536,6 +536,9 @@ bool frmMain::SetControlsForStart() {
         ResizeAll(this);
     } catch (...) {
         const AppError e = toAppError(std::current_exception());
+        // Run in the wait, the start-up timer is already on: its tick must
+        // not start stage two under the error's message.
+        tmrLoad->stop();
         Form_Load_Error(e.number, e.description);
         return false;
     }
