@@ -369,11 +369,12 @@ int main(int argc, char **argv) {
     std::printf("first painted frame, median of 15: brivex %.1f ms, bare window %.1f ms, "
                 "bare + 100 ms timer %.1f ms\n",
                 a * 1000, b * 1000, yard * 1000);
-    std::printf("ratio brivex / (bare + 100 ms) %.2f (goal at most 1.15); brivex / bare %.2f\n",
-                a / yard, b > 0 ? a / b : 0.0);
+    std::printf("own cost (brivex - bare - 100 ms timer) %.1f ms (goal at most 15); "
+                "ratio brivex / (bare + 100 ms) %.2f; brivex / bare %.2f\n",
+                (a - yard) * 1000, a / yard, b > 0 ? a / b : 0.0);
     const double ra = median(appRss), rb = median(bareRss);
     std::printf("idle resident memory after the first frame: brivex %.0f kB, bare window %.0f kB, "
-                "ratio %.2f (goal at most 1.5)\n",
+                "ratio %.3f (goal at most 1.5)\n",
                 ra, rb, rb > 0 ? ra / rb : 0.0);
     std::printf("with a 10 MB Brivex.ini: brivex %.1f ms, %.2f times the ordinary start\n",
                 l * 1000, a > 0 ? l / a : 0.0);
