@@ -56,11 +56,9 @@ int main(int argc, char **argv) {
         return 0;
     namespace marks = brivex::startupmarks;
     marks::mark("main_entered");
-    // The font configuration is read while the application connects to the
-    // display.
-    brivex::EarlyStart early;
+    // What must come before the application connects to the display.
+    const brivex::EarlyStart early;
     QApplication app(argc, argv);
-    early.waitForFonts();
     marks::mark("qapplication_made");
     // The session bus gets ready while the windows are built (where there is
     // one to get ready).

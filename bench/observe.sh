@@ -90,6 +90,7 @@ cmd_start() {
   done
   paste -d' ' <(field "$work/app" first_ms) <(field "$work/bare" first_ms) \
     <(field "$work/app" rss_kb) <(field "$work/bare" rss_kb) >"$work/pairs"
+  [ -n "${OBSERVE_KEEP:-}" ] && cp "$work/app" "$work/bare" "$OBSERVE_KEEP/" || true
   local a b own ratio rss_a rss_b rss_ratio
   a=$(cut -d' ' -f1 "$work/pairs" | median)
   b=$(cut -d' ' -f2 "$work/pairs" | median)

@@ -41,14 +41,6 @@ if(TARGET Qt6::DBus)
   target_compile_definitions(brivex_platform PRIVATE BRIVEX_HAVE_QTDBUS)
 endif()
 
-# The start reads the font configuration early where Qt takes fonts from
-# fontconfig (Linux and the other Unix desktops).
-pkg_check_modules(FONTCONFIG QUIET IMPORTED_TARGET fontconfig)
-if(FONTCONFIG_FOUND)
-  target_link_libraries(brivex_platform PRIVATE PkgConfig::FONTCONFIG)
-  target_compile_definitions(brivex_platform PRIVATE BRIVEX_HAVE_FONTCONFIG)
-endif()
-
 # The RTF reader's fuzz target. -DBRIVEX_FUZZ=ON (clang) builds the libFuzzer
 # binary with AddressSanitizer and UndefinedBehaviorSanitizer and a short fuzz
 # run as a test; the normal build replays the corpus seeds (tests/platform).

@@ -5,10 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifdef BRIVEX_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
 namespace brivex {
 
 namespace {
@@ -58,16 +54,6 @@ EarlyStart::EarlyStart() {
         m_busUnreachable = true;
     }
 #endif
-#ifdef BRIVEX_HAVE_FONTCONFIG
-    m_fonts = std::thread([] { (void)FcInit(); });
-#endif
-}
-
-EarlyStart::~EarlyStart() { waitForFonts(); }
-
-void EarlyStart::waitForFonts() {
-    if (m_fonts.joinable())
-        m_fonts.join();
 }
 
 } // namespace brivex
