@@ -101,7 +101,7 @@ TextCounts RichBox::selectionCounts() const {
 // range, without the mark that ends the last paragraph.
 void RichBox::onContentsChange(int from, int removed, int added) {
     QTextDocument *doc = document();
-    ParagraphCache::forgetParagraphs(*doc, from, added);
+    m_rtfCache->changed(*doc, from, added);
     if (!m_lineStarts.empty()) {
         const int b = doc->findBlock(std::max(0, from)).blockNumber();
         if (b >= 0 && size_t(b) < m_lineStarts.size())
