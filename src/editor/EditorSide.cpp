@@ -46,6 +46,8 @@ EditorSide::EditorSide(const EditorControls &controls, QObject *parent)
     : QObject(parent), ui(controls) {
     setObjectName(QStringLiteral("EditorSide"));
     RichBox *box = ui.rtfText;
+    // every character key writes the whole document
+    box->setKeepRtfReady(true);
     document.save = [box] { return box->TextRTFBytes(); };
     document.caret = [box] { return box->SelStart(); };
     document.revision = [box] { return box->revision(); };
