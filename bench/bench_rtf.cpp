@@ -105,10 +105,20 @@ void BM_SaveFile(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// The whole document after a change at its start (the box writes it from
+// there on) and after one at its end.
 void BM_WriterTextRTF(benchmark::State &state) {
     RichBox &box = fx().box(int(state.range(0)));
-    for (auto _ : state)
+    const bool atEnd = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.setSelStart(atEnd ? box.textLength() : 0);
+        box.setSelText(QStringLiteral("x"));
+        box.select(box.SelStart() - 1, 1);
+        box.setSelText(QString());
+        state.ResumeTiming();
         benchmark::DoNotOptimize(box.TextRTFBytes());
+    }
     state.counters["chars"] = box.textLength();
 }
 
@@ -284,7 +294,10 @@ void BM_UnrtfProcess(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_SaveFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriterTextRTF)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriterTextRTF)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->ArgNames({"chars", "at_end"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtToHtml)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderOnly)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

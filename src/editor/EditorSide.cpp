@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,12 +41,19 @@ namespace {
 // A point size as the program shows it: "8", "10,5" in a German locale.
 QString sizeText(double points) { return QLocale().toString(points); }
 
+QEvent::Type writeSnapshotEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
 } // namespace
 
 EditorSide::EditorSide(const EditorControls &controls, QObject *parent)
     : QObject(parent), ui(controls) {
     setObjectName(QStringLiteral("EditorSide"));
     RichBox *box = ui.rtfText;
+    // every character key writes the whole document
+    box->setKeepRtfReady(true);
     document.save = [box] { return box->TextRTFBytes(); };
     document.caret = [box] { return box->SelStart(); };
     document.revision = [box] { return box->revision(); };
@@ -57,6 +65,16 @@ EditorSide::EditorSide(const EditorControls &controls, QObject *parent)
         box->setSelStart(caret);
         restoring = false;
     };
+    // The snapshot file of a key is written once the key's drawing is done:
+    // its event comes after the window's repaint, which waits with a low
+    // priority too.
+    store.setWriteLater([this] {
+        if (m_writePosted)
+            return;
+        m_writePosted = true;
+        QCoreApplication::postEvent(this, new QEvent(writeSnapshotEvent()),
+                                    Qt::LowEventPriority - 1);
+    });
     // Undo that cannot store its steps any more says so once, after the key
     // that met it has gone through, and without taking the keys that follow.
     store.setNotice([this](const QString &text) {
@@ -336,6 +354,15 @@ void EditorSide::fontSizeClick() {
     tryStep([&] { b->setToolTip(QStringLiteral("Größe: ") + entry); });
     tryStep([&] { box->setFocus(); });
     markFormatChange(before);
+}
+
+bool EditorSide::event(QEvent *e) {
+    if (e->type() == writeSnapshotEvent()) {
+        m_writePosted = false;
+        tryStep([&] { store.finishWrite(); });
+        return true;
+    }
+    return QObject::event(e);
 }
 
 bool EditorSide::eventFilter(QObject *o, QEvent *e) {

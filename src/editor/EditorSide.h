@@ -126,8 +126,11 @@ class EditorSide : public QObject {
     // character, else at the edit it announces).
     bool keyChangesNothing(bool pressed) const;
 
+    bool m_writePosted = false; // the store's write waits for its event
+
   protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    bool event(QEvent *e) override;
 
   private:
     void wire();

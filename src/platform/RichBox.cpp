@@ -29,6 +29,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QTimer>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -99,9 +100,35 @@ TextCounts RichBox::selectionCounts() const {
 
 // The mirror learns every change with the characters now in the announced
 // range, without the mark that ends the last paragraph.
+namespace {
+// A change of more characters than this leaves the box's RTF to be made
+// ready before the next key (about a millisecond of writing).
+constexpr qint64 kRtfReadyAfter = 20000;
+} // namespace
+
+void RichBox::setKeepRtfReady(bool on) {
+    if (!on) {
+        delete m_rtfReady;
+        m_rtfReady = nullptr;
+        return;
+    }
+    if (m_rtfReady)
+        return;
+    m_rtfReady = new QTimer(this);
+    m_rtfReady->setSingleShot(true);
+    // after the drawing of the change that asked for it
+    m_rtfReady->setInterval(50);
+    connect(m_rtfReady, &QTimer::timeout, this, [this] {
+        if (m_rtfCache->changedSince() > 0)
+            (void)TextRTFBytes();
+    });
+}
+
 void RichBox::onContentsChange(int from, int removed, int added) {
     QTextDocument *doc = document();
-    ParagraphCache::forgetParagraphs(*doc, from, added);
+    m_rtfCache->changed(*doc, from, added);
+    if (m_rtfReady && !m_rtfReady->isActive() && m_rtfCache->changedSince() > kRtfReadyAfter)
+        m_rtfReady->start();
     if (!m_lineStarts.empty()) {
         const int b = doc->findBlock(std::max(0, from)).blockNumber();
         if (b >= 0 && size_t(b) < m_lineStarts.size())

@@ -79,6 +79,7 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextEdit>
+class QTimer;
 #include <functional>
 #include <memory>
 #include <optional>
@@ -216,6 +217,12 @@ class RichBox : public QTextEdit {
     // Character format used for text loaded plain or set with setText.
     void setDefaultCharFormat(const QTextCharFormat &fmt);
 
+    // Keeps TextRTFBytes() quick for a caller that asks for it on every key:
+    // after a change that leaves much of the document to be written anew (a
+    // paste, a load, a format over much of it), the box writes it once the
+    // events waiting have run, so the next key finds it ready.
+    void setKeepRtfReady(bool on);
+
   signals:
     void GotFocus();
     void LostFocus();
@@ -283,6 +290,7 @@ class RichBox : public QTextEdit {
     TextMirror m_mirror;
     // the RTF of each paragraph, kept for the next TextRTF
     std::unique_ptr<rtfdoc::ParagraphCache> m_rtfCache;
+    QTimer *m_rtfReady = nullptr; // set by setKeepRtfReady
     mutable SelInfo m_sel;
     int m_silent = 0; // Change held back while > 0
     bool m_pendingChange = false;

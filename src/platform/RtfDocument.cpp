@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <typeinfo>
@@ -302,12 +303,14 @@ class WrittenFormats {
     std::vector<std::unique_ptr<rtf::CharFormat>> m_cache;
 };
 
+// chars < 0: no room reserved (the writer goes on from earlier bytes).
 rtf::Writer makeWriter(const QTextDocument &doc, qsizetype chars) {
     const QFont def = doc.defaultFont();
     rtf::Writer w(def.family(), def.pointSizeF() > 0 ? def.pointSizeF() : 10);
     // densely formatted text takes about three bytes a character; memory
     // reserved and never written costs nothing
-    w.reserve(chars * 3 + 4096);
+    if (chars >= 0)
+        w.reserve(chars * 3 + 4096);
     return w;
 }
 
@@ -342,6 +345,13 @@ struct KeptParagraph final : QTextBlockUserData {
     rtf::Writer::State in, out;
     qsizetype fonts = 0, colors = 0; // table sizes where it starts
     QByteArray bytes;                // \pard up to its end format
+    // Where it stood in the body of the cache's last run: its position in
+    // the document then, and after its paragraph break the body's length,
+    // the state and the table sizes (end -1: it was the last paragraph).
+    int position = -1;
+    qsizetype end = -1;
+    rtf::Writer::State after;
+    qsizetype fontsAfter = 0, colorsAfter = 0;
 };
 
 // The block's kept bytes, when its user data is ours.
@@ -383,18 +393,44 @@ QByteArray ParagraphCache::write(const QTextDocument &document, const QString &r
         m_font = def;
         m_fonts.clear();
         m_colors.clear();
+        m_last.clear();
     }
+    if (m_lastDocument != &document)
+        m_last.clear();
+    if (!m_last.isEmpty() && m_changedFrom == INT_MAX)
+        return m_last; // nothing changed since
     const int rawLen = std::min(int(raw.size()), document.characterCount() - 1);
-    rtf::Writer w = makeWriter(document, rawLen);
+    // The paragraphs before the one with the first change are those of the
+    // last run, byte for byte: the body goes on after them.
+    QTextBlock b = document.begin();
+    int fpos = 0;
+    rtf::Writer w = makeWriter(document, -1);
+    bool resumed = false;
+    if (!m_last.isEmpty() && m_changedFrom > 0) {
+        const QTextBlock changed =
+            document.findBlock(std::min(m_changedFrom, document.characterCount() - 1));
+        const QTextBlock before = changed.isValid() ? changed.previous() : QTextBlock();
+        const KeptParagraph *kept = before.isValid() ? keptOf(before) : nullptr;
+        if (kept && kept->epoch == m_epoch && kept->end >= 0 &&
+            kept->position == before.position() && m_lastHead + kept->end + 3 <= m_last.size()) {
+            w.resume(std::exchange(m_last, QByteArray()), m_lastHead, kept->end, m_fonts,
+                     kept->fontsAfter, m_colors, kept->colorsAfter, kept->after);
+            b = changed;
+            fpos = changed.position();
+            resumed = true;
+        }
+    }
+    if (!resumed)
+        w = makeWriter(document, rawLen);
+    m_last.clear();
     WrittenFormats formats(document);
     const QChar *rawText = raw.constData();
     // The tables written so far begin as the last run's did: a kept
     // paragraph that starts at the same table sizes starts with the same
     // tables.
     bool tablesSame = true;
-    int fpos = 0;
     const QTextBlock lastBlock = document.lastBlock();
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+    for (; b.isValid(); b = b.next()) {
         const int len = b.length();
         const rtf::Writer::State in = w.state();
         const qsizetype fonts = w.fonts().size(), colors = w.colors().size();
@@ -424,6 +460,11 @@ QByteArray ParagraphCache::write(const QTextDocument &document, const QString &r
         }
         const bool last = b == lastBlock;
         w.breakParagraph(last);
+        kept->position = fpos;
+        kept->end = last ? -1 : w.bodyLength();
+        kept->after = w.state();
+        kept->fontsAfter = w.fonts().size();
+        kept->colorsAfter = w.colors().size();
         fpos += len;
         if (last)
             break;
@@ -431,7 +472,19 @@ QByteArray ParagraphCache::write(const QTextDocument &document, const QString &r
     m_fonts = w.fonts();
     m_colors = w.colors();
     m_written = true;
-    return w.finish();
+    QByteArray out = w.finish();
+    m_last = out;
+    m_lastHead = w.headSize();
+    m_lastDocument = &document;
+    m_changedFrom = INT_MAX;
+    m_changedChars = 0;
+    return out;
+}
+
+void ParagraphCache::changed(const QTextDocument &document, int from, int length) {
+    forgetParagraphs(document, from, length);
+    m_changedFrom = std::min(m_changedFrom, std::max(0, from));
+    m_changedChars += std::max(1, length);
 }
 
 void ParagraphCache::forgetParagraphs(const QTextDocument &document, int from, int length) {

@@ -60,7 +60,12 @@ QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int 
 // are written again unchanged as long as neither the paragraph nor what its
 // bytes depend on changed (the formats in force where it starts, the font
 // and colour tables before it, the document's default font). The document
-// tells of its changes through forgetParagraphs().
+// tells of each of its changes through changed().
+//
+// It also keeps the whole RTF of its last run: the paragraphs before the
+// first position changed since then are those bytes again, so a run after a
+// change near the end copies them at once (or goes on in the same buffer
+// when the caller has let go of it) and writes only what follows.
 class ParagraphCache {
   public:
     ParagraphCache();
@@ -70,6 +75,12 @@ class ParagraphCache {
     // The paragraphs of the document's positions from..from+length changed
     // (contentsChange of the document, after the change).
     static void forgetParagraphs(const QTextDocument &document, int from, int length);
+    // The same for the document this cache writes, which must learn of
+    // every change this way.
+    void changed(const QTextDocument &document, int from, int length);
+    // Characters added or changed since the last run: about what the next
+    // run has to write anew.
+    qint64 changedSince() const { return m_changedChars; }
 
   private:
     quint64 m_epoch; // marks the bytes this cache kept
@@ -77,6 +88,14 @@ class ParagraphCache {
     bool m_written = false;
     QVector<QString> m_fonts; // the tables of the last run
     QVector<int> m_colors;
+    // The last run's bytes, the size of their header, the document they
+    // were written of, and the lowest position changed since (INT_MAX:
+    // none; 0: anything).
+    QByteArray m_last;
+    qsizetype m_lastHead = 0;
+    const QTextDocument *m_lastDocument = nullptr;
+    int m_changedFrom = 0;
+    qint64 m_changedChars = 0;
 };
 
 // Makes the document the one `next` holds (RTF written by the whole-document

@@ -250,6 +250,54 @@ TEST_F(UndoStoreTest, AFullFolderIsReportedOnceNamingItAndTheStoreGoesOn) {
     EXPECT_EQ(snapshotFiles().size(), 2);
 }
 
+// The editor has each key's file written after the key's drawing. Until
+// then nothing that reads the slots may see it missing or half written, a
+// write that fails leaves its slot without a file as one at once does, and
+// an emptied store leaves no file behind.
+TEST_F(UndoStoreTest, AFileWrittenLaterIsThereBeforeAnythingReadsTheSlots) {
+    UndoStore s;
+    int scheduled = 0;
+    s.setWriteLater([&] { ++scheduled; }); // never run: only the store's own steps write
+    QStringList notices;
+    s.setNotice([&](const QString &text) { notices << text; });
+    FakeDoc d;
+    for (char ch : {'X', 'Y', 'Z'})
+        d.type(s, ch);
+    EXPECT_GE(scheduled, 3);
+    ASSERT_TRUE(s.undo(d.doc()));
+    EXPECT_EQ(d.text, "XY");
+    ASSERT_TRUE(s.undo(d.doc()));
+    EXPECT_EQ(d.text, "X");
+    ASSERT_TRUE(s.redo(d.doc()));
+    EXPECT_EQ(d.text, "XY");
+    QFile last(s.file(3));
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    EXPECT_EQ(last.readAll(), "XY");
+
+    // A full disk when the write is done at last.
+    d.type(s, 'A');
+    d.text = QByteArray(1000, 'x');
+    d.type(s, 'B');
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto *oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    s.finishWrite();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    const int failed = s.count();
+    EXPECT_FALSE(s.usable(failed));
+    EXPECT_EQ(notices.size(), 1);
+    ASSERT_TRUE(s.undo(d.doc())); // stores the shown text, passes over the slot
+    EXPECT_EQ(d.text, "XY");
+
+    d.type(s, 'C');
+    s.clear();
+    EXPECT_TRUE(snapshotFiles().isEmpty());
+}
+
 TEST_F(UndoStoreTest, SlotsWithoutAFileArePassedOver) {
     UndoStore s;
     FakeDoc d;

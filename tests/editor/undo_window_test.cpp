@@ -2,6 +2,7 @@
 // change per step both ways, the commands' states, the snapshot files, the
 // caret after the toolbar undo, and the store kept by a cancelled exit.
 #include "EditorWindow.h"
+#include "foundation/CommonControls.h"
 #include "platform/RtfDocument.h"
 #include "support/RealModals.h"
 
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -613,6 +615,61 @@ TEST_F(UndoWindow, EachStepShowsItsSnapshotAsAFreshLoadAfterEditsInTheMiddle) {
         showsSlot(store().index());
     }
     EXPECT_EQ(store().index(), store().count());
+}
+
+// The editor writes a snapshot from the bytes of the one before where the
+// text did not change. After a long paste, keys at its end and edits before
+// them: every slot file is byte for byte a fresh write of the document as it
+// was before its step.
+TEST_F(UndoWindow, EverySnapshotAfterALongPasteIsAFreshWriteOfItsDocument) {
+    QString text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += QStringLiteral("Zeile %1 mit Schrift\r\n").arg(i);
+    QApplication::clipboard()->setText(text);
+    key(Qt::Key_V, Qt::ControlModifier);
+    QTest::qWait(100); // the editor's own work once the paste is drawn
+    key(Qt::Key_End, Qt::ControlModifier);
+    const auto freshWrite = [this] {
+        QString raw = box->document()->toRawText();
+        raw.truncate(box->document()->characterCount() - 1);
+        return rtfdoc::writeRtfRange(*box->document(), raw, 0, int(raw.size()));
+    };
+    const auto keyInTheMiddle = [this](Qt::Key k) {
+        box->setSelStart(box->textLength() / 2);
+        key(k);
+        key(Qt::Key_End, Qt::ControlModifier);
+    };
+    const struct {
+        const char *step;
+        std::function<void()> apply;
+    } steps[] = {
+        {"a key at the end", [this] { typeText(QStringLiteral("a")); }},
+        {"another one", [this] { typeText(QStringLiteral("b")); }},
+        {"a line break", [this] { key(Qt::Key_Return); }},
+        {"a key on the new line", [this] { typeText(QStringLiteral("c")); }},
+        {"bold over the middle",
+         [this] {
+             box->select(box->textLength() / 2, 40);
+             QTest::mouseClick(probe(w).cmdbold, Qt::LeftButton);
+             key(Qt::Key_End, Qt::ControlModifier);
+         }},
+        {"a key at the end after it", [this] { typeText(QStringLiteral("d")); }},
+        {"a key in the middle", [&] { keyInTheMiddle(Qt::Key_X); }},
+        {"a key at the end after that", [this] { typeText(QStringLiteral("e")); }},
+    };
+    std::vector<QByteArray> before;
+    const int first = store().count() + 1;
+    for (const auto &s : steps) {
+        before.push_back(freshWrite());
+        s.apply();
+    }
+    ASSERT_EQ(store().count(), first - 1 + int(std::size(steps)));
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].step);
+        QFile f(store().file(first + int(i)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == before[i]);
+    }
 }
 
 // On a long text an undo replaces only the paragraph that differs: right

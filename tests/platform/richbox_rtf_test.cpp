@@ -694,6 +694,21 @@ TEST_F(RichBoxRtf, KeptParagraphsWriteWhatAFreshWriteWritesAfterEveryEdit) {
              box.setSelStart(box.textLength());
              box.setSelText(u("!"));
          }},
+        {"a colour and a font new to the document at the very end",
+         [&] {
+             box.setSelStart(box.textLength());
+             box.setSelText(u("?"));
+             box.select(box.textLength() - 1, 1);
+             box.setSelColor(0x123456);
+             box.setSelFontName(QStringLiteral("DejaVu Serif"));
+         }},
+        {"underline in the middle, then a character at the end, before the next write",
+         [&] {
+             box.select(at(2, 1), 2);
+             box.setSelUnderline(true);
+             box.setSelStart(box.textLength());
+             box.setSelText(u("e"));
+         }},
         {"the last paragraph emptied",
          [&] {
              const int last = box.document()->blockCount() - 1;
@@ -704,11 +719,19 @@ TEST_F(RichBoxRtf, KeptParagraphsWriteWhatAFreshWriteWritesAfterEveryEdit) {
          [&] { box.setFont(QFont(QStringLiteral("Liberation Serif"), 13)); }},
         {"all text replaced", [&] { box.setText(u("neu\r\nund anders")); }},
     };
+    // The bytes of a write are the caller's: every second edit keeps the
+    // last ones alive while the box writes again.
+    QByteArray held;
+    bool hold = false;
     for (const auto &e : edits) {
         SCOPED_TRACE(e.edit);
+        const QByteArray before(held.constData(), held.size()); // a copy of its own
         e.apply();
-        EXPECT_EQ(box.TextRTFBytes(), fresh());
+        const QByteArray bytes = box.TextRTFBytes();
+        EXPECT_EQ(bytes, fresh());
+        EXPECT_EQ(held, before);
         // and once more, now that every paragraph is kept
         EXPECT_EQ(box.TextRTFBytes(), fresh());
+        held = (hold = !hold) ? bytes : QByteArray();
     }
 }

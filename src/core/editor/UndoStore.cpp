@@ -86,6 +86,7 @@ UndoStore::UndoStore(int maxSlots) : m_maxSlots(std::max(2, maxSlots)) {}
 UndoStore::~UndoStore() { clear(); }
 
 QString UndoStore::file(int n) const {
+    settle();
     return n >= 1 && n <= count() ? m_slots[size_t(n - 1)].path : QString();
 }
 
@@ -95,20 +96,45 @@ int UndoStore::position(int n) const {
 
 bool UndoStore::usable(int n) const { return !file(n).isEmpty(); }
 
+qint64 UndoStore::bytesWritten() const {
+    settle();
+    return m_bytesWritten;
+}
+
+void UndoStore::finishWrite() {
+    if (!m_waiting)
+        return;
+    const Waiting w = std::move(*m_waiting);
+    m_waiting.reset();
+    const int e = writeThrowAwayFile(w.fd, w.bytes);
+    if (e == 0) {
+        m_bytesWritten += w.bytes.size();
+        return;
+    }
+    deleteFile(w.path); // an empty or partial file is never loaded
+    for (auto it = m_slots.rbegin(); it != m_slots.rend(); ++it)
+        if (it->path == w.path) {
+            it->path.clear();
+            break;
+        }
+    stopped(writeFailureNumber(e) == err::DiskFull ? ENOSPC : EIO);
+}
+
 bool UndoStore::isLive(quint64 currentRevision) const {
     return !(m_shownKnown && currentRevision == m_shownRevision);
 }
 
+// A slot whose file is still to be written counts as usable here.
 int UndoStore::usableAtOrBelow(int n) const {
     for (int i = std::min(n, count()); i >= 1; --i)
-        if (usable(i))
+        if (!m_slots[size_t(i - 1)].path.isEmpty())
             return i;
     return 0;
 }
 
 int UndoStore::usableAtOrAbove(int n) const {
     for (int i = std::max(n, 1); i <= count(); ++i)
-        if (usable(i))
+        if (!m_slots[size_t(i - 1)].path.isEmpty())
             return i;
     return 0;
 }
@@ -201,7 +227,8 @@ void UndoStore::dropAfterIndex() {
     m_capacity = m_index + 10;
 }
 
-bool UndoStore::addSlot(const UndoDocument &doc) {
+bool UndoStore::addSlot(const UndoDocument &doc, bool mayWait) {
+    finishWrite();
     if (count() >= m_maxSlots) {
         // The counter is full: the oldest slot goes, never the newest.
         deleteFile(m_slots.front().path);
@@ -225,8 +252,10 @@ bool UndoStore::addSlot(const UndoDocument &doc) {
         // Written into the file just made (exclusively, never through a link,
         // the user's only from its first byte) and not synced: the next start
         // removes snapshot files anyway.
-        const int e = writeThrowAwayFile(fd, bytes);
-        if (e == 0) {
+        if (mayWait && m_writeLater) {
+            s.path = path;
+            m_waiting = Waiting{fd, path, bytes};
+        } else if (const int e = writeThrowAwayFile(fd, bytes); e == 0) {
             s.path = path;
             m_bytesWritten += bytes.size();
         } else {
@@ -243,14 +272,17 @@ bool UndoStore::addSlot(const UndoDocument &doc) {
     m_index = count();
     m_shownKnown = true;
     m_shownRevision = doc.revision();
+    if (m_waiting)
+        m_writeLater();
     return !s.path.isEmpty();
 }
 
 void UndoStore::backup(const UndoDocument &doc) {
+    finishWrite();
     const bool live = isLive(doc.revision());
     dropAfterIndex();
     if (live)
-        addSlot(doc);
+        addSlot(doc, true);
 }
 
 bool UndoStore::load(const UndoDocument &doc, int n) {
@@ -268,6 +300,7 @@ bool UndoStore::load(const UndoDocument &doc, int n) {
 }
 
 bool UndoStore::undo(const UndoDocument &doc) {
+    finishWrite();
     if (!canUndo(doc.revision()))
         return false;
     if (isLive(doc.revision())) {
@@ -290,6 +323,7 @@ bool UndoStore::undo(const UndoDocument &doc) {
 }
 
 bool UndoStore::redo(const UndoDocument &doc) {
+    finishWrite();
     if (!canRedo(doc.revision()))
         return false;
     for (int n = usableAtOrAbove(m_index + 1); n != 0; n = usableAtOrAbove(n + 1)) {
@@ -301,6 +335,10 @@ bool UndoStore::redo(const UndoDocument &doc) {
 }
 
 void UndoStore::clear() {
+    if (m_waiting) {
+        ::close(m_waiting->fd); // its file goes with its slot's below
+        m_waiting.reset();
+    }
     for (const Slot &s : m_slots)
         deleteFile(s.path);
     m_slots.clear();

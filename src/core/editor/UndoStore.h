@@ -20,6 +20,8 @@
 //    live state (the newer slots belong to an older branch).
 //  * A slot whose file could not be written is kept as counted but never
 //    loaded: undo and redo pass over it.
+//  * The file of a backup() may be written a moment later (setWriteLater),
+//    before anything reads the slots again.
 //  * At most maxSlots slots: past it the oldest slot is dropped and its file
 //    deleted.
 //
@@ -43,6 +45,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brivex {
 
@@ -70,6 +73,16 @@ class UndoStore {
     // Deletes every snapshot file and empties the store.
     void clear();
 
+    // With `schedule` set, backup() leaves the writing of its file to
+    // finishWrite(), which `schedule` arranges to be called soon (the editor:
+    // once the key's drawing is done). Whatever reads or changes the slots
+    // finishes the write first; so does the next backup(). Without it (the
+    // default) backup() writes at once.
+    void setWriteLater(std::function<void()> schedule) { m_writeLater = std::move(schedule); }
+    // Writes the snapshot file backup() left to write, if any; a file that
+    // cannot be written leaves its slot without a file, as in backup().
+    void finishWrite();
+
     // Called once, with a German sentence naming the temporary folder, the
     // first time a snapshot cannot be stored.
     void setNotice(std::function<void(const QString &text)> notice) {
@@ -92,7 +105,7 @@ class UndoStore {
     int position(int n) const;
     bool usable(int n) const;
     // Bytes of snapshot files written since the store was made.
-    qint64 bytesWritten() const { return m_bytesWritten; }
+    qint64 bytesWritten() const;
 
     // Deletes the snapshot files that runs of this program left in folder
     // without clearing their stores (their list files with them); the files
@@ -106,7 +119,10 @@ class UndoStore {
     };
     // Stores the document as slot index()+1 (dropping the oldest slot at the
     // limit); index() follows. False when its file could not be written.
-    bool addSlot(const UndoDocument &doc);
+    // mayWait: the file may be written by finishWrite().
+    bool addSlot(const UndoDocument &doc, bool mayWait = false);
+    // finishWrite() for the const members that look at the files.
+    void settle() const { const_cast<UndoStore *>(this)->finishWrite(); }
     void dropAfterIndex();
     void deleteFile(const QString &path);
     void listFile(const QString &path);
@@ -130,6 +146,14 @@ class UndoStore {
     int m_listFd = -1;
     QString m_listPath;
     std::function<void(const QString &)> m_notice;
+    std::function<void()> m_writeLater;
+    // The file backup() left to write: open as fd, for the slot with path.
+    struct Waiting {
+        int fd = -1;
+        QString path;
+        QByteArray bytes;
+    };
+    std::optional<Waiting> m_waiting;
     bool m_noticeGiven = false;
     QElapsedTimer m_noNameSince; // the last search found every snapshot name taken
 };

@@ -93,12 +93,25 @@ class Writer {
     const QVector<QString> &fonts() const { return m_fonts; }
     const QVector<int> &colors() const { return m_colors; }
     qsizetype bodySize() const { return m_body.size(); }
+    // Bytes of the body written so far (bodySize() less the room kept in
+    // front for the header).
+    qsizetype bodyLength() const { return m_body.size() - m_head; }
     QByteArray bodyFrom(qsizetype at) const { return m_body.mid(at); }
     // `bytes` were written from a state equal to state() with the same
     // tables, added to neither, and left the body in `after`.
     void replay(const QByteArray &bytes, const State &after);
     // The end of endParagraph() after its switch to the end format.
     void breakParagraph(bool last);
+    // Goes on from the first headSize + bodySize bytes of `written`, an
+    // earlier finish() whose header took headSize bytes: its body up to
+    // there, which left the body in `state` with tables of the sizes given
+    // (the first entries of `fonts` and `colors`). The buffer is taken over
+    // when nothing else shares it.
+    void resume(QByteArray &&written, qsizetype headSize, qsizetype bodySize,
+                const QVector<QString> &fonts, qsizetype fontCount, const QVector<int> &colors,
+                qsizetype colorCount, const State &state);
+    // Bytes of the header the last finish() wrote in front of the body.
+    qsizetype headSize() const { return m_headOut; }
 
   private:
     int fontIndex(const QString &name);
@@ -109,6 +122,7 @@ class Writer {
     double m_defSize;
     QByteArray m_body;
     qsizetype m_head = 0; // bytes kept free at the front of m_body
+    qsizetype m_headOut = 0;
     QVector<QString> m_fonts;
     QVector<int> m_colors;
     // current state in the body

@@ -262,6 +262,34 @@ void Writer::replay(const QByteArray &bytes, const State &after) {
     m_first = false;
 }
 
+void Writer::resume(QByteArray &&written, qsizetype headSize, qsizetype bodySize,
+                    const QVector<QString> &fonts, qsizetype fontCount, const QVector<int> &colors,
+                    qsizetype colorCount, const State &state) {
+    const qsizetype keep = headSize + bodySize;
+    if (written.isDetached() && written.capacity() >= keep + 4096) {
+        // the bytes are ours alone: the body goes on where they lie
+        m_body = std::move(written);
+        m_body.truncate(keep);
+    } else {
+        m_body.clear();
+        m_body.reserve(keep + keep / 8 + 4096);
+        m_body.append(written.constData(), keep);
+    }
+    // the old header's place is the room for the new one
+    m_head = headSize;
+    m_fonts = fonts.mid(0, fontCount);
+    m_colors = colors.mid(0, colorCount);
+    m_f = state.f;
+    m_fs = state.fs;
+    m_cf = state.cf;
+    m_b = state.b;
+    m_i = state.i;
+    m_u = state.u;
+    m_s = state.s;
+    m_needSpace = state.needSpace;
+    m_first = false;
+}
+
 void Writer::reserve(qsizetype bytes) {
     // room for the tables in front of the body, so that they go where the
     // body lies and a big document is not copied into a new buffer
@@ -307,6 +335,7 @@ QByteArray Writer::finish() {
         m_body.replace(0, m_head, out);
     }
     m_head = 0;
+    m_headOut = out.size();
     return std::exchange(m_body, QByteArray());
 }
 
