@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace brivex::sorter {
@@ -55,10 +57,78 @@ std::optional<std::vector<QString>> splitLines(const QString &text, int count,
     return lines;
 }
 
+namespace {
+// A line as the sort moves it: its first twelve code units packed into three
+// keys (zero past its end), where its characters are and where it came from.
+// Most comparisons end at the keys, without touching the characters.
+struct SortEntry {
+    quint64 k0, k1, k2;
+    const QChar *data;
+    qint32 size;
+    qint32 from;
+};
+
+constexpr qsizetype KeyUnits = 12;
+
+quint64 packUnits(const QChar *d, qsizetype size, qsizetype at) {
+    quint64 k = 0;
+    for (qsizetype u = at; u < at + 4; ++u)
+        k = (k << 16) | (u < size ? quint64(d[u].unicode()) : 0);
+    return k;
+}
+
+SortEntry entryOf(const QString &line, qint32 from) {
+    const QChar *d = line.constData();
+    const qsizetype n = line.size();
+    return {packUnits(d, n, 0), packUnits(d, n, 4), packUnits(d, n, 8), d, qint32(n), from};
+}
+
+// The same sign as compareLines on the two lines. A unit past the end packs
+// as 0, below every unit but 0 itself: keys that differ order the lines as
+// their units do; equal keys leave the first min(12, sizes) units equal.
+int compareEntries(const SortEntry &a, const SortEntry &b) {
+    if (a.k0 != b.k0)
+        return a.k0 < b.k0 ? -1 : 1;
+    if (a.k1 != b.k1)
+        return a.k1 < b.k1 ? -1 : 1;
+    if (a.k2 != b.k2)
+        return a.k2 < b.k2 ? -1 : 1;
+    const qsizetype m = std::min<qsizetype>({KeyUnits, a.size, b.size});
+    return compareUnits(QStringView(a.data + m, a.size - m), QStringView(b.data + m, b.size - m));
+}
+
+// Puts the lines into the order of the entries when it goes, whether the sort
+// completed, stopped or failed on the way.
+class ApplyOrder {
+  public:
+    ApplyOrder(std::vector<QString> &lines, std::vector<SortEntry> &entries)
+        : m_lines(lines), m_entries(entries), m_out(lines.size()) {}
+    ~ApplyOrder() {
+        for (size_t p = 0; p < m_entries.size(); ++p)
+            m_out[p] = std::move(m_lines[size_t(m_entries[p].from)]);
+        m_lines.swap(m_out);
+    }
+    ApplyOrder(const ApplyOrder &) = delete;
+    ApplyOrder &operator=(const ApplyOrder &) = delete;
+
+  private:
+    std::vector<QString> &m_lines;
+    std::vector<SortEntry> &m_entries;
+    std::vector<QString> m_out;
+};
+} // namespace
+
 bool shellSort(std::vector<QString> &lines, bool ascending, const SortHooks &hooks) {
-    // 1-based indices as the progress bars count them: line j is lines[j - 1].
     const qsizetype n = qsizetype(lines.size());
-    QString *L = lines.data() - 1;
+    if (n > std::numeric_limits<qint32>::max())
+        throw std::length_error("too many lines");
+    std::vector<SortEntry> entries;
+    entries.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i)
+        entries.push_back(entryOf(lines[size_t(i)], qint32(i)));
+    const ApplyOrder apply(lines, entries);
+    // 1-based indices as the progress bars count them: line j is E[j].
+    SortEntry *E = entries.data() - 1;
     PercentFeed none;
     PercentFeed &upper = hooks.upper ? *hooks.upper : none;
     PercentFeed &lower = hooks.lower ? *hooks.lower : none;
@@ -68,10 +138,10 @@ bool shellSort(std::vector<QString> &lines, bool ascending, const SortHooks &hoo
         for (qsizetype i = gap; i <= n - 1; ++i) {
             qsizetype j = i - gap + 1;
             for (; j >= 1; j -= gap) {
-                const int c = compareLines(L[j], L[j + gap]);
+                const int c = compareEntries(E[j], E[j + gap]);
                 if (ascending ? c <= 0 : c >= 0)
                     break;
-                std::swap(L[j], L[j + gap]);
+                std::swap(E[j], E[j + gap]);
                 lower.set(i);
             }
             upper.set(j);

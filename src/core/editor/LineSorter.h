@@ -76,12 +76,13 @@ std::optional<std::vector<QString>> splitLines(const QString &text, int count,
 
 // Code unit by code unit (UTF-16, no locale, case-sensitive); of two lines of
 // which one begins the other the shorter one is smaller.
-inline int compareLines(const QString &a, const QString &b) {
-    const std::u16string_view x(reinterpret_cast<const char16_t *>(a.constData()),
-                                size_t(a.size()));
-    const std::u16string_view y(reinterpret_cast<const char16_t *>(b.constData()),
-                                size_t(b.size()));
+inline int compareUnits(QStringView a, QStringView b) {
+    const std::u16string_view x(a.utf16(), size_t(a.size()));
+    const std::u16string_view y(b.utf16(), size_t(b.size()));
     return x.compare(y);
+}
+inline int compareLines(const QString &a, const QString &b) {
+    return compareUnits(QStringView(a), QStringView(b));
 }
 
 struct SortHooks {
