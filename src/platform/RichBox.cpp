@@ -488,6 +488,10 @@ QByteArray RichBox::writeRange(int qtFrom, int qtTo) const {
 
 QByteArray RichBox::TextRTFBytes() const { return m_rtfCache->write(*document(), m_mirror.raw()); }
 
+QByteArray RichBox::TextRTFBytesOnce() const {
+    return m_rtfCache->write(*document(), m_mirror.raw(), ParagraphCache::Keep::Nothing);
+}
+
 QString RichBox::TextRTF() const { return QString::fromLatin1(TextRTFBytes()); }
 
 QString RichBox::SelRTF() const {

@@ -118,6 +118,9 @@ class RichBox : public QTextEdit {
     // The whole document as RTF (our writer).
     QString TextRTF() const;
     QByteArray TextRTFBytes() const;
+    // The same bytes for a document about to be replaced as a whole: what
+    // the writer keeps for its next run is not made for it.
+    QByteArray TextRTFBytesOnce() const;
     // Replaces the document with RTF; text that does not start with "{\rtf"
     // is taken as plain text. An empty string empties the box.
     void setTextRTF(const QString &rtf);

@@ -376,7 +376,7 @@ QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int 
 
 ParagraphCache::ParagraphCache() : m_epoch(++g_epochs) {}
 
-QByteArray ParagraphCache::write(const QTextDocument &document, const QString &raw) {
+QByteArray ParagraphCache::write(const QTextDocument &document, const QString &raw, Keep keep) {
     const QFont def = document.defaultFont();
     if (!m_written || !(def == m_font)) {
         m_epoch = ++g_epochs; // what was kept was written for another font
@@ -409,18 +409,20 @@ QByteArray ParagraphCache::write(const QTextDocument &document, const QString &r
                 tablesSame = i < m_fonts.size() && m_fonts[i] == w.fonts()[i];
             for (qsizetype i = colors; tablesSame && i < w.colors().size(); ++i)
                 tablesSame = i < m_colors.size() && m_colors[i] == w.colors()[i];
-            if (!kept) {
-                kept = new KeptParagraph;
-                b.setUserData(kept); // the block owns it
+            if (keep == Keep::Paragraphs) {
+                if (!kept) {
+                    kept = new KeptParagraph;
+                    b.setUserData(kept); // the block owns it
+                }
+                kept->epoch = m_epoch;
+                // a paragraph that adds to the tables is written anew each time
+                kept->valid = w.fonts().size() == fonts && w.colors().size() == colors;
+                kept->in = in;
+                kept->out = w.state();
+                kept->fonts = fonts;
+                kept->colors = colors;
+                kept->bytes = w.bodyFrom(at);
             }
-            kept->epoch = m_epoch;
-            // a paragraph that adds to the tables is written anew each time
-            kept->valid = w.fonts().size() == fonts && w.colors().size() == colors;
-            kept->in = in;
-            kept->out = w.state();
-            kept->fonts = fonts;
-            kept->colors = colors;
-            kept->bytes = w.bodyFrom(at);
         }
         const bool last = b == lastBlock;
         w.breakParagraph(last);
@@ -428,9 +430,13 @@ QByteArray ParagraphCache::write(const QTextDocument &document, const QString &r
         if (last)
             break;
     }
-    m_fonts = w.fonts();
-    m_colors = w.colors();
-    m_written = true;
+    // Without new kept bytes the tables of the last run that kept stay the
+    // ones the kept paragraphs are checked against.
+    if (keep == Keep::Paragraphs) {
+        m_fonts = w.fonts();
+        m_colors = w.colors();
+        m_written = true;
+    }
     return w.finish();
 }
 

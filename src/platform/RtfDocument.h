@@ -63,10 +63,13 @@ QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int 
 // tells of its changes through forgetParagraphs().
 class ParagraphCache {
   public:
+    enum class Keep { Paragraphs, Nothing };
     ParagraphCache();
     // The whole document as RTF, the same bytes as writeRtfRange() over all
-    // of it.
-    QByteArray write(const QTextDocument &document, const QString &raw);
+    // of it. Keep::Nothing for a document about to be replaced as a whole:
+    // the bytes kept so far are used, no new ones are kept.
+    QByteArray write(const QTextDocument &document, const QString &raw,
+                     Keep keep = Keep::Paragraphs);
     // The paragraphs of the document's positions from..from+length changed
     // (contentsChange of the document, after the change).
     static void forgetParagraphs(const QTextDocument &document, int from, int length);

@@ -606,7 +606,8 @@ TEST_F(RichBoxRtf, OnePassBuildKeepsEveryParagraphsAlignmentAndFormats) {
 
 // The box keeps each paragraph's RTF for the next write. After every kind of
 // edit, anywhere in the text, the kept bytes must give exactly what a fresh
-// write of the whole document gives, the font and colour tables included.
+// write of the whole document gives, the font and colour tables included;
+// so must a write that keeps nothing, before and after one that keeps.
 TEST_F(RichBoxRtf, KeptParagraphsWriteWhatAFreshWriteWritesAfterEveryEdit) {
     RichBox box;
     box.setText(u("null\r\neins fett\r\nzwei\r\ndrei blau\r\nvier mitte\r\nfünf mono\r\n"
@@ -707,8 +708,11 @@ TEST_F(RichBoxRtf, KeptParagraphsWriteWhatAFreshWriteWritesAfterEveryEdit) {
     for (const auto &e : edits) {
         SCOPED_TRACE(e.edit);
         e.apply();
+        // a write that keeps nothing leaves the next one as it found it
+        EXPECT_EQ(box.TextRTFBytesOnce(), fresh());
         EXPECT_EQ(box.TextRTFBytes(), fresh());
         // and once more, now that every paragraph is kept
         EXPECT_EQ(box.TextRTFBytes(), fresh());
+        EXPECT_EQ(box.TextRTFBytesOnce(), fresh());
     }
 }
