@@ -161,15 +161,16 @@ TEST(ShellSort, OneLineMakesNoPass) {
     EXPECT_EQ(passes, 0);
 }
 
-// Lines that agree on their first units and part near 12 units in, with NUL
-// and the highest units among them: after every pass, stopped or through,
-// both directions, the order is that of a plain shell sort by compareLines.
-TEST(ShellSort, EveryPassOrdersAsUnitsCompareWhereLinesPartLate) {
-    const QString base = QStringLiteral("Schaufenster-Beschriftung");
+// Lines that agree on their first units and part anywhere along them, with
+// NUL and the highest units among them: after every pass, stopped or
+// through, both directions, the order is that of a plain shell sort by
+// compareLines.
+TEST(ShellSort, EveryPassOrdersAsUnitsCompareWhereverLinesPart) {
+    const QString base = QStringLiteral("Schaufenster-Beschriftung in Folie");
     std::vector<QString> lines;
-    for (int len = 0; len <= 16; ++len)
+    for (int len = 0; len <= base.size(); ++len)
         lines.push_back(base.left(len));
-    for (int at : {3, 4, 7, 8, 11, 12, 13, 20})
+    for (int at = 0; at < base.size(); ++at)
         for (char16_t unit :
              {u'\0', u'A', u'z', char16_t(0xD83D), char16_t(0xFB01), char16_t(0xFFFF)}) {
             QString l = base;
@@ -195,7 +196,7 @@ TEST(ShellSort, EveryPassOrdersAsUnitsCompareWhereLinesPartLate) {
         return v;
     };
     for (bool ascending : {true, false})
-        for (int passes = 1; passes <= 9; ++passes) {
+        for (int passes = 1; passes <= 10; ++passes) {
             std::vector<QString> v = lines;
             int seen = 0;
             SortHooks h;

@@ -58,41 +58,43 @@ std::optional<std::vector<QString>> splitLines(const QString &text, int count,
 }
 
 namespace {
-// A line as the sort moves it: its first twelve code units packed into three
-// keys (zero past its end), where its characters are and where it came from.
-// Most comparisons end at the keys, without touching the characters.
-struct SortEntry {
-    quint64 k0, k1, k2;
+// A line as the sort moves it: its first units packed into keys, four to a
+// key (zero past its end), where its characters are and where it came from;
+// one cache line. Most comparisons end at the keys, without touching the
+// characters.
+constexpr int Keys = 6;
+constexpr qsizetype KeyUnits = 4 * Keys;
+
+struct alignas(64) SortEntry {
+    quint64 k[Keys];
     const QChar *data;
     qint32 size;
     qint32 from;
 };
 
-constexpr qsizetype KeyUnits = 12;
-
-quint64 packUnits(const QChar *d, qsizetype size, qsizetype at) {
-    quint64 k = 0;
-    for (qsizetype u = at; u < at + 4; ++u)
-        k = (k << 16) | (u < size ? quint64(d[u].unicode()) : 0);
-    return k;
-}
-
 SortEntry entryOf(const QString &line, qint32 from) {
+    SortEntry e{};
     const QChar *d = line.constData();
     const qsizetype n = line.size();
-    return {packUnits(d, n, 0), packUnits(d, n, 4), packUnits(d, n, 8), d, qint32(n), from};
+    for (int w = 0; w < Keys; ++w) {
+        quint64 k = 0;
+        for (qsizetype u = 4 * w; u < 4 * w + 4; ++u)
+            k = (k << 16) | (u < n ? quint64(d[u].unicode()) : 0);
+        e.k[w] = k;
+    }
+    e.data = d;
+    e.size = qint32(n);
+    e.from = from;
+    return e;
 }
 
 // The same sign as compareLines on the two lines. A unit past the end packs
 // as 0, below every unit but 0 itself: keys that differ order the lines as
-// their units do; equal keys leave the first min(12, sizes) units equal.
+// their units do; equal keys leave the first min(KeyUnits, sizes) units equal.
 int compareEntries(const SortEntry &a, const SortEntry &b) {
-    if (a.k0 != b.k0)
-        return a.k0 < b.k0 ? -1 : 1;
-    if (a.k1 != b.k1)
-        return a.k1 < b.k1 ? -1 : 1;
-    if (a.k2 != b.k2)
-        return a.k2 < b.k2 ? -1 : 1;
+    for (int w = 0; w < Keys; ++w)
+        if (a.k[w] != b.k[w])
+            return a.k[w] < b.k[w] ? -1 : 1;
     const qsizetype m = std::min<qsizetype>({KeyUnits, a.size, b.size});
     return compareUnits(QStringView(a.data + m, a.size - m), QStringView(b.data + m, b.size - m));
 }
@@ -129,9 +131,19 @@ bool shellSort(std::vector<QString> &lines, bool ascending, const SortHooks &hoo
     const ApplyOrder apply(lines, entries);
     // 1-based indices as the progress bars count them: line j is E[j].
     SortEntry *E = entries.data() - 1;
-    PercentFeed none;
-    PercentFeed &upper = hooks.upper ? *hooks.upper : none;
-    PercentFeed &lower = hooks.lower ? *hooks.lower : none;
+    // The bars' values as the sort sets them, and as last handed on.
+    constexpr qsizetype Unset = std::numeric_limits<qsizetype>::min();
+    qsizetype upper = Unset, lower = Unset, upperOut = Unset, lowerOut = Unset;
+    const auto handOn = [&] {
+        if (upper != upperOut && hooks.upper)
+            hooks.upper(int(upper));
+        if (lower != lowerOut && hooks.lower)
+            hooks.lower(int(lower));
+        upperOut = upper;
+        lowerOut = lower;
+    };
+    constexpr int StepsPerHandOn = 4096;
+    int untilHandOn = StepsPerHandOn;
     for (qsizetype gap = n / 2; gap > 0; gap /= 2) {
         if (hooks.pass && hooks.pass())
             return false;
@@ -142,10 +154,15 @@ bool shellSort(std::vector<QString> &lines, bool ascending, const SortHooks &hoo
                 if (ascending ? c <= 0 : c >= 0)
                     break;
                 std::swap(E[j], E[j + gap]);
-                lower.set(i);
+                lower = i;
             }
-            upper.set(j);
+            upper = j;
+            if (--untilHandOn == 0) {
+                handOn();
+                untilHandOn = StepsPerHandOn;
+            }
         }
+        handOn();
     }
     return true;
 }

@@ -77,9 +77,12 @@ std::optional<std::vector<QString>> splitLines(const QString &text, int count,
 // Code unit by code unit (UTF-16, no locale, case-sensitive); of two lines of
 // which one begins the other the shorter one is smaller.
 inline int compareUnits(QStringView a, QStringView b) {
-    const std::u16string_view x(a.utf16(), size_t(a.size()));
-    const std::u16string_view y(b.utf16(), size_t(b.size()));
-    return x.compare(y);
+    const char16_t *x = a.utf16(), *y = b.utf16();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (x[i] != y[i])
+            return x[i] < y[i] ? -1 : 1;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 inline int compareLines(const QString &a, const QString &b) {
     return compareUnits(QStringView(a), QStringView(b));
@@ -89,9 +92,11 @@ struct SortHooks {
     // Runs once before every gap pass; true stops the sort there.
     std::function<bool()> pass;
     // The upper bar (the inner index where an insertion step stopped) and
-    // the lower bar (the outer index at an exchange), through their feeds.
-    PercentFeed *upper = nullptr;
-    PercentFeed *lower = nullptr;
+    // the lower bar (the outer index at the last exchange): their latest
+    // values, every few thousand insertion steps and at the end of each pass,
+    // when they changed since they were handed on.
+    std::function<void(int value)> upper;
+    std::function<void(int value)> lower;
 };
 
 // Shell sort with halved gaps (N/2, N/4, ..., 1) in place. Returns false when
