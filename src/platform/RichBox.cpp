@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -101,7 +102,9 @@ TextCounts RichBox::selectionCounts() const {
 // range, without the mark that ends the last paragraph.
 void RichBox::onContentsChange(int from, int removed, int added) {
     QTextDocument *doc = document();
-    ParagraphCache::forgetParagraphs(*doc, from, added);
+    // A document built anew keeps nothing that could be out of date.
+    if (!m_rebuilding)
+        ParagraphCache::forgetParagraphs(*doc, from, added);
     if (!m_lineStarts.empty()) {
         const int b = doc->findBlock(std::max(0, from)).blockNumber();
         if (b >= 0 && size_t(b) < m_lineStarts.size())
@@ -164,6 +167,8 @@ void RichBox::rebuildDocument(const std::function<void(QTextCursor &)> &build) {
 void RichBox::replaceWithPlain(const QString &text) {
     ChangeBatch batch(this);
     const QTextCharFormat fmt = m_plainFmt;
+    // No events run on the way: every paragraph the changes reach is new.
+    const QScopedValueRollback rebuilding(m_rebuilding, true);
     rebuildDocument([&](QTextCursor &c) {
         c.setBlockFormat(QTextBlockFormat());
         c.setBlockCharFormat(fmt);

@@ -287,7 +287,8 @@ class RichBox : public QTextEdit {
     // the RTF of each paragraph, kept for the next TextRTF
     std::unique_ptr<rtfdoc::ParagraphCache> m_rtfCache;
     mutable SelInfo m_sel;
-    int m_silent = 0; // Change held back while > 0
+    int m_silent = 0;          // Change held back while > 0
+    bool m_rebuilding = false; // plain text replaces the document: its blocks are new
     bool m_pendingChange = false;
     QTextCharFormat m_plainFmt;
     // first line number of each block, for caretLine
