@@ -194,8 +194,20 @@ bool blank(QStringView line) {
 } // namespace
 
 QString removeBlankLines(const QString &text, const std::function<void(int value)> &progress) {
+    // Kept lines are the text's own characters with their line breaks: they
+    // are copied in runs, between the blank lines; a text without any comes
+    // back as it is.
     QString out;
-    out.reserve(text.size());
+    bool dropped = false;
+    qsizetype keptFrom = 0; // start of the kept run not copied yet
+    const auto drop = [&](qsizetype from, qsizetype to) {
+        if (!dropped) {
+            out.reserve(text.size());
+            dropped = true;
+        }
+        out += QStringView(text).mid(keptFrom, from - keptFrom);
+        keptFrom = to;
+    };
     const qsizetype len = text.size();
     PercentFeed feed(int(len), progress);
     qsizetype s = 0;
@@ -203,20 +215,17 @@ QString removeBlankLines(const QString &text, const std::function<void(int value
         const qsizetype br = text.indexOf(QLatin1String("\r\n"), s);
         if (br < 0)
             break;
-        const QStringView line = QStringView(text).mid(s, br - s);
-        if (!blank(line)) {
-            out += line;
-            out += QLatin1String("\r\n");
-        }
+        if (blank(QStringView(text).mid(s, br - s)))
+            drop(s, br + 2);
         s = br + 2;
         feed.set(s);
     }
     // Whatever follows the last line break is a line of its own.
-    if (s < len) {
-        const QStringView rest = QStringView(text).mid(s);
-        if (!blank(rest))
-            out += rest;
-    }
+    if (s < len && blank(QStringView(text).mid(s)))
+        drop(s, len);
+    if (!dropped)
+        return text;
+    out += QStringView(text).mid(keptFrom);
     return out;
 }
 
