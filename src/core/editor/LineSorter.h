@@ -1,9 +1,10 @@
 #pragma once
 // The line sort of the editor without any window: the count and split passes
 // over the plain text, the shell sort with halved gaps, the join and the
-// removal of blank lines. Each pass reports its progress through callbacks
-// that fire only when the whole percentage of its bar changes, and asks an
-// abort callback where the sort driver polls the Esc key.
+// removal of blank lines. The passes over the text report their progress
+// through callbacks that fire only when the whole percentage of its bar
+// changes, and ask an abort callback where the sort driver polls the Esc key;
+// the sort hands its bars' latest values on now and then.
 //
 // Texts are the editor's plain text: lines separated by CR LF.
 #include "core/foundation/BarPercent.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace brivex::sorter {
