@@ -98,6 +98,8 @@ class EditorSide : public QObject {
     // editor text (typing, cut, paste, delete, sort, spell check) calls it
     // before the change, then runs the calculation.
     void backup();
+    // The same before the whole text is replaced (the sort's write).
+    void backupBeforeReplace();
     // Undo (cmdUndo: fromButton, mnuUndo) and redo (mnuRedo), one change each.
     void undo(bool fromButton = false);
     void redo();
@@ -134,6 +136,7 @@ class EditorSide : public QObject {
 
   private:
     void wire();
+    void backupWith(const UndoDocument &doc);
 };
 
 } // namespace brivex

@@ -60,11 +60,20 @@ void EditorSide::gotFocus() {
 // ---------------------------------------------------------------------------
 // Undo and redo
 
-void EditorSide::backup() {
-    EditorSide &s = *this;
-    tryStep([&] { s.store.backup(s.document); });
+void EditorSide::backup() { backupWith(document); }
+
+void EditorSide::backupBeforeReplace() {
+    // The paragraphs written go with the text: nothing is kept for a next
+    // snapshot of them.
+    UndoDocument once = document;
+    once.save = [box = ui.rtfText] { return box->TextRTFBytesOnce(); };
+    backupWith(once);
+}
+
+void EditorSide::backupWith(const UndoDocument &doc) {
+    tryStep([&] { store.backup(doc); });
     tryStep([&] { ui.mnuUndo->setEnabled(true); });
-    tryStep([&] { s.refreshRedo(); });
+    tryStep([&] { refreshRedo(); });
 }
 
 void EditorSide::clearUndo() {

@@ -151,8 +151,8 @@ void frmSort::cmdGo_Click() {
         sorter::PercentFeed lower(n - 1, [&](int v) { lowerBar.set(v); });
         EscLatch esc;
         sorter::SortHooks hooks;
-        hooks.upper = &upper;
-        hooks.lower = &lower;
+        hooks.upper = [&](int v) { upper.set(v); };
+        hooks.lower = [&](int v) { lower.set(v); };
         hooks.pass = [&] {
             upperBar.flush();
             lowerBar.flush();

@@ -177,7 +177,7 @@ void frmMain::mnuSort_Click() {
         const QString result = blankFree(joined, this);
         step("write");
 
-        m_editorSide->backup();
+        m_editorSide->backupBeforeReplace();
         setBaseFormat(rtfText);
         rtfText->setText(result);
         mnuUndo->setEnabled(false);

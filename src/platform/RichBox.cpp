@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -126,7 +127,11 @@ void RichBox::setKeepRtfReady(bool on) {
 
 void RichBox::onContentsChange(int from, int removed, int added) {
     QTextDocument *doc = document();
-    m_rtfCache->changed(*doc, from, added);
+    // A document built anew keeps nothing that could be out of date.
+    if (m_rebuilding)
+        m_rtfCache->changedAnew(from, added);
+    else
+        m_rtfCache->changed(*doc, from, added);
     if (m_rtfReady && !m_rtfReady->isActive() && m_rtfCache->changedSince() > kRtfReadyAfter)
         m_rtfReady->start();
     if (!m_lineStarts.empty()) {
@@ -191,6 +196,8 @@ void RichBox::rebuildDocument(const std::function<void(QTextCursor &)> &build) {
 void RichBox::replaceWithPlain(const QString &text) {
     ChangeBatch batch(this);
     const QTextCharFormat fmt = m_plainFmt;
+    // No events run on the way: every paragraph the changes reach is new.
+    const QScopedValueRollback rebuilding(m_rebuilding, true);
     rebuildDocument([&](QTextCursor &c) {
         c.setBlockFormat(QTextBlockFormat());
         c.setBlockCharFormat(fmt);
@@ -514,6 +521,10 @@ QByteArray RichBox::writeRange(int qtFrom, int qtTo) const {
 }
 
 QByteArray RichBox::TextRTFBytes() const { return m_rtfCache->write(*document(), m_mirror.raw()); }
+
+QByteArray RichBox::TextRTFBytesOnce() const {
+    return m_rtfCache->write(*document(), m_mirror.raw(), ParagraphCache::Keep::Nothing);
+}
 
 QString RichBox::TextRTF() const { return QString::fromLatin1(TextRTFBytes()); }
 

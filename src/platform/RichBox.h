@@ -119,6 +119,9 @@ class RichBox : public QTextEdit {
     // The whole document as RTF (our writer).
     QString TextRTF() const;
     QByteArray TextRTFBytes() const;
+    // The same bytes for a document about to be replaced as a whole: what
+    // the writer keeps for its next run is not made for it.
+    QByteArray TextRTFBytesOnce() const;
     // Replaces the document with RTF; text that does not start with "{\rtf"
     // is taken as plain text. An empty string empties the box.
     void setTextRTF(const QString &rtf);
@@ -292,7 +295,8 @@ class RichBox : public QTextEdit {
     std::unique_ptr<rtfdoc::ParagraphCache> m_rtfCache;
     QTimer *m_rtfReady = nullptr; // set by setKeepRtfReady
     mutable SelInfo m_sel;
-    int m_silent = 0; // Change held back while > 0
+    int m_silent = 0;          // Change held back while > 0
+    bool m_rebuilding = false; // plain text replaces the document: its blocks are new
     bool m_pendingChange = false;
     QTextCharFormat m_plainFmt;
     // first line number of each block, for caretLine

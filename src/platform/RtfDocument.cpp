@@ -386,7 +386,7 @@ QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int 
 
 ParagraphCache::ParagraphCache() : m_epoch(++g_epochs) {}
 
-QByteArray ParagraphCache::write(const QTextDocument &document, const QString &raw) {
+QByteArray ParagraphCache::write(const QTextDocument &document, const QString &raw, Keep keep) {
     const QFont def = document.defaultFont();
     if (!m_written || !(def == m_font)) {
         m_epoch = ++g_epochs; // what was kept was written for another font
@@ -399,6 +399,7 @@ QByteArray ParagraphCache::write(const QTextDocument &document, const QString &r
         m_last.clear();
     if (!m_last.isEmpty() && m_changedFrom == INT_MAX)
         return m_last; // nothing changed since
+    const bool keeping = keep == Keep::Paragraphs;
     const int rawLen = std::min(int(raw.size()), document.characterCount() - 1);
     // The paragraphs before the one with the first change are those of the
     // last run, byte for byte: the body goes on after them.
@@ -406,7 +407,7 @@ QByteArray ParagraphCache::write(const QTextDocument &document, const QString &r
     int fpos = 0;
     rtf::Writer w = makeWriter(document, -1);
     bool resumed = false;
-    if (!m_last.isEmpty() && m_changedFrom > 0) {
+    if (keeping && !m_last.isEmpty() && m_changedFrom > 0) {
         const QTextBlock changed =
             document.findBlock(std::min(m_changedFrom, document.characterCount() - 1));
         const QTextBlock before = changed.isValid() ? changed.previous() : QTextBlock();
@@ -422,7 +423,8 @@ QByteArray ParagraphCache::write(const QTextDocument &document, const QString &r
     }
     if (!resumed)
         w = makeWriter(document, rawLen);
-    m_last.clear();
+    if (keeping)
+        m_last.clear();
     WrittenFormats formats(document);
     const QChar *rawText = raw.constData();
     // The tables written so far begin as the last run's did: a kept
@@ -445,30 +447,39 @@ QByteArray ParagraphCache::write(const QTextDocument &document, const QString &r
                 tablesSame = i < m_fonts.size() && m_fonts[i] == w.fonts()[i];
             for (qsizetype i = colors; tablesSame && i < w.colors().size(); ++i)
                 tablesSame = i < m_colors.size() && m_colors[i] == w.colors()[i];
-            if (!kept) {
-                kept = new KeptParagraph;
-                b.setUserData(kept); // the block owns it
+            if (keeping) {
+                if (!kept) {
+                    kept = new KeptParagraph;
+                    b.setUserData(kept); // the block owns it
+                }
+                kept->epoch = m_epoch;
+                // a paragraph that adds to the tables is written anew each time
+                kept->valid = w.fonts().size() == fonts && w.colors().size() == colors;
+                kept->in = in;
+                kept->out = w.state();
+                kept->fonts = fonts;
+                kept->colors = colors;
+                kept->bytes = w.bodyFrom(at);
             }
-            kept->epoch = m_epoch;
-            // a paragraph that adds to the tables is written anew each time
-            kept->valid = w.fonts().size() == fonts && w.colors().size() == colors;
-            kept->in = in;
-            kept->out = w.state();
-            kept->fonts = fonts;
-            kept->colors = colors;
-            kept->bytes = w.bodyFrom(at);
         }
         const bool last = b == lastBlock;
         w.breakParagraph(last);
-        kept->position = fpos;
-        kept->end = last ? -1 : w.bodyLength();
-        kept->after = w.state();
-        kept->fontsAfter = w.fonts().size();
-        kept->colorsAfter = w.colors().size();
+        if (keeping) {
+            kept->position = fpos;
+            kept->end = last ? -1 : w.bodyLength();
+            kept->after = w.state();
+            kept->fontsAfter = w.fonts().size();
+            kept->colorsAfter = w.colors().size();
+        }
         fpos += len;
         if (last)
             break;
     }
+    // Without new kept bytes the cache stays as its last keeping run left it:
+    // the tables the kept paragraphs are checked against, its last bytes and
+    // the changes since them.
+    if (!keeping)
+        return w.finish();
     m_fonts = w.fonts();
     m_colors = w.colors();
     m_written = true;
@@ -483,6 +494,10 @@ QByteArray ParagraphCache::write(const QTextDocument &document, const QString &r
 
 void ParagraphCache::changed(const QTextDocument &document, int from, int length) {
     forgetParagraphs(document, from, length);
+    changedAnew(from, length);
+}
+
+void ParagraphCache::changedAnew(int from, int length) {
     m_changedFrom = std::min(m_changedFrom, std::max(0, from));
     m_changedChars += std::max(1, length);
 }

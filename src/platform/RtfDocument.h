@@ -68,16 +68,22 @@ QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int 
 // when the caller has let go of it) and writes only what follows.
 class ParagraphCache {
   public:
+    enum class Keep { Paragraphs, Nothing };
     ParagraphCache();
     // The whole document as RTF, the same bytes as writeRtfRange() over all
-    // of it.
-    QByteArray write(const QTextDocument &document, const QString &raw);
+    // of it. Keep::Nothing for a document about to be replaced as a whole:
+    // the bytes kept so far are used, no new ones are kept.
+    QByteArray write(const QTextDocument &document, const QString &raw,
+                     Keep keep = Keep::Paragraphs);
     // The paragraphs of the document's positions from..from+length changed
     // (contentsChange of the document, after the change).
     static void forgetParagraphs(const QTextDocument &document, int from, int length);
     // The same for the document this cache writes, which must learn of
     // every change this way.
     void changed(const QTextDocument &document, int from, int length);
+    // A change whose paragraphs are all new (the document written anew as a
+    // whole): nothing kept to forget, only the change to note.
+    void changedAnew(int from, int length);
     // Characters added or changed since the last run: about what the next
     // run has to write anew.
     qint64 changedSince() const { return m_changedChars; }

@@ -3,7 +3,9 @@
 #include "core/editor/LineSorter.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace brivex;
 using namespace brivex::sorter;
@@ -157,6 +159,51 @@ TEST(ShellSort, OneLineMakesNoPass) {
     h.pass = [&] { return ++passes, false; };
     EXPECT_TRUE(shellSort(one, true, h));
     EXPECT_EQ(passes, 0);
+}
+
+// Lines that agree on their first units and part anywhere along them, with
+// NUL and the highest units among them: after every pass, stopped or
+// through, both directions, the order is that of a plain shell sort by
+// compareLines.
+TEST(ShellSort, EveryPassOrdersAsUnitsCompareWhereverLinesPart) {
+    const QString base = QStringLiteral("Schaufenster-Beschriftung in Folie");
+    std::vector<QString> lines;
+    for (int len = 0; len <= base.size(); ++len)
+        lines.push_back(base.left(len));
+    for (int at = 0; at < base.size(); ++at)
+        for (char16_t unit :
+             {u'\0', u'A', u'z', char16_t(0xD83D), char16_t(0xFB01), char16_t(0xFFFF)}) {
+            QString l = base;
+            l[at] = QChar(unit);
+            lines.push_back(l);
+            lines.push_back(l.left(at + 1));
+        }
+    std::mt19937 rng(17);
+    std::shuffle(lines.begin(), lines.end(), rng);
+
+    auto plainShellSort = [](std::vector<QString> v, bool ascending, int passes) {
+        const size_t n = v.size();
+        for (size_t gap = n / 2; gap > 0 && passes-- > 0; gap /= 2)
+            for (size_t i = gap; i < n; ++i)
+                for (size_t j = i - gap + 1; j >= 1; j -= gap) {
+                    const int c = compareLines(v[j - 1], v[j - 1 + gap]);
+                    if (ascending ? c <= 0 : c >= 0)
+                        break;
+                    std::swap(v[j - 1], v[j - 1 + gap]);
+                    if (j <= gap)
+                        break;
+                }
+        return v;
+    };
+    for (bool ascending : {true, false})
+        for (int passes = 1; passes <= 10; ++passes) {
+            std::vector<QString> v = lines;
+            int seen = 0;
+            SortHooks h;
+            h.pass = [&] { return seen++ == passes; };
+            shellSort(v, ascending, h);
+            EXPECT_EQ(v, plainShellSort(lines, ascending, passes)) << ascending << " " << passes;
+        }
 }
 
 TEST(ShellSort, ComparesCodeUnitsNotCodePoints) {

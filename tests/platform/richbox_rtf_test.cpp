@@ -606,7 +606,8 @@ TEST_F(RichBoxRtf, OnePassBuildKeepsEveryParagraphsAlignmentAndFormats) {
 
 // The box keeps each paragraph's RTF for the next write. After every kind of
 // edit, anywhere in the text, the kept bytes must give exactly what a fresh
-// write of the whole document gives, the font and colour tables included.
+// write of the whole document gives, the font and colour tables included;
+// so must a write that keeps nothing, before and after one that keeps.
 TEST_F(RichBoxRtf, KeptParagraphsWriteWhatAFreshWriteWritesAfterEveryEdit) {
     RichBox box;
     box.setText(u("null\r\neins fett\r\nzwei\r\ndrei blau\r\nvier mitte\r\nfünf mono\r\n"
@@ -727,11 +728,14 @@ TEST_F(RichBoxRtf, KeptParagraphsWriteWhatAFreshWriteWritesAfterEveryEdit) {
         SCOPED_TRACE(e.edit);
         const QByteArray before(held.constData(), held.size()); // a copy of its own
         e.apply();
+        // a write that keeps nothing leaves the next one as it found it
+        EXPECT_EQ(box.TextRTFBytesOnce(), fresh());
         const QByteArray bytes = box.TextRTFBytes();
         EXPECT_EQ(bytes, fresh());
         EXPECT_EQ(held, before);
         // and once more, now that every paragraph is kept
         EXPECT_EQ(box.TextRTFBytes(), fresh());
+        EXPECT_EQ(box.TextRTFBytesOnce(), fresh());
         held = (hold = !hold) ? bytes : QByteArray();
     }
 }

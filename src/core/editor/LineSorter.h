@@ -1,9 +1,10 @@
 #pragma once
 // The line sort of the editor without any window: the count and split passes
 // over the plain text, the shell sort with halved gaps, the join and the
-// removal of blank lines. Each pass reports its progress through callbacks
-// that fire only when the whole percentage of its bar changes, and asks an
-// abort callback where the sort driver polls the Esc key.
+// removal of blank lines. The passes over the text report their progress
+// through callbacks that fire only when the whole percentage of its bar
+// changes, and ask an abort callback where the sort driver polls the Esc key;
+// the sort hands its bars' latest values on now and then.
 //
 // Texts are the editor's plain text: lines separated by CR LF.
 #include "core/foundation/BarPercent.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace brivex::sorter {
@@ -76,21 +76,27 @@ std::optional<std::vector<QString>> splitLines(const QString &text, int count,
 
 // Code unit by code unit (UTF-16, no locale, case-sensitive); of two lines of
 // which one begins the other the shorter one is smaller.
+inline int compareUnits(QStringView a, QStringView b) {
+    const char16_t *x = a.utf16(), *y = b.utf16();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (x[i] != y[i])
+            return x[i] < y[i] ? -1 : 1;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 inline int compareLines(const QString &a, const QString &b) {
-    const std::u16string_view x(reinterpret_cast<const char16_t *>(a.constData()),
-                                size_t(a.size()));
-    const std::u16string_view y(reinterpret_cast<const char16_t *>(b.constData()),
-                                size_t(b.size()));
-    return x.compare(y);
+    return compareUnits(QStringView(a), QStringView(b));
 }
 
 struct SortHooks {
     // Runs once before every gap pass; true stops the sort there.
     std::function<bool()> pass;
     // The upper bar (the inner index where an insertion step stopped) and
-    // the lower bar (the outer index at an exchange), through their feeds.
-    PercentFeed *upper = nullptr;
-    PercentFeed *lower = nullptr;
+    // the lower bar (the outer index at the last exchange): their latest
+    // values, every few thousand insertion steps and at the end of each pass,
+    // when they changed since they were handed on.
+    std::function<void(int value)> upper;
+    std::function<void(int value)> lower;
 };
 
 // Shell sort with halved gaps (N/2, N/4, ..., 1) in place. Returns false when
