@@ -286,6 +286,10 @@ TEST_F(LifecycleTest, AWindowBuiltInTheWaitStartsAsOneBuiltAtOnce) {
                       c.starts);
             boxes[i] = dlg::shownBoxes();
             if (c.starts) {
+                // What the window system still has to deliver of the show
+                // (a maximised window's size) arrives first.
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+                QTest::qWait(50);
                 looks[i] = lookOf(*main);
                 EXPECT_TRUE(exitProgram());
             }
