@@ -114,6 +114,8 @@ class Writer {
     qsizetype headSize() const { return m_headOut; }
 
   private:
+    // The format state the next character is written against.
+    void takeState(const State &state);
     int fontIndex(const QString &name);
     int colorIndex(int color);
     void switchTo(const CharFormat &fmt);

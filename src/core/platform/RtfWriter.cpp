@@ -249,17 +249,21 @@ void Writer::breakParagraph(bool last) {
     }
 }
 
+void Writer::takeState(const State &state) {
+    m_f = state.f;
+    m_fs = state.fs;
+    m_cf = state.cf;
+    m_b = state.b;
+    m_i = state.i;
+    m_u = state.u;
+    m_s = state.s;
+    m_needSpace = state.needSpace;
+    m_first = false;
+}
+
 void Writer::replay(const QByteArray &bytes, const State &after) {
     m_body.append(bytes);
-    m_f = after.f;
-    m_fs = after.fs;
-    m_cf = after.cf;
-    m_b = after.b;
-    m_i = after.i;
-    m_u = after.u;
-    m_s = after.s;
-    m_needSpace = after.needSpace;
-    m_first = false;
+    takeState(after);
 }
 
 void Writer::resume(QByteArray &&written, qsizetype headSize, qsizetype bodySize,
@@ -279,15 +283,7 @@ void Writer::resume(QByteArray &&written, qsizetype headSize, qsizetype bodySize
     m_head = headSize;
     m_fonts = fonts.mid(0, fontCount);
     m_colors = colors.mid(0, colorCount);
-    m_f = state.f;
-    m_fs = state.fs;
-    m_cf = state.cf;
-    m_b = state.b;
-    m_i = state.i;
-    m_u = state.u;
-    m_s = state.s;
-    m_needSpace = state.needSpace;
-    m_first = false;
+    takeState(state);
 }
 
 void Writer::reserve(qsizetype bytes) {
