@@ -28,6 +28,9 @@
 # drawing of that frame, later by the server's own work (and by how busy the
 # machine keeps the server). Their memory figures agree.
 #
+# OBSERVE_KEEP=DIR keeps the observer's own lines of the start rounds (spawn
+# to map, first drawing, quiet, memory) in DIR as "app" and "bare".
+#
 # The observer is not part of this project: its source is taken from
 # XWATCH_SRC (default: ../shared/tools/xwatch.c beside the repository) and
 # built into the build folder (BUILD, default build) when it is missing or
@@ -177,24 +180,28 @@ cmd_keys() {
   stop_windows
 }
 
+# Undo rounds against window $1 with undo key $2: each round types a key and
+# takes it back, and the undo of the pair is timed on the odd rounds; prints
+# the median and worst under the label $4.
+undo_rounds() {
+  local title=$1 undo=$2 rounds=$3 label=$4
+  XWATCH_IGNORE_SMALL=1 "$xwatch" keys "$title" $((2 * rounds)) 50 100 x "$undo" >"$work/keys.$label"
+  awk 'NR % 2 == 0' "$work/keys.$label" >"$work/keys.$label.only"
+  echo "$label: median $(awk '{ print $6 }' "$work/keys.$label.only" | median) ms, worst $(awk '{ print $6 }' "$work/keys.$label.only" | sort -g | tail -1) ms ($rounds rounds)"
+}
+
 cmd_undo() {
   local chars=$1 rounds=${2:-20}
   make_text "$chars"
   first_start
   start_window "Brivex v" "$brivex"
   paste_text "Brivex v"
-  # Each round types a key and takes it back: the undo of the pair is timed
-  # on the odd rounds.
-  XWATCH_IGNORE_SMALL=1 "$xwatch" keys "Brivex v" $((2 * rounds)) 50 100 x C-u >"$work/keys.undo"
-  awk 'NR % 2 == 0' "$work/keys.undo" >"$work/keys.undo.only"
-  echo "undo: median $(awk '{ print $6 }' "$work/keys.undo.only" | median) ms, worst $(awk '{ print $6 }' "$work/keys.undo.only" | sort -g | tail -1) ms ($rounds rounds)"
+  undo_rounds "Brivex v" C-u "$rounds" undo
   if [ -x "$bare_editor" ]; then
     stop_windows
     start_window "bench_bare_editor" "$bare_editor"
     paste_text "bench_bare_editor"
-    XWATCH_IGNORE_SMALL=1 "$xwatch" keys "bench_bare_editor" $((2 * rounds)) 50 100 x C-z >"$work/keys.bareundo"
-    awk 'NR % 2 == 0' "$work/keys.bareundo" >"$work/keys.bareundo.only"
-    echo "bare undo: median $(awk '{ print $6 }' "$work/keys.bareundo.only" | median) ms, worst $(awk '{ print $6 }' "$work/keys.bareundo.only" | sort -g | tail -1) ms"
+    undo_rounds "bench_bare_editor" C-z "$rounds" "bare undo"
   fi
   stop_windows
 }
