@@ -282,12 +282,9 @@ void frmMain::changeEvent(QEvent *e) {
 
 void frmMain::closeEvent(QCloseEvent *e) {
     // The shut-down saves what the controls hold: a window closed in the wait
-    // for stage two first gets them.
-    if (!m_built && ProgramEnded) {
-        e->accept(); // the start ended before the window had anything to save
-        return;
-    }
-    if (!completeStageOne()) {
+    // for stage two first gets them. A start that ended before the window had
+    // them has nothing to save.
+    if ((!m_built && ProgramEnded) || !completeStageOne()) {
         e->accept();
         return;
     }

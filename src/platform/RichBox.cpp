@@ -99,8 +99,6 @@ TextCounts RichBox::selectionCounts() const {
     return m_mirror.countsOf(c.selectionStart(), c.selectionEnd());
 }
 
-// The mirror learns every change with the characters now in the announced
-// range, without the mark that ends the last paragraph.
 namespace {
 // A change of more characters than this leaves the box's RTF to be made
 // ready before the next key (about a millisecond of writing).
@@ -125,6 +123,8 @@ void RichBox::setKeepRtfReady(bool on) {
     });
 }
 
+// The mirror learns every change with the characters now in the announced
+// range, without the mark that ends the last paragraph.
 void RichBox::onContentsChange(int from, int removed, int added) {
     QTextDocument *doc = document();
     // A document built anew keeps nothing that could be out of date.

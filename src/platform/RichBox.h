@@ -79,13 +79,13 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextEdit>
-class QTimer;
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QMimeData;
+class QTimer;
 
 namespace brivex {
 

@@ -76,10 +76,8 @@ class ParagraphCache {
     QByteArray write(const QTextDocument &document, const QString &raw,
                      Keep keep = Keep::Paragraphs);
     // The paragraphs of the document's positions from..from+length changed
-    // (contentsChange of the document, after the change).
-    static void forgetParagraphs(const QTextDocument &document, int from, int length);
-    // The same for the document this cache writes, which must learn of
-    // every change this way.
+    // (contentsChange of the document, after the change); the document this
+    // cache writes must learn of every change this way.
     void changed(const QTextDocument &document, int from, int length);
     // A change whose paragraphs are all new (the document written anew as a
     // whole): nothing kept to forget, only the change to note.
@@ -89,6 +87,8 @@ class ParagraphCache {
     qint64 changedSince() const { return m_changedChars; }
 
   private:
+    // The kept bytes of the paragraphs the change reached are no longer used.
+    static void forgetParagraphs(const QTextDocument &document, int from, int length);
     quint64 m_epoch; // marks the bytes this cache kept
     QFont m_font;    // the default font they were written with
     bool m_written = false;

@@ -21,6 +21,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/RichBox.h"
 #include "support/MainWindowProbe.h"
+#include "support/RealModals.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -233,6 +234,7 @@ TEST_F(LifecycleTest, AWindowBuiltInTheWaitStartsAsOneBuiltAtOnce) {
     struct Case {
         const char *name;
         std::function<void()> before;
+        const char *answer; // the button of the one prompt the start brings up
         bool starts;
         bool madeInTheWait; // false: a step of stage one needed a control
     };
@@ -242,7 +244,7 @@ TEST_F(LifecycleTest, AWindowBuiltInTheWaitStartsAsOneBuiltAtOnce) {
              SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("Version"),
                          QStringLiteral("1.0"));
          },
-         true, true},
+         nullptr, true, true},
         {"ordinary start, maximised, with a last file",
          [] {
              SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("WinState"),
@@ -250,25 +252,16 @@ TEST_F(LifecycleTest, AWindowBuiltInTheWaitStartsAsOneBuiltAtOnce) {
              SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("LastFile"),
                          QStringLiteral("/tmp/brief.rtf"));
          },
-         true, true},
-        {"settings file missing, re-created",
-         [this] {
-             QFile::remove(sf());
-             dlg::scriptAnswer(dlg::Yes);
-         },
-         true, false},
-        {"settings file missing, not re-created",
-         [this] {
-             QFile::remove(sf());
-             dlg::scriptAnswer(dlg::No);
-         },
-         false, true},
-        {"screen too narrow", [] { MainWindowProbe::setTestScreenWidth(699); }, false, true},
+         nullptr, true, true},
+        {"settings file missing, re-created", [this] { QFile::remove(sf()); }, "&Ja", true, false},
+        {"settings file missing, not re-created", [this] { QFile::remove(sf()); }, "&Nein", false,
+         true},
+        {"screen too narrow", [] { MainWindowProbe::setTestScreenWidth(699); }, "OK", false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QStringList looks[2];
-        std::vector<dlg::ShownBox> boxes[2];
+        QStringList prompts[2];
         QByteArray settingsAfter[2];
         int i = 0;
         for (const frmMain::Build build : {frmMain::Build::Now, frmMain::Build::InTheWait}) {
@@ -277,6 +270,10 @@ TEST_F(LifecycleTest, AWindowBuiltInTheWaitStartsAsOneBuiltAtOnce) {
             MainWindowProbe::setTestScreenWidth(1024);
             g_ended = 0;
             c.before();
+            // The prompt really runs its modal loop and is answered by a click.
+            RealModals modals;
+            if (c.answer)
+                modals.thenClick(QString::fromUtf8(c.answer));
             EXPECT_EQ(start(build,
                             [&] {
                                 if (build == frmMain::Build::InTheWait) {
@@ -284,7 +281,11 @@ TEST_F(LifecycleTest, AWindowBuiltInTheWaitStartsAsOneBuiltAtOnce) {
                                 }
                             }),
                       c.starts);
-            boxes[i] = dlg::shownBoxes();
+            for (const RealModals::Box &b : modals.boxes())
+                prompts[i] << b.text;
+            EXPECT_TRUE(modals.allAnswered());
+            EXPECT_TRUE(modals.unexpected().isEmpty())
+                << modals.unexpected().join(u',').toStdString();
             if (c.starts) {
                 // What the window system still has to deliver of the show
                 // (a maximised window's size) arrives first.
@@ -310,9 +311,7 @@ TEST_F(LifecycleTest, AWindowBuiltInTheWaitStartsAsOneBuiltAtOnce) {
                 onlyInTheWait << l;
         EXPECT_EQ(onlyNow, onlyInTheWait);
         EXPECT_EQ(looks[0], looks[1]);
-        ASSERT_EQ(boxes[0].size(), boxes[1].size());
-        for (size_t k = 0; k < boxes[0].size(); ++k)
-            EXPECT_EQ(boxes[0][k].prompt, boxes[1][k].prompt);
+        EXPECT_EQ(prompts[0], prompts[1]);
         EXPECT_EQ(settingsAfter[0], settingsAfter[1]);
     }
 }
