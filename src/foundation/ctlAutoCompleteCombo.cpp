@@ -301,12 +301,13 @@ void ctlAutoCompleteCombo::AddItem(const QString &Item) {
         const QSignalBlocker block(m_combo);
         const QString text = m_combo->currentText();
         const bool none = m_combo->currentIndex() < 0;
-        m_combo->insertItem(findSortedPos(Item), Item);
+        const int at = findSortedPos(Item);
+        m_combo->insertItem(at, Item);
         if (m_added.size() == 1 && m_added[0].isEmpty())
             m_added[0] = Item;
         else
             m_added.append(Item);
-        removeDuplicates();
+        removeDuplicatesAround(at);
         if (none)
             m_combo->setCurrentIndex(-1);
         if (m_combo->currentText() != text)
@@ -319,16 +320,17 @@ void ctlAutoCompleteCombo::AddItems(const QStringList &Items) {
         AddItem(s);
 }
 
-void ctlAutoCompleteCombo::removeDuplicates() {
-    // Sorted: equal rows are neighbours, so each row is compared with the next only.
-    for (int i = 0; i < m_combo->count(); ++i) {
-        for (int j = i + 1; j <= m_combo->count() - 1;) {
-            if (sameText(m_combo->itemText(i), m_combo->itemText(j)))
-                m_combo->removeItem(j);
-            else
-                break;
-        }
+void ctlAutoCompleteCombo::removeDuplicatesAround(int at) {
+    // The rows were free of duplicates before the one at `at` came in, so
+    // only it and its neighbours can be equal: the same rule as a pass over
+    // all rows (the earlier of two equal rows stays), without comparing
+    // every row at each of the several hundred fonts a start may add.
+    if (at > 0 && sameText(m_combo->itemText(at - 1), m_combo->itemText(at))) {
+        m_combo->removeItem(at);
+        return;
     }
+    if (at + 1 < m_combo->count() && sameText(m_combo->itemText(at), m_combo->itemText(at + 1)))
+        m_combo->removeItem(at + 1);
 }
 
 void ctlAutoCompleteCombo::RemoveItem(int Index) {

@@ -110,7 +110,8 @@ class ctlAutoCompleteCombo : public QWidget {
     friend class AutoCompleteLimit;
     void showDropDown();
     void complete();
-    void removeDuplicates();
+    // After a row was put in at `at` into rows free of duplicates.
+    void removeDuplicatesAround(int at);
     int findSortedPos(const QString &item) const;
     void applyColours();
     QLineEdit *edit() const;

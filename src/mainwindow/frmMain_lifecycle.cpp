@@ -40,6 +40,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -92,6 +93,25 @@ void stepBar(XP_ProgressBar *bar, int value) {
         return;
     bar->setValue(value);
 }
+
+// Lets pending window events run between the steps of a long loop. A run
+// costs some 20 microseconds even when no event waits, which over the
+// several hundred fonts of a sign maker's machine would hold up the start
+// by several milliseconds: after one run the next comes when a few
+// milliseconds have passed, so no event waits longer than that.
+class PendingEvents {
+  public:
+    void run() {
+        if (m_last.isValid() && m_last.nsecsElapsed() < Interval)
+            return;
+        QCoreApplication::processEvents();
+        m_last.start();
+    }
+
+  private:
+    static constexpr qint64 Interval = 4'000'000; // ns
+    QElapsedTimer m_last;
+};
 
 // --- the wait for stage two ----------------------------------------------
 // Stage one ends with the start-up timer running, and until its tick the
@@ -347,10 +367,10 @@ bool frmMain::FolderReadyForStart(const QString &folder) {
 // The settings: the defaults on a first start, otherwise the stored ones.
 // False when the program ended (a re-creation prompt answered No).
 bool frmMain::LoadOrWriteSettings() {
-    // Paths of the data files, the busy pointer, the Windows folder.
+    // Paths of the data files and the Windows folder. The busy pointer goes
+    // up at the end of stage one (see Form_Load).
     const QString settingsFile = SettingsFile();
     const QString adjustmentsFile = AdjustmentsFile();
-    hourglass();
     const QString windowsFolder = settings::windowsFolderPath();
 
     settings::Hooks hooks;
@@ -500,6 +520,13 @@ bool frmMain::Form_Load() {
 
         // Stage two of the start-up in 100 ms.
         tmrLoad->start(100);
+        // The busy pointer, from here until stage two is done. Loading it
+        // takes a few milliseconds (the wait cursor of a desktop theme is an
+        // animation of many pictures): put up once the timer runs, that time
+        // is part of the wait instead of holding up the main window. (The
+        // settings' prompts above show the normal pointer in any case, and
+        // a file they re-created put the busy one up itself.)
+        hourglass();
         // Snapshots that an earlier run left behind, and the temporary files
         // of a save that was cut short (a kill, a power cut): looking through
         // the folders takes a while where they hold many files, so it is
@@ -632,8 +659,9 @@ void frmMain::tmrLoad_Timer() {
             status->setText(QStringLiteral("Lade ") + QString::number(fonts.size()) +
                             QStringLiteral(" TrueType Schriftarten ..."));
         int n = 0;
+        PendingEvents events;
         for (const QString &face : fonts) {
-            QCoreApplication::processEvents();
+            events.run();
             lifecycle::AddFontName(cboFontSelect, face);
             stepBar(bar, ++n);
         }
