@@ -61,6 +61,10 @@ frmMain::frmMain(QWidget *parent, Build build) : QMainWindow(parent) {
     tmrLoad = new QTimer(this);
     tmrLoad->setObjectName(QStringLiteral("tmrLoad"));
     tmrLoad->setInterval(100);
+    // Exactly 100 ms: a coarse timer may move its tick by up to 5 ms to
+    // share a wake-up with other timers, and that would be the main window's
+    // first frame coming later at some starts than at others.
+    tmrLoad->setTimerType(Qt::PreciseTimer);
     CommonDialog1 = new CommonDialog(this);
     CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
     wireLifecycle();

@@ -95,9 +95,10 @@ void stepBar(XP_ProgressBar *bar, int value) {
 }
 
 // Lets pending window events run between the steps of a long loop. A run
-// costs some 20 microseconds even when no event waits, which over the
-// several hundred fonts of a sign maker's machine would hold up the start
-// by several milliseconds: after one run the next comes when a few
+// costs some 20 microseconds even when no event waits (and more when it
+// draws the splash anew), which over the several hundred fonts of a sign
+// maker's machine would hold up the start by several milliseconds: the
+// first call runs them, and after a run the next comes when a few
 // milliseconds have passed, so no event waits longer than that.
 class PendingEvents {
   public:
@@ -649,7 +650,8 @@ void frmMain::tmrLoad_Timer() {
 
         // The installed fonts fill the font picker.
         const QStringList fonts = lifecycle::GetFontNames(this);
-        QCoreApplication::processEvents();
+        PendingEvents events;
+        events.run();
         if (bar) {
             bar->setMax(int(fonts.size()));
             bar->setMin(1);
@@ -659,7 +661,6 @@ void frmMain::tmrLoad_Timer() {
             status->setText(QStringLiteral("Lade ") + QString::number(fonts.size()) +
                             QStringLiteral(" TrueType Schriftarten ..."));
         int n = 0;
-        PendingEvents events;
         for (const QString &face : fonts) {
             events.run();
             lifecycle::AddFontName(cboFontSelect, face);
