@@ -357,7 +357,7 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
             return false;
         }
     } atTick;
-    bool seen = false, done = true, visible = true, splash = false, planner = true;
+    bool seen = false, done = true, visible = true, splash = false, planner = true, busy = false;
     QString caption;
     int percent = -1, fonts = -1;
     atTick.look = [&] {
@@ -369,6 +369,8 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
         percent = probe(main).Splash ? probe(main).Splash->ProgressBar1()->storedPercent() : -1;
         fonts = probe(main).cboFontSelect->ListCount();
         planner = frmTermine::isLoaded();
+        busy = QApplication::overrideCursor() &&
+               QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     };
     probe(main).tmrLoad->installEventFilter(&atTick);
 
@@ -383,8 +385,10 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
     EXPECT_EQ(percent, 0);
     EXPECT_EQ(fonts, 0);
     EXPECT_FALSE(planner);
+    EXPECT_TRUE(busy); // the busy pointer through the wait
 
     EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(probe(main).Splash, nullptr);
     EXPECT_EQ(QStringList(probe(main).cboFontSelect->AddedItems()), installedFamilies());
     EXPECT_TRUE(frmTermine::isLoaded());
