@@ -272,6 +272,10 @@ bool editorSorted() {
 }
 
 void BM_F3RightAfterOpen(benchmark::State &st) {
+    // One round untimed first, as in each of the three: the first sort of a
+    // process also grows its heap, whichever of them runs first.
+    if (openLines())
+        sortByF3ToPaint();
     for (auto _ : st) {
         st.PauseTiming();
         if (!openLines())
@@ -284,6 +288,10 @@ void BM_F3RightAfterOpen(benchmark::State &st) {
 BENCHMARK(BM_F3RightAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_F3LaidOut(benchmark::State &st) {
+    if (openLines()) {
+        layOutWhole();
+        sortByF3ToPaint();
+    }
     for (auto _ : st) {
         st.PauseTiming();
         if (!openLines())
@@ -303,18 +311,26 @@ void BM_StdSortSetPlainText(benchmark::State &st) {
     edit.resize(probe(g_main).rtfText->size());
     edit.show();
     (void)QTest::qWaitForWindowExposed(&edit);
-    for (auto _ : st) {
-        st.PauseTiming();
+    const auto layOut = [&edit] {
         edit.setPlainText(lines100k().join(QLatin1Char('\n')));
         edit.document()->documentLayout()->blockBoundingRect(edit.document()->lastBlock());
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();
-        st.ResumeTiming();
+    };
+    const auto sortToPaint = [&edit] {
         QStringList lines = edit.toPlainText().split(QLatin1Char('\n'));
         std::sort(lines.begin(), lines.end());
         edit.setPlainText(lines.join(QLatin1Char('\n')));
         PaintSeen paint(edit.viewport());
         untilPainted(paint);
+    };
+    layOut();
+    sortToPaint();
+    for (auto _ : st) {
+        st.PauseTiming();
+        layOut();
+        st.ResumeTiming();
+        sortToPaint();
     }
 }
 BENCHMARK(BM_StdSortSetPlainText)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

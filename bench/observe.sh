@@ -18,10 +18,13 @@
 #   bench/observe.sh undo CHARS [ROUNDS]   an undo after a typed key, caret at
 #                                          the end (Ctrl+U in Brivex, Ctrl+Z in
 #                                          the bare editor)
-#   bench/observe.sh sort LINES            a line sort (F3, its dialog answered
-#                                          with Return) right after the text was
-#                                          put in, from the answer to the end of
-#                                          the drawing
+#   bench/observe.sh sort LINES [ROUNDS]   a line sort (F3, its dialog answered
+#                                          with Return) right after the lines
+#                                          were opened ("Öffnen", the path typed
+#                                          into the file dialog) and after they
+#                                          were laid out, each the first sort of
+#                                          a fresh start; from the answer to the
+#                                          end of the drawing
 #
 # The start-up bench (bench_startup) ends its time inside the program, at the
 # end of the main window's first paint; this observer at the X server's
@@ -206,21 +209,98 @@ cmd_undo() {
   stop_windows
 }
 
-cmd_sort() {
-  local lines=$1
-  awk -v n="$lines" 'BEGIN { srand(7); for (i = 0; i < n; ++i) printf "Zeile %08d\n", int(rand() * 1e8) }' \
-    >"$work/text.txt"
-  first_start
-  start_window "Brivex v" "$brivex"
-  paste_text "Brivex v"
+# Opens $2 in window $1 the user's way: "Öffnen" (Ctrl+O), the path typed
+# into the file dialog, Return, and Return on the notice a long text brings;
+# waits until both have gone.
+open_file() {
+  local win
+  win=$(xdotool search --onlyvisible --name "$1" | head -1)
+  # The window takes keys once its start is over and it has the focus.
+  for ((i = 0; i < 100; ++i)); do
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  local dialog=
+  for ((i = 0; i < 100; ++i)); do
+    [ -n "$dialog" ] && break
+    ((i % 20 == 0)) && xdotool key --clearmodifiers ctrl+o
+    sleep 0.1
+    dialog=$(xdotool search --onlyvisible --name 'ffnen$' 2>/dev/null | head -1 || true)
+  done
+  [ -n "$dialog" ] || die "no file dialog"
+  sleep 0.3
+  xdotool type --delay 1 "$2"
+  sleep 0.3
+  # Return takes the completion the name field offers, if it shows one,
+  # and opens the file; once more while the dialog is still there.
+  local closed=
+  for ((i = 0; i < 600; ++i)); do
+    ((i % 20 == 0)) && xdotool key Return
+    sleep 0.05
+    xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || { closed=1; break; }
+  done
+  [ -n "$closed" ] || die "the file dialog did not close"
+  # A long text is opened with a notice about its size: answered with Return.
+  local notice=
+  for ((i = 0; i < 100; ++i)); do
+    notice=$(xdotool search --onlyvisible --name '^HINWEIS$' 2>/dev/null | head -1 || true)
+    [ -n "$notice" ] && break
+    sleep 0.05
+  done
+  [ -n "$notice" ] || return 0
+  for ((i = 0; i < 600; ++i)); do
+    ((i % 20 == 0)) && xdotool key Return
+    sleep 0.05
+    xwininfo -id "$notice" 2>/dev/null | grep -q IsViewable || return 0
+  done
+  die "the notice after the open did not close"
+}
+
+# "Sortieren" (F3) in window "Brivex v", its dialog answered with Return;
+# prints the ms from the answer to the end of the drawing it caused. The
+# closing dialog uncovers the window at once and the sorted text comes at
+# the end of the sort, so the drawing counts as over only after 1.5 s
+# without any: the figure includes the scroll bar's last move, once the
+# sorted text is laid out to its end in the background.
+sort_round() {
   xdotool key F3
   for ((i = 0; i < 100; ++i)); do
     xdotool search --onlyvisible --name '^Sortieren$' >/dev/null 2>&1 && break
     sleep 0.1
   done
-  XWATCH_IGNORE_SMALL=1 XWATCH_TIMEOUT=60000 "$xwatch" keys "Brivex v" 1 0 300 Return >"$work/keys.sort"
-  echo "sort of $lines lines: $(awk '{ print $6 }' "$work/keys.sort") ms to the end of its drawing"
-  stop_windows
+  XWATCH_IGNORE_SMALL=1 XWATCH_TIMEOUT=60000 "$xwatch" keys "Brivex v" 1 0 1500 Return |
+    awk '{ print $6 }'
+}
+
+cmd_sort() {
+  local lines=$1 rounds=${2:-3}
+  awk -v n="$lines" 'BEGIN { srand(7); for (i = 0; i < n; ++i) printf "Zeile %08d\n", int(rand() * 1e8) }' \
+    >"$work/text.txt"
+  first_start
+  : >"$work/sort.open" && : >"$work/sort.laid"
+  # Each sort is the first of a program just started: right after the open,
+  # and after the whole text was laid out (the caret sent to its end, the
+  # window quiet again), in turns.
+  for ((r = 0; r < rounds; ++r)); do
+    start_window "Brivex v" "$brivex"
+    open_file "Brivex v" "$work/text.txt"
+    sort_round >>"$work/sort.open"
+    stop_windows
+    start_window "Brivex v" "$brivex"
+    open_file "Brivex v" "$work/text.txt"
+    XWATCH_IGNORE_SMALL=1 XWATCH_PRE_QUIET=1000 "$xwatch" keys "Brivex v" 1 0 300 C-End >/dev/null
+    XWATCH_PRE_QUIET=1000 "$xwatch" keys "Brivex v" 1 0 300 C-Home >/dev/null
+    sort_round >>"$work/sort.laid"
+    stop_windows
+  done
+  local open laid
+  open=$(median <"$work/sort.open")
+  laid=$(median <"$work/sort.laid")
+  echo "sort of $lines lines right after the open: median $open ms ($(tr '\n' ' ' <"$work/sort.open")) to the end of its drawing"
+  echo "sort of $lines lines laid out: median $laid ms ($(tr '\n' ' ' <"$work/sort.laid"))"
+  echo "right after the open / laid out: $(awk -v a="$open" -v b="$laid" 'BEGIN { printf "%.2f", a / b }') (goal at most 1.2)"
 }
 
 case "${1:-}" in
