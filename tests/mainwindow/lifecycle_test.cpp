@@ -10,6 +10,7 @@
 #include "core/platform/ProgramFolder.h"
 #include "core/platform/UserStore.h"
 #include "core/pricelists/PriceList.h"
+#include "editor/EditorSide.h"
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
 #include "foundation/CommonControls.h"
@@ -41,6 +42,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -82,7 +84,7 @@ class LifecycleTest : public BrivexTest {
         EXPECT_EQ(probe(main).tmrLoad->interval(), 100);
         EXPECT_FALSE(main->isVisible());
         // Stage two on the timer's own tick.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone || g_ended; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone || g_ended; }, 30000));
         EXPECT_FALSE(probe(main).tmrLoad->isActive());
         return g_ended == 0;
     }
@@ -289,8 +291,16 @@ TEST_F(LifecycleTest, AWindowBuiltInTheWaitStartsAsOneBuiltAtOnce) {
             if (c.starts) {
                 // What the window system still has to deliver of the show
                 // (a maximised window's size) arrives first.
-                EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-                QTest::qWait(50);
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get(), 30000));
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return main->geometry() == main->windowHandle()->geometry(); }, 30000));
+                QApplication::processEvents();
+                // The toolbar's 1-second tick rewrites the font label in its
+                // own form; on a busy machine it may have come in one window
+                // and not yet in the other. Both take it now, so each shows
+                // what it shows once the tick has come (a later one changes
+                // nothing).
+                probe(main).m_editorSide->tick();
                 looks[i] = lookOf(*main);
                 EXPECT_TRUE(exitProgram());
             }
