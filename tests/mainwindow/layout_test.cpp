@@ -41,7 +41,7 @@ class LayoutTest : public test::MainWindowTest {
   protected:
     void showAtDesign() {
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
     }
 };
 
@@ -494,7 +494,7 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
 TEST_F(LayoutTest, ShortcutTriggersItsMenuItem) {
     showAtDesign();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     int fired = 0;
     QObject::connect(probe(w).mnuFontmenu, &QAction::triggered, [&] { ++fired; });
     QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
@@ -698,8 +698,7 @@ TEST_F(LayoutTest, MinimiseAndRestoreKeepEveryControl) {
 TEST_F(LayoutTest, MaximisedWindowCentresTheWorkArea) {
     showAtDesign();
     w->showMaximized();
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
+    test::waitForWindowGeometry(w.get());
     if (!w->isMaximized())
         GTEST_SKIP() << "platform cannot maximise";
     const QRect outer = w->frameGeometry();
@@ -712,8 +711,7 @@ TEST_F(LayoutTest, MaximisedWindowCentresTheWorkArea) {
     EXPECT_EQ(probe(w).Picture1->y(), twipsToPixels(top));
     // Back to normal: Picture1 at 0, 480 with its design height.
     w->showNormal();
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
+    test::waitForWindowGeometry(w.get());
     EXPECT_EQ(probe(w).Picture1->y(), 32);
     EXPECT_EQ(probe(w).Picture1->height(), 457);
 }

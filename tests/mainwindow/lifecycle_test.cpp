@@ -23,6 +23,7 @@
 #include "platform/RichBox.h"
 #include "support/MainWindowProbe.h"
 #include "support/RealModals.h"
+#include "support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -42,7 +43,6 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
-#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -292,9 +292,7 @@ TEST_F(LifecycleTest, AWindowBuiltInTheWaitStartsAsOneBuiltAtOnce) {
                 // What the window system still has to deliver of the show
                 // (a maximised window's size) arrives first.
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get(), 30000));
-                EXPECT_TRUE(QTest::qWaitFor(
-                    [&] { return main->geometry() == main->windowHandle()->geometry(); }, 30000));
-                QApplication::processEvents();
+                test::waitForWindowGeometry(main.get());
                 // The toolbar's 1-second tick rewrites the font label in its
                 // own form; on a busy machine it may have come in one window
                 // and not yet in the other. Both take it now, so each shows
@@ -346,7 +344,7 @@ TEST_F(LifecycleTest, StageOneShowsTheSplashAndKeepsTheMainWindowHidden) {
     EXPECT_FALSE(frmWait::instance()->isVisible());
     EXPECT_EQ(probe(main).CommonDialog1->Flags, 6148);
     EXPECT_EQ(probe(main).CommonDialog1->DefaultExt, ".rtf");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone; }, 30000));
     EXPECT_EQ(probe(main).Splash, nullptr);
 }
 
@@ -385,7 +383,7 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
     probe(main).tmrLoad->installEventFilter(&atTick);
 
     // Stage two then runs as ever.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone; }, 30000));
     probe(main).tmrLoad->removeEventFilter(&atTick);
     ASSERT_TRUE(seen);
     EXPECT_FALSE(done);

@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace brivex::test {
 
@@ -43,6 +45,19 @@ inline void triggerAction(QWidget *window, const char *name) {
 inline void click(QWidget *window, const char *name) {
     if (auto *b = child<QAbstractButton>(window, name))
         QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Waits until the place and size the window system gave a top-level window
+// (after a show, a maximise or a restore) have reached the widget, and the
+// events they started have run: a fault when that takes half a minute.
+inline void waitForWindowGeometry(QWidget *window) {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [window] {
+            return window->windowHandle() &&
+                   window->geometry() == window->windowHandle()->geometry();
+        },
+        30000));
+    QCoreApplication::processEvents();
 }
 
 } // namespace brivex::test
