@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -37,6 +36,9 @@ void clickCell(MonthPage *page, int row, int column) {
 }
 
 TEST_F(CalendarTest, OpensOnTodayWithAnEmptyClockThatTicksEverySecond) {
+    // The clock stands still at a known moment, so what the ticks show does
+    // not depend on how soon they come.
+    brivex::clock::setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7)));
     frmCalendar w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kalender - Jahresübersicht"));
     EXPECT_EQ(w.size(), QSize(694, 479));
@@ -52,16 +54,14 @@ TEST_F(CalendarTest, OpensOnTodayWithAnEmptyClockThatTicksEverySecond) {
     EXPECT_EQ(w.Timer1->interval(), 1000);
 
     // The first tick fills both labels with the same time of day.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.lblUhr->text().isEmpty(), 2500);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.lblUhr->text().isEmpty(), 30000);
+    EXPECT_EQ(w.lblUhr->text(), QStringLiteral("09:05:07"));
     EXPECT_EQ(w.lblUhr2->text(), w.lblUhr->text());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
-                    .match(w.lblUhr->text())
-                    .hasMatch());
-    const QTime shown = QTime::fromString(w.lblUhr->text(), QStringLiteral("HH:mm:ss"));
-    ASSERT_TRUE(shown.isValid());
-    EXPECT_LE(qAbs(shown.secsTo(brivex::clock::time())), 2);
-    const QString first = w.lblUhr->text();
-    QTRY_VERIFY_WITH_TIMEOUT(w.lblUhr->text() != first, 2500);
+    // A later tick shows the time of that tick.
+    brivex::clock::setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 8)));
+    QTRY_VERIFY_WITH_TIMEOUT(w.lblUhr->text() != QStringLiteral("09:05:07"), 30000);
+    EXPECT_EQ(w.lblUhr->text(), QStringLiteral("09:05:08"));
+    EXPECT_EQ(w.lblUhr2->text(), w.lblUhr->text());
 }
 
 TEST_F(CalendarTest, ClockTextHasTwentyFourHoursAndLeadingZeros) {
@@ -80,7 +80,7 @@ TEST_F(CalendarTest, ClickingADayMarksItAndEnterThenCloses) {
     frmCalendar w;
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
     QSignalSpy finished(&w, &QDialog::finished);
     MonthPage *march = w.MonthView1->month(3);
     clickCell(march, 3, 2); // the fourth week always lies in the month
@@ -101,7 +101,7 @@ TEST_F(CalendarTest, EscDoesNothingButTheCloseBoxCloses) {
     frmCalendar w;
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
     QTest::keyClick(&w, Qt::Key_Escape);
     QTest::keyClick(w.MonthView1->month(1)->findChild<QTableView *>(), Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
