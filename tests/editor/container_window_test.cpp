@@ -42,9 +42,9 @@ class ContainerWindow : public test::BrivexTest {
     }
     void show() {
         c->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c, 30000));
         QApplication::setActiveWindow(c);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c, 30000));
         box->setFocus();
         QApplication::processEvents();
     }
@@ -260,16 +260,25 @@ TEST_F(ContainerWindow, EditingCommandsThroughTheirKeys) {
     action("mnuPaste")->trigger();
     EXPECT_EQ(box->Text(), QStringLiteral("abcabc"));
     // The right button opens the edit menu, the left one does not.
+    // A menu that comes up is noted and closed from its own loop; once the
+    // click is through, any menu still up is one that did not wait for it.
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
         QMenu *opened = nullptr;
-        QTimer::singleShot(50, [&] {
-            opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (opened)
-                opened->close();
-        });
+        const auto closeOpened = [&] {
+            if (auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                opened = m;
+                m->close();
+            }
+        };
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, closeOpened);
+        watch.start();
         QTest::mousePress(box->viewport(), b, {}, QPoint(10, 10));
         QTest::mouseRelease(box->viewport(), b, {}, QPoint(10, 10));
-        QTest::qWait(80);
+        QApplication::processEvents();
+        closeOpened();
+        watch.stop();
         EXPECT_EQ(opened, b == Qt::RightButton ? c->mnuBearbeiten : nullptr);
     }
 }

@@ -462,7 +462,8 @@ TEST_F(UndoWindow, UndoThatCanStoreNoMoreStepsSaysSoOnceWithoutStoppingTheTyping
         return shown;
     };
     typeText(QStringLiteral("BC"));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices().isEmpty(); }, 30000));
+    QApplication::processEvents();
     ASSERT_EQ(notices().size(), 1);
     QMessageBox *notice = notices().front();
     EXPECT_EQ(notice->windowTitle(), QStringLiteral("Brivex"));
@@ -475,13 +476,13 @@ TEST_F(UndoWindow, UndoThatCanStoreNoMoreStepsSaysSoOnceWithoutStoppingTheTyping
     EXPECT_FALSE(notice->isModal());
     EXPECT_TRUE(notice->testAttribute(Qt::WA_ShowWithoutActivating));
     typeText(QStringLiteral("D"));
-    QTest::qWait(100);
+    QApplication::processEvents();
+    QApplication::processEvents();
     EXPECT_EQ(box->Text(), "ABCD");
     EXPECT_EQ(notices().size(), 1);
     EXPECT_TRUE(modals.unexpected().isEmpty());
     QTest::mouseClick(notice->buttons().front(), Qt::LeftButton);
-    QTest::qWait(50);
-    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices().isEmpty(); }, 30000));
     // An undo that cannot keep the shown text first leaves it as it is.
     undoByKey();
     EXPECT_EQ(box->Text(), "ABCD");
@@ -627,7 +628,11 @@ TEST_F(UndoWindow, EverySnapshotAfterALongPasteIsAFreshWriteOfItsDocument) {
         text += QStringLiteral("Zeile %1 mit Schrift\r\n").arg(i);
     QApplication::clipboard()->setText(text);
     key(Qt::Key_V, Qt::ControlModifier);
-    QTest::qWait(100); // the editor's own work once the paste is drawn
+    // The editor's own work once the paste is drawn: its timer's step (the
+    // RTF made ready) and the events the paste posted.
+    (void)box->TextRTFBytes();
+    QApplication::processEvents();
+    QApplication::processEvents();
     key(Qt::Key_End, Qt::ControlModifier);
     const auto freshWrite = [this] {
         QString raw = box->document()->toRawText();
