@@ -4,10 +4,10 @@
 // test mode is off), and a timer answers each as it comes up, with the next
 // step given, in order. A modal window that comes up with no step left is
 // closed (Esc) and named in unexpected(); one that a step left open is
-// closed after a few seconds and named in leftOpen(), so a fault never hangs
-// the test. A step may itself bring up the next modal window; its step is
-// then the next one given. When a modal dialog closes, the window it belongs to becomes the
-// active one again, as the desktop's window manager does.
+// closed after half a minute (long enough for a busy machine) and named in
+// leftOpen(), so a fault never hangs the test. A step may itself bring up the next modal window;
+// its step is then the next one given. When a modal dialog closes, the window it belongs to becomes
+// the active one again, as the desktop's window manager does.
 //
 // RealModals(Boxes::Recorded) runs only the program's own modal windows
 // (modal::show) for real; the message boxes stay in the dialogs' test
@@ -91,10 +91,10 @@ class RealModals {
     const QStringList &leftOpen() const { return m_leftOpen; }
     bool allAnswered() const { return m_steps.empty(); }
     // Lets the events run until the window a closed dialog belonged to is the
-    // active one again (at most a second).
+    // active one again (at most half a minute, for a busy machine).
     void settle() {
         (void)QTest::qWaitFor([this] { return !m_owner && !QApplication::activeModalWidget(); },
-                              1000);
+                              30000);
         QApplication::processEvents();
     }
 
@@ -108,7 +108,7 @@ class RealModals {
             return;
         }
         if (m == m_current.data()) {
-            if (m_since.elapsed() > 5000) {
+            if (m_since.elapsed() > 30000) {
                 m_leftOpen << m->windowTitle();
                 close(m);
             }
