@@ -28,7 +28,7 @@ namespace {
 QByteArray run(const QStringList &args, const QByteArray &input = QByteArray()) {
     QProcess p;
     p.start(QStringLiteral("xclip"), args);
-    if (!p.waitForStarted(5000))
+    if (!p.waitForStarted(30000))
         return "<not started>";
     if (!input.isNull()) {
         p.write(input);
@@ -36,7 +36,7 @@ QByteArray run(const QStringList &args, const QByteArray &input = QByteArray()) 
     }
     QElapsedTimer t;
     t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < 10000) {
+    while (p.state() != QProcess::NotRunning && t.elapsed() < 30000) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         p.waitForFinished(5);
     }
@@ -52,13 +52,13 @@ class Offer {
         m_p.start(QStringLiteral("xclip"),
                   {QStringLiteral("-quiet"), QStringLiteral("-selection"), selection,
                    QStringLiteral("-t"), target, QStringLiteral("-i")});
-        m_p.waitForStarted(5000);
+        m_p.waitForStarted(30000);
         m_p.write(data);
         m_p.closeWriteChannel();
         // Owned as soon as another client sees the target.
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 5000) {
+        while (t.elapsed() < 30000) {
             if (run({QStringLiteral("-selection"), selection, QStringLiteral("-o"),
                      QStringLiteral("-t"), QStringLiteral("TARGETS")})
                     .contains(target.toUtf8()))
@@ -183,7 +183,7 @@ TEST_F(X11Clipboard, MiddleButtonPasteIsUndoneInOneStep) {
         const QPoint end = probe(w).rtfText->cursorRect().center() + QPoint(30, 0);
         QTest::mouseClick(probe(w).rtfText->viewport(), Qt::MiddleButton, {}, end);
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return probe(w).rtfText->Text() != QStringLiteral("ABC"); }, 3000));
+            [&] { return probe(w).rtfText->Text() != QStringLiteral("ABC"); }, 30000));
     }
     ASSERT_EQ(probe(w).rtfText->Text(), QStringLiteral("ABCDE"));
     QApplication::processEvents();

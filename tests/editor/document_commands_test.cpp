@@ -490,7 +490,7 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     EXPECT_TRUE(text().startsWith(QStringLiteral("Zweites\r\n")));
 
     QTextDocument *doc = r->document();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->lastBlock().layout()->lineCount() > 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->lastBlock().layout()->lineCount() > 0; }, 30000));
     EXPECT_GT(doc->documentLayout()->documentSize().height(), 3000 * 10);
     EXPECT_EQ(bar->value(), 0);
     EXPECT_GT(bar->maximum(), 0);

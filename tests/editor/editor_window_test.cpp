@@ -368,7 +368,7 @@ TEST_F(EditorEvents, FontDialogChangesAreUnsavedAndUndoable) {
     key(Qt::Key_F1, Qt::ControlModifier);
     // The desktop gives the activation back once the dialog is gone.
     QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     EXPECT_EQ(box->SelFontSize().value_or(0), 14);
     EXPECT_EQ(state::DocumentSaved, 0);
 

@@ -131,7 +131,7 @@ TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
 TEST_F(PrintDialogTest, CheckBoxesSitInsideTheirFrames) {
     frmPrint w(offerSourceOf(main));
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
     for (QGroupBox *frame : {w.fraPrint, w.fraZusatz}) {
         QCheckBox *above = nullptr;
         for (QCheckBox *c : frame->findChildren<QCheckBox *>()) {

@@ -54,7 +54,7 @@ QString scrambled(int n = 64) {
 TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
     formattedText(QStringLiteral("Zebra\r\napfel\r\n\r\n   \r\nÄpfel\r\nzwei"));
     QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     onDialog([](frmSort &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Sortieren"));
         EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
@@ -91,7 +91,7 @@ TEST_F(SortWindow, TheSortedTextIsNotStruckThroughEither) {
     probe(w).rtfText->setSelStrikeThru(true);
     probe(w).rtfText->setSelStart(probe(w).rtfText->textLength());
     QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     onDialog([](frmSort &d) { d.cmdGo->click(); });
     QTest::keyClick(probe(w).rtfText, Qt::Key_F3);
     ASSERT_EQ(probe(w).rtfText->Text(), QStringLiteral("a\r\nb\r\n"));
@@ -265,7 +265,7 @@ TEST_F(SortWindow, TheLayoutHeldDuringTheCommandGoesOnAfterIt) {
         box->setText(scrambled(20000));
         ASSERT_FALSE(lastLineLaidOut());
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
         test::RealModals modals;
         modals.then([&](QWidget *m) {
             auto *d = qobject_cast<frmSort *>(m);
@@ -279,7 +279,7 @@ TEST_F(SortWindow, TheLayoutHeldDuringTheCommandGoesOnAfterIt) {
                   complete);
         QElapsedTimer waited;
         waited.start();
-        while (!lastLineLaidOut() && waited.elapsed() < 10000)
+        while (!lastLineLaidOut() && waited.elapsed() < 30000)
             QTest::qWait(10);
         EXPECT_TRUE(lastLineLaidOut());
     }

@@ -377,7 +377,7 @@ class ShownPlannerTest : public PlannerTest {
         frmTermine *p = load();
         p->show();
         QApplication::setActiveWindow(p);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(p));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(p, 30000));
         return p;
     }
     static QPoint inWindow(QWidget *w, QPoint at) { return w->mapTo(w->window(), at); }

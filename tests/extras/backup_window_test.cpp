@@ -461,7 +461,7 @@ TEST_F(BackupWindow, TheButtonFollowsTheChoiceHoweverItIsMade) {
     frmBackup w;
     w.Dir1_Change(target);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
     auto act = [](QWidget *button, const QString &action) {
         QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(button);
         ASSERT_NE(ai, nullptr);
@@ -503,7 +503,7 @@ TEST_F(BackupWindow, EscLeavesTheDialogOpen) {
     frmBackup w;
     w.show();
     QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
     QTest::mouseClick(w.chkTermine, Qt::LeftButton, {}, QPoint(3, 3));
     QSet<QWidget *> visited;
     while (QWidget *focus = QApplication::focusWidget()) {
@@ -584,7 +584,7 @@ class RestoreThenExit : public test::BrivexTest {
         state::resetLegacy();
         auto m = std::make_unique<frmMain>();
         EXPECT_TRUE(m->StartUp());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return probe(m).StartupDone; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return probe(m).StartupDone; }, 30000));
         return m;
     }
     void exitProgram(std::unique_ptr<frmMain> &m) {

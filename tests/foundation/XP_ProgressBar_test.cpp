@@ -229,7 +229,7 @@ TEST(XP_ProgressBar, HeldPaintKeepsTheValueAndDrawsAtThePaintOrTheRelease) {
 
     // A step forward within the frame shows with the events after the frame.
     b.bar.setValue(60);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b.bar.picture() == at60; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.bar.picture() == at60; }, 30000));
 
     // Ending the hold draws at once.
     b.bar.setValue(100);

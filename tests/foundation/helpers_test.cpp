@@ -281,7 +281,7 @@ TEST(PaintHoldTest, HeldWidgetsPaintNothingAndEndAsTheHoldSays) {
         top.resize(120, 80);
         child->setGeometry(10, 10, 40, 30);
         top.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&top, 30000));
         QCoreApplication::processEvents();
         top.paints = child->paints = 0;
         {

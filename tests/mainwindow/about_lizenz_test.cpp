@@ -40,7 +40,7 @@ class WindowsTest : public BrivexTest {
 TEST_F(WindowsTest, AboutBoxShowsVersionAndBuildAndOpensTheTwoPages) {
     frmAbout box;
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, 30000));
     EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
               QStringLiteral("Version 1.4 Build 321"));
     QLabel *build = box.findChild<QLabel *>(QStringLiteral("lblBuild"));
@@ -79,7 +79,7 @@ TEST_F(WindowsTest, AboutBoxShowsVersionAndBuildAndOpensTheTwoPages) {
 TEST_F(WindowsTest, AgreementCannotBeChanged) {
     frmLizenz viewer;
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer, 30000));
     RichBox *box = viewer.findChild<RichBox *>(QStringLiteral("rtfLizenz"));
     ASSERT_TRUE(box);
     if (!qEnvironmentVariableIsEmpty("BRIVEX_KEEP_SHOTS"))

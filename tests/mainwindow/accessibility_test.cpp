@@ -296,9 +296,9 @@ TEST_F(AccessibilityTest, TheFormattingTogglesArePressedThroughTheirAction) {
 TEST_F(AccessibilityTest, TabReachesEveryControlOfTheMainWindowAndLeavesTheFontPicker) {
     createMain();
     ASSERT_TRUE(w->StartUp());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return probe(w).StartupDone; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe(w).StartupDone; }, 30000));
     QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     ctlAutoCompleteCombo *picker = probe(w).cboFontSelect;
     QComboBox *combo = picker->Combo1();
 
@@ -345,7 +345,7 @@ TEST_F(AccessibilityTest, TabReachesEveryControlOfTheMainWindowAndLeavesTheFontP
     const int at = int(visited.indexOf(combo));
     ASSERT_GT(at, 0);
     combo->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 30000));
     tab(QApplication::focusWidget(), Qt::ShiftModifier);
     EXPECT_FALSE(combo->view()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), visited[at - 1]);

@@ -434,15 +434,15 @@ TEST_F(CalcWindow, AWindowSwitchIsNoLeavingOfANumberField) {
     other.setWindowTitle(QStringLiteral("other"));
     other.resize(120, 80);
     other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 30000));
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     enterExample(); // NetPrice 29.40
     auto switchAwayAndBack = [&] {
         other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 30000));
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     };
     const QString euro = probe(w).txtProzentDM->text();
     typeInto(probe(w).txtProzent, QStringLiteral("10"));

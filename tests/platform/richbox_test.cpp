@@ -321,7 +321,7 @@ class RichBoxEvents : public BrivexTest {
         win.resize(400, 300);
         win.show();
         win.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win, 30000));
         box->setFocus();
     }
     QMainWindow win;

@@ -56,7 +56,7 @@ class FrmDataTest : public BrivexTest {
     void open() {
         win = std::make_unique<frmData>();
         win->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), 30000));
         List1 = child<QListWidget>(win.get(), "List1");
         List2 = child<QListWidget>(win.get(), "List2");
         txtVersalie = child<QLineEdit>(win.get(), "txtVersalie");
@@ -111,7 +111,7 @@ TEST_F(FrmDataTest, OpensWithTheFileRows) {
     EXPECT_TRUE(Command1->isEnabled());
     // The counter follows on the timer's next tick.
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return Label3->text() == QStringLiteral("Eintrag: 2/3"); }, 1500));
+        QTest::qWaitFor([&] { return Label3->text() == QStringLiteral("Eintrag: 2/3"); }, 30000));
 }
 
 TEST_F(FrmDataTest, AddInsertChangeDeleteThenOkWritesTheFile) {

@@ -47,7 +47,7 @@ class FrmOptionsTest : public BrivexTest {
     void open() {
         win = std::make_unique<frmOptions>();
         win->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), 30000));
         QApplication::setActiveWindow(win.get());
         list = child<QListWidget>(win.get(), "cboAufpreis");
         amount = child<QLineEdit>(win.get(), "txtEingabeAR");

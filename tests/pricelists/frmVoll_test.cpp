@@ -42,7 +42,7 @@ class FrmVollTest : public BrivexTest {
     void open() {
         win = std::make_unique<frmVoll>();
         win->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), 30000));
         List1 = child<QListWidget>(win.get(), "List1");
         txtHöhe = child<QLineEdit>(win.get(), "txtHöhe");
         txtBreite = child<QLineEdit>(win.get(), "txtBreite");

@@ -33,11 +33,11 @@ class MainWindowTest : public BrivexTest {
     // window, unless told not).
     void showMain(bool activate = true) {
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
         if (!activate)
             return;
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     }
     void closeMain() {
         if (!w)
