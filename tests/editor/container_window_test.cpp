@@ -14,6 +14,7 @@
 #include "platform/RichBox.h"
 #include "support/CupsQueue.h"
 #include "support/PdfTools.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -260,25 +261,11 @@ TEST_F(ContainerWindow, EditingCommandsThroughTheirKeys) {
     action("mnuPaste")->trigger();
     EXPECT_EQ(box->Text(), QStringLiteral("abcabc"));
     // The right button opens the edit menu, the left one does not.
-    // A menu that comes up is noted and closed from its own loop; once the
-    // click is through, any menu still up is one that did not wait for it.
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
-        QMenu *opened = nullptr;
-        const auto closeOpened = [&] {
-            if (auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-                opened = m;
-                m->close();
-            }
-        };
-        QTimer watch;
-        watch.setInterval(10);
-        QObject::connect(&watch, &QTimer::timeout, closeOpened);
-        watch.start();
-        QTest::mousePress(box->viewport(), b, {}, QPoint(10, 10));
-        QTest::mouseRelease(box->viewport(), b, {}, QPoint(10, 10));
-        QApplication::processEvents();
-        closeOpened();
-        watch.stop();
+        QMenu *opened = test::popupMenuOf([&] {
+            QTest::mousePress(box->viewport(), b, {}, QPoint(10, 10));
+            QTest::mouseRelease(box->viewport(), b, {}, QPoint(10, 10));
+        });
         EXPECT_EQ(opened, b == Qt::RightButton ? c->mnuBearbeiten : nullptr);
     }
 }

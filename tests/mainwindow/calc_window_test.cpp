@@ -637,11 +637,11 @@ TEST_F(CalcWindow, AfterAReloadOnlyAPickedRowIsPriced) {
     EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
 
     // Its right-button menu, closed without a choice, then the list again.
-    QTimer::singleShot(50, [] {
-        if (QWidget *m = QApplication::activePopupWidget())
-            m->close();
-    });
-    QTest::mouseClick(probe(w).cboBuchstabenhöhe->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_NE(test::popupMenuOf([&] {
+                  QTest::mouseClick(probe(w).cboBuchstabenhöhe->viewport(), Qt::RightButton, {},
+                                    QPoint(5, 5));
+              }),
+              nullptr);
     probe(w).cboBuchstabenhöhe->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     probe(w).Calc();
@@ -657,13 +657,8 @@ TEST_F(CalcWindow, AfterAReloadOnlyAPickedRowIsPriced) {
 TEST_F(CalcWindow, PopUpMenusGiveTheFocusBackToTheEditor) {
     for (QListWidget *list :
          std::initializer_list<QListWidget *>{probe(w).cboBuchstabenhöhe, probe(w).cboCalc}) {
-        QMenu *shown = nullptr;
-        QTimer::singleShot(50, [&] {
-            shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (shown)
-                shown->close();
-        });
-        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QMenu *shown = test::popupMenuOf(
+            [&] { QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5)); });
         ASSERT_NE(shown, nullptr) << list->objectName().toStdString();
         EXPECT_EQ(shown, list == probe(w).cboCalc ? probe(w).mnuEditCalc : probe(w).mnuEdit);
         EXPECT_TRUE(probe(w).rtfText->hasFocus());

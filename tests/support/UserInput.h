@@ -4,10 +4,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
 
 namespace brivex::test {
 
@@ -58,6 +63,37 @@ inline void waitForWindowGeometry(QWidget *window) {
         },
         30000));
     QCoreApplication::processEvents();
+}
+
+// Runs the step (a click that may bring up a pop-up menu) and closes the
+// menu that comes up, from within the menu's own loop or once the step is
+// through: the menu that came up, nullptr when none did. It watches for as
+// long as the step runs, so it does not matter how soon the menu comes.
+// The desktop never makes a pop-up menu the active window, but the offscreen
+// platform activates every window it shows, at whatever moment its event
+// arrives: once the menu is closed, the window that was active is the
+// active one again, as on the desktop.
+inline QMenu *popupMenuOf(const std::function<void()> &step) {
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    QMenu *opened = nullptr;
+    const auto closeOpened = [&opened] {
+        if (auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            opened = m;
+            m->close();
+        }
+    };
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, closeOpened);
+    watch.start();
+    step();
+    QApplication::processEvents();
+    closeOpened();
+    if (opened && active && QApplication::activeWindow() != active.data()) {
+        QApplication::setActiveWindow(active);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(active, 30000));
+    }
+    return opened;
 }
 
 } // namespace brivex::test
