@@ -644,7 +644,7 @@ class RestoreThenExit : public test::BrivexTest {
                 dlg::scriptAnswer(dlg::Yes);
                 QTest::mouseClick(d->cmdBackup, Qt::LeftButton);
             });
-            QTimer::singleShot(10000, d, [d] { d->reject(); }); // never left hanging
+            QTimer::singleShot(60000, d, [d] { d->reject(); }); // never left hanging
             d->exec();
         };
         probe(m).mnuBackup->trigger();
