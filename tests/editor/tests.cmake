@@ -13,7 +13,8 @@ target_compile_definitions(test_rtf_corpus PRIVATE RTF_CORPUS="${BRIVEX_RTF_CORP
 # and xclip as the other program; the test main's X11 kind, not the offscreen one.
 add_executable(test_clipboard_x11 tests/editor/clipboard_x11_test.cpp)
 target_link_libraries(test_clipboard_x11 PRIVATE brivex_x11_testmain)
-gtest_discover_tests(test_clipboard_x11 DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+gtest_discover_tests(test_clipboard_x11 DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT ${BRIVEX_DISCOVERY_TIMEOUT} PROPERTIES TIMEOUT ${BRIVEX_TEST_TIMEOUT})
 brivex_test(test_sortspell tests/editor/line_sorter_test.cpp tests/editor/sort_window_test.cpp
   tests/editor/spell_test.cpp)
 target_compile_definitions(test_sortspell PRIVATE SPELL_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/spell")
