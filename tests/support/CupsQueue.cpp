@@ -110,7 +110,8 @@ QString waitForCupsPdf(const QString &queue, const QDateTime &since, const QStri
                        int *unreadable) {
     const QStringList dirs = cupsPdfFolders(queue);
     // cups-pdf writes the file as the job ends: wait while the job is queued,
-    // then a moment more for the file, never long.
+    // then a few seconds more for the file (a busy machine may write it
+    // late), never long.
     QString found;
     QElapsedTimer waited;
     waited.start();
@@ -124,7 +125,7 @@ QString waitForCupsPdf(const QString &queue, const QDateTime &since, const QStri
             idleSince = -1;
         else if (idleSince < 0)
             idleSince = waited.elapsed();
-        else if (waited.elapsed() - idleSince > 3000)
+        else if (waited.elapsed() - idleSince > 10000)
             break;
     }
     return found;
