@@ -287,6 +287,31 @@ TEST_F(Documents, ASaveThroughALinkWritesTheFileItNamesAndKeepsHardLinks) {
     EXPECT_EQ(state::DocumentPath, path(QStringLiteral("angebot.rtf")));
 }
 
+// A document of another user in a shared folder keeps its owner and group
+// when it is saved (as root, the test gives it another owner).
+TEST_F(Documents, ADocumentOfAnotherUserKeepsItsOwner) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only root may give a file another owner";
+    writeRtf(QStringLiteral("Gemeinsam.rtf"), QStringLiteral("alt"));
+    const QByteArray file = QFile::encodeName(path(QStringLiteral("Gemeinsam.rtf")));
+    ASSERT_EQ(::chown(file.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(file.constData(), 0666), 0);
+    edit(QStringLiteral("neu"));
+    {
+        test::RealModals modals;
+        modals.then(chooseFile(path(QStringLiteral("Gemeinsam.rtf"))))
+            .thenClick(QStringLiteral("&Ja"));
+        probe(w).mnuSave->trigger();
+        EXPECT_TRUE(modals.allAnswered());
+    }
+    EXPECT_EQ(fileText(QStringLiteral("Gemeinsam.rtf")), QStringLiteral("neu"));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+}
+
 // A document the user may write, in a folder where the user may make no
 // new file, is saved in place; a new file there is refused with the cause,
 // and nothing there is said to be kept.
@@ -321,6 +346,10 @@ TEST_F(Documents, ADocumentInAFolderWithoutNewFilesIsSavedInPlace) {
     }
     EXPECT_EQ(fileText(QStringLiteral("Angebot.rtf")), QStringLiteral("neu"));
     EXPECT_EQ(QFile::permissions(path(QStringLiteral("Angebot.rtf"))), perms);
+    // The copy of the old content, kept while the new was written, is gone.
+    EXPECT_TRUE(QDir(env.config() + QStringLiteral("/Brivex"))
+                    .entryList({QStringLiteral(".~brivex-*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
     EXPECT_EQ(state::DocumentSaved, 1);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1);
 

@@ -4,13 +4,17 @@
 // then the program runs until its standard input ends, and exits; or "save"
 // and a path: the start, then a document saved under that path by the menu,
 // which the system cuts short in the middle of its write (a file may grow to
-// a few kilobytes only: the process is killed by SIGXFSZ). A start
+// a few kilobytes only: the process is killed by SIGXFSZ); "save", a path
+// and "inplace": the same as a user without privileges (the document's
+// folder takes no new files, so it is written in place), killed once the new
+// bytes are in the document, before they are synced. A start
 // that ends early prints the boxes it showed ("box ...") and returns 2. The
 // program folder and the config folder come from BRIVEX_HOME and
 // XDG_CONFIG_HOME.
 #include "core/platform/Dialogs.h"
 #include "support/KillHelper.h"
 #include "support/MainWindowProbe.h"
+#include "support/PlainUser.h"
 
 #include <QAction>
 #include <csignal>
@@ -35,11 +39,23 @@ int main(int argc, char **argv) {
     if (save) {
         brivex::probe(main).rtfText->setText(QString(50000, QLatin1Char('x')));
         brivex::probe(main).Calc();
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit small{};
-        ::getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 8192;
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool inPlace = argc > 3 && std::strcmp(argv[3], "inplace") == 0;
+        static brivex::test::AsPlainUser *plain = nullptr;
+        if (inPlace) {
+            plain = new brivex::test::AsPlainUser;
+            if (!plain->ok())
+                return 3;
+            brivex::setWrittenInPlaceHook([](const QString &) {
+                brivex::test::say(QStringLiteral("written in place"));
+                ::_exit(9);
+            });
+        } else {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit small{};
+            ::getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 8192;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
         brivex::dlg::scriptFileName(QString::fromLocal8Bit(argv[2]));
         brivex::dlg::scriptAnswer(brivex::dlg::Yes); // the file is to be replaced
         brivex::test::say(QStringLiteral("saving"));

@@ -185,6 +185,46 @@ TEST_F(KillTest, ADocumentSaveCutShortIsClearedAtTheNextStart) {
                     .isEmpty());
 }
 
+// A document in a folder that takes no new files is written in place: a
+// kill once its new bytes are in it, before they are synced, leaves the
+// copy of its old content in the config folder, and the next start puts
+// that content back and removes the copy.
+TEST_F(KillTest, ADocumentWrittenInPlaceGetsItsOldContentBackAfterAKill) {
+    ASSERT_EQ(run(0).exitCode, 0);
+    const QString docs = env.temp() + QStringLiteral("/Nur-Lesen");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QByteArray old = "{\\rtf1 Das alte Angebot}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::chmod(QFile::encodeName(docs).constData(), 0555), 0);
+    struct Restore {
+        QString dir;
+        ~Restore() { ::chmod(QFile::encodeName(dir).constData(), 0755); }
+    } restore{docs};
+    QProcess p;
+    prepare(p);
+    p.start(QStringLiteral(KILL_HELPER_EXE),
+            {QStringLiteral("save"), doc, QStringLiteral("inplace")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    if (p.exitCode() == 3)
+        GTEST_SKIP() << "the helper's privileges cannot be set aside";
+    ASSERT_EQ(p.exitCode(), 9) << out.toStdString();
+    ASSERT_TRUE(out.contains(QStringLiteral("written in place"))) << out.toStdString();
+    EXPECT_NE(readBytes(doc), old);
+    const QDir config(env.config() + QStringLiteral("/Brivex"));
+    const auto copies = [&] {
+        return config.entryList({QStringLiteral(".~brivex-*.alt")}, QDir::Files | QDir::Hidden);
+    };
+    ASSERT_EQ(copies().size(), 1);
+
+    const HelperOutcome next = run(0);
+    ASSERT_EQ(next.exitCode, 0) << next.out.toStdString();
+    EXPECT_EQ(readBytes(doc), old);
+    EXPECT_TRUE(copies().isEmpty());
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 // A named pipe (or a link to a device) where a data file, the per-user
 // store or the icon cache belongs never blocks a start (an open of a pipe
 // waits for a writer, a device never ends): the start goes through, the

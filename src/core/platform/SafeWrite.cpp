@@ -35,6 +35,7 @@ namespace {
 enum class Links { Replace, Follow };
 
 ReplacementHook g_hook;
+ReplacementHook g_inPlaceHook;
 
 // When this copy of the program started (the file system's clock).
 const qint64 g_startedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -287,17 +288,111 @@ int replaceable(const QString &pathIn, QString &path, QFileInfo &info, Links lin
     return 0;
 }
 
-// The number of names the file at path has (1 for a file of one name, 0
-// when there is none).
-qint64 linkCount(const QString &path) {
+// Notes of saves under way, in the per-user settings folder, each held by
+// the copy of the program that makes it while its save runs (a note no copy
+// holds is of a save cut short):
+// - ".~brivex-XXXXXXXX.ort" names the folder a document is saved in: a save
+//   cut short leaves its temporary file beside the document, and the next
+//   start finds it there through the note;
+// - ".~brivex-XXXXXXXX.alt" holds the path of a document written in place,
+//   a NUL and its old content, synced before the first byte of the document
+//   changes: the next start puts that content back into a document whose
+//   write was cut short.
+constexpr char FolderNoteEnd[] = ".ort";
+constexpr char CopyNoteEnd[] = ".alt";
+
+// True when name is that of a note with that end: the mark, eight letters
+// or digits and the end.
+bool isNote(const QString &name, const char *endText) {
+    const QLatin1String mark(filenames::TemporaryMark);
+    const QLatin1String end(endText);
+    if (name.size() != mark.size() + filenames::TemporaryRandomLength + end.size() ||
+        !name.startsWith(mark) || !name.endsWith(end))
+        return false;
+    for (qsizetype i = mark.size(); i < mark.size() + filenames::TemporaryRandomLength; ++i)
+        if (!filenames::isAsciiLetterOrDigit(name.at(i)))
+            return false;
+    return true;
+}
+
+#if defined(Q_OS_UNIX)
+int writeAllAt(int fd, const QByteArray &bytes);
+#endif
+
+class SaveNote {
+  public:
+    // A note with that end and content; synced to the disk when told.
+    SaveNote(const char *end, const QByteArray &content, bool synced) {
+#if defined(Q_OS_UNIX)
+        const QString notes = userConfigFolder();
+        if (notes.isEmpty()) {
+            m_error = ENOENT;
+            return;
+        }
+        for (int attempt = 0; attempt < 20 && m_fd < 0; ++attempt) {
+            m_path = notes + QLatin1Char('/') + QLatin1String(filenames::TemporaryMark) +
+                     randomLetters(filenames::TemporaryRandomLength) + QLatin1String(end);
+            errno = 0;
+            m_fd = createUserOnlyFile(m_path);
+            m_error = m_fd < 0 ? (errno ? errno : EACCES) : 0;
+            if (m_fd < 0 && m_error != EEXIST)
+                break;
+        }
+        if (m_fd < 0)
+            return;
+        hold(m_fd);
+        m_error = writeAllAt(m_fd, content);
+        if (m_error == 0 && synced && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+            m_error = errno ? errno : EIO;
+        if (m_error != 0) {
+            QFile::remove(m_path);
+            ::close(m_fd);
+            m_fd = -1;
+        }
+#else
+        (void)end;
+        (void)content;
+        (void)synced;
+        m_error = ENOSYS;
+#endif
+    }
+    ~SaveNote() {
+#if defined(Q_OS_UNIX)
+        if (m_fd >= 0) {
+            if (!m_kept)
+                QFile::remove(m_path);
+            ::close(m_fd);
+        }
+#endif
+    }
+    SaveNote(const SaveNote &) = delete;
+    SaveNote &operator=(const SaveNote &) = delete;
+
+    // 0 when the note is there, else the errno of why not.
+    int error() const { return m_error; }
+    // The note stays for the next start.
+    void keep() { m_kept = true; }
+
+  private:
+    QString m_path;
+    int m_fd = -1;
+    int m_error = 0;
+    bool m_kept = false;
+};
+
+// True when a new file in its place would lose what the file at path has:
+// a second name (a hard link), or an owner or group other than those a file
+// made by this program gets (a document of another user in a shared folder).
+bool keptOnlyInPlace(const QString &path) {
 #if defined(Q_OS_UNIX)
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-        return qint64(st.st_nlink);
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return st.st_nlink > 1 || st.st_uid != ::geteuid() || st.st_gid != ::getegid();
 #else
     (void)path;
+    return false;
 #endif
-    return 0;
 }
 
 #if defined(Q_OS_UNIX)
@@ -326,7 +421,7 @@ int writeAllAt(int fd, const QByteArray &bytes) {
 // content is then written over the old, cut to its length and synced. A
 // write that fails on the way puts the old content back (into the room
 // already taken) and syncs it. 0 or the errno of the failure.
-int writeInPlace(const QString &path, const QByteArray &bytes) {
+int writeInPlace(const QString &path, const QByteArray &bytes, bool keepCopy = true) {
 #if defined(Q_OS_UNIX)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -361,16 +456,29 @@ int writeInPlace(const QString &path, const QByteArray &bytes) {
     const int reserved = ::posix_fallocate(fd, 0, room);
     if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL && reserved != ENOSYS)
         return done(reserved); // nothing changed yet
+    // The old content safe on the disk before its first byte changes; a
+    // document whose copy cannot be made is left as it is.
+    std::unique_ptr<SaveNote> copy;
+    if (keepCopy) {
+        copy = std::make_unique<SaveNote>(
+            CopyNoteEnd, QFile::encodeName(QFileInfo(path).absoluteFilePath()) + '\0' + old, true);
+        if (copy->error())
+            return done(copy->error());
+    }
     int e = writeAllAt(fd, bytes);
+    if (e == 0 && g_inPlaceHook)
+        g_inPlaceHook(path);
     if (e == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
         e = errno ? errno : EIO;
     if (e == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         e = errno ? errno : EIO;
     if (e != 0) {
-        // The old content back.
-        (void)writeAllAt(fd, old);
-        (void)::ftruncate(fd, off_t(old.size()));
-        (void)::fsync(fd);
+        // The old content back; where even that fails, the copy stays for
+        // the next start.
+        const bool back =
+            writeAllAt(fd, old) == 0 && ::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0;
+        if (!back && copy)
+            copy->keep();
         return done(e);
     }
     if (::close(fd) != 0 && errno != EINTR)
@@ -382,71 +490,6 @@ int writeInPlace(const QString &path, const QByteArray &bytes) {
     return ENOSYS;
 #endif
 }
-
-constexpr char NoteEnd[] = ".ort";
-
-// True when name is that of a note of a save: the mark, eight letters or
-// digits and ".ort".
-bool isSaveNote(const QString &name) {
-    const QLatin1String mark(filenames::TemporaryMark);
-    const QLatin1String end(NoteEnd);
-    if (name.size() != mark.size() + filenames::TemporaryRandomLength + end.size() ||
-        !name.startsWith(mark) || !name.endsWith(end))
-        return false;
-    for (qsizetype i = mark.size(); i < mark.size() + filenames::TemporaryRandomLength; ++i)
-        if (!filenames::isAsciiLetterOrDigit(name.at(i)))
-            return false;
-    return true;
-}
-
-// While a document is saved, a note in the per-user settings folder names
-// the folder it is saved in (".~brivex-XXXXXXXX.ort", held by this copy of the
-// program while the save runs): a save cut short leaves its temporary file
-// beside the document, and the next start finds it there through the note.
-// Removed when the save is over.
-class SaveNote {
-  public:
-    explicit SaveNote(const QString &folder) {
-#if defined(Q_OS_UNIX)
-        const QString notes = userConfigFolder();
-        if (notes.isEmpty() || QFileInfo(folder) == QFileInfo(notes))
-            return;
-        for (int attempt = 0; attempt < 20 && m_fd < 0; ++attempt) {
-            m_path = notes + QLatin1Char('/') + QLatin1String(filenames::TemporaryMark) +
-                     randomLetters(filenames::TemporaryRandomLength) + QLatin1String(NoteEnd);
-            errno = 0;
-            m_fd = createUserOnlyFile(m_path);
-            if (m_fd < 0 && errno != EEXIST)
-                break;
-        }
-        if (m_fd < 0)
-            return; // the save goes on; only its note is missing
-        hold(m_fd);
-        const QByteArray where = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
-        if (::write(m_fd, where.constData(), size_t(where.size())) != ssize_t(where.size())) {
-            ::close(m_fd);
-            m_fd = -1;
-            QFile::remove(m_path);
-        }
-#else
-        (void)folder;
-#endif
-    }
-    ~SaveNote() {
-#if defined(Q_OS_UNIX)
-        if (m_fd >= 0) {
-            QFile::remove(m_path);
-            ::close(m_fd);
-        }
-#endif
-    }
-    SaveNote(const SaveNote &) = delete;
-    SaveNote &operator=(const SaveNote &) = delete;
-
-  private:
-    QString m_path;
-    int m_fd = -1;
-};
 
 void afterReplacement(const QString &path) {
     if (g_hook)
@@ -469,16 +512,22 @@ int replaceFile(const QString &pathIn, const QByteArray &bytes, Links links) {
     if (const int refused = replaceable(pathIn, path, info, links))
         return refused;
     const bool existed = info.exists();
-    // A file of several names keeps them all: written where it is.
-    if (links == Links::Follow && existed && linkCount(path) > 1) {
+    // A document of several names keeps them all, one of another user its
+    // owner and group: written where it is.
+    if (links == Links::Follow && existed && keptOnlyInPlace(path)) {
         if (const int e = writeInPlace(path, bytes))
             return e;
         afterReplacement(path);
         return 0;
     }
+    // The folder of a document noted (where it is not the notes' own): the
+    // save goes on without its note where none can be made.
     std::unique_ptr<SaveNote> note;
-    if (links == Links::Follow)
-        note = std::make_unique<SaveNote>(info.absolutePath());
+    if (links == Links::Follow &&
+        QFileInfo(info.absolutePath()) != QFileInfo(userConfigFolderPath()))
+        note = std::make_unique<SaveNote>(
+            FolderNoteEnd, QFile::encodeName(QFileInfo(info.absolutePath()).absoluteFilePath()),
+            false);
 
     QFile tmp;
     bool opened = false;
@@ -663,20 +712,44 @@ int removeLeftoversOfCutSaves() {
     int removed = removeWriteLeftovers(notes);
     const QDir dir(notes);
     for (const QString &name : markedNames(notes)) {
-        if (!isSaveNote(name))
+        const bool folderNote = isNote(name, FolderNoteEnd);
+        if (!folderNote && !isNote(name, CopyNoteEnd))
             continue;
         const QString path = dir.filePath(name);
         const int fd = openLeftover(path);
         if (fd < 0)
             continue;
 #if defined(Q_OS_UNIX)
-        QByteArray where(4096, Qt::Uninitialized);
-        const ssize_t n = ::read(fd, where.data(), size_t(where.size()));
-        where.truncate(n > 0 ? qsizetype(n) : 0);
-        const QString folder = QFile::decodeName(where);
-        if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir())
-            removed += removeWriteLeftovers(folder);
-        QFile::remove(path);
+        QByteArray content;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            content.resize(qsizetype(st.st_size));
+            qsizetype got = 0;
+            while (got < content.size()) {
+                const ssize_t n =
+                    ::pread(fd, content.data() + got, size_t(content.size() - got), off_t(got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            content.truncate(got);
+        }
+        bool done = true;
+        if (folderNote) {
+            const QString folder = QFile::decodeName(content);
+            if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir())
+                removed += removeWriteLeftovers(folder);
+        } else if (const qsizetype nul = content.indexOf('\0'); nul > 0) {
+            // A document written in place whose write was cut short gets
+            // its old content back.
+            const QString document = QFile::decodeName(content.left(nul));
+            if (isPlainFile(document))
+                done = writeInPlace(document, content.mid(nul + 1), false) == 0;
+        }
+        if (done)
+            QFile::remove(path);
         ::close(fd);
 #endif
     }
@@ -684,6 +757,8 @@ int removeLeftoversOfCutSaves() {
 }
 
 void setReplacementHook(ReplacementHook hook) { g_hook = std::move(hook); }
+
+void setWrittenInPlaceHook(ReplacementHook hook) { g_inPlaceHook = std::move(hook); }
 
 void reportReplacement(const QString &path) {
     if (g_hook)

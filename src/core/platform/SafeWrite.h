@@ -27,8 +27,9 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
 
 // The same for a document the user chose: a link at path is followed and
 // the file it names is written (the link stays, the temporary file is made
-// beside the file named). A file of several names (hard links), or one in a
-// folder where no new file may be made, is written in place: the old content
+// beside the file named). A file of several names (hard links), one of
+// another owner or group (a shared folder), or one in a folder where no new
+// file may be made, is written in place: the old content
 // is kept and put back should the write fail (see writeInPlace). While the
 // save runs, a note in the per-user settings folder names its folder, so
 // that the next start removes what a save cut short left there.
@@ -60,6 +61,9 @@ int removeLeftoversOfCutSaves();
 // Called after every completed replacement with the path replaced (tests).
 using ReplacementHook = std::function<void(const QString &path)>;
 void setReplacementHook(ReplacementHook hook);
+// Called when a document written in place holds its new bytes, before they
+// are cut to length and synced (tests: a kill there).
+void setWrittenInPlaceHook(ReplacementHook hook);
 // For a replacement made elsewhere (a rename of a set copy): calls the hook.
 void reportReplacement(const QString &path);
 
