@@ -363,3 +363,100 @@ TEST_F(FullDiskTest, ADocumentWrittenInPlaceKeepsItsContentOnAFullDisk) {
     EXPECT_TRUE(error.endsWith(QStringLiteral("ist erhalten geblieben.")));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), disk.tmpfs() ? 2 : 1);
 }
+
+namespace {
+
+class CutSaves : public BrivexTest {
+  protected:
+    QString notes() const { return env.config() + QStringLiteral("/Brivex/"); }
+    // A file made an hour before this run of the program.
+    static void plantOld(const QString &path, const QByteArray &bytes) {
+        writeBytes(path, bytes);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+    }
+};
+
+} // namespace
+
+// The start follows the notes of saves cut short: in a folder a note names
+// it removes the program's temporary files (and nothing of the user's), a
+// document written in place gets its old content back, and each note goes.
+// A note that a running copy holds (its save runs now) is left alone, and so
+// is the folder it names.
+TEST_F(CutSaves, TheStartFollowsTheNotesOfSavesCutShortOnly) {
+    QDir().mkpath(notes());
+    const QString cutFolder = env.temp() + QStringLiteral("/Abgebrochen");
+    const QString runningFolder = env.temp() + QStringLiteral("/Laufend");
+    QDir().mkpath(cutFolder);
+    QDir().mkpath(runningFolder);
+    const QString cut = cutFolder + QStringLiteral("/.Brief.rtf.~brivex-Cut00000.tmp");
+    const QString users = cutFolder + QStringLiteral("/Brief.rtf.backup");
+    const QString running = runningFolder + QStringLiteral("/.Brief.rtf.~brivex-Run00000.tmp");
+    plantOld(cut, "halb");
+    plantOld(users, "Eigenes");
+    plantOld(running, "halb");
+    const QString cutNote = notes() + QStringLiteral(".~brivex-Note0001.ort");
+    const QString runningNote = notes() + QStringLiteral(".~brivex-Note0002.ort");
+    plantOld(cutNote, QFile::encodeName(cutFolder));
+    plantOld(runningNote, QFile::encodeName(runningFolder));
+    // A document written in place when the program was killed.
+    const QString doc = env.temp() + QStringLiteral("/Angebot.rtf");
+    writeBytes(doc, "{\\rtf1 neu und unvollst");
+    const QString copyNote = notes() + QStringLiteral(".~brivex-Note0003.alt");
+    plantOld(copyNote, QFile::encodeName(doc) + '\0' + "{\\rtf1 alt}");
+    const int holder = ::open(QFile::encodeName(runningNote).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(removeLeftoversOfCutSaves(), 1);
+    ::close(holder);
+    EXPECT_FALSE(QFile::exists(cut));
+    EXPECT_EQ(readBytes(users), "Eigenes");
+    EXPECT_TRUE(QFile::exists(running));
+    EXPECT_FALSE(QFile::exists(cutNote));
+    EXPECT_TRUE(QFile::exists(runningNote));
+    EXPECT_EQ(readBytes(doc), "{\\rtf1 alt}");
+    EXPECT_FALSE(QFile::exists(copyNote));
+}
+
+// A document reached through links is written where they lead, each link
+// staying as it was; a link that leads nowhere gets its file made; one that
+// leads in a circle, to a device or to a folder is refused with the cause,
+// and nothing is written anywhere.
+TEST_F(FullDiskTest, ADocumentIsWrittenWhereItsLinksLead) {
+    QDir().mkpath(dir + QStringLiteral("/data"));
+    const QString target = file("data/angebot.rtf");
+    writeBytes(target, "alt");
+    ASSERT_TRUE(QFile::link(QStringLiteral("data/angebot.rtf"), file("zwischen.rtf")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("zwischen.rtf"), file("angebot.rtf")));
+    QString error;
+    ASSERT_TRUE(writeDocumentSafely(file("angebot.rtf"), "neu", &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(target), "neu");
+    EXPECT_TRUE(QFileInfo(file("angebot.rtf")).isSymLink());
+    EXPECT_TRUE(QFileInfo(file("zwischen.rtf")).isSymLink());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+    EXPECT_EQ(QDir(dir + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    ASSERT_TRUE(QFile::link(QStringLiteral("data/neu.rtf"), file("neu.rtf")));
+    ASSERT_TRUE(writeDocumentSafely(file("neu.rtf"), "frisch", &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(file("data/neu.rtf")), "frisch");
+    EXPECT_TRUE(QFileInfo(file("neu.rtf")).isSymLink());
+
+    struct Case {
+        const char *name, *to, *cause;
+    };
+    const Case refused[] = {{"kreis.rtf", "kreis.rtf", "im Kreis"},
+                            {"null.rtf", "/dev/null", "keine gewöhnliche Datei"},
+                            {"ordner.rtf", "data", "Ordner"}};
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(c.to), file(c.name)));
+        EXPECT_FALSE(writeDocumentSafely(file(c.name), "x", &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.cause))) << error.toStdString();
+        EXPECT_TRUE(QFileInfo(file(c.name)).isSymLink());
+    }
+    EXPECT_EQ(readBytes(target), "neu");
+}
