@@ -29,10 +29,12 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
 // the file it names is written (the link stays, the temporary file is made
 // beside the file named). A file of several names (hard links), one of
 // another owner or group (a shared folder), or one in a folder where no new
-// file may be made, is written in place: the old content
-// is kept and put back should the write fail (see writeInPlace). While the
-// save runs, a note in the per-user settings folder names its folder, so
-// that the next start removes what a save cut short left there.
+// file may be made, is written in place: room for the new content is taken
+// first, a synced copy of the old content is kept in the per-user settings
+// folder while the new is written, and the old content is put back should
+// the write fail (by the next start, should the program be killed). While
+// the save runs, a note there names its folder, so that the next start
+// removes what a save cut short left there.
 bool writeDocumentSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                          int *errorNumber = nullptr);
 
@@ -55,7 +57,8 @@ int writeFailureNumber(int errnoValue);
 // folder.
 int removeWriteLeftovers(const QString &folder);
 // The same for the per-user settings folder and for each folder a note of a
-// save cut short names there (the start calls it); the notes go too.
+// save cut short names there, and the old content back into each document
+// whose write in place was cut short (the start calls it); the notes go too.
 int removeLeftoversOfCutSaves();
 
 // Called after every completed replacement with the path replaced (tests).
