@@ -652,6 +652,10 @@ bool heldByNoOne(int fd) {
 // is making right now is newer) and that no running copy holds.
 int openLeftover(const QString &path) {
 #if defined(Q_OS_UNIX)
+    // A device is never opened (an open may do something there).
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISREG(entry.st_mode))
+        return -1;
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
