@@ -329,7 +329,7 @@ bool frmContainer::saveSteps() {
     }
     BusyPointer busy;
     QString why;
-    if (!writeFileSafely(target, m_rtfTextC->TextRTFBytes(), &why))
+    if (!writeDocumentSafely(target, m_rtfTextC->TextRTFBytes(), &why))
         throw AppError(75, why);
     return true;
 }

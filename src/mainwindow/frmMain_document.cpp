@@ -213,7 +213,7 @@ class DocumentSide : public QObject {
         }
         hourglass();
         QString why;
-        if (!writeFileSafely(written, ui.rtfText->TextRTFBytes(), &why))
+        if (!writeDocumentSafely(written, ui.rtfText->TextRTFBytes(), &why))
             throw AppError(75, why);
         ui.window->setWindowTitle(captionFor(written));
         state::DocumentPath = written;

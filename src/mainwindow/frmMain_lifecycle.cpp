@@ -537,7 +537,7 @@ bool frmMain::Form_Load() {
         QTimer::singleShot(0, this, [] {
             EditorSide::removeSnapshotLeftovers();
             tryStep([] { removeWriteLeftovers(programFolder()); });
-            tryStep([] { removeWriteLeftovers(userConfigFolderPath()); });
+            tryStep([] { removeLeftoversOfCutSaves(); });
         });
         prepareForStageTwo(this, [this] {
             return !StartupDone && !ProgramEnded && tmrLoad->isActive() &&

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -156,6 +157,21 @@ TEST_F(ContainerWindow, SaveNamesAndAskingBeforeReplacingTheFileWritten) {
     EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(ErrorLabel, QStringLiteral("CONTAINER-SaveNow"));
     EXPECT_FALSE(QFile::exists(path("fehlt/Liste.rtf")));
+}
+
+// The container's document reached through a link is written where the
+// link points; the link stays, and nothing is left beside either.
+TEST_F(ContainerWindow, SaveThroughALinkWritesTheFileItNames) {
+    QDir().mkpath(path("data"));
+    test::writeBytes(path("data/Liste.rtf"), "{\\rtf1 alt}");
+    ASSERT_TRUE(QFile::link(QStringLiteral("data/Liste.rtf"), path("Liste.rtf")));
+    box->setText(QStringLiteral("neu"));
+    dlg::scriptFileName(path("Liste.rtf"));
+    action("mnuSave")->trigger();
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    EXPECT_TRUE(QFileInfo(path("Liste.rtf")).isSymLink());
+    EXPECT_TRUE(test::readBytes(path("data/Liste.rtf")).contains("neu"));
+    EXPECT_EQ(QDir(path("data")).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(ContainerWindow, OpenAsksEveryTimeAndAFailedOpenLeavesTheText) {

@@ -42,6 +42,15 @@
 
 #include <memory>
 
+#include "support/PlainUser.h"
+#include "support/RealModals.h"
+
+#include <QFileDialog>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace brivex;
 
 namespace {
@@ -148,31 +157,239 @@ TEST_F(Documents, SaveWritesTheChosenNameWithRtfAppendedAndNamesItEverywhere) {
     EXPECT_EQ(call.fileName, path(QStringLiteral("Brief.RTF")));
 }
 
+// The step for the real save or open dialog: the name typed in, the dialog
+// accepted.
+test::RealModals::Step chooseFile(const QString &file) {
+    return [file](QWidget *m) {
+        auto *d = qobject_cast<QFileDialog *>(m);
+        ASSERT_NE(d, nullptr) << m->metaObject()->className();
+        // Typed into its name field, as the user types a name.
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        d->setDirectory(QFileInfo(file).path());
+        name->setText(QFileInfo(file).fileName());
+        static_cast<QDialog *>(d)->accept(); // QFileDialog's own, which checks the name
+    };
+}
+
+// A file made a day before this run of the program.
+void writeOld(const QString &path, const QByteArray &bytes) {
+    test::writeBytes(path, bytes);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+}
+
 // A save cut short in an earlier run (a kill, a power cut) left its
-// temporary file beside the documents: the first save into that folder
-// removes it, and leaves a newer one (another copy saving right now) and
-// every other file alone.
-TEST_F(Documents, TheFirstSaveIntoAFolderRemovesOldLeftoversOfCutSaves) {
-    const QString old = path(QStringLiteral("Angebot.rtf.Ab12Cd"));
-    const QString fresh = path(QStringLiteral("Angebot.rtf.Xy34Zw"));
-    const QString other = path(QStringLiteral("Angebot.rtf.sicher"));
-    for (const QString &f : {old, fresh, other})
-        test::writeBytes(f, "{\\rtf1 halb");
-    QFile stale(old);
-    ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addDays(-1),
-                                  QFileDevice::FileModificationTime));
-    stale.close();
-    // Written after this copy of the program started, as another copy would.
-    QThread::msleep(20);
-    test::writeBytes(fresh, "{\\rtf1 halb");
-    edit(QStringLiteral("Hallo Welt"));
-    dlg::scriptFileName(path(QStringLiteral("Brief")));
-    probe(w).mnuSave->trigger();
-    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Brief.rtf"))));
-    EXPECT_FALSE(QFileInfo::exists(old));
-    EXPECT_TRUE(QFileInfo::exists(fresh));
-    EXPECT_TRUE(QFileInfo::exists(other));
+// temporary file beside the documents: the first save into that folder, by
+// the menu or by the exit's question, removes it. The user's own copies
+// beside the documents stay, whatever they are called, and so do a
+// temporary file that another running copy of the program holds, one of
+// another user, a newer one (another copy saving right now) and a link
+// with the program's mark (and the file it names).
+TEST_F(Documents, ASaveIntoAFolderRemovesOnlyTheProgramsOwnLeftovers) {
+    const char *const users[] = {"Angebot.rtf.backup", "Brief.RTF.kopie1", "Kunden.ini.sicher",
+                                 "Fehler.log.alt001", "Angebot.rtf.Ab12Cd"};
+    for (const bool atExit : {false, true}) {
+        SCOPED_TRACE(atExit ? "exit question" : "menu");
+        dir = env.home() + (atExit ? QStringLiteral("/Ende") : QStringLiteral("/Menü"));
+        QDir().mkpath(dir);
+        for (const char *n : users)
+            writeOld(path(QString::fromLatin1(n)), "Eigenes");
+        const QString cut = path(QStringLiteral(".Angebot.rtf.~brivex-Ab12Cd34.tmp"));
+        const QString held = path(QStringLiteral(".Angebot.rtf.~brivex-Hh12Hh34.tmp"));
+        const QString foreign = path(QStringLiteral(".Angebot.rtf.~brivex-Ff12Ff34.tmp"));
+        const QString fresh = path(QStringLiteral(".Angebot.rtf.~brivex-Nn12Nn34.tmp"));
+        const QString link = path(QStringLiteral(".Angebot.rtf.~brivex-Ll12Ll34.tmp"));
+        const QString linked = env.home() + QStringLiteral("/verlinkt.rtf");
+        for (const QString &f : {cut, held, foreign})
+            writeOld(f, "{\\rtf1 halb");
+        writeOld(linked, "Ziel");
+        ASSERT_TRUE(QFile::link(linked, link));
+        // Another user's (a shared folder).
+        const bool foreignMade =
+            ::getuid() == 0 && ::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0;
+        // Written after this copy of the program started, as another copy would.
+        test::writeBytes(fresh, "{\\rtf1 halb");
+        // Another copy of the program saving right now holds its file.
+        const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+        const QString typed = atExit ? QStringLiteral("Bis bald") : QStringLiteral("Hallo Welt");
+        edit(typed);
+        MainWindowProbe::endProgramHook() = [] {};
+        {
+            test::RealModals modals;
+            if (atExit) {
+                modals.thenClick(QStringLiteral("&Ja"))
+                    .then(chooseFile(path(QStringLiteral("Brief.rtf"))));
+                w->close();
+            } else {
+                modals.then(chooseFile(path(QStringLiteral("Brief.rtf"))));
+                probe(w).mnuSave->trigger();
+            }
+            EXPECT_TRUE(modals.allAnswered());
+            EXPECT_TRUE(modals.unexpected().isEmpty())
+                << modals.unexpected().join(u',').toStdString();
+        }
+        ::close(holder);
+        EXPECT_EQ(fileText(QStringLiteral("Brief.rtf")), typed);
+        for (const char *n : users)
+            EXPECT_EQ(test::readBytes(path(QString::fromLatin1(n))), "Eigenes") << n;
+        EXPECT_FALSE(QFileInfo::exists(cut));
+        for (const QString &f : {held, fresh})
+            EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_EQ(QFileInfo::exists(foreign), foreignMade);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(test::readBytes(linked), "Ziel");
+    }
+}
+
+// A document opened through a link is written where the link points: the
+// link stays a link, the file it names gets the new text, and nothing is
+// left beside either. A file of several names keeps them all.
+TEST_F(Documents, ASaveThroughALinkWritesTheFileItNamesAndKeepsHardLinks) {
+    const QString data = env.home() + QStringLiteral("/data");
+    QDir().mkpath(data);
+    writeRtf(QStringLiteral("../data/angebot.rtf"), QStringLiteral("alt"));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("../data/angebot.rtf"), path(QStringLiteral("angebot.rtf"))));
+    // A second name of the price offer, in the data folder.
+    ASSERT_EQ(::link(QFile::encodeName(data + QStringLiteral("/angebot.rtf")).constData(),
+                     QFile::encodeName(data + QStringLiteral("/kopie.rtf")).constData()),
+              0);
+    {
+        test::RealModals modals;
+        modals.then(chooseFile(path(QStringLiteral("angebot.rtf"))));
+        probe(w).mnuOpen->trigger();
+        EXPECT_TRUE(modals.allAnswered());
+    }
+    ASSERT_EQ(text(), QStringLiteral("alt"));
+    edit(QStringLiteral("neu"));
+    {
+        test::RealModals modals;
+        modals.then(chooseFile(path(QStringLiteral("angebot.rtf"))))
+            .thenClick(QStringLiteral("&Ja"));
+        probe(w).mnuSave->trigger();
+        EXPECT_TRUE(modals.allAnswered());
+        EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u',').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("angebot.rtf"))).isSymLink());
+    EXPECT_EQ(fileText(QStringLiteral("../data/angebot.rtf")), QStringLiteral("neu"));
+    EXPECT_EQ(fileText(QStringLiteral("../data/kopie.rtf")), QStringLiteral("neu"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(data + QStringLiteral("/kopie.rtf")).constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(state::DocumentPath, path(QStringLiteral("angebot.rtf")));
+}
+
+// A document of another user in a shared folder keeps its owner and group
+// when it is saved (as root, the test gives it another owner).
+TEST_F(Documents, ADocumentOfAnotherUserKeepsItsOwner) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only root may give a file another owner";
+    writeRtf(QStringLiteral("Gemeinsam.rtf"), QStringLiteral("alt"));
+    const QByteArray file = QFile::encodeName(path(QStringLiteral("Gemeinsam.rtf")));
+    ASSERT_EQ(::chown(file.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(file.constData(), 0666), 0);
+    edit(QStringLiteral("neu"));
+    {
+        test::RealModals modals;
+        modals.then(chooseFile(path(QStringLiteral("Gemeinsam.rtf"))))
+            .thenClick(QStringLiteral("&Ja"));
+        probe(w).mnuSave->trigger();
+        EXPECT_TRUE(modals.allAnswered());
+    }
+    EXPECT_EQ(fileText(QStringLiteral("Gemeinsam.rtf")), QStringLiteral("neu"));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+}
+
+// A document the user may write, in a folder where the user may make no
+// new file, is saved in place; a new file there is refused with the cause,
+// and nothing there is said to be kept.
+TEST_F(Documents, ADocumentInAFolderWithoutNewFilesIsSavedInPlace) {
+    writeRtf(QStringLiteral("Angebot.rtf"), QStringLiteral("alt"));
+    QFile::setPermissions(path(QStringLiteral("Angebot.rtf")), QFileDevice::ReadOwner |
+                                                                   QFileDevice::WriteOwner |
+                                                                   QFileDevice::ReadGroup);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+    struct Restore {
+        QString dir;
+        ~Restore() { ::chmod(QFile::encodeName(dir).constData(), 0755); }
+    } restore{dir};
+    test::AsPlainUser plain;
+    if (!plain.ok())
+        GTEST_SKIP() << "the test's privileges cannot be set aside";
+    {
+        QFile attempt(path(QStringLiteral("Versuch")));
+        ASSERT_FALSE(attempt.open(QIODevice::WriteOnly)) << "the folder still takes new files";
+    }
+    const QFileDevice::Permissions perms = QFile::permissions(path(QStringLiteral("Angebot.rtf")));
+
+    edit(QStringLiteral("neu"));
+    {
+        test::RealModals modals;
+        modals.then(chooseFile(path(QStringLiteral("Angebot.rtf"))))
+            .thenClick(QStringLiteral("&Ja"));
+        probe(w).mnuSave->trigger();
+        EXPECT_TRUE(modals.allAnswered());
+        EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u',').toStdString();
+        EXPECT_EQ(modals.boxes().size(), 1u); // the question, no error
+    }
+    EXPECT_EQ(fileText(QStringLiteral("Angebot.rtf")), QStringLiteral("neu"));
+    EXPECT_EQ(QFile::permissions(path(QStringLiteral("Angebot.rtf"))), perms);
+    // The copy of the old content, kept while the new was written, is gone.
+    EXPECT_TRUE(QDir(env.config() + QStringLiteral("/Brivex"))
+                    .entryList({QStringLiteral(".~brivex-*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_EQ(state::DocumentSaved, 1);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // A new document there cannot be made: said with the cause, and with
+    // no word of a content kept.
+    edit(QStringLiteral("neuer Brief"));
+    {
+        test::RealModals modals;
+        modals.then(chooseFile(path(QStringLiteral("Neu.rtf")))).thenClick(QStringLiteral("OK"));
+        probe(w).mnuSave->trigger();
+        ASSERT_EQ(modals.boxes().size(), 1u);
+        EXPECT_EQ(modals.boxes()[0].title, QStringLiteral("Fehler"));
+        EXPECT_EQ(modals.boxes()[0].text,
+                  QStringLiteral("Die Datei \"") + path(QStringLiteral("Neu.rtf")) +
+                      QStringLiteral("\" konnte nicht gespeichert werden. Zugriff verweigert."));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Neu.rtf"))));
+}
+
+// Every name the file system takes can be saved, up to 255 bytes (the
+// temporary file's name is shortened, its mark kept), umlauts included.
+TEST_F(Documents, NamesOfUpTo255BytesAreSaved) {
+    const QString names[] = {
+        QString(245, QLatin1Char('a')) + QStringLiteral(".rtf"),
+        QString(251, QLatin1Char('b')) + QStringLiteral(".rtf"),
+        QString(125, QChar(0xe4)) + QStringLiteral("x.rtf"), // 255 bytes in UTF-8
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        edit(QStringLiteral("Inhalt ") + name.left(3));
+        test::RealModals modals;
+        modals.then(chooseFile(path(name)));
+        probe(w).mnuSave->trigger();
+        EXPECT_TRUE(modals.allAnswered());
+        EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u',').toStdString();
+        EXPECT_EQ(fileText(name), QStringLiteral("Inhalt ") + name.left(3));
+        EXPECT_EQ(state::DocumentPath, path(name));
+    }
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 TEST_F(Documents, SaveAsksBeforeReplacingTheFileItWritesNotTheOneChosen) {
@@ -200,10 +417,10 @@ TEST_F(Documents, SaveAsksBeforeReplacingTheFileItWritesNotTheOneChosen) {
 }
 
 TEST_F(Documents, AFailedSaveKeepsTheOldFileAndTheDocumentAndSaysSo) {
-    // The temporary file beside it would get a name longer than the file
-    // system takes, so the write fails after the question.
-    const QString name = QString(251, QLatin1Char('b')) + QStringLiteral(".rtf");
+    // A write-protected file: the write fails after the question.
+    const QString name = QStringLiteral("Angebot.rtf");
     writeRtf(name, QStringLiteral("alt"));
+    QFile::setPermissions(path(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     const QByteArray before = test::readBytes(path(name));
     edit(QStringLiteral("neu"));
     const QString caption = w->windowTitle();
@@ -213,14 +430,17 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndTheDocumentAndSaysSo) {
     probe(w).mnuSave->trigger();
     EXPECT_EQ(test::readBytes(path(name)), before);
     ASSERT_TRUE(shown(QStringLiteral("Fehler")));
-    EXPECT_TRUE(boxText(QStringLiteral("Fehler"))
-                    .contains(QStringLiteral("konnte nicht gespeichert werden")));
+    EXPECT_EQ(boxText(QStringLiteral("Fehler")),
+              QStringLiteral("Die Datei \"") + path(name) +
+                  QStringLiteral("\" konnte nicht gespeichert werden. Zugriff verweigert. Der "
+                                 "bisherige Inhalt der Datei ist erhalten geblieben."));
     EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-SaveNow"));
     EXPECT_EQ(w->windowTitle(), caption);
     EXPECT_TRUE(state::DocumentPath.isEmpty());
     EXPECT_EQ(state::DocumentSaved, 0);
     EXPECT_EQ(text(), QStringLiteral("neu"));
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1) << "no temporary file left";
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no temporary file left";
 }
 
 // ---------------------------------------------------------------------------

@@ -76,7 +76,8 @@ TEST_F(BackupCore, CopySetCopiesOnlyTheSelectedFilesWholeAndOverwrites) {
     EXPECT_TRUE(copied.missing.isEmpty());
     EXPECT_EQ(test::readBytes(to + QStringLiteral("/Brivex.pdb")), pdb);
     EXPECT_EQ(test::readBytes(to + QStringLiteral("/Termine.ini")), QByteArray("old termine"));
-    EXPECT_EQ(QDir(to).entryList(QDir::Files), (QStringList{"Brivex.pdb", "Termine.ini"}));
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Brivex.pdb", "Termine.ini"}));
 }
 
 TEST_F(BackupCore, AMissingSourceIsNamedAndTheOthersAreCopied) {

@@ -10,6 +10,7 @@
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "support/MainWindowProbe.h"
+#include "support/RealModals.h"
 #include "support/UserInput.h"
 
 #include <QAccessible>
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +68,45 @@ class BackupWindow : public test::BrivexTest {
     }
     QString program, target;
 };
+
+// A backup writes into a folder of the user's: it removes what a backup cut
+// short left there (the program's own temporary files, which carry its
+// mark) and leaves the user's files alone, however they are called.
+TEST_F(BackupWindow, ABackupLeavesTheUsersFilesInTheBackupFolder) {
+    const char *const users[] = {"Tandrel.ini.backup", "Angebot.rtf.Kopie1", "Kasse.log.archiv",
+                                 "Brivex-Kopiervorgang.txt.alt001"};
+    const QDateTime dayBefore = QDateTime::currentDateTime().addDays(-1);
+    const auto writeOld = [&](const QString &path) {
+        test::writeBytes(path, "Eigenes");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(dayBefore, QFileDevice::FileModificationTime));
+    };
+    for (const char *n : users)
+        writeOld(in(target, n));
+    const QString cut = in(target, ".Brivex-Kopiervorgang.txt.~brivex-Ab12Cd34.tmp");
+    writeOld(cut);
+    frmBackup w;
+    w.show();
+    w.Dir1->setFocus();
+    w.Dir1->selectAll();
+    QTest::keyClicks(w.Dir1, target);
+    QTest::keyClick(w.Dir1, Qt::Key_Return);
+    ASSERT_EQ(w.dirPath(), target);
+    {
+        test::RealModals modals;
+        modals.thenClick(QStringLiteral("OK"));
+        QTest::mouseClick(w.cmdBackup, Qt::LeftButton);
+        EXPECT_TRUE(modals.allAnswered());
+        EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u',').toStdString();
+        ASSERT_EQ(modals.boxes().size(), 1u);
+        EXPECT_EQ(modals.boxes()[0].text, QStringLiteral("Vorgang erfolgreich durchgeführt!"));
+    }
+    EXPECT_EQ(test::readBytes(in(target, "Brivex.pdb")), QByteArray("program Brivex.pdb"));
+    for (const char *n : users)
+        EXPECT_EQ(test::readBytes(in(target, n)), "Eigenes") << n;
+    EXPECT_FALSE(QFile::exists(cut));
+}
 
 TEST_F(BackupWindow, StartsInBackupModeWithAllFilesAndTheNamedControls) {
     frmBackup w;

@@ -1,30 +1,68 @@
 // A whole start and exit of the program that ends abruptly (as if killed)
 // right after its N-th file replacement. Argument: N (0 runs to the end and
 // prints the number of replacements made), or "hold": the start, "started",
-// then the program runs until its standard input ends, and exits. A start
+// then the program runs until its standard input ends, and exits; or "save"
+// and a path: the start, then a document saved under that path by the menu,
+// which the system cuts short in the middle of its write (a file may grow to
+// a few kilobytes only: the process is killed by SIGXFSZ); "save", a path
+// and "inplace": the same as a user without privileges (the document's
+// folder takes no new files, so it is written in place), killed once the new
+// bytes are in the document, before they are synced. A start
 // that ends early prints the boxes it showed ("box ...") and returns 2. The
 // program folder and the config folder come from BRIVEX_HOME and
 // XDG_CONFIG_HOME.
 #include "core/platform/Dialogs.h"
 #include "support/KillHelper.h"
 #include "support/MainWindowProbe.h"
+#include "support/PlainUser.h"
 
+#include <QAction>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 int main(int argc, char **argv) {
     brivex::test::HelperApp app(argc, argv);
     brivex::dlg::setTestMode(true);
     const bool hold = argc > 1 && std::strcmp(argv[1], "hold") == 0;
-    const int killAfter = argc > 1 && !hold ? std::atoi(argv[1]) : 0;
+    const bool save = argc > 2 && std::strcmp(argv[1], "save") == 0;
+    const int killAfter = argc > 1 && !hold && !save ? std::atoi(argv[1]) : 0;
     int replaced = 0;
     brivex::test::killAfterReplacement(killAfter, &replaced);
     brivex::MainWindowProbe::setTestScreenWidth(1024);
     auto *main = new brivex::frmMain;
     if (const int failed = brivex::test::startMainWindow(main))
         return 1 + failed;
+    if (save) {
+        brivex::probe(main).rtfText->setText(QString(50000, QLatin1Char('x')));
+        brivex::probe(main).Calc();
+        const bool inPlace = argc > 3 && std::strcmp(argv[3], "inplace") == 0;
+        static brivex::test::AsPlainUser *plain = nullptr;
+        if (inPlace) {
+            plain = new brivex::test::AsPlainUser;
+            if (!plain->ok())
+                return 3;
+            brivex::setWrittenInPlaceHook([](const QString &) {
+                brivex::test::say(QStringLiteral("written in place"));
+                ::_exit(9);
+            });
+        } else {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit small{};
+            ::getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 8192;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        brivex::dlg::scriptFileName(QString::fromLocal8Bit(argv[2]));
+        brivex::dlg::scriptAnswer(brivex::dlg::Yes); // the file is to be replaced
+        brivex::test::say(QStringLiteral("saving"));
+        brivex::probe(main).mnuSave->trigger();
+        brivex::test::say(QStringLiteral("saved"));
+        ::_exit(0);
+    }
     if (hold) {
         brivex::test::say(QStringLiteral("started"));
         for (;;) {

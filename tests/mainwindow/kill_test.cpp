@@ -108,31 +108,121 @@ TEST_F(KillTest, EveryFileIsOldOrNewAfterAKillAtAnyReplacement) {
     }
 }
 
-// A save cut short leaves its temporary file: the next start removes it and
-// leaves every other file alone.
+// A save cut short leaves its temporary file, which carries the program's
+// mark: the next start removes it, in the program folder and in the config
+// folder, and leaves every other file alone, however it is called. The
+// user's own copies beside the data files stay.
 TEST_F(KillTest, LeftoversOfACutSaveAreRemovedAtTheNextStart) {
     ASSERT_EQ(run(0).exitCode, 0);
-    writeBytes(env.file(QStringLiteral("Brivex.ini.Ab3xZ9")), "[Rabatte]\n");
-    writeBytes(env.file(QStringLiteral("Termine.ini.q1W2e3")), "");
-    writeBytes(env.file(QStringLiteral("Notizen.txt")), "bleibt");
-    writeBytes(env.file(QStringLiteral("Brivex.ini.alt")), "bleibt");
-    // The per-user store and the icon cache are written with the same
-    // writer's names in the config folder.
     const QString config = env.config() + QStringLiteral("/Brivex/");
-    writeBytes(config + QStringLiteral("Brivex 1.4.ini.Zz9Yy8"), "[Prog]\n");
-    writeBytes(config + QStringLiteral("icons.cache.Aa1Bb2"), "BIC2");
-    writeBytes(config + QStringLiteral("Benutzer.dic.xY7uI8"), "Wort\n");
-    writeBytes(config + QStringLiteral("Notizen.txt.Aa1Bb2"), "bleibt");
-    ASSERT_EQ(run(0).exitCode, 0);
-    for (const char *gone : {"Brivex 1.4.ini.Zz9Yy8", "icons.cache.Aa1Bb2", "Benutzer.dic.xY7uI8"})
-        EXPECT_FALSE(QFile::exists(config + QString::fromLatin1(gone))) << gone;
-    EXPECT_TRUE(QFile::exists(config + QStringLiteral("Notizen.txt.Aa1Bb2")));
-    EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("Brivex.ini.Ab3xZ9"))));
-    EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("Termine.ini.q1W2e3"))));
-    EXPECT_TRUE(QFile::exists(env.file(QStringLiteral("Notizen.txt"))));
-    EXPECT_TRUE(QFile::exists(env.file(QStringLiteral("Brivex.ini.alt"))));
+    const QStringList cut = {env.file(QStringLiteral(".Brivex.ini.~brivex-Ab3xZ9Qq.tmp")),
+                             env.file(QStringLiteral(".Termine.ini.~brivex-q1W2e3R4.tmp")),
+                             config + QStringLiteral(".Brivex 1.4.ini.~brivex-Zz9Yy8Xx.tmp"),
+                             config + QStringLiteral(".Benutzer.dic.~brivex-xY7uI8oP.tmp")};
+    for (const QString &f : cut)
+        writeBytes(f, "[Rabatte]\n");
+    // The user's: copies beside the data files, and names like those an
+    // older version gave its temporary files.
+    const QStringList kept = {env.file(QStringLiteral("Brivex.pdb.backup")),
+                              env.file(QStringLiteral("Tandrel.ini.sicher")),
+                              env.file(QStringLiteral("Termine.ini.Kopie1")),
+                              env.file(QStringLiteral("Brivex.ini.alt001")),
+                              env.file(QStringLiteral("Brivex.ini.Ab3xZ9")),
+                              env.file(QStringLiteral("Notizen.txt")),
+                              env.file(QStringLiteral(".Brivex.ini.~brivex-Ab3xZ9Qq.tmp.alt")),
+                              config + QStringLiteral("Brivex 1.4.ini.Zz9Yy8"),
+                              config + QStringLiteral("Notizen.txt.Aa1Bb2")};
+    for (const QString &f : kept)
+        writeBytes(f, "bleibt");
+    const HelperOutcome o = run(0);
+    ASSERT_EQ(o.exitCode, 0) << o.out.toStdString();
+    for (const QString &f : cut)
+        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    for (const QString &f : kept)
+        EXPECT_EQ(readBytes(f), "bleibt") << f.toStdString();
     EXPECT_TRUE(
         IniDocument(env.file(QStringLiteral("Brivex.ini"))).hasSection(QStringLiteral("Rabatte")));
+}
+
+// A document save that the system cuts short (the program is killed in the
+// middle of the write) leaves the old document whole and its temporary file
+// beside it: the next start removes that file, and nothing else there.
+TEST_F(KillTest, ADocumentSaveCutShortIsClearedAtTheNextStart) {
+    ASSERT_EQ(run(0).exitCode, 0);
+    const QString docs = env.temp() + QStringLiteral("/Dokumente");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    writeBytes(doc, "{\\rtf1 alt}");
+    const QStringList kept = {
+        docs + QStringLiteral("/Angebot.rtf.backup"), docs + QStringLiteral("/Brief.RTF.kopie1"),
+        docs + QStringLiteral("/Kunden.ini.sicher"), docs + QStringLiteral("/Fehler.log.alt001")};
+    for (const QString &f : kept)
+        writeBytes(f, "bleibt");
+    QProcess p;
+    prepare(p);
+    p.start(QStringLiteral(KILL_HELPER_EXE), {QStringLiteral("save"), doc});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
+    ASSERT_TRUE(out.contains(QStringLiteral("saving")) && !out.contains(QStringLiteral("saved")))
+        << out.toStdString();
+    EXPECT_EQ(readBytes(doc), "{\\rtf1 alt}");
+    const auto leftovers = [&] {
+        return QDir(docs).entryList({QStringLiteral(".Angebot.rtf.~brivex-*.tmp")},
+                                    QDir::Files | QDir::Hidden);
+    };
+    ASSERT_EQ(leftovers().size(), 1) << "the cut save left its file";
+
+    const HelperOutcome next = run(0);
+    ASSERT_EQ(next.exitCode, 0) << next.out.toStdString();
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_EQ(readBytes(doc), "{\\rtf1 alt}");
+    for (const QString &f : kept)
+        EXPECT_EQ(readBytes(f), "bleibt") << f.toStdString();
+    // Nothing of the save is left in the config folder either.
+    EXPECT_TRUE(QDir(env.config() + QStringLiteral("/Brivex"))
+                    .entryList({QStringLiteral(".~brivex-*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
+}
+
+// A document in a folder that takes no new files is written in place: a
+// kill once its new bytes are in it, before they are synced, leaves the
+// copy of its old content in the config folder, and the next start puts
+// that content back and removes the copy.
+TEST_F(KillTest, ADocumentWrittenInPlaceGetsItsOldContentBackAfterAKill) {
+    ASSERT_EQ(run(0).exitCode, 0);
+    const QString docs = env.temp() + QStringLiteral("/Nur-Lesen");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QByteArray old = "{\\rtf1 Das alte Angebot}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::chmod(QFile::encodeName(docs).constData(), 0555), 0);
+    struct Restore {
+        QString dir;
+        ~Restore() { ::chmod(QFile::encodeName(dir).constData(), 0755); }
+    } restore{docs};
+    QProcess p;
+    prepare(p);
+    p.start(QStringLiteral(KILL_HELPER_EXE),
+            {QStringLiteral("save"), doc, QStringLiteral("inplace")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    if (p.exitCode() == 3)
+        GTEST_SKIP() << "the helper's privileges cannot be set aside";
+    ASSERT_EQ(p.exitCode(), 9) << out.toStdString();
+    ASSERT_TRUE(out.contains(QStringLiteral("written in place"))) << out.toStdString();
+    EXPECT_NE(readBytes(doc), old);
+    const QDir config(env.config() + QStringLiteral("/Brivex"));
+    const auto copies = [&] {
+        return config.entryList({QStringLiteral(".~brivex-*.alt")}, QDir::Files | QDir::Hidden);
+    };
+    ASSERT_EQ(copies().size(), 1);
+
+    const HelperOutcome next = run(0);
+    ASSERT_EQ(next.exitCode, 0) << next.out.toStdString();
+    EXPECT_EQ(readBytes(doc), old);
+    EXPECT_TRUE(copies().isEmpty());
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // A named pipe (or a link to a device) where a data file, the per-user

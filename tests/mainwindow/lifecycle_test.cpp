@@ -751,10 +751,11 @@ TEST_F(LifecycleTest, ExitSaveAsksBeforeReplacingAndKeepsTheProgramOpenWhenNotSa
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(probe(main).rtfText->Text(), "Neues Angebot");
 
-    // A write that fails (the temporary file's name would be too long)
-    // leaves the old file and says which file it was.
-    const QString tooLong = env.file(QString(251, QLatin1Char('b')) + QStringLiteral(".rtf"));
+    // A write that fails (a write-protected file) leaves the old file and
+    // says which file it was.
+    const QString tooLong = env.file(QStringLiteral("schreibgeschützt.rtf"));
     writeBytes(tooLong, "{\\rtf1 alt}");
+    QFile::setPermissions(tooLong, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     dlg::resetSeams();
     dlg::scriptAnswer(dlg::Yes);
     dlg::scriptFileName(tooLong);
@@ -762,8 +763,10 @@ TEST_F(LifecycleTest, ExitSaveAsksBeforeReplacingAndKeepsTheProgramOpenWhenNotSa
     EXPECT_FALSE(exitProgram());
     ASSERT_EQ(dlg::shownBoxes().size(), 3u);
     EXPECT_EQ(dlg::shownBoxes()[2].title, "Fehler");
-    EXPECT_TRUE(dlg::shownBoxes()[2].prompt.contains(QStringLiteral("konnte nicht gespeichert")));
-    EXPECT_TRUE(dlg::shownBoxes()[2].prompt.contains(QString(251, QLatin1Char('b'))));
+    EXPECT_EQ(dlg::shownBoxes()[2].prompt,
+              QStringLiteral("Die Datei \"") + tooLong +
+                  QStringLiteral("\" konnte nicht gespeichert werden. Zugriff verweigert. Der "
+                                 "bisherige Inhalt der Datei ist erhalten geblieben."));
     EXPECT_EQ(ErrorLabel, "MAIN-frmUnload");
     EXPECT_EQ(readBytes(tooLong), QByteArray("{\\rtf1 alt}"));
     EXPECT_EQ(g_ended, 0);

@@ -11,6 +11,7 @@
 #include "core/platform/IniFile.h"
 #include "core/platform/SafeWrite.h"
 #include "core/pricelists/PriceList.h"
+#include "support/PlainUser.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <array>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -105,7 +108,7 @@ TEST_F(FullDiskTest, EveryDataFileKeepsItsContentAndTheUserIsTold) {
     QMap<QString, QByteArray> before;
     for (const QString &p : {sf, af, pdb, termine, log})
         before.insert(p, readBytes(p));
-    const int filesBefore = int(QDir(dir).entryList(QDir::Files).size());
+    const int filesBefore = int(QDir(dir).entryList(QDir::Files | QDir::Hidden).size());
 
     disk.fill();
     // A key written through the settings layer.
@@ -146,7 +149,8 @@ TEST_F(FullDiskTest, EveryDataFileKeepsItsContentAndTheUserIsTold) {
     for (auto it = before.begin(); it != before.end(); ++it)
         EXPECT_EQ(readBytes(it.key()), it.value()) << it.key().toStdString();
     // No temporary file is left behind, and the next read sees the old values.
-    EXPECT_EQ(int(QDir(dir).entryList(QDir::Files).size()), filesBefore + (disk.tmpfs() ? 1 : 0));
+    EXPECT_EQ(int(QDir(dir).entryList(QDir::Files | QDir::Hidden).size()),
+              filesBefore + (disk.tmpfs() ? 1 : 0));
     EXPECT_EQ(ini::readString(sf, QStringLiteral("Einstellungen"), QStringLiteral("Mwst")),
               QStringLiteral("19"));
     EXPECT_EQ(ini::readSection(af, QStringLiteral("Rabatte")),
@@ -154,7 +158,14 @@ TEST_F(FullDiskTest, EveryDataFileKeepsItsContentAndTheUserIsTold) {
 }
 
 TEST_F(FullDiskTest, FailureTextNamesTheFileAndTheCause) {
+    QDir().mkpath(dir);
     const QString path = file("Brivex.ini");
+    // No file there: nothing is said to be kept.
+    EXPECT_EQ(writeFailureText(path, ENOSPC),
+              QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden. Auf dem "
+                             "Datenträger ist kein Platz mehr frei.")
+                  .arg(QDir::toNativeSeparators(path)));
+    writeBytes(path, "[Rabatte]\r\n");
     EXPECT_EQ(writeFailureText(path, ENOSPC),
               QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden. Auf dem "
                              "Datenträger ist kein Platz mehr "
@@ -162,9 +173,22 @@ TEST_F(FullDiskTest, FailureTextNamesTheFileAndTheCause) {
                   .arg(QDir::toNativeSeparators(path)));
     EXPECT_EQ(writeFailureNumber(ENOSPC), err::DiskFull);
     EXPECT_EQ(writeFailureNumber(EACCES), err::PermissionDenied);
+    // Every cause is named, none only as a "Schreibfehler".
+    for (const int e : {ENAMETOOLONG, EIO, ELOOP, EBUSY, EXDEV, EMLINK, ENOMEM, 0}) {
+        SCOPED_TRACE(e);
+        const QString text = writeFailureText(path, e);
+        EXPECT_FALSE(text.contains(QStringLiteral("Schreibfehler"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(text.endsWith(QStringLiteral("ist erhalten geblieben.")));
+    }
+    // A name longer than the file system takes is told as that.
+    QString error;
+    EXPECT_FALSE(writeFileSafely(file("") + QString(256, QLatin1Char('n')), "x", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("länger, als das Dateisystem erlaubt")))
+        << error.toStdString();
+    QFile::remove(path);
     // A folder where the file belongs, and a missing folder.
     QDir().mkpath(path);
-    QString error;
     EXPECT_FALSE(writeFileSafely(path, "x", &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Ordner"))) << error.toStdString();
     EXPECT_FALSE(writeFileSafely(file("fehlt/Brivex.ini"), "x", &error));
@@ -229,31 +253,210 @@ TEST_F(FullDiskTest, OneReplacementPerChange) {
 
 } // namespace
 
-// The start clears what cut-short saves of data files left behind (a data
-// file's name with a six-letter end) and nothing else.
-TEST(WriteLeftovers, OnlyTheTemporaryFilesOfDataFilesGo) {
+// The clean-up of cut-short saves removes files with the program's mark
+// that are the user's own, older than this run and held by no running copy,
+// and nothing else: no file of the user's, whatever it is called (also the
+// names older versions gave their temporary files), no link, no pipe (nor
+// waits at one), no folder, no file of another user or of a copy of the
+// program that is writing it now.
+TEST(WriteLeftovers, OnlyTheProgramsOwnTemporaryFilesGo) {
     struct Case {
         const char *name;
         bool removed;
     };
     const Case cases[] = {
-        {"Tandrel.ini.AbC123", true}, {"Brivex.pdb.zzzzzz", true},  {"Error.log.000000", true},
-        {"Brief.RTF.a1B2c3", true},   {"icons.cache.Q9q9Q9", true}, {"de_DE.Dic.abcdef", true},
-        {"Tandrel.ini", false},       {".ini.abc123", false},       {"x.ini.abc12", false},
-        {"x.ini.abc1234", false},     {"x.ini.abc-12", false},      {"x.ini.abc12\xc3\xa4", false},
-        {"x.txt.abc123", false},      {"x.ini_abc123", false},      {"xini.abc123", false},
+        {".Tandrel.ini.~brivex-AbC123xY.tmp", true},
+        {".Angebot.rtf.~brivex-zzzzzzzz.tmp", true},
+        {".~brivex-00000000.tmp", true},
+        {".\xc3\xa4.~brivex-a1B2c3D4.tmp", true},
+        {"Brivex.pdb.backup", false},
+        {"Tandrel.ini.sicher", false},
+        {"Termine.ini.Kopie1", false},
+        {"Brivex.ini.alt001", false},
+        {"Tandrel.ini.AbC123", false},
+        {"Angebot.rtf.~brivex-AbC123xY.tmp", false},   // not hidden
+        {".Angebot.rtf.~brivex-AbC123x.tmp", false},   // seven letters
+        {".Angebot.rtf.~brivex-AbC123xYz.tmp", false}, // nine
+        {".Angebot.rtf.~brivex-AbC-23xY.tmp", false},
+        {".Angebot.rtf.~brivex-AbC123xY.tmp.alt", false},
+        {".Angebot.rtf.~brivex-AbC123xY.TMP", false},
+        {".Angebot.rtf.brivex-AbC123xY.tmp", false},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
-    for (const Case &c : cases) {
-        QFile f(dir.filePath(QString::fromUtf8(c.name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << c.name;
+    const auto plant = [&](const QString &path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
         f.write("x");
         f.flush();
-        ASSERT_TRUE(f.setFileTime(before, QFileDevice::FileModificationTime)) << c.name;
-    }
-    removeWriteLeftovers(dir.path());
+        ASSERT_TRUE(f.setFileTime(before, QFileDevice::FileModificationTime));
+    };
+    for (const Case &c : cases)
+        plant(dir.filePath(QString::fromUtf8(c.name)));
+    // What else a folder may hold under a name with the mark.
+    const QString outside = dir.filePath(QStringLiteral("Ziel.rtf"));
+    plant(outside);
+    const QString link = dir.filePath(QStringLiteral(".Ziel.rtf.~brivex-Link0000.tmp"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    const QString pipe = dir.filePath(QStringLiteral(".Ziel.rtf.~brivex-Pipe0000.tmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral(".Ziel.rtf.~brivex-Dir00000.tmp"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString foreign = dir.filePath(QStringLiteral(".Ziel.rtf.~brivex-Fremd000.tmp"));
+    plant(foreign);
+    // Another user's where the test may give it one (as root).
+    const bool foreignMade =
+        ::getuid() == 0 && ::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0;
+    const QString fresh = dir.filePath(QStringLiteral(".Ziel.rtf.~brivex-Neu00000.tmp"));
+    writeBytes(fresh, "x");
+    const QString held = dir.filePath(QStringLiteral(".Ziel.rtf.~brivex-Halten00.tmp"));
+    plant(held);
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(removeWriteLeftovers(dir.path()), foreignMade ? 4 : 5);
+    ::close(holder);
     for (const Case &c : cases)
         EXPECT_EQ(QFile::exists(dir.filePath(QString::fromUtf8(c.name))), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    for (const QString &kept : {pipe, folder, fresh, held})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    EXPECT_EQ(QFileInfo::exists(foreign), foreignMade);
+}
+
+// A document in a folder where no new file may be made is written in place;
+// where the disk has no room for the new content, the old content stays
+// whole and the cause is told.
+TEST_F(FullDiskTest, ADocumentWrittenInPlaceKeepsItsContentOnAFullDisk) {
+    FullDisk disk(dir);
+    SCOPED_TRACE(disk.tmpfs() ? "tmpfs" : "file-size limit");
+    const QString doc = file("Angebot.rtf");
+    const QByteArray old = "{\\rtf1 alt}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+    struct Restore {
+        QString dir;
+        ~Restore() { ::chmod(QFile::encodeName(dir).constData(), 0755); }
+    } restore{dir};
+    QString error;
+    {
+        test::AsPlainUser plain;
+        if (!plain.ok())
+            GTEST_SKIP() << "the test's privileges cannot be set aside";
+        ASSERT_TRUE(writeDocumentSafely(doc, "{\\rtf1 neu}", &error)) << error.toStdString();
+    }
+    EXPECT_EQ(readBytes(doc), "{\\rtf1 neu}");
+    disk.fill();
+    {
+        test::AsPlainUser plain;
+        const QByteArray big(disk.tmpfs() ? 256 * 1024 : 4096, 'x');
+        EXPECT_FALSE(writeDocumentSafely(doc, big, &error));
+    }
+    disk.release();
+    EXPECT_EQ(readBytes(doc), "{\\rtf1 neu}");
+    EXPECT_TRUE(error.contains(QStringLiteral("kein Platz")) ||
+                error.contains(QStringLiteral("zu groß")))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("ist erhalten geblieben.")));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), disk.tmpfs() ? 2 : 1);
+}
+
+namespace {
+
+class CutSaves : public BrivexTest {
+  protected:
+    QString notes() const { return env.config() + QStringLiteral("/Brivex/"); }
+    // A file made an hour before this run of the program.
+    static void plantOld(const QString &path, const QByteArray &bytes) {
+        writeBytes(path, bytes);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+    }
+};
+
+} // namespace
+
+// The start follows the notes of saves cut short: in a folder a note names
+// it removes the program's temporary files (and nothing of the user's), a
+// document written in place gets its old content back, and each note goes.
+// A note that a running copy holds (its save runs now) is left alone, and so
+// is the folder it names.
+TEST_F(CutSaves, TheStartFollowsTheNotesOfSavesCutShortOnly) {
+    QDir().mkpath(notes());
+    const QString cutFolder = env.temp() + QStringLiteral("/Abgebrochen");
+    const QString runningFolder = env.temp() + QStringLiteral("/Laufend");
+    QDir().mkpath(cutFolder);
+    QDir().mkpath(runningFolder);
+    const QString cut = cutFolder + QStringLiteral("/.Brief.rtf.~brivex-Cut00000.tmp");
+    const QString users = cutFolder + QStringLiteral("/Brief.rtf.backup");
+    const QString running = runningFolder + QStringLiteral("/.Brief.rtf.~brivex-Run00000.tmp");
+    plantOld(cut, "halb");
+    plantOld(users, "Eigenes");
+    plantOld(running, "halb");
+    const QString cutNote = notes() + QStringLiteral(".~brivex-Note0001.ort");
+    const QString runningNote = notes() + QStringLiteral(".~brivex-Note0002.ort");
+    plantOld(cutNote, QFile::encodeName(cutFolder));
+    plantOld(runningNote, QFile::encodeName(runningFolder));
+    // A document written in place when the program was killed.
+    const QString doc = env.temp() + QStringLiteral("/Angebot.rtf");
+    writeBytes(doc, "{\\rtf1 neu und unvollst");
+    const QString copyNote = notes() + QStringLiteral(".~brivex-Note0003.alt");
+    plantOld(copyNote, QFile::encodeName(doc) + '\0' + "{\\rtf1 alt}");
+    const int holder = ::open(QFile::encodeName(runningNote).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(removeLeftoversOfCutSaves(), 1);
+    ::close(holder);
+    EXPECT_FALSE(QFile::exists(cut));
+    EXPECT_EQ(readBytes(users), "Eigenes");
+    EXPECT_TRUE(QFile::exists(running));
+    EXPECT_FALSE(QFile::exists(cutNote));
+    EXPECT_TRUE(QFile::exists(runningNote));
+    EXPECT_EQ(readBytes(doc), "{\\rtf1 alt}");
+    EXPECT_FALSE(QFile::exists(copyNote));
+}
+
+// A document reached through links is written where they lead, each link
+// staying as it was; a link that leads nowhere gets its file made; one that
+// leads in a circle, to a device or to a folder is refused with the cause,
+// and nothing is written anywhere.
+TEST_F(FullDiskTest, ADocumentIsWrittenWhereItsLinksLead) {
+    QDir().mkpath(dir + QStringLiteral("/data"));
+    const QString target = file("data/angebot.rtf");
+    writeBytes(target, "alt");
+    ASSERT_TRUE(QFile::link(QStringLiteral("data/angebot.rtf"), file("zwischen.rtf")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("zwischen.rtf"), file("angebot.rtf")));
+    QString error;
+    ASSERT_TRUE(writeDocumentSafely(file("angebot.rtf"), "neu", &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(target), "neu");
+    EXPECT_TRUE(QFileInfo(file("angebot.rtf")).isSymLink());
+    EXPECT_TRUE(QFileInfo(file("zwischen.rtf")).isSymLink());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+    EXPECT_EQ(QDir(dir + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    ASSERT_TRUE(QFile::link(QStringLiteral("data/neu.rtf"), file("neu.rtf")));
+    ASSERT_TRUE(writeDocumentSafely(file("neu.rtf"), "frisch", &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(file("data/neu.rtf")), "frisch");
+    EXPECT_TRUE(QFileInfo(file("neu.rtf")).isSymLink());
+
+    struct Case {
+        const char *name, *to, *cause;
+    };
+    const Case refused[] = {{"kreis.rtf", "kreis.rtf", "im Kreis"},
+                            {"null.rtf", "/dev/null", "keine gewöhnliche Datei"},
+                            {"ordner.rtf", "data", "Ordner"}};
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(c.to), file(c.name)));
+        EXPECT_FALSE(writeDocumentSafely(file(c.name), "x", &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.cause))) << error.toStdString();
+        EXPECT_TRUE(QFileInfo(file(c.name)).isSymLink());
+    }
+    EXPECT_EQ(readBytes(target), "neu");
 }

@@ -1,7 +1,5 @@
 #include "core/extras/Backup.h"
 
-#include "core/platform/FileNames.h"
-
 #include "core/foundation/modGlobal.h"
 #include "core/platform/AppError.h"
 #include "core/platform/SafeWrite.h"
@@ -291,15 +289,9 @@ Recovery recoverSet(const QString &folder) {
             r.labels = labelsOf(waiting);
         }
     }
-    // What a journal write cut short left behind.
-    const QDir dir(folder);
-    const auto leftover = [](const QString &name) {
-        return filenames::hasTemporaryEnd(name) &&
-               filenames::withoutTemporaryEnd(name).endsWith(QLatin1String(JournalName));
-    };
-    for (const QFileInfo &e : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        if (leftover(e.fileName()))
-            QFile::remove(e.absoluteFilePath());
+    // What a journal write cut short left behind (the program's temporary
+    // files only, never a file of the user's).
+    removeWriteLeftovers(folder);
     return r;
 }
 

@@ -13,21 +13,32 @@ inline bool isAsciiLetterOrDigit(QChar c) {
            (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
-// True when name ends in "." and six ASCII letters or digits, the end a
-// file written safely gets while it is being written.
-inline bool hasTemporaryEnd(const QString &name) {
+// The mark of the program's own temporary files: a hidden name that starts
+// with "." and ends in ".~brivex-" + eight ASCII letters or digits + ".tmp"
+// (".Angebot.rtf.~brivex-a1B2c3D4.tmp"). No user names a file so; the
+// clean-up of cut-short saves removes files with this mark and no others.
+inline constexpr char TemporaryMark[] = ".~brivex-";
+inline constexpr char TemporaryEnd[] = ".tmp";
+inline constexpr int TemporaryRandomLength = 8;
+// Bytes the mark adds to the name a temporary is made for: the leading ".",
+// the mark, the random letters and the end.
+inline constexpr int TemporaryExtraBytes =
+    1 + int(sizeof(TemporaryMark) - 1) + TemporaryRandomLength + int(sizeof(TemporaryEnd) - 1);
+
+// True when name carries the mark of the program's temporary files.
+inline bool isProgramTemporary(const QString &name) {
+    const QLatin1String mark(TemporaryMark);
+    const QLatin1String end(TemporaryEnd);
     const qsizetype n = name.size();
-    if (n < 7 || name.at(n - 7) != QLatin1Char('.'))
+    const qsizetype tail = mark.size() + TemporaryRandomLength + end.size();
+    if (n < tail || name.at(0) != QLatin1Char('.') || !name.endsWith(end))
         return false;
-    for (qsizetype i = n - 6; i < n; ++i)
+    if (QStringView(name).mid(n - tail, mark.size()) != mark)
+        return false;
+    for (qsizetype i = n - end.size() - TemporaryRandomLength; i < n - end.size(); ++i)
         if (!isAsciiLetterOrDigit(name.at(i)))
             return false;
     return true;
-}
-
-// name without its temporary end (hasTemporaryEnd must hold).
-inline QStringView withoutTemporaryEnd(const QString &name) {
-    return QStringView(name).left(name.size() - 7);
 }
 
 } // namespace brivex::filenames

@@ -2,6 +2,7 @@
 
 #include "core/platform/AppError.h"
 #include "core/platform/FileNames.h"
+#include "core/platform/ProgramFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,13 +10,18 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -24,7 +30,12 @@ namespace brivex {
 
 namespace {
 
+// What a replacement does with a link at the path: replaces the link itself
+// (the program's own files), or writes the file it names (a document).
+enum class Links { Replace, Follow };
+
 ReplacementHook g_hook;
+ReplacementHook g_inPlaceHook;
 
 // When this copy of the program started (the file system's clock).
 const qint64 g_startedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -37,12 +48,61 @@ QSet<QString> &cleanedFolders() {
     return folders;
 }
 
-QString temporaryName(const QString &path) {
+QString randomLetters(int n) {
     static const char alnum[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = path + QLatin1Char('.');
-    for (int i = 0; i < 6; ++i)
-        name += QLatin1Char(alnum[QRandomGenerator::global()->bounded(int(sizeof(alnum) - 1))]);
-    return name;
+    QString letters;
+    for (int i = 0; i < n; ++i)
+        letters += QLatin1Char(alnum[QRandomGenerator::global()->bounded(int(sizeof(alnum) - 1))]);
+    return letters;
+}
+
+// The longest name (in the file system's bytes) folder takes.
+int longestName(const QString &folder) {
+#if defined(Q_OS_UNIX)
+    const long n = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    if (n > 0)
+        return int(std::min<long>(n, 4096));
+#else
+    (void)folder;
+#endif
+    return NAME_MAX;
+}
+
+// name cut at a character's end to at most maxBytes in the file system's
+// bytes.
+QString shortenedName(const QString &name, int maxBytes) {
+    QString out = name;
+    while (!out.isEmpty() && QFile::encodeName(out).size() > maxBytes) {
+        out.chop(1);
+        if (!out.isEmpty() && out.back().isHighSurrogate())
+            out.chop(1);
+    }
+    return out;
+}
+
+// A new name with the program's mark beside path for its temporary file:
+// ".<name>.~brivex-XXXXXXXX.tmp", the name shortened as far as the folder's
+// longest name needs (the mark is always kept whole).
+QString temporaryName(const QString &path) {
+    const QFileInfo info(path);
+    const int room = longestName(info.absolutePath()) - filenames::TemporaryExtraBytes;
+    const QString stem = shortenedName(info.fileName(), std::max(room, 0));
+    const QString name = QLatin1Char('.') + stem + QLatin1String(filenames::TemporaryMark) +
+                         randomLetters(filenames::TemporaryRandomLength) +
+                         QLatin1String(filenames::TemporaryEnd);
+    const QString folder = info.path();
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Holds fd's file for this copy of the program: the clean-up of another
+// copy leaves a file alone while it is held.
+void hold(int fd) {
+#if defined(Q_OS_UNIX)
+    if (fd >= 0)
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+#else
+    (void)fd;
+#endif
 }
 
 } // namespace
@@ -128,13 +188,42 @@ QString writeFailureText(const QString &path, int e) {
     case ESPIPE:
         cause = QStringLiteral("An ihrer Stelle steht keine gewöhnliche Datei.");
         break;
+    case ENAMETOOLONG:
+        cause = QStringLiteral("Der Name oder der Pfad ist länger, als das Dateisystem erlaubt.");
+        break;
+    case ELOOP:
+        cause = QStringLiteral("Die Verknüpfung führt im Kreis oder über zu viele weitere "
+                               "Verknüpfungen.");
+        break;
+    case EIO:
+        cause = QStringLiteral("Der Datenträger meldet einen Ein-/Ausgabefehler.");
+        break;
+    case ETXTBSY:
+    case EBUSY:
+        cause = QStringLiteral("Die Datei wird gerade von einem anderen Programm benutzt.");
+        break;
+    case EXDEV:
+        cause = QStringLiteral("Die Verknüpfung führt auf einen anderen Datenträger, auf dem "
+                               "keine neue Datei angelegt werden kann.");
+        break;
+    case EMLINK:
+        cause = QStringLiteral("Die Datei hat zu viele Verknüpfungen.");
+        break;
     default:
-        cause = QStringLiteral("Schreibfehler.");
+        cause = e ? QStringLiteral("Das System meldet den Fehler %1 (%2).")
+                        .arg(e)
+                        .arg(QString::fromLocal8Bit(std::strerror(e)))
+                  : QStringLiteral("Das System meldet keinen Grund.");
         break;
     }
-    return QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden. %2 "
-                          "Der bisherige Inhalt der Datei ist erhalten geblieben.")
-        .arg(QDir::toNativeSeparators(path), cause);
+    QString text = QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden. %2")
+                       .arg(QDir::toNativeSeparators(path), cause);
+    // A failed write leaves what stood there before: said only where a file
+    // stood there.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::status(fsPath(path), ec)))
+        text += QStringLiteral(" Der bisherige Inhalt der Datei ist erhalten geblieben.");
+    return text;
 }
 
 int writeFailureNumber(int e) {
@@ -162,11 +251,27 @@ int writeFailureNumber(int e) {
 namespace {
 
 // The file a replacement of pathIn replaces in path and info; 0 when it may
-// be replaced, else the errno of why not. What stands at the path itself is
-// replaced: a link there is replaced by the new file, and whatever it points
-// to is never written (nor looked at).
-int replaceable(const QString &pathIn, QString &path, QFileInfo &info) {
+// be replaced, else the errno of why not. With Links::Replace what stands at
+// the path itself is replaced: a link there is replaced by the new file, and
+// whatever it points to is never written (nor looked at). With
+// Links::Follow the file a link names is the one written.
+int replaceable(const QString &pathIn, QString &path, QFileInfo &info, Links links) {
     path = pathIn;
+    if (links == Links::Follow) {
+        // Each link in turn, as the system follows them (40 at most).
+        std::error_code ec;
+        std::filesystem::path p = fsPath(pathIn);
+        int hops = 0;
+        while (std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) {
+            if (++hops > 40)
+                return ELOOP;
+            const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+            if (ec)
+                return ec.value();
+            p = to.is_absolute() ? to : p.parent_path() / to;
+        }
+        path = QFile::decodeName(QByteArray::fromStdString(p.string()));
+    }
     info = QFileInfo(path);
     if (info.isSymLink()) {
         if (!info.dir().exists())
@@ -183,14 +288,246 @@ int replaceable(const QString &pathIn, QString &path, QFileInfo &info) {
     return 0;
 }
 
+// Notes of saves under way, in the per-user settings folder, each held by
+// the copy of the program that makes it while its save runs (a note no copy
+// holds is of a save cut short):
+// - ".~brivex-XXXXXXXX.ort" names the folder a document is saved in: a save
+//   cut short leaves its temporary file beside the document, and the next
+//   start finds it there through the note;
+// - ".~brivex-XXXXXXXX.alt" holds the path of a document written in place,
+//   a NUL and its old content, synced before the first byte of the document
+//   changes: the next start puts that content back into a document whose
+//   write was cut short.
+constexpr char FolderNoteEnd[] = ".ort";
+constexpr char CopyNoteEnd[] = ".alt";
+
+// True when name is that of a note with that end: the mark, eight letters
+// or digits and the end.
+bool isNote(const QString &name, const char *endText) {
+    const QLatin1String mark(filenames::TemporaryMark);
+    const QLatin1String end(endText);
+    if (name.size() != mark.size() + filenames::TemporaryRandomLength + end.size() ||
+        !name.startsWith(mark) || !name.endsWith(end))
+        return false;
+    for (qsizetype i = mark.size(); i < mark.size() + filenames::TemporaryRandomLength; ++i)
+        if (!filenames::isAsciiLetterOrDigit(name.at(i)))
+            return false;
+    return true;
+}
+
+#if defined(Q_OS_UNIX)
+int writeAllAt(int fd, const QByteArray &bytes);
+#endif
+
+class SaveNote {
+  public:
+    // A note with that end and content; synced to the disk when told.
+    SaveNote(const char *end, const QByteArray &content, bool synced) {
+#if defined(Q_OS_UNIX)
+        const QString notes = userConfigFolder();
+        if (notes.isEmpty()) {
+            m_error = ENOENT;
+            return;
+        }
+        for (int attempt = 0; attempt < 20 && m_fd < 0; ++attempt) {
+            m_path = notes + QLatin1Char('/') + QLatin1String(filenames::TemporaryMark) +
+                     randomLetters(filenames::TemporaryRandomLength) + QLatin1String(end);
+            errno = 0;
+            m_fd = createUserOnlyFile(m_path);
+            m_error = m_fd < 0 ? (errno ? errno : EACCES) : 0;
+            if (m_fd < 0 && m_error != EEXIST)
+                break;
+        }
+        if (m_fd < 0)
+            return;
+        hold(m_fd);
+        m_error = writeAllAt(m_fd, content);
+        if (m_error == 0 && synced && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+            m_error = errno ? errno : EIO;
+        if (m_error != 0) {
+            QFile::remove(m_path);
+            ::close(m_fd);
+            m_fd = -1;
+        }
+#else
+        (void)end;
+        (void)content;
+        (void)synced;
+        m_error = ENOSYS;
+#endif
+    }
+    ~SaveNote() {
+#if defined(Q_OS_UNIX)
+        if (m_fd >= 0) {
+            if (!m_kept)
+                QFile::remove(m_path);
+            ::close(m_fd);
+        }
+#endif
+    }
+    SaveNote(const SaveNote &) = delete;
+    SaveNote &operator=(const SaveNote &) = delete;
+
+    // 0 when the note is there, else the errno of why not.
+    int error() const { return m_error; }
+    // The note stays for the next start.
+    void keep() { m_kept = true; }
+
+  private:
+    QString m_path;
+    int m_fd = -1;
+    int m_error = 0;
+    bool m_kept = false;
+};
+
+// True when a new file in its place would lose what the file at path has:
+// a second name (a hard link), or an owner or group other than those a file
+// made by this program gets (a document of another user in a shared folder).
+bool keptOnlyInPlace(const QString &path) {
+#if defined(Q_OS_UNIX)
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return st.st_nlink > 1 || st.st_uid != ::geteuid() || st.st_gid != ::getegid();
+#else
+    (void)path;
+    return false;
+#endif
+}
+
+#if defined(Q_OS_UNIX)
+// Every byte of bytes written into fd from offset 0; 0 or the errno.
+int writeAllAt(int fd, const QByteArray &bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const ssize_t n =
+            ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 && errno ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+#endif
+
+// Writes path in place, for a file that cannot be replaced by a new one (no
+// new file may be made in its folder, or it has several names that are all
+// to keep it). The old content is read whole first and kept; the room for
+// the longer of old and new content is taken from the disk before the first
+// byte changes, so a full disk is told with the file untouched; the new
+// content is then written over the old, cut to its length and synced. A
+// write that fails on the way puts the old content back (into the room
+// already taken) and syncs it. 0 or the errno of the failure.
+int writeInPlace(const QString &path, const QByteArray &bytes, bool keepCopy = true) {
+#if defined(Q_OS_UNIX)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno ? errno : EACCES;
+    auto done = [fd](int e) {
+        ::close(fd);
+        return e;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return done(errno ? errno : EIO);
+    if (!S_ISREG(st.st_mode))
+        return done(ESPIPE);
+    hold(fd);
+    QByteArray old;
+    old.resize(qsizetype(st.st_size));
+    qsizetype got = 0;
+    while (got < old.size()) {
+        const ssize_t n = ::pread(fd, old.data() + got, size_t(old.size() - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return done(errno ? errno : EIO);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    old.truncate(got);
+    if (old == bytes)
+        return done(0);
+    const off_t room = off_t(std::max(old.size(), bytes.size()));
+    const int reserved = ::posix_fallocate(fd, 0, room);
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL && reserved != ENOSYS)
+        return done(reserved); // nothing changed yet
+    // The old content safe on the disk before its first byte changes; a
+    // document whose copy cannot be made is left as it is.
+    std::unique_ptr<SaveNote> copy;
+    if (keepCopy) {
+        copy = std::make_unique<SaveNote>(
+            CopyNoteEnd, QFile::encodeName(QFileInfo(path).absoluteFilePath()) + '\0' + old, true);
+        if (copy->error())
+            return done(copy->error());
+    }
+    int e = writeAllAt(fd, bytes);
+    if (e == 0 && g_inPlaceHook)
+        g_inPlaceHook(path);
+    if (e == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        e = errno ? errno : EIO;
+    if (e == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        e = errno ? errno : EIO;
+    if (e != 0) {
+        // The old content back; where even that fails, the copy stays for
+        // the next start.
+        const bool back =
+            writeAllAt(fd, old) == 0 && ::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0;
+        if (!back && copy)
+            copy->keep();
+        return done(e);
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        return errno ? errno : EIO;
+    return 0;
+#else
+    (void)path;
+    (void)bytes;
+    return ENOSYS;
+#endif
+}
+
+void afterReplacement(const QString &path) {
+    if (g_hook)
+        g_hook(path);
+    // Saves cut short by an earlier run (a kill, a power cut) leave their
+    // temporary files: wherever the program writes, the first write of a run
+    // removes them.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!cleanedFolders().contains(folder)) {
+        cleanedFolders().insert(folder);
+        removeWriteLeftovers(folder);
+    }
+}
+
 // 0 when path now holds bytes, else the errno of the failure.
-int replaceFile(const QString &pathIn, const QByteArray &bytes) {
+int replaceFile(const QString &pathIn, const QByteArray &bytes, Links links) {
     auto fail = [](int e) { return e ? e : EIO; };
     QString path;
     QFileInfo info;
-    if (const int refused = replaceable(pathIn, path, info))
+    if (const int refused = replaceable(pathIn, path, info, links))
         return refused;
     const bool existed = info.exists();
+    // A document of several names keeps them all, one of another user its
+    // owner and group: written where it is.
+    if (links == Links::Follow && existed && keptOnlyInPlace(path)) {
+        if (const int e = writeInPlace(path, bytes))
+            return e;
+        afterReplacement(path);
+        return 0;
+    }
+    // The folder of a document noted (where it is not the notes' own): the
+    // save goes on without its note where none can be made.
+    std::unique_ptr<SaveNote> note;
+    if (links == Links::Follow &&
+        QFileInfo(info.absolutePath()) != QFileInfo(userConfigFolderPath()))
+        note = std::make_unique<SaveNote>(
+            FolderNoteEnd, QFile::encodeName(QFileInfo(info.absolutePath()).absoluteFilePath()),
+            false);
 
     QFile tmp;
     bool opened = false;
@@ -206,8 +543,20 @@ int replaceFile(const QString &pathIn, const QByteArray &bytes) {
         if (!opened && openErrno != EEXIST)
             break;
     }
-    if (!opened)
+    if (!opened) {
+        // No new file may be made beside a document the user may write: it
+        // is written in place.
+        if (links == Links::Follow && existed && (openErrno == EACCES || openErrno == EPERM)) {
+            if (const int e = writeInPlace(path, bytes))
+                return e;
+            afterReplacement(path);
+            return 0;
+        }
         return fail(openErrno ? openErrno : EACCES);
+    }
+    // Held until it has its place: the clean-up of a copy that starts now
+    // leaves it alone.
+    hold(tmp.handle());
     auto abandon = [&](int e) {
         tmp.close();
         tmp.remove();
@@ -229,40 +578,33 @@ int replaceFile(const QString &pathIn, const QByteArray &bytes) {
     // The data must be on the disk before the name points at it.
     if (::fsync(tmp.handle()) != 0 && errno != EINVAL && errno != EROFS)
         return abandon(errno);
-#endif
-    tmp.close();
-    if (tmp.error() != QFileDevice::NoError)
-        return abandon(errno ? errno : EIO);
+    struct stat written {};
+    if (::fstat(tmp.handle(), &written) != 0 || qint64(written.st_size) != bytes.size())
+        return abandon(ENOSPC);
+#else
     if (QFileInfo(tmp.fileName()).size() != bytes.size())
         return abandon(ENOSPC);
+#endif
     // A link at the path is replaced by a file of its own, with a new file's
     // permissions; a file keeps its own.
     tmp.setPermissions(existed && !info.isSymLink() ? info.permissions() : newFilePermissions());
 
     std::error_code ec;
     std::filesystem::rename(fsPath(tmp.fileName()), fsPath(path), ec);
-    if (ec) {
-        QFile::remove(tmp.fileName());
-        return fail(ec.value() ? ec.value() : EIO);
-    }
-    if (g_hook)
-        g_hook(path);
-    // Saves cut short by an earlier run (a kill, a power cut) leave their
-    // temporary files: wherever the program writes, the first write of a run
-    // removes them.
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!cleanedFolders().contains(folder)) {
-        cleanedFolders().insert(folder);
-        removeWriteLeftovers(folder);
-    }
+    if (ec)
+        return abandon(ec.value() ? ec.value() : EIO);
+    tmp.close();
+    afterReplacement(path);
     return 0;
 }
 
 } // namespace
 
-bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error,
-                     int *errorNumber) {
-    const int e = replaceFile(path, bytes);
+namespace {
+
+bool writeWith(const QString &path, const QByteArray &bytes, Links links, QString *error,
+               int *errorNumber) {
+    const int e = replaceFile(path, bytes, links);
     if (e && error)
         *error = writeFailureText(path, e);
     if (e && errorNumber)
@@ -270,40 +612,81 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     return e == 0;
 }
 
+} // namespace
+
+bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error,
+                     int *errorNumber) {
+    return writeWith(path, bytes, Links::Replace, error, errorNumber);
+}
+
+bool writeDocumentSafely(const QString &path, const QByteArray &bytes, QString *error,
+                         int *errorNumber) {
+    return writeWith(path, bytes, Links::Follow, error, errorNumber);
+}
+
 bool writeFileUnlessSame(const QString &path, const QByteArray &bytes, const QByteArray &current,
                          QString *error, int *errorNumber) {
     QString target;
     QFileInfo info;
-    if (bytes == current && replaceable(path, target, info) == 0 && info.exists())
+    if (bytes == current && replaceable(path, target, info, Links::Replace) == 0 && info.exists())
         return true;
     return writeFileSafely(path, bytes, error, errorNumber);
 }
 
 namespace {
 
-bool isWriteLeftover(const QFileInfo &e) {
-    // A name of one line, then ".ini", ".pdb", ".log", ".rtf", ".dic" or
-    // ".cache" in any case, then the temporary end.
-    const QString name = e.fileName();
-    if (!filenames::hasTemporaryEnd(name) || name.contains(QLatin1Char('\n')))
-        return false;
-    const QStringView stem = filenames::withoutTemporaryEnd(name);
-    bool dataFile = false;
-    for (const char *ext : {".ini", ".pdb", ".log", ".rtf", ".dic", ".cache"}) {
-        const QLatin1String end(ext);
-        if (stem.size() > end.size() && stem.endsWith(end, Qt::CaseInsensitive))
-            dataFile = true;
-    }
-    if (!dataFile || e.isSymLink() || !e.isFile())
-        return false;
+// True when no running copy of the program holds the file open at fd (its
+// temporary file while it is written, its note while it saves).
+bool heldByNoOne(int fd) {
 #if defined(Q_OS_UNIX)
-    // Only the user's own files (a shared folder may hold another user's).
-    if (e.ownerId() != ::getuid())
-        return false;
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+#else
+    (void)fd;
+    return true;
 #endif
-    // Older than this copy of the program: a file of a save that another copy
-    // is making right now is newer.
-    return e.lastModified().toMSecsSinceEpoch() < g_startedMs;
+}
+
+// Opens the entry at path for a look at it, never through a link and never
+// waiting (a pipe); -1 when it is not a regular file of the user's own that
+// is older than this copy of the program (a file of a save that another copy
+// is making right now is newer) and that no running copy holds.
+int openLeftover(const QString &path) {
+#if defined(Q_OS_UNIX)
+    // A device is never opened (an open may do something there).
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISREG(entry.st_mode))
+        return -1;
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    const bool ours =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+        qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000 < g_startedMs &&
+        heldByNoOne(fd);
+    if (!ours) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    (void)path;
+    return -1;
+#endif
+}
+
+// The names in folder with the program's mark (files of every kind; what
+// they are is looked at when each is opened).
+QStringList markedNames(const QString &folder) {
+    const QDir dir(folder);
+    QStringList names;
+    for (const QString &name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (name.startsWith(QLatin1Char('.')) &&
+            name.contains(QLatin1String(filenames::TemporaryMark)))
+            names << name;
+    return names;
 }
 
 } // namespace
@@ -311,15 +694,75 @@ bool isWriteLeftover(const QFileInfo &e) {
 int removeWriteLeftovers(const QString &folder) {
     int removed = 0;
     const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &e : entries)
-        if (isWriteLeftover(e) && QFile::remove(e.absoluteFilePath()))
+    for (const QString &name : markedNames(folder)) {
+        if (!filenames::isProgramTemporary(name))
+            continue;
+        const QString path = dir.filePath(name);
+        const int fd = openLeftover(path);
+        if (fd < 0)
+            continue;
+        // Removed while held: no other copy takes it up in between.
+        if (QFile::remove(path))
             ++removed;
+#if defined(Q_OS_UNIX)
+        ::close(fd);
+#endif
+    }
+    return removed;
+}
+
+int removeLeftoversOfCutSaves() {
+    const QString notes = userConfigFolderPath();
+    int removed = removeWriteLeftovers(notes);
+    const QDir dir(notes);
+    for (const QString &name : markedNames(notes)) {
+        const bool folderNote = isNote(name, FolderNoteEnd);
+        if (!folderNote && !isNote(name, CopyNoteEnd))
+            continue;
+        const QString path = dir.filePath(name);
+        const int fd = openLeftover(path);
+        if (fd < 0)
+            continue;
+#if defined(Q_OS_UNIX)
+        QByteArray content;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            content.resize(qsizetype(st.st_size));
+            qsizetype got = 0;
+            while (got < content.size()) {
+                const ssize_t n =
+                    ::pread(fd, content.data() + got, size_t(content.size() - got), off_t(got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            content.truncate(got);
+        }
+        bool done = true;
+        if (folderNote) {
+            const QString folder = QFile::decodeName(content);
+            if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir())
+                removed += removeWriteLeftovers(folder);
+        } else if (const qsizetype nul = content.indexOf('\0'); nul > 0) {
+            // A document written in place whose write was cut short gets
+            // its old content back.
+            const QString document = QFile::decodeName(content.left(nul));
+            if (isPlainFile(document))
+                done = writeInPlace(document, content.mid(nul + 1), false) == 0;
+        }
+        if (done)
+            QFile::remove(path);
+        ::close(fd);
+#endif
+    }
     return removed;
 }
 
 void setReplacementHook(ReplacementHook hook) { g_hook = std::move(hook); }
+
+void setWrittenInPlaceHook(ReplacementHook hook) { g_inPlaceHook = std::move(hook); }
 
 void reportReplacement(const QString &path) {
     if (g_hook)

@@ -1,11 +1,14 @@
 #pragma once
 // Replacing a file whole: the new content goes to a temporary file beside
-// the old one ("name.XXXXXX"), every byte is written without a buffer,
-// synced to the disk and checked, and only then is the temporary file
-// renamed over the old one. On any failure the old file stays as it was and
-// the temporary file is removed. What stands at the path itself is replaced:
-// a link there becomes the new file, and the file it points to is never
-// written; a pipe, a device or a folder there is refused.
+// the old one (".name.~brivex-XXXXXXXX.tmp", a name with the program's mark,
+// see FileNames.h), every byte is written without a buffer, synced to the
+// disk and checked, and only then is the temporary file renamed over the
+// old one. On any failure the old file stays as it was and the temporary
+// file is removed. For the program's own files what stands at the path
+// itself is replaced: a link there becomes the new file, and the file it
+// points to is never written; a pipe, a device or a folder there is refused.
+// A document (writeDocumentSafely) is written where a link points, and in
+// place where it cannot be replaced by a new file.
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -22,6 +25,19 @@ namespace brivex {
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                      int *errorNumber = nullptr);
 
+// The same for a document the user chose: a link at path is followed and
+// the file it names is written (the link stays, the temporary file is made
+// beside the file named). A file of several names (hard links), one of
+// another owner or group (a shared folder), or one in a folder where no new
+// file may be made, is written in place: room for the new content is taken
+// first, a synced copy of the old content is kept in the per-user settings
+// folder while the new is written, and the old content is put back should
+// the write fail (by the next start, should the program be killed). While
+// the save runs, a note there names its folder, so that the next start
+// removes what a save cut short left there.
+bool writeDocumentSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                         int *errorNumber = nullptr);
+
 // The same, except that a file which already holds exactly bytes (current:
 // its content as the caller read it) is left as it is, unreplaced. A file the
 // program may not replace is refused as by writeFileSafely.
@@ -34,16 +50,23 @@ QString writeFailureText(const QString &path, int errnoValue);
 int writeFailureNumber(int errnoValue);
 
 // Removes the temporary files that a write cut short (a kill, a power cut)
-// left in folder: "<name>.<ext>.XXXXXX" for the files the program writes
-// (.ini, .pdb, .log, .rtf, .dic, .cache), regular files of the user's own
-// that are older than this run of the program. Returns how many were
+// left in folder: files with the program's mark (FileNames.h) and no others,
+// regular files of the user's own that are older than this run of the
+// program and that no running copy holds open. Returns how many were
 // removed. The first replacement of a run in a folder calls it for that
 // folder.
 int removeWriteLeftovers(const QString &folder);
+// The same for the per-user settings folder and for each folder a note of a
+// save cut short names there, and the old content back into each document
+// whose write in place was cut short (the start calls it); the notes go too.
+int removeLeftoversOfCutSaves();
 
 // Called after every completed replacement with the path replaced (tests).
 using ReplacementHook = std::function<void(const QString &path)>;
 void setReplacementHook(ReplacementHook hook);
+// Called when a document written in place holds its new bytes, before they
+// are cut to length and synced (tests: a kill there).
+void setWrittenInPlaceHook(ReplacementHook hook);
 // For a replacement made elsewhere (a rename of a set copy): calls the hook.
 void reportReplacement(const QString &path);
 
