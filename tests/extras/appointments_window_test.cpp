@@ -16,6 +16,7 @@
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Sound.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -513,6 +514,49 @@ TEST_F(ShownPlannerTest, SummerTimeComparesTheClockAsItShows) {
     clickAt(p->Erzeugen, p->Erzeugen->rect().center());
     EXPECT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
     EXPECT_EQ(rowsOf(p->Liste()), QStringList{"29.03.2026   02:30       Uhr umstellen"});
+}
+
+// An appointment typed in comes back at the next start as it was typed,
+// and is saved so again, also where its Windows-1252 bytes are valid UTF-8
+// as well ("Fuß–Weg" is DF 96 in the file).
+TEST_F(ShownPlannerTest, ATypedAppointmentComesBackAtTheNextStartAsTyped) {
+    struct Case {
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Fuß–Weg"), "Fu\xDF\x96Weg"},
+        {QStringLiteral("STRAßE“ Nord"), "STRA\xDF\x45\x93 Nord"},
+        {QStringLiteral("CAFÉ™ Schild"), "CAF\xC9\x99 Schild"},
+        {QStringLiteral("BÄ–TAFEL"), "B\xC4\x96TAFEL"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        frmTermine::unload();
+        writeFile("");
+        frmTermine *p = showPlanner();
+        for (auto [box, digits] : {std::pair{p->Minuten, "30"}, std::pair{p->Stunden, "10"}}) {
+            clickAt(box, box->lineEdit()->geometry().center());
+            QTest::keyClicks(box, QString::fromLatin1(digits));
+        }
+        clickAt(p->TerminText, p->TerminText->rect().center());
+        test::typeText(p->TerminText, c.text);
+        clickAt(p->Erzeugen, p->Erzeugen->rect().center());
+        EXPECT_TRUE(dlg::shownBoxes().empty());
+        const QString row = QStringLiteral("16.12.2026   10:30       ") + c.text;
+        EXPECT_EQ(rowsOf(p->Liste()), QStringList{row});
+        clickAt(p->Ende, p->Ende->rect().center()); // the planner writes its lists
+        const QByteArray line = "[Termine]\r\n0=16.12.2026   10:30       " + c.bytes + "\r\n";
+        EXPECT_EQ(fileBytes(), line);
+        // Two more starts: each reads the file, and its close writes the lists back.
+        for (int start = 0; start < 2; ++start) {
+            frmTermine::unload();
+            p = showPlanner();
+            EXPECT_EQ(rowsOf(p->Liste()), QStringList{row});
+            clickAt(p->Ende, p->Ende->rect().center());
+            EXPECT_EQ(fileBytes(), line);
+        }
+    }
 }
 
 TEST_F(ShownPlannerTest, ADoubleClickOnDeleteOrMoveActsOnThePickedRowOnly) {
