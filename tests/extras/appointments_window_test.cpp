@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -557,6 +558,64 @@ TEST_F(ShownPlannerTest, ATypedAppointmentComesBackAtTheNextStartAsTyped) {
             EXPECT_EQ(fileBytes(), line);
         }
     }
+}
+
+// Characters Termine.ini cannot hold are refused at the field, typed or
+// pasted, and the field says which ones, before anything is written; no
+// appointment comes back with a "?" in their place.
+TEST_F(ShownPlannerTest, CharactersTheFileCannotHoldAreToldAtTheField) {
+    frmTermine *p = showPlanner();
+    clickAt(p->TerminText, p->TerminText->rect().center());
+    const int beeps = dlg::beepCount();
+    struct Case {
+        const char *how;
+        QString input, kept, told;
+    };
+    const Case cases[] = {
+        {"typed", QStringLiteral("Haken ✓ Pfeil → Ω"), QStringLiteral("Haken  Pfeil  "),
+         QStringLiteral("„✓“, „→“, „Ω“")},
+        {"pasted", QStringLiteral("中文 Schild"), QString(), QStringLiteral("„中“, „文“")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        p->TerminText->clear();
+        dlg::shownBoxes().clear();
+        if (QString::fromLatin1(c.how) == QLatin1String("typed")) {
+            test::typeText(p->TerminText, c.input);
+        } else {
+            QApplication::clipboard()->setText(c.input);
+            QTest::keyClick(p->TerminText, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(p->TerminText->text(), c.kept);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !dlg::shownBoxes().empty(); }, 30000));
+        ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+        const dlg::ShownBox &box = dlg::shownBoxes().front();
+        EXPECT_EQ(box.prompt,
+                  QStringLiteral("Das Feld „Terminbeschreibung“ kann diese Zeichen nicht "
+                                 "aufnehmen: ") +
+                      c.told +
+                      QStringLiteral("\r\rDie Datei Termine.ini speichert nur Zeichen des "
+                                     "Windows-Zeichensatzes (Windows-1252). Die Eingabe wurde "
+                                     "nicht übernommen."));
+        EXPECT_EQ(box.style, int(dlg::OkOnly) + dlg::Exclamation);
+        EXPECT_TRUE(p->TerminText->hasFocus()) << "the notice leaves the focus in the field";
+    }
+    EXPECT_EQ(dlg::beepCount(), beeps + 2);
+
+    // What the field holds is what the next start shows.
+    dlg::shownBoxes().clear();
+    test::typeText(p->TerminText, QStringLiteral("Haken und Pfeil"));
+    for (auto [box, digits] : {std::pair{p->Minuten, "30"}, std::pair{p->Stunden, "10"}}) {
+        clickAt(box, box->lineEdit()->geometry().center());
+        QTest::keyClicks(box, QString::fromLatin1(digits));
+    }
+    clickAt(p->Erzeugen, p->Erzeugen->rect().center());
+    clickAt(p->Ende, p->Ende->rect().center());
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    frmTermine::unload();
+    p = showPlanner();
+    EXPECT_EQ(rowsOf(p->Liste()), QStringList{"16.12.2026   10:30       Haken und Pfeil"});
+    EXPECT_FALSE(fileBytes().contains('?'));
 }
 
 TEST_F(ShownPlannerTest, ADoubleClickOnDeleteOrMoveActsOnThePickedRowOnly) {

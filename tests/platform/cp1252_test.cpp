@@ -107,3 +107,13 @@ TEST(Cp1252, Utf8OnlyWhereWindows1252CannotBeMeant) {
         EXPECT_EQ(ini::decodeText(c.bytes), cp1252::repertoire(expected));
     }
 }
+
+// What a field refuses and names: each character the page lacks once, a
+// pair of surrogates as one, in the order typed.
+TEST(Cp1252, MissingCharactersEachOnce) {
+    EXPECT_EQ(cp1252::missing(QStringLiteral("Fuß–Weg € 5")), QString());
+    EXPECT_EQ(cp1252::missing(QStringLiteral("a✓b😀✓€Ω😀")), QStringLiteral("✓😀Ω"));
+    EXPECT_EQ(cp1252::characters(QStringLiteral("a😀b")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("😀"), QStringLiteral("b")}));
+    EXPECT_EQ(cp1252::missing(QString(QChar(0xD800)) + u'x'), QString(QChar(0xD800)));
+}
