@@ -524,12 +524,19 @@ TEST_F(ShownPlannerTest, ATypedAppointmentComesBackAtTheNextStartAsTyped) {
     struct Case {
         QString text;
         QByteArray bytes;
+        QByteArray before = {}; // a line before the sections
     };
     const Case cases[] = {
         {QStringLiteral("Fuß–Weg"), "Fu\xDF\x96Weg"},
         {QStringLiteral("STRAßE“ Nord"), "STRA\xDF\x45\x93 Nord"},
         {QStringLiteral("CAFÉ™ Schild"), "CAF\xC9\x99 Schild"},
         {QStringLiteral("BÄ–TAFEL"), "B\xC4\x96TAFEL"},
+        // Text copied from a garbled web page: as Windows-1252 plain UTF-8
+        // ("Grüße"), so the file begins with a comment that is no UTF-8.
+        {QStringLiteral("GrÃ¼ÃŸe"),
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "; Windows-1252 (\xE4\xF6\xFC\xDF)\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -547,7 +554,8 @@ TEST_F(ShownPlannerTest, ATypedAppointmentComesBackAtTheNextStartAsTyped) {
         const QString row = QStringLiteral("16.12.2026   10:30       ") + c.text;
         EXPECT_EQ(rowsOf(p->Liste()), QStringList{row});
         clickAt(p->Ende, p->Ende->rect().center()); // the planner writes its lists
-        const QByteArray line = "[Termine]\r\n0=16.12.2026   10:30       " + c.bytes + "\r\n";
+        const QByteArray line =
+            c.before + "[Termine]\r\n0=16.12.2026   10:30       " + c.bytes + "\r\n";
         EXPECT_EQ(fileBytes(), line);
         // Two more starts: each reads the file, and its close writes the lists back.
         for (int start = 0; start < 2; ++start) {
