@@ -3,7 +3,9 @@
 #include "core/platform/Cp1252.h"
 #include "core/platform/Dialogs.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace brivex {
@@ -23,14 +25,32 @@ QValidator::State AnsiTextValidator::validate(QString &input, int &) const {
     return Invalid;
 }
 
+namespace {
+const QString kTitle = QStringLiteral("Zeichen nicht speicherbar");
+} // namespace
+
 void AnsiTextValidator::tell() {
-    const QString refused = m_refused;
+    QString refused = m_refused;
     m_refused.clear();
     if (refused.isEmpty())
         return;
+    // One notice per field: one still open gives way to the next, which
+    // names what both refused.
+    const QString named = QStringLiteral("\u201E") + m_field + QStringLiteral("\u201C");
+    bool open = false;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box && box->isVisible() && box->windowModality() == Qt::NonModal &&
+            box->windowTitle() == kTitle && box->text().contains(named)) {
+            open = true;
+            box->close();
+        }
+    }
+    if (open)
+        refused = cp1252::missing(m_told + refused);
+    m_told = refused;
     dlg::Beep();
-    dlg::Notice(message(m_field, m_file, refused), int(dlg::OkOnly) + dlg::Exclamation,
-                QStringLiteral("Zeichen nicht speicherbar"));
+    dlg::Notice(message(m_field, m_file, refused), int(dlg::OkOnly) + dlg::Exclamation, kTitle);
 }
 
 QString AnsiTextValidator::message(const QString &field, const QString &file,

@@ -28,6 +28,7 @@ class AnsiTextValidator : public QValidator {
     QString m_field;
     QString m_file;
     mutable QString m_refused; // characters of refused input not told yet
+    QString m_told;            // those of the last notice
 };
 
 // Sets the validator on the field.

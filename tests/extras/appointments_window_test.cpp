@@ -16,6 +16,7 @@
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Sound.h"
+#include "support/RealModals.h"
 #include "support/UserInput.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -609,6 +611,38 @@ TEST_F(ShownPlannerTest, CharactersTheFileCannotHoldAreToldAtTheField) {
         EXPECT_TRUE(p->TerminText->hasFocus()) << "the notice leaves the focus in the field";
     }
     EXPECT_EQ(dlg::beepCount(), beeps + 2);
+
+    // On the desktop: a notice that does not stop the typing; the next
+    // refusal replaces it, naming both.
+    {
+        test::RealModals modals;
+        auto notices = [] {
+            QList<QMessageBox *> open;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                    open << b;
+            return open;
+        };
+        p->TerminText->clear();
+        test::typeText(p->TerminText, QStringLiteral("a✓"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices().size() == 1; }, 30000));
+        test::typeText(p->TerminText, QStringLiteral("b→"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return notices().size() == 1 &&
+                       notices().front()->text().contains(QStringLiteral("„✓“, „→“"));
+            },
+            30000));
+        EXPECT_EQ(notices().front()->windowModality(), Qt::NonModal);
+        EXPECT_EQ(p->TerminText->text(), QStringLiteral("ab"));
+        notices().front()->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notices().isEmpty(); }, 30000));
+        p->TerminText->clear();
+    }
+    // (The offscreen platform lets a notice take the focus, a desktop does not.)
+    QApplication::setActiveWindow(p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    clickAt(p->TerminText, p->TerminText->rect().center());
 
     // What the field holds is what the next start shows.
     dlg::shownBoxes().clear();
