@@ -13,6 +13,7 @@ target_sources(brivex_platform PRIVATE
   src/foundation/EscIgnoringDialog.cpp
   src/foundation/PlainLabel.h src/foundation/PlainLabel.cpp
   src/foundation/DigitsValidator.h src/foundation/DigitsValidator.cpp
+  src/foundation/AnsiTextValidator.h src/foundation/AnsiTextValidator.cpp
   src/foundation/PaintHold.h src/foundation/PaintHold.cpp
   src/foundation/PrintRichText.h src/foundation/PrintRichText.cpp
   src/foundation/ModalRun.h src/foundation/ModalRun.cpp

@@ -1,4 +1,5 @@
 #include "extras/frmTermine.h"
+#include "foundation/AnsiTextValidator.h"
 #include "foundation/DigitsValidator.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/IconCache.h"
@@ -243,6 +244,8 @@ void frmTermine::buildControls() {
     TerminText->setMaxLength(MaxDescription);
     TerminText->setToolTip(QStringLiteral("Text, der den Termin beschreibt"));
     TerminText->installEventFilter(this);
+    keepToWindows1252(TerminText, QStringLiteral("Terminbeschreibung"),
+                      QStringLiteral("Termine.ini"));
     place(TerminText, 120, 1305, 5760, 315);
 
     auto button = [&](const char *name, const QString &caption, int l, int t, int w, int h,

@@ -1,8 +1,8 @@
 // The main window's spell check (cmdSpellcheck, mnuSpelling Ctrl+P): the
-// editor's plain text goes through frmSpell; when the user changed words and
-// did not cancel, each correction replaces its word in the document, in that
-// word's format, so the rest of the document stays as it was. One snapshot
-// is taken before, so one undo takes back the whole check.
+// editor's plain text goes through frmSpell; each correction the user made,
+// also when the check was left early with "Abbrechen", replaces its word in
+// the document, in that word's format, so the rest of the document stays as
+// it was. One snapshot is taken before, so one undo takes back the whole check.
 #include "core/editor/SpellSession.h"
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
@@ -74,17 +74,16 @@ void frmMain::SpellCheck() {
     QString text;
     tryStep([&] { text = rtfText->Text(); });
     spell::Session session(text, spell::engine());
-    bool accepted = false;
     tryStep([&] {
         frmSpell dialog(session, this);
         dialog.start();
         if (!dialog.finished() && !dialog.cancelled())
             modal::show(&dialog);
-        accepted = dialog.finished() && !dialog.cancelled();
     });
-    // Cancelled, or nothing changed: the document stays as it was, formatting
-    // and saved state included.
-    if (accepted && session.changed()) {
+    // The corrections made so far stay, also when the check was cancelled;
+    // with none, the document stays as it was, formatting and saved state
+    // included.
+    if (session.changed()) {
         tryStep([this] { m_editorSide->backup(); });
         tryStep([&] { applyCorrections(rtfText, session.edits()); });
     }

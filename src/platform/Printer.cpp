@@ -4,6 +4,8 @@
 #include "core/platform/Dialogs.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -20,6 +22,8 @@ struct State {
     int copies = 1;
     bool pdfSet = false; // program's own choice overrides BRIVEX_PRINT_PDF
     QString pdf;
+    QHash<QString, int> pdfJobs; // printouts of the run by PDF file
+    QString lastPdf;
     bool noPrinter = false; // test seam
     std::deque<QString> setupAnswers;
 };
@@ -101,6 +105,18 @@ QString Printer::outputPdf() {
     return qEnvironmentVariable("BRIVEX_PRINT_PDF");
 }
 
+QString Printer::numberedPdf(const QString &pdf, int n) {
+    if (n <= 1)
+        return pdf;
+    const QString number = QLatin1Char('-') + QString::number(n);
+    const QString name = QFileInfo(pdf).fileName();
+    if (name.size() > 4 && name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return pdf.left(pdf.size() - 4) + number + pdf.right(4);
+    return pdf + number;
+}
+
+QString Printer::lastPdf() { return st().lastPdf; }
+
 std::unique_ptr<QPrinter> Printer::open(const QString &documentName) {
     if (st().noPrinter)
         throw AppError(err::PrinterError);
@@ -109,7 +125,12 @@ std::unique_ptr<QPrinter> Printer::open(const QString &documentName) {
     if (!pdf.isEmpty()) {
         p = std::make_unique<QPrinter>(QPrinter::HighResolution);
         p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
+        int &jobs = st().pdfJobs[pdf];
+        // The file of a printout that failed was removed: the next one takes its name.
+        if (jobs > 0 && !QFileInfo::exists(numberedPdf(pdf, jobs)))
+            --jobs;
+        st().lastPdf = numberedPdf(pdf, ++jobs);
+        p->setOutputFileName(st().lastPdf);
         p->setPageSize(QPageSize(QPageSize::A4));
     } else {
         const QString name = current();

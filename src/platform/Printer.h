@@ -8,7 +8,11 @@
 //
 // Printing to a PDF file instead of a printer: Printer::setOutputPdf(path),
 // or the environment variable BRIVEX_PRINT_PDF=path (read when no path was
-// set in the program). Every print job then (over)writes that file.
+// set in the program). Every printout of a run is kept, one file each: the
+// first goes to the file itself, the second to the name with "-2" before
+// its ".pdf" ("Angebot.pdf", "Angebot-2.pdf", "Angebot-3.pdf" ...), each
+// (over)writing that file. A printout that failed leaves no file, and the
+// next one takes its name.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -57,6 +61,10 @@ class Printer {
     static void clearOutputPdf();
     // The PDF file jobs go to ("" when they go to the printer).
     static QString outputPdf();
+    // The file of the n-th printout (from 1) to a PDF file.
+    static QString numberedPdf(const QString &pdf, int n);
+    // The file the last job of the run was printed to ("" when none went to a file).
+    static QString lastPdf();
 
     // A QPrinter set up for one job on the current printer (or the PDF file),
     // with the copy count. AppError 482 when no printer is installed.

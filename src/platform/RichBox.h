@@ -193,8 +193,8 @@ class RichBox : public QTextEdit {
 
     // --- files ----------------------------------------------------------
     // Loads a file: RTF when it starts with "{\rtf", else plain text (BOM
-    // when present, else UTF-8 when valid, else Windows-1252). Replaces text
-    // and formatting, empties the undo buffer, emits Change.
+    // when present, else UTF-8 that Windows-1252 cannot mean, else Windows-1252).
+    // Replaces text and formatting, empties the undo buffer, emits Change.
     // Throws AppError 53 (missing), 75/70 (cannot be read).
     void LoadFile(const QString &path);
     // Writes the whole document, as RTF (rtf = true) or as plain text in

@@ -3,6 +3,7 @@
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/Dialogs.h"
 #include "core/pricelists/AdjustmentRows.h"
+#include "foundation/AnsiTextValidator.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/XP_ProgressBar.h"
 #include "platform/Units.h"
@@ -166,6 +167,7 @@ AdjustmentTableEditor::AdjustmentTableEditor(QWidget *frame, AdjustmentEditorDes
     remark->setMaxLength(40);
     remark->setFont(sansFont());
     remark->installEventFilter(this);
+    keepToWindows1252(remark, QStringLiteral("Bemerkung"), QStringLiteral("Brivex.ini"));
     place(remark, x + 1560, 4920, 1695, 285);
 
     entriesLabel = new QLabel(QStringLiteral("Einträge:"), frame);

@@ -3,10 +3,10 @@
 
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
-#include "core/platform/Cp1252.h"
 #include "core/platform/DateFormat.h"
 #include "core/platform/Dialogs.h"
 #include "core/pricelists/PriceListText.h"
+#include "foundation/AnsiTextValidator.h"
 #include "foundation/HelpersWidgets.h"
 #include "foundation/PrintRichText.h"
 #include "foundation/XP_ProgressBar.h"
@@ -71,8 +71,9 @@ int selectedRowOf(QListWidget *list) {
     return sel.isEmpty() ? -1 : sel.first().row();
 }
 
-// Characters 32 to 255 of the Windows code page (what the file can hold).
-bool isAnsiChar(QChar c) { return c.unicode() >= 32 && cp1252::holds(c.unicode()); }
+// Control characters (a Ctrl key's text) are no part of a name; characters
+// the file cannot hold are refused, and told, by the field's validator.
+bool isNameChar(QChar c) { return c.unicode() >= 32; }
 
 } // namespace
 
@@ -229,6 +230,9 @@ void PriceListEditor::build(QWidget *host) {
     txtVersalie->setMaxLength(25);
     txtVersalie->setFont(sansFont());
     txtVersalie->installEventFilter(this);
+    QString fieldName = d.boxLabel0;
+    keepToWindows1252(txtVersalie, fieldName.remove(QLatin1Char(':')),
+                      QStringLiteral("Brivex.pdb"));
     place(txtVersalie, d.txtVersalie);
 
     lblLabels1 = label("lblLabels(1)", d.boxLabel1, d.lblLabels1);
@@ -669,7 +673,7 @@ bool PriceListEditor::filterNameKey(QKeyEvent *e) {
     for (QChar c : t) {
         if (c.unicode() == 8)
             continue;
-        if (!isAnsiChar(c))
+        if (!isNameChar(c))
             return true; // discarded
     }
     return false;

@@ -3,12 +3,15 @@
 #include "core/foundation/AppState.h"
 #include "core/foundation/Currency.h"
 #include "core/foundation/ErrorHandling.h"
+#include "core/platform/Cp1252.h"
 #include "core/platform/Dialogs.h"
+#include "foundation/AnsiTextValidator.h"
 #include "platform/Units.h"
 #include "pricelists/AdjustmentTableEditor.h"
 #include "pricelists/PriceListEditor.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -254,6 +257,18 @@ void frmOptions::Command1_Click() {
                              QStringLiteral("Audiodatei (*.wav)|*.wav"), false);
     if (file.isEmpty())
         return;
+    // The path goes into Tandrel.ini: one it cannot hold is told, and the
+    // sound chosen before stays.
+    const QString refused = cp1252::missing(file);
+    if (!refused.isEmpty()) {
+        dlg::Beep();
+        dlg::MsgBox(AnsiTextValidator::message(QStringLiteral("Sound für Terminerinnerung"),
+                                               QStringLiteral("Tandrel.ini"), refused) +
+                        QStringLiteral("\r\r") + QDir::toNativeSeparators(file),
+                    int(dlg::OkOnly) + dlg::Exclamation,
+                    QStringLiteral("Zeichen nicht speicherbar"));
+        return;
+    }
     state::ReminderSoundFile = file;
     lblSound->setText(file);
     lblSound->setToolTip(file);

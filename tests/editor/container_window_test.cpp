@@ -407,10 +407,12 @@ TEST_F(ContainerWindow, PrintsTheFramedSelectionAndLeavesTheContainerAsItWas) {
     EXPECT_EQ(c->rtfMem1->SelFontSize(), 9.75);
     EXPECT_EQ(c->rtfMem1->SelBold(), false);
 
-    // No selection: the whole text, no rule.
+    // No selection: the whole text, no rule, as the run's second printout.
     box->setSelStart(0);
     action("mnuPrint")->trigger();
-    const QString whole = test::pdfPages(pdf).join(QString());
+    EXPECT_EQ(Printer::lastPdf(), path("c-2.pdf"));
+    EXPECT_EQ(test::pdfPages(pdf), pages) << "the first printout is kept";
+    const QString whole = test::pdfPages(path("c-2.pdf")).join(QString());
     EXPECT_TRUE(whole.contains(QStringLiteral("Kunde Meier")));
     EXPECT_FALSE(whole.contains(QString(125, QLatin1Char('-'))));
 }

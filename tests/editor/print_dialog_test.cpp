@@ -21,6 +21,7 @@
 #include "platform/RichBox.h"
 #include "support/MainWindowTest.h"
 #include "support/PdfTools.h"
+#include "support/RealModals.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -83,7 +84,8 @@ class PrintDialogTest : public test::MainWindowTest {
             store(QStringLiteral("S%1").arg(i + 1).toLatin1().constData(),
                   QString::fromLatin1(defaults[i]));
     }
-    QString pdfText() { return test::pdfPages(pdf).join(QLatin1Char('\f')); }
+    // The last printout's text (each printout of a run has its own file).
+    QString pdfText() { return test::pdfPages(Printer::lastPdf()).join(QLatin1Char('\f')); }
     // Prices the editor's text at the letter height of that row, as picking
     // the row does.
     void priceAt(int row) {
@@ -367,6 +369,57 @@ TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
     EXPECT_TRUE(out.contains(QStringLiteral("Brivex 1.4")))
         << "an unnamed document: the title alone";
     EXPECT_FALSE(out.contains(QStringLiteral("Datei:")));
+}
+
+// Printing to PDF files (BRIVEX_PRINT_PDF), every printout of a run is kept:
+// an offer with "Text zusätzlich formatiert drucken (1:1)" leaves the offer
+// and the 1:1 printout, and a second print run adds its two.
+TEST_F(PrintDialogTest, EveryPrintoutOfARunIsKeptInItsOwnFile) {
+    const QString base = env.file(QStringLiteral("Angebot.pdf"));
+    qputenv("BRIVEX_PRINT_PDF", QFile::encodeName(base));
+    Printer::clearOutputPdf();
+    probe(main).rtfText->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
+    w->show();
+    const QStringList customers = {QStringLiteral("Frau Erste"), QStringLiteral("Herr Zweiter")};
+    for (const QString &customer : customers) {
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        probe(main).rtfText->setFocus();
+        test::RealModals modals;
+        modals.then([&](QWidget *m) {
+            auto *d = qobject_cast<frmPrint *>(m);
+            ASSERT_NE(d, nullptr) << m->metaObject()->className();
+            d->txtKunde->setText(customer);
+            if (!d->chkOrig->isChecked())
+                QTest::mouseClick(d->chkOrig, Qt::LeftButton, {},
+                                  QPoint(4, d->chkOrig->height() / 2));
+            ASSERT_TRUE(d->chkOrig->isChecked());
+            QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
+        });
+        QTest::keyClick(probe(main).rtfText, Qt::Key_D, Qt::ControlModifier);
+        modals.settle();
+        EXPECT_TRUE(modals.allAnswered());
+        EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(",").toStdString();
+    }
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    const QString files[] = {base, env.file(QStringLiteral("Angebot-2.pdf")),
+                             env.file(QStringLiteral("Angebot-3.pdf")),
+                             env.file(QStringLiteral("Angebot-4.pdf"))};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        const QString out = test::pdfPages(files[i]).join(QLatin1Char('\f'));
+        if (i % 2 == 0) {
+            EXPECT_TRUE(out.contains(QStringLiteral("Angebot:"))) << out.toStdString();
+            EXPECT_TRUE(out.contains(customers[i / 2])) << out.toStdString();
+            EXPECT_FALSE(out.contains(QStringLiteral("Originalausdruck")));
+        } else {
+            EXPECT_TRUE(out.contains(QStringLiteral("Originalausdruck - Schriftart:")))
+                << out.toStdString();
+            EXPECT_TRUE(out.contains(QStringLiteral("Zweite Zeile")));
+        }
+    }
+    EXPECT_EQ(Printer::lastPdf(), files[3]);
+    EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("Angebot-5.pdf"))));
 }
 
 TEST_F(PrintDialogTest, CancelCloseAndEscape) {

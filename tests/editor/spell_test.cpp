@@ -431,16 +431,40 @@ TEST_F(SpellWindow, IgnoreAndIgnoreAllLeaveTheWords) {
     expectUnchanged(); // nothing changed: formatting and saved state stay
 }
 
-TEST_F(SpellWindow, CancelLeavesTheDocumentUntouched) {
-    formattedText(QStringLiteral("Die Beschriftng und Fehlr."));
-    check([](frmSpell &d) {
-        QTest::mouseClick(d.cmdChange, Qt::LeftButton); // one change made ...
-        QTest::keyClick(&d, Qt::Key_Escape);            // ... then cancelled
-        EXPECT_TRUE(d.cancelled());
-    });
-    expectUnchanged();
-    // Nothing to undo from the check either.
-    key(Qt::Key_U, Qt::ControlModifier);
+// "Abbrechen" ends the check early: what was corrected up to then stays in
+// the document, in the word's own format, and one undo takes it all back.
+// Cancelled before any correction, the document stays as it was.
+TEST_F(SpellWindow, CancelKeepsTheCorrectionsMadeSoFarAndOneUndoTakesThemBack) {
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Esc" : "Abbrechen");
+        formattedText(QStringLiteral("Die Beschriftng und Fehlr und Montge."));
+        check([byEscape](frmSpell &d) {
+            EXPECT_EQ(markedWord(d), QStringLiteral("Beschriftng"));
+            d.txtChangeTo->setText(QStringLiteral("Beschriftung"));
+            QTest::mouseClick(d.cmdChange, Qt::LeftButton); // one change made ...
+            EXPECT_EQ(markedWord(d), QStringLiteral("Fehlr"));
+            d.txtChangeTo->setText(QStringLiteral("Fehler"));
+            QTest::mouseClick(d.cmdChange, Qt::LeftButton); // ... a second one ...
+            EXPECT_EQ(markedWord(d), QStringLiteral("Montge"));
+            if (byEscape) // ... then cancelled
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+            EXPECT_TRUE(d.cancelled());
+        });
+        EXPECT_EQ(box->Text(), QStringLiteral("Die Beschriftung und Fehler und Montge."));
+        box->selectAll();
+        EXPECT_EQ(box->SelBold(), std::optional<bool>(true)) << "the words keep their format";
+        EXPECT_EQ(box->SelFontSize(), std::optional<double>(16));
+        EXPECT_EQ(state::DocumentSaved, 0);
+        EXPECT_TRUE(box->hasFocus());
+        // One undo takes back both corrections.
+        key(Qt::Key_U, Qt::ControlModifier);
+        EXPECT_EQ(box->TextRTF(), rtfBefore);
+    }
+
+    formattedText(QStringLiteral("Die Beschriftng."));
+    check([](frmSpell &d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
     expectUnchanged();
 }
 

@@ -49,7 +49,7 @@ class PrintPlannerTest : public test::BrivexTest {
     static QString flat(const QString &page) { return page.simplified(); }
     // The printout's pages as pdftotext -layout text, shown in the test log.
     QStringList printed(const char *what) const {
-        const QStringList pages = test::pdfPages(pdf());
+        const QStringList pages = test::pdfPages(Printer::lastPdf());
         std::cout << "----- " << what << " (pdftotext -layout) -----\n"
                   << pages.join(QStringLiteral("\f")).toStdString() << "-----" << std::endl;
         return pages;
@@ -114,7 +114,7 @@ TEST_F(PrintPlannerTest, OldAppointmentsHaveTheirOwnHeader) {
     frmPrintTermine w(kRows);
     w.Option4->setChecked(true);
     w.cmdPrint->click();
-    const QStringList pages = test::pdfPages(pdf());
+    const QStringList pages = test::pdfPages(Printer::lastPdf());
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(
         pages[0].contains(QStringLiteral("Alte Termine - Ausdruck vom 16.12.2026 um 09:28:10")));
@@ -173,7 +173,8 @@ TEST_F(PrintPlannerTest, PlannerPrintButtonHidesThePlannerForTheDialog) {
     };
     planner->Command2->click();
     EXPECT_EQ(shown, (QStringList{"frmPrintTermine", "frmTermine"}));
-    EXPECT_TRUE(test::pdfPages(pdf()).join(QString()).contains(QStringLiteral("Schild")));
+    EXPECT_TRUE(
+        test::pdfPages(Printer::lastPdf()).join(QString()).contains(QStringLiteral("Schild")));
 }
 
 // The planner opened with F9, printed from, shown again, closed with OK: each

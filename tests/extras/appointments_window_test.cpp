@@ -16,15 +16,19 @@
 #include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Sound.h"
+#include "support/RealModals.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -513,6 +517,147 @@ TEST_F(ShownPlannerTest, SummerTimeComparesTheClockAsItShows) {
     clickAt(p->Erzeugen, p->Erzeugen->rect().center());
     EXPECT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
     EXPECT_EQ(rowsOf(p->Liste()), QStringList{"29.03.2026   02:30       Uhr umstellen"});
+}
+
+// An appointment typed in comes back at the next start as it was typed,
+// and is saved so again, also where its Windows-1252 bytes are valid UTF-8
+// as well ("Fuß–Weg" is DF 96 in the file).
+TEST_F(ShownPlannerTest, ATypedAppointmentComesBackAtTheNextStartAsTyped) {
+    struct Case {
+        QString text;
+        QByteArray bytes;
+        QByteArray before = {}; // a line before the sections
+    };
+    const Case cases[] = {
+        {QStringLiteral("Fuß–Weg"), "Fu\xDF\x96Weg"},
+        {QStringLiteral("STRAßE“ Nord"), "STRA\xDF\x45\x93 Nord"},
+        {QStringLiteral("CAFÉ™ Schild"), "CAF\xC9\x99 Schild"},
+        {QStringLiteral("BÄ–TAFEL"), "B\xC4\x96TAFEL"},
+        // Text copied from a garbled web page: as Windows-1252 plain UTF-8
+        // ("Grüße"), so the file begins with a comment that is no UTF-8.
+        {QStringLiteral("GrÃ¼ÃŸe"),
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "; Windows-1252 (\xE4\xF6\xFC\xDF)\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        frmTermine::unload();
+        writeFile("");
+        frmTermine *p = showPlanner();
+        for (auto [box, digits] : {std::pair{p->Minuten, "30"}, std::pair{p->Stunden, "10"}}) {
+            clickAt(box, box->lineEdit()->geometry().center());
+            QTest::keyClicks(box, QString::fromLatin1(digits));
+        }
+        clickAt(p->TerminText, p->TerminText->rect().center());
+        test::typeText(p->TerminText, c.text);
+        clickAt(p->Erzeugen, p->Erzeugen->rect().center());
+        EXPECT_TRUE(dlg::shownBoxes().empty());
+        const QString row = QStringLiteral("16.12.2026   10:30       ") + c.text;
+        EXPECT_EQ(rowsOf(p->Liste()), QStringList{row});
+        clickAt(p->Ende, p->Ende->rect().center()); // the planner writes its lists
+        const QByteArray line =
+            c.before + "[Termine]\r\n0=16.12.2026   10:30       " + c.bytes + "\r\n";
+        EXPECT_EQ(fileBytes(), line);
+        // Two more starts: each reads the file, and its close writes the lists back.
+        for (int start = 0; start < 2; ++start) {
+            frmTermine::unload();
+            p = showPlanner();
+            EXPECT_EQ(rowsOf(p->Liste()), QStringList{row});
+            clickAt(p->Ende, p->Ende->rect().center());
+            EXPECT_EQ(fileBytes(), line);
+        }
+    }
+}
+
+// Characters Termine.ini cannot hold are refused at the field, typed or
+// pasted, and the field says which ones, before anything is written; no
+// appointment comes back with a "?" in their place.
+TEST_F(ShownPlannerTest, CharactersTheFileCannotHoldAreToldAtTheField) {
+    frmTermine *p = showPlanner();
+    clickAt(p->TerminText, p->TerminText->rect().center());
+    const int beeps = dlg::beepCount();
+    struct Case {
+        const char *how;
+        QString input, kept, told;
+    };
+    const Case cases[] = {
+        {"typed", QStringLiteral("Haken ✓ Pfeil → Ω"), QStringLiteral("Haken  Pfeil  "),
+         QStringLiteral("„✓“, „→“, „Ω“")},
+        {"pasted", QStringLiteral("中文 Schild"), QString(), QStringLiteral("„中“, „文“")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        p->TerminText->clear();
+        dlg::shownBoxes().clear();
+        if (QString::fromLatin1(c.how) == QLatin1String("typed")) {
+            test::typeText(p->TerminText, c.input);
+        } else {
+            QApplication::clipboard()->setText(c.input);
+            QTest::keyClick(p->TerminText, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(p->TerminText->text(), c.kept);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !dlg::shownBoxes().empty(); }, 30000));
+        ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+        const dlg::ShownBox &box = dlg::shownBoxes().front();
+        EXPECT_EQ(box.prompt,
+                  QStringLiteral("Das Feld „Terminbeschreibung“ kann diese Zeichen nicht "
+                                 "aufnehmen: ") +
+                      c.told +
+                      QStringLiteral("\r\rDie Datei Termine.ini speichert nur Zeichen des "
+                                     "Windows-Zeichensatzes (Windows-1252). Die Eingabe wurde "
+                                     "nicht übernommen."));
+        EXPECT_EQ(box.style, int(dlg::OkOnly) + dlg::Exclamation);
+        EXPECT_TRUE(p->TerminText->hasFocus()) << "the notice leaves the focus in the field";
+    }
+    EXPECT_EQ(dlg::beepCount(), beeps + 2);
+
+    // On the desktop: a notice that does not stop the typing; the next
+    // refusal replaces it, naming both.
+    {
+        test::RealModals modals;
+        auto notices = [] {
+            QList<QMessageBox *> open;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                    open << b;
+            return open;
+        };
+        p->TerminText->clear();
+        test::typeText(p->TerminText, QStringLiteral("a✓"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices().size() == 1; }, 30000));
+        test::typeText(p->TerminText, QStringLiteral("b→"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return notices().size() == 1 &&
+                       notices().front()->text().contains(QStringLiteral("„✓“, „→“"));
+            },
+            30000));
+        EXPECT_EQ(notices().front()->windowModality(), Qt::NonModal);
+        EXPECT_EQ(p->TerminText->text(), QStringLiteral("ab"));
+        notices().front()->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notices().isEmpty(); }, 30000));
+        p->TerminText->clear();
+    }
+    // (The offscreen platform lets a notice take the focus, a desktop does not.)
+    QApplication::setActiveWindow(p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    clickAt(p->TerminText, p->TerminText->rect().center());
+
+    // What the field holds is what the next start shows.
+    dlg::shownBoxes().clear();
+    test::typeText(p->TerminText, QStringLiteral("Haken und Pfeil"));
+    for (auto [box, digits] : {std::pair{p->Minuten, "30"}, std::pair{p->Stunden, "10"}}) {
+        clickAt(box, box->lineEdit()->geometry().center());
+        QTest::keyClicks(box, QString::fromLatin1(digits));
+    }
+    clickAt(p->Erzeugen, p->Erzeugen->rect().center());
+    clickAt(p->Ende, p->Ende->rect().center());
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    frmTermine::unload();
+    p = showPlanner();
+    EXPECT_EQ(rowsOf(p->Liste()), QStringList{"16.12.2026   10:30       Haken und Pfeil"});
+    EXPECT_FALSE(fileBytes().contains('?'));
 }
 
 TEST_F(ShownPlannerTest, ADoubleClickOnDeleteOrMoveActsOnThePickedRowOnly) {

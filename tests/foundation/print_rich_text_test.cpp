@@ -48,6 +48,9 @@ class PrintRichTextTest : public BrivexTest {
         box.setPlainText(lines.join(QLatin1Char('\n')));
     }
 
+    // The file of the last printout (each printout of a run has its own).
+    static QString printed() { return Printer::lastPdf(); }
+
     QString pdf;
     QFont font;
 };
@@ -80,12 +83,12 @@ TEST_F(PrintRichTextTest, EmptyBoxPrintsOnePageWithTheWholeFrame) {
     QTextEdit box;
     print(box);
     ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
-    const QStringList pages = pdfPages(pdf);
+    const QStringList pages = pdfPages(printed());
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(kHeader));
     EXPECT_TRUE(pages[0].contains(kFooter));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Seite: 1")));
-    EXPECT_EQ(ruleRows(pdfPageImage(pdf, 1, 100)).size(), 2u);
+    EXPECT_EQ(ruleRows(pdfPageImage(printed(), 1, 100)).size(), 2u);
 }
 
 // Places of the frame, in points of the PDF (1 inch margin = 72 pt from the
@@ -95,9 +98,9 @@ TEST_F(PrintRichTextTest, LongTextBreaksIntoFramedNumberedPages) {
     fillLines(box, 700);
     print(box);
     ASSERT_TRUE(dlg::shownBoxes().empty());
-    const QStringList pages = pdfPages(pdf);
+    const QStringList pages = pdfPages(printed());
     ASSERT_GE(pages.size(), 12);
-    const std::vector<PdfWord> words = pdfWords(pdf);
+    const std::vector<PdfWord> words = pdfWords(printed());
 
     int expected = 1;
     double rightEdge = -1;
@@ -132,7 +135,7 @@ TEST_F(PrintRichTextTest, LongTextBreaksIntoFramedNumberedPages) {
     }
     EXPECT_EQ(expected, 701);
     EXPECT_EQ(printtest::lastPageCount(), pages.size());
-    EXPECT_EQ(ruleRows(pdfPageImage(pdf, 12, 100)).size(), 2u);
+    EXPECT_EQ(ruleRows(pdfPageImage(printed(), 12, 100)).size(), 2u);
 }
 
 // Header and footer heights come from the font they are printed in: with a
@@ -146,11 +149,11 @@ TEST_F(PrintRichTextTest, BodyStaysBetweenTheRulesWhateverTheHeaderFont) {
         fillLines(box, 120);
         print(box);
         const int dpi = 144;
-        const QImage img = pdfPageImage(pdf, 1, dpi);
+        const QImage img = pdfPageImage(printed(), 1, dpi);
         const std::vector<int> rules = ruleRows(img);
         ASSERT_EQ(rules.size(), 2u);
         const double headerRule = rules[0] * 72.0 / dpi, footerRule = rules[1] * 72.0 / dpi;
-        const std::vector<PdfWord> words = pdfWordsOnPage(pdf, 1);
+        const std::vector<PdfWord> words = pdfWordsOnPage(printed(), 1);
         double top = 1e9, bottom = -1;
         for (const PdfWord &w : words) {
             if (w.text != QLatin1String("Zeile"))
@@ -202,7 +205,7 @@ TEST_F(PrintRichTextTest, JobFailingHalfWayIsAbortedAndTheNextOnePrints) {
     dlg::shownBoxes().clear();
     print(box);
     EXPECT_TRUE(dlg::shownBoxes().empty());
-    EXPECT_GE(pdfPages(pdf).size(), 2);
+    EXPECT_GE(pdfPages(printed()).size(), 2);
 }
 
 // Content that never fits the body (a picture taller than the body, or a
@@ -223,7 +226,7 @@ TEST_F(PrintRichTextTest, PagesWhereNothingFitsEndTheJob) {
         c.insertText(QStringLiteral("\nEnde"));
         print(box);
         EXPECT_TRUE(dlg::shownBoxes().empty());
-        const QStringList pages = pdfPages(pdf);
+        const QStringList pages = pdfPages(printed());
         ASSERT_GE(pages.size(), 2);
         EXPECT_LE(pages.size(), 4);
         EXPECT_TRUE(pages.join(QString()).contains(QStringLiteral("Ende")));
@@ -233,7 +236,7 @@ TEST_F(PrintRichTextTest, PagesWhereNothingFitsEndTheJob) {
         fillLines(box, 3, 200); // lines far taller than the body
         print(box, 5200);
         EXPECT_TRUE(dlg::shownBoxes().empty());
-        const int pages = pdfPages(pdf).size();
+        const int pages = pdfPages(printed()).size();
         EXPECT_GE(pages, 1);
         EXPECT_LE(pages, 20); // each line runs over a few pages of its own
     }
@@ -270,7 +273,7 @@ TEST_F(PrintRichTextTest, TheBoxOnScreenIsNotTouched) {
     EXPECT_EQ(box.document()->pageSize(), pageBefore);
     EXPECT_EQ(box.textCursor().selectionStart(), 7);
     EXPECT_EQ(box.textCursor().selectionEnd(), 20);
-    EXPECT_GE(pdfPages(pdf).size(), 3);
+    EXPECT_GE(pdfPages(printed()).size(), 3);
 }
 
 // The copy count stays set for every later job; a PDF file gets each copy in turn.
@@ -279,12 +282,12 @@ TEST_F(PrintRichTextTest, CopyCountAppliesToEveryJobUntilChanged) {
     box.setPlainText(QStringLiteral("Kurz"));
     Printer::setCopies(2);
     print(box);
-    EXPECT_EQ(pdfPages(pdf).size(), 2);
+    EXPECT_EQ(pdfPages(printed()).size(), 2);
     print(box);
-    EXPECT_EQ(pdfPages(pdf).size(), 2);
+    EXPECT_EQ(pdfPages(printed()).size(), 2);
     Printer::setCopies(1);
     print(box);
-    EXPECT_EQ(pdfPages(pdf).size(), 1);
+    EXPECT_EQ(pdfPages(printed()).size(), 1);
 }
 
 // The box's own font prints at its size in points, as on screen, whatever
@@ -296,7 +299,7 @@ TEST_F(PrintRichTextTest, BodyKeepsTheBoxFontSizeAndTabs) {
     box.setFont(mono);
     box.setPlainText(QStringLiteral("Ab\tTab"));
     print(box);
-    const std::vector<PdfWord> words = pdfWordsOnPage(pdf, 1);
+    const std::vector<PdfWord> words = pdfWordsOnPage(printed(), 1);
     const PdfWord *big = findWord(words, QStringLiteral("Ab"));
     const PdfWord *tab = findWord(words, QStringLiteral("Tab"));
     ASSERT_TRUE(big && tab);

@@ -268,6 +268,32 @@ TEST_F(IniEngine, Utf8FilesAreReadAsUtf8AndWrittenBackAsWindows1252) {
               QStringLiteral("Ã¤"));
 }
 
+// What the engine writes reads back as written, also where its Windows-1252
+// bytes form valid UTF-8: "Fuß–Weg" by itself, "Ã¤" (which would read as
+// "ä") behind a comment line whose letters are no UTF-8.
+TEST_F(IniEngine, WhatIsWrittenInWindows1252ReadsBackAsWritten) {
+    const QString section = QStringLiteral("Termine");
+    const QString key = QStringLiteral("0");
+    for (const QString &value : {QStringLiteral("Fuß–Weg"), QStringLiteral("ÄRZTE–Tag „GRÖß“"),
+                                 QStringLiteral("Ã¤ â€“"), QStringLiteral("Î©")}) {
+        SCOPED_TRACE(value.toStdString());
+        QFile::remove(path);
+        ASSERT_TRUE(ini::writeString(path, section, key, value));
+        EXPECT_TRUE(readBytes(path).contains(ini::encodeAnsi(value)));
+        // Read from the disk (a new start), and written again from there.
+        IniDocument again(path);
+        EXPECT_EQ(again.value(section, key), value);
+        EXPECT_EQ(again.sectionNames(), QStringList{section});
+        ASSERT_TRUE(again.setValue(section, QStringLiteral("1"), QStringLiteral("x")));
+        ASSERT_TRUE(again.save(path));
+        EXPECT_EQ(IniDocument(path).value(section, key), value);
+    }
+    // Only where it is needed: "Fuß–Weg" alone is written as it always was.
+    QFile::remove(path);
+    ASSERT_TRUE(ini::writeString(path, section, key, QStringLiteral("Fuß–Weg")));
+    EXPECT_EQ(readBytes(path), QByteArray("[Termine]\r\n0=Fu\xDF\x96Weg\r\n"));
+}
+
 TEST_F(IniEngine, CrAloneEndsALine) {
     writeBytes(
         path,

@@ -56,6 +56,40 @@ TEST_F(PrinterTest, PdfOutputFromTheProgramOrTheEnvironment) {
     EXPECT_EQ(Printer::outputPdf(), env.file(QStringLiteral("env.pdf")));
 }
 
+// Each printout of a run to a PDF file has a file of its own; one that left
+// no file (it failed) gives its name to the next.
+TEST_F(PrinterTest, EachPrintoutToAPdfFileHasItsOwnFile) {
+    EXPECT_EQ(Printer::numberedPdf(QStringLiteral("/a.b/Angebot.pdf"), 1),
+              QStringLiteral("/a.b/Angebot.pdf"));
+    EXPECT_EQ(Printer::numberedPdf(QStringLiteral("/a.b/Angebot.pdf"), 2),
+              QStringLiteral("/a.b/Angebot-2.pdf"));
+    EXPECT_EQ(Printer::numberedPdf(QStringLiteral("/a.b/ANGEBOT.PDF"), 12),
+              QStringLiteral("/a.b/ANGEBOT-12.PDF"));
+    EXPECT_EQ(Printer::numberedPdf(QStringLiteral("/a.b/druck"), 3),
+              QStringLiteral("/a.b/druck-3"));
+    EXPECT_EQ(Printer::numberedPdf(QStringLiteral("/a/.pdf"), 2), QStringLiteral("/a/.pdf-2"));
+
+    qputenv("BRIVEX_PRINT_PDF", QFile::encodeName(env.file(QStringLiteral("env.pdf"))));
+    auto job = [](bool leavesAFile) {
+        const QString file = Printer::open(QStringLiteral("x"))->outputFileName();
+        EXPECT_EQ(file, Printer::lastPdf());
+        if (leavesAFile)
+            test::writeBytes(file, "%PDF");
+        return QFileInfo(file).fileName();
+    };
+    EXPECT_TRUE(Printer::lastPdf().isEmpty());
+    EXPECT_EQ(job(true), QStringLiteral("env.pdf"));
+    EXPECT_EQ(job(false), QStringLiteral("env-2.pdf"));
+    EXPECT_EQ(job(true), QStringLiteral("env-2.pdf"));
+    EXPECT_EQ(job(true), QStringLiteral("env-3.pdf"));
+    // A file of the program's own choice counts on its own.
+    Printer::setOutputPdf(env.file(QStringLiteral("own.pdf")));
+    EXPECT_EQ(job(true), QStringLiteral("own.pdf"));
+    EXPECT_EQ(job(true), QStringLiteral("own-2.pdf"));
+    Printer::clearOutputPdf();
+    EXPECT_EQ(job(true), QStringLiteral("env-4.pdf"));
+}
+
 TEST_F(PrinterTest, NoPrinterIsError482) {
     Printer::setPretendNoPrinter(true);
     Printer::setOutputPdf(env.file(QStringLiteral("x.pdf")));

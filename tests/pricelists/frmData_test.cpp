@@ -326,10 +326,23 @@ TEST_F(FrmDataTest, KeysOfTheBoxesAndTheList) {
     QTest::keyClick(txtpreis, Qt::Key_A);
     EXPECT_EQ(txtpreis->text(), QStringLiteral("1,5"));
     EXPECT_TRUE(List1->hasFocus());
-    // The name box takes what the file's code page holds.
+    // The name box takes what the file's code page holds, and says what it
+    // refuses, typed or pasted.
     txtVersalie->setFocus();
+    dlg::shownBoxes().clear();
     typeText(txtVersalie, QStringLiteral("Hö→€ä"));
     EXPECT_EQ(txtVersalie->text(), QStringLiteral("Hö€ä"));
+    QApplication::clipboard()->setText(QStringLiteral(" ✓ Ω"));
+    QTest::keyClick(txtVersalie, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(txtVersalie->text(), QStringLiteral("Hö€ä"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !dlg::shownBoxes().empty(); }, 30000));
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u) << "one notice for the keys of one event round";
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt,
+              QStringLiteral("Das Feld „Versalienhöhe“ kann diese Zeichen nicht aufnehmen: "
+                             "„→“, „✓“, „Ω“\r\rDie Datei Brivex.pdb speichert nur Zeichen des "
+                             "Windows-Zeichensatzes (Windows-1252). Die Eingabe wurde nicht "
+                             "übernommen."));
+    dlg::shownBoxes().clear();
     // Enter in the price box adds, then the name box has the focus.
     txtVersalie->clear();
     QTest::keyClicks(txtVersalie, "75 mm");

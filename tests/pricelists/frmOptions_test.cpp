@@ -265,6 +265,37 @@ TEST_F(FrmOptionsTest, WaveFileChoice) {
     EXPECT_EQ(child<QLabel>(win.get(), "lblSound")->toolTip(), QStringLiteral("/home/u/ding.wav"));
 }
 
+// A remark goes into Brivex.ini, the sound's path into Tandrel.ini: what
+// those files cannot hold is told, and nothing is changed to "?".
+TEST_F(FrmOptionsTest, WhatTheFilesCannotHoldIsToldAtTheField) {
+    open();
+    remark->setFocus();
+    dlg::shownBoxes().clear();
+    typeText(remark, QStringLiteral("Pfeil → ✓"));
+    EXPECT_EQ(remark->text(), QStringLiteral("Pfeil  "));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !dlg::shownBoxes().empty(); }, 30000));
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt,
+              QStringLiteral("Das Feld „Bemerkung“ kann diese Zeichen nicht aufnehmen: „→“, "
+                             "„✓“\r\rDie Datei Brivex.ini speichert nur Zeichen des "
+                             "Windows-Zeichensatzes (Windows-1252). Die Eingabe wurde nicht "
+                             "übernommen."));
+
+    dlg::shownBoxes().clear();
+    const int beeps = dlg::beepCount();
+    dlg::scriptFileName(QStringLiteral("/home/u/Töne ✓/ding.wav"));
+    QTest::mouseClick(child<QPushButton>(win.get(), "Command1"), Qt::LeftButton);
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt,
+              QStringLiteral("Das Feld „Sound für Terminerinnerung“ kann diese Zeichen nicht "
+                             "aufnehmen: „✓“\r\rDie Datei Tandrel.ini speichert nur Zeichen des "
+                             "Windows-Zeichensatzes (Windows-1252). Die Eingabe wurde nicht "
+                             "übernommen.\r\r/home/u/Töne ✓/ding.wav"));
+    EXPECT_EQ(dlg::beepCount(), beeps + 1);
+    EXPECT_EQ(state::ReminderSoundFile, QStringLiteral("/snd/Chimes.wav"));
+    EXPECT_EQ(child<QLabel>(win.get(), "lblSound")->text(), QStringLiteral("/snd/Chimes.wav"));
+}
+
 TEST_F(FrmOptionsTest, ResetAsksThenRestoresTheDefaults) {
     state::CalculatorOnTop = 1;
     state::CountBlanks = 0;

@@ -33,7 +33,8 @@ QString writtenPath(const QString &chosenName);
 bool isRtf(const QByteArray &bytes);
 
 // Text of a plain-text file: by its byte-order mark when it has one, else
-// UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+// UTF-8 when the bytes are UTF-8 that Windows-1252 cannot mean
+// (textcodec::isUtf8Text), else Windows-1252.
 QString decodePlainText(const QByteArray &bytes);
 
 // A document read from disk, checked, not yet shown anywhere.

@@ -9,6 +9,8 @@
 // "?", a pair of surrogates (one character) as one "?" too.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 
 namespace brivex::cp1252 {
 
@@ -97,6 +99,34 @@ inline QString repertoire(const QString &text) {
         }
     }
     return clean;
+}
+
+// A text cut into its characters (a pair of surrogates is one).
+inline QStringList characters(const QString &text) {
+    QStringList out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        out << text.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+    }
+    return out;
+}
+
+// The characters of text the code page cannot hold, each once, in the order
+// they first come.
+inline QString missing(const QString &text) {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return holds(c.unicode()); }))
+        return QString();
+    QStringList seen;
+    QString out;
+    for (const QString &c : characters(text))
+        if (!holds(c[0].unicode()) && !seen.contains(c)) {
+            seen << c;
+            out += c;
+        }
+    return out;
 }
 
 } // namespace brivex::cp1252

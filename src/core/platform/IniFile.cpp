@@ -4,6 +4,7 @@
 #include "core/platform/Cp1252.h"
 #include "core/platform/RegularFile.h"
 #include "core/platform/SafeWrite.h"
+#include "core/platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -123,15 +124,10 @@ bool validSection(const QString &section) { return !section.contains(u']') && !h
 namespace ini {
 
 QString decodeText(const QByteArray &bytes) {
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
-        ++i;
-    if (i < n) {
-        // Valid UTF-8 holding multi-byte sequences is UTF-8 (a file saved by
-        // an editor on Linux); anything else is Windows-1252.
-        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    // UTF-8 with a byte-order mark, or UTF-8 that Windows-1252 cannot mean
+    // (a file saved by an editor on Linux); anything else is Windows-1252.
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (bom || textcodec::isUtf8Text(bytes)) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = utf8.decode(bom ? bytes.mid(3) : bytes);
         // Held as it will be written back.
@@ -205,56 +201,13 @@ QStringList splitLines(const Char *text, qsizetype n, Make makeLine) {
     return lines;
 }
 
-// Valid UTF-8 with at least one multi-byte sequence (checked without
-// decoding: a large file is not held twice).
-bool isUtf8Text(const QByteArray &bytes) {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    bool multi = false;
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int len = 0;
-        char32_t cp = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            cp = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > n)
-            return false;
-        for (int k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond U+10FFFF are no UTF-8.
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        multi = true;
-        i += len;
-    }
-    return multi;
-}
-
 } // namespace
 
 IniDocument IniDocument::fromBytes(const QByteArray &bytes) {
     IniDocument d;
     if (bytes.isEmpty())
         return d;
-    if (isUtf8Text(bytes)) {
+    if (bytes.startsWith("\xEF\xBB\xBF") || textcodec::isUtf8Text(bytes)) {
         const QString text = ini::decodeText(bytes);
         d.m_lines = splitLines(text.constData(), text.size(), [&](qsizetype from, qsizetype to) {
             return text.mid(from, to - from);
@@ -280,7 +233,15 @@ QByteArray IniDocument::toBytes() const {
         text += l;
         text += QLatin1String("\r\n");
     }
-    return ini::encodeAnsi(text);
+    QByteArray bytes = ini::encodeAnsi(text);
+    // Windows-1252 that would pass for UTF-8 (see textcodec::isUtf8Text: a
+    // text holding "Ã¤" or "â€“") begins with a comment line whose letters
+    // are no UTF-8, so it reads back as written. Lines before the first
+    // section belong to no section: this engine and the Windows functions
+    // pass over them, and it stays with the file.
+    if (textcodec::isUtf8Text(bytes))
+        bytes.prepend("; Windows-1252 (\xE4\xF6\xFC\xDF)\r\n");
+    return bytes;
 }
 
 bool IniDocument::load(const QString &path) {

@@ -100,8 +100,9 @@ namespace ini {
 
 // Windows-1252 conversion as the files use it.
 QString decodeAnsi(const QByteArray &bytes);
-// A whole file's text: UTF-8 when valid UTF-8 with multi-byte sequences (a
-// leading byte-order mark dropped), otherwise Windows-1252.
+// A whole file's text: UTF-8 when it has a byte-order mark (dropped) or is
+// UTF-8 that Windows-1252 cannot mean (textcodec::isUtf8Text), otherwise
+// Windows-1252.
 QString decodeText(const QByteArray &bytes);
 QByteArray encodeAnsi(const QString &text);
 // text with every character outside Windows-1252 replaced by "?".

@@ -10,8 +10,12 @@ namespace brivex::textcodec {
 // characters other than tab and object marks are not text of the box.
 QString normalizeBreaks(const QString &t);
 
-// Text of a plain-text file: BOM when present, else UTF-8 when valid, else
-// Windows-1252.
+// Whether bytes without a byte-order mark are UTF-8 and cannot be meant as
+// Windows-1252 (the rule is given with the function).
+bool isUtf8Text(const QByteArray &bytes);
+
+// Text of a plain-text file: BOM when present, else UTF-8 when isUtf8Text,
+// else Windows-1252.
 QString decodePlain(const QByteArray &data);
 
 // Windows-1252 bytes of a text; characters without a byte become '?'.
