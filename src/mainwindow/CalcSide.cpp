@@ -65,8 +65,7 @@ CalcSide::CalcSide(CalcControls controls, QObject *parent)
     for (size_t i = 0; i < cycle.size(); ++i) {
         NumberEdit *f = cycle[i], *next = cycle[(i + 1) % cycle.size()];
         connect(f, &NumberEdit::enterPressed, this, [next] { next->setFocus(Qt::TabFocusReason); });
-        connect(f, &NumberEdit::focusLeft, this,
-                [this, f](bool edited) { fieldFocusOut(f, edited); });
+        connect(f, &NumberEdit::focusLeft, this, [this, f] { fieldFocusOut(f); });
     }
 
     // Fixed combos: programmatic selections run the choice handling too; a
@@ -189,31 +188,26 @@ void CalcSide::setForeColor(QWidget *widget, int programColour) {
     widget->setPalette(pal);
 }
 
-void CalcSide::fieldFocusOut(NumberEdit *le, bool edited) {
+void CalcSide::fieldFocusOut(NumberEdit *le) {
     const bool percent = (le == c.txtProzent || le == c.txtRabatt);
-    QLineEdit *partner = le == c.txtProzent     ? c.txtProzentDM
-                         : le == c.txtRabatt    ? c.txtRabattDM
-                         : le == c.txtProzentDM ? c.txtProzent
-                                                : c.txtRabatt;
-    if (edited) {
-        tryStep([&] {
-            if (percent) {
-                if (auto euro = EuroFromPercent(state::NetPrice, le->text())) {
-                    // An amount longer than the euro field would be cut to
-                    // its first digits and priced so: it takes the overflow
-                    // path instead.
-                    if (partner->maxLength() > 0 && euro->size() > partner->maxLength())
-                        euro = QStringLiteral("1e308");
-                    partner->setText(*euro);
-                }
-            } else {
-                // A percentage of a net price of 0 cannot be told: the
-                // percent field is left empty.
-                auto pct = PercentFromEuro(state::NetPrice, le->text());
-                partner->setText(pct.value_or(QString()));
-            }
-        });
-    }
+    NumberEdit *partner = le == c.txtProzent     ? c.txtProzentDM
+                          : le == c.txtRabatt    ? c.txtRabattDM
+                          : le == c.txtProzentDM ? c.txtProzent
+                                                 : c.txtRabatt;
+    // Every leaving converts anew from the net price of now: the piece
+    // count or the height may have changed since the field was typed in.
+    tryStep([&] {
+        if (percent) {
+            // The whole amount, however long: the field's limit is for typing.
+            if (auto euro = EuroFromPercent(state::NetPrice, le->text()))
+                partner->setProgramText(*euro);
+        } else {
+            // A percentage of a net price of 0 cannot be told: the
+            // percent field is left empty.
+            auto pct = PercentFromEuro(state::NetPrice, le->text());
+            partner->setProgramText(pct.value_or(QString()));
+        }
+    });
     tryStep([&] {
         if (LeadingNumberTyped(le->text()) == 0 || le->text().isEmpty())
             if (le->text() != QStringLiteral("0.00"))

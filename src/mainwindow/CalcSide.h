@@ -100,9 +100,10 @@ class CalcSide : public QObject {
 
   private:
     // The coupling of a percent field with its euro field when one of them
-    // loses the focus. Only a field whose text the user changed rewrites its
-    // partner; a partner that cannot be derived (net price 0) stays as it is.
-    void fieldFocusOut(NumberEdit *le, bool edited);
+    // loses the focus, at every leaving: the partner is rewritten from the
+    // net price of the latest calculation. With a net price of 0 a euro
+    // amount stays as it is and a percentage is left empty.
+    void fieldFocusOut(NumberEdit *le);
     void comboChoice(QComboBox *combo);
     void listTotal();
     void appendRow(const QString &text);

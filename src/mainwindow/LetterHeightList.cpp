@@ -68,6 +68,15 @@ bool LetterHeightList::viewportEvent(QEvent *e) {
     return QListWidget::viewportEvent(e);
 }
 
+QItemSelectionModel::SelectionFlags LetterHeightList::selectionCommand(const QModelIndex &index,
+                                                                       const QEvent *event) const {
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    // Ctrl on the chosen row would take the choice away.
+    if (index.isValid() && (command & QItemSelectionModel::Deselect))
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return command;
+}
+
 void LetterHeightList::pickBelowRows(const QPoint &viewportPos) {
     if (focusPolicy() & Qt::ClickFocus)
         setFocus(Qt::MouseFocusReason);

@@ -11,7 +11,9 @@
 // - the right button asks for the pop-up menu (menuRequested()) without
 //   touching the rows;
 // - the pointer moving over the rows is told (pointerMoved()), and the
-//   list's own tooltip follows it.
+//   list's own tooltip follows it;
+// - a click on a row, with Ctrl or without, leaves that row chosen: the
+//   list has a single choice and never none once one is made.
 #include <QListWidget>
 
 namespace brivex {
@@ -31,6 +33,8 @@ class LetterHeightList : public QListWidget {
     void focusInEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool viewportEvent(QEvent *e) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
 
   private:
     void pickBelowRows(const QPoint &viewportPos);

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace brivex {
 
 namespace {
@@ -20,23 +22,45 @@ bool realFocus(const QFocusEvent *e) {
 NumberEdit::NumberEdit(NumberField kind, const QString &text, QWidget *parent)
     : QLineEdit(text, parent), m_kind(kind) {
     installNumberFilter(this, kind);
+    connect(this, &QLineEdit::textChanged, this, [this] { fitLimitToText(); });
+}
+
+void NumberEdit::setTypedLimit(int characters) {
+    m_typedLimit = std::max(0, characters);
+    fitLimitToText();
+}
+
+void NumberEdit::setProgramText(const QString &text) {
+    if (m_typedLimit > 0 && text.size() > maxLength())
+        setMaxLength(int(text.size()));
+    setText(text);
+}
+
+void NumberEdit::fitLimitToText() {
+    // The line edit cuts every text to its own limit, the program's too: a
+    // longer text the program wrote keeps the limit at its length until the
+    // user has shortened it.
+    const int limit =
+        m_typedLimit > 0 ? std::max(m_typedLimit, int(text().size())) : 32767; // Qt's default
+    if (limit == maxLength())
+        return;
+    // Setting the limit sets the text again: the caret stays where it was.
+    const int caret = cursorPosition();
+    setMaxLength(limit);
+    setCursorPosition(caret);
 }
 
 void NumberEdit::focusInEvent(QFocusEvent *e) {
     if (realFocus(e)) {
         selectAll();
         setReadOnly(false);
-        m_textAtFocus = text();
     }
     QLineEdit::focusInEvent(e);
 }
 
 void NumberEdit::focusOutEvent(QFocusEvent *e) {
-    if (realFocus(e)) {
-        const bool edited = !m_textAtFocus || *m_textAtFocus != text();
-        m_textAtFocus.reset();
-        emit focusLeft(edited);
-    }
+    if (realFocus(e))
+        emit focusLeft();
     QLineEdit::focusOutEvent(e);
 }
 

@@ -7,14 +7,15 @@
 // - of the keys with a character only the digits, Backspace and, in a
 //   decimal field, the point and the comma pass; the clipboard shortcuts
 //   are discarded; cursor keys and Tab pass;
-// - Return and Enter go no further than the field: enterPressed() tells.
+// - Return and Enter go no further than the field: enterPressed() tells;
+// - a length limit binds what the user types, not what the program writes
+//   there (setProgramText()): a longer text stays whole, and the user can
+//   shorten it but not lengthen it.
 // A window switch or a pop-up menu is no change of the focus for these
 // rules.
 #include "core/mainwindow/NumberInput.h"
 
 #include <QLineEdit>
-
-#include <optional>
 
 namespace brivex {
 
@@ -23,11 +24,16 @@ class NumberEdit : public QLineEdit {
   public:
     NumberEdit(NumberField kind, const QString &text, QWidget *parent = nullptr);
 
+    // The most characters the user can type in (0: no limit).
+    void setTypedLimit(int characters);
+    // Writes a text of the program's own, whole even when it is longer than
+    // the typed limit.
+    void setProgramText(const QString &text);
+
   signals:
     void enterPressed();
-    // The focus went elsewhere; edited: the text is not the one it had when
-    // the field got the focus (true as well when that was not seen).
-    void focusLeft(bool edited);
+    // The focus went elsewhere.
+    void focusLeft();
 
   protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -39,8 +45,11 @@ class NumberEdit : public QLineEdit {
     // False when the key is discarded.
     bool keyPasses(const QKeyEvent *e);
 
+    // The line edit's own limit follows the text down to the typed limit.
+    void fitLimitToText();
+
     NumberField m_kind;
-    std::optional<QString> m_textAtFocus;
+    int m_typedLimit = 0;
 };
 
 } // namespace brivex

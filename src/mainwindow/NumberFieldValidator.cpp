@@ -14,9 +14,6 @@ class NumberValidator : public QValidator {
     NumberValidator(NumberField kind, QObject *parent) : QValidator(parent), m_kind(kind) {}
 
     State validate(QString &input, int &pos) const override {
-        // The text the coupling writes for an amount beyond the field.
-        if (input == QLatin1String("1e308"))
-            return Acceptable;
         const std::optional<QString> taken = FilterNumberText(m_kind, input);
         if (!taken)
             return Invalid;

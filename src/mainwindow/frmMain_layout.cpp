@@ -283,7 +283,7 @@ void frmMain::buildLayout() {
         if (tip)
             member->setToolTip(QString::fromUtf8(tip));
         if (maxLen > 0)
-            member->setMaxLength(maxLen);
+            member->setTypedLimit(maxLen);
         member->setTextMargins(1, 0, 1, 0);
         place(member, l, t, w, h);
     };

@@ -592,12 +592,14 @@ void frmMain::Form_Load_Error(int number, const QString &description) {
                 "Soll Brivex die Fehler für Sie beheben?"),
             dlg::YesNo + dlg::Critical, QStringLiteral("Windows Registrierdatenbank beschädigt"));
         if (answer == dlg::Yes) {
-            RepairSettingsStore();
+            const QStringList store = RepairSettingsStore();
             // The damaged value may sit in one of the two files rather than in
             // the store: mend those too, or the prompt would come back at
-            // every start.
-            RepairSettingsFiles(SettingsFile(), AdjustmentsFile());
-            dlg::MsgBox(QStringLiteral("Registrierdatenbank erneuert - Starten Sie Brivex neu!"),
+            // every start. What was set is told, with the rate the next
+            // start prices at.
+            const SettingsRepair files = RepairSettingsFiles(SettingsFile(), AdjustmentsFile(),
+                                                             settings::windowsFolderPath());
+            dlg::MsgBox(RepairReportText(store, files, SettingsFile(), AdjustmentsFile()),
                         dlg::Exclamation, QStringLiteral("Registrierung reparieren erfolgreich"));
         }
     } else if (e.number != 0 && e.number != err::DialogCancelled) {

@@ -189,9 +189,13 @@ bool frmOptions::takeVat(bool beepIfBad) {
         return true;
     }
     if (beepIfBad) {
-        // Refused: the field shows the rate in force again, and the focus is free to go.
+        // Refused: the rate in force stays, and the focus goes back into the
+        // field (once the focus change under way has ended) to mend it.
         dlg::Beep();
-        txtMwst->setText(QString::number(state::VatPercent));
+        QTimer::singleShot(0, txtMwst, [this] {
+            if (!m_closed && isVisible())
+                txtMwst->setFocus(Qt::OtherFocusReason);
+        });
     }
     return false;
 }

@@ -86,6 +86,9 @@ TEST(TextMirror, EqualsAFullRebuildAfterThousandsOfRandomEdits) {
         QString(kPar) + kPar + QStringLiteral(" \r"),
         QStringLiteral("\n ") + kLine + QStringLiteral("Ü") + kPar,
         QString(QChar(0xA0)),
+        QString::fromUtf8("\xF0\x9F\x98\x80"), // outside the BMP: a surrogate pair
+        QString(QChar(0xD83D)),                // a high surrogate alone
+        QString(QChar(0xDE00)) + QStringLiteral("y"),
     };
     for (unsigned seed : {1u, 4711u, 20261217u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -155,6 +158,33 @@ TEST(TextMirror, EqualsAFullRebuildAfterThousandsOfRandomEdits) {
         EXPECT_EQ(fresh.text(), m.text());
         EXPECT_EQ(fresh.counts(), m.counts());
     }
+}
+
+// The counts of texts long enough for every path of the count (sixteen and
+// eight characters at a time, one at a time) against a plain pass: a
+// surrogate pair anywhere, across the blocks too, is one character.
+TEST(TextCounts, EveryPathCountsASurrogatePairAsOneCharacter) {
+    const char16_t alphabet[] = {u'a', u' ', u'\r', u'\n', 0xD83D, 0xDE00, 0xDBFF, 0xDFFF, 0xDC00};
+    std::mt19937 rng(42);
+    for (int round = 0; round < 200; ++round) {
+        QString t;
+        const int len = int(rng() % 300);
+        for (int i = 0; i < len; ++i)
+            t += QChar(alphabet[rng() % std::size(alphabet)]);
+        TextCounts want;
+        want.chars = t.size();
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const bool next = i + 1 < t.size();
+            want.pairs += t[i] == u'\r' && next && t[i + 1] == u'\n';
+            want.blanks += t[i] == u' ';
+            want.astral += t[i].isHighSurrogate() && next && t[i + 1].isLowSurrogate();
+        }
+        ASSERT_EQ(countText(t), want) << round;
+    }
+    EXPECT_EQ(
+        countText(QStringLiteral("a") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("b"))
+            .characters(),
+        3);
 }
 
 TEST(TextMirror, AnEmptyDocumentHasOneEmptyParagraph) {

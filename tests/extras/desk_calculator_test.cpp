@@ -182,3 +182,32 @@ TEST_F(CalcWindowTest, StayOnTopFollowsTheSettingAtOpenAndReset) {
 }
 
 } // namespace
+
+// The readout never shows more significant digits than a double holds: a
+// conversion keeps its two decimals, and where the whole part is longer
+// than a double's digits it shows 15 of them and zeros; a plain result
+// switches to the exponent form.
+TEST_F(CalcWindowTest, ReadoutShowsNoDigitsTheNumberDoesNotHold) {
+    frmCalc *c = frmCalc::open(nullptr);
+    QWidget *focus = c->findChild<QPushButton *>(QStringLiteral("Number(0)"));
+    ASSERT_TRUE(focus);
+    focus->setFocus();
+    const QString nines(40, QLatin1Char('9'));
+    struct Case {
+        QString keys, shown;
+    };
+    const Case cases[] = {
+        {nines + QStringLiteral("d"),
+         QStringLiteral("195583") + QString(35, QLatin1Char('0')) + QStringLiteral(",00")},
+        {QStringLiteral("c") + nines + QStringLiteral("e"),
+         QStringLiteral("511291881196219") + QString(25, QLatin1Char('0')) + QStringLiteral(",00")},
+        {QStringLiteral("c123456789012,345d"), QStringLiteral("241460491654,01")},
+        {QStringLiteral("c") + nines + QStringLiteral("+1="), QStringLiteral("1E+40")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.keys.toStdString());
+        typeKeys(QApplication::focusWidget() ? QApplication::focusWidget() : focus, k.keys);
+        EXPECT_EQ(readout(c), k.shown);
+        c->Cancel->click();
+    }
+}

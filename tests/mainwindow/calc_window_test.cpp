@@ -9,6 +9,7 @@
 #include "core/platform/Dialogs.h"
 #include "foundation/CommonControls.h"
 #include "foundation/ModalRun.h"
+#include "mainwindow/NumberEdit.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain.h"
 #include "support/MainWindowProbe.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -245,12 +247,13 @@ TEST_F(CalcWindow, TotalsTurnRedBelowZero) {
     EXPECT_EQ(probe(w).lblBruttoDM->palette().color(QPalette::WindowText), programColor(CalcGreen));
 }
 
-TEST_F(CalcWindow, CouplingConvertsOnlyWhatTheUserChanged) {
+TEST_F(CalcWindow, CouplingConvertsAtEveryLeaving) {
     enterExample(); // NetPrice 29.40; 5.00 EUR typed gives 17.01 %
     typeInto(probe(w).txtProzent, QStringLiteral("10"));
     leave(probe(w).txtProzent);
     EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("2.94"));
-    // The user types an amount; passing through the percent field keeps it.
+    // The user types an amount; passing through the percent field converts
+    // its percentage back to the same amount.
     typeInto(probe(w).txtProzentDM, QStringLiteral("1.23"));
     leave(probe(w).txtProzentDM);
     EXPECT_EQ(probe(w).txtProzent->text(), QStringLiteral("4.18"));
@@ -291,6 +294,8 @@ TEST_F(CalcWindow, FieldKeysAndReadOnlyAfterMousePress) {
     EXPECT_TRUE(probe(w).txtProzent->hasFocus());
     QTest::keyClick(probe(w).txtProzent, Qt::Key_Tab); // Tab still moves the focus
     EXPECT_FALSE(probe(w).txtProzent->hasFocus());
+    // Leaving the percent field wrote the amount of its percentage back.
+    EXPECT_EQ(f->text(), QStringLiteral("12.50"));
     // A mouse press locks the field until a character is typed.
     f->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(f, Qt::LeftButton);
@@ -298,12 +303,12 @@ TEST_F(CalcWindow, FieldKeysAndReadOnlyAfterMousePress) {
     QTest::keyClick(f, Qt::Key_End);
     QTest::keyClick(f, Qt::Key_Backspace);
     EXPECT_FALSE(f->isReadOnly());
-    EXPECT_EQ(f->text(), QStringLiteral("12."));
+    EXPECT_EQ(f->text(), QStringLiteral("12.5"));
     // The clipboard shortcuts are discarded like every other control character.
     QApplication::clipboard()->setText(QStringLiteral("99"));
     QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(f, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(f->text(), QStringLiteral("12."));
+    EXPECT_EQ(f->text(), QStringLiteral("12.5"));
 }
 
 TEST_F(CalcWindow, FixedCombosAndPickList) {
@@ -854,13 +859,6 @@ TEST_F(CalcWindow, ClickBelowTheRowsPricesTheRowItHighlights) {
     ASSERT_EQ(l->selectedItems().size(), 1);
     EXPECT_EQ(cap(probe(w).lbltexthöhe), l->selectedItems().first()->text());
 
-    // Ctrl+click on the highlighted row takes the highlight away: nothing is priced.
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      l->visualItemRect(l->selectedItems().first()).center());
-    EXPECT_TRUE(l->selectedItems().isEmpty());
-    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
-    EXPECT_FALSE(probe(w).txtProzentDM->isEnabled());
-
     // A reload from the menu takes the highlighted row away, and its price.
     pickHeight(0);
     ASSERT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
@@ -883,4 +881,120 @@ TEST_F(CalcWindow, PercentFieldGivesTheEuroAmountRoundedOnce) {
     QTest::keyClick(probe(w).txtProzent, Qt::Key_Tab);
     EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.29"));
     EXPECT_EQ(cap(probe(w).lblPreisNettoGesamt), QStringLiteral("10,09 EUR"));
+}
+
+// Big jobs are priced: the euro amount that leaving a percent field writes
+// is the whole amount, however long, and the totals follow it; no error.
+TEST_F(CalcWindow, BigJobsArePricedWithTheWholeCoupledAmount) {
+    struct Job {
+        const char *name;
+        const char *text, *pieces;
+        bool discount;
+        const char *percent;
+        const char *euro, *total;
+    };
+    test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
+                     "[Versalien]\r\n0=50\r\n1=80\r\n"
+                     "[Preise]\r\n0=9.90 EUR\r\n1=123456.78 EUR\r\n");
+    ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
+    const Job jobs[] = {
+        // 29699970.30 x 15 % = 4454995.545
+        {"three characters, 999999 pieces, 15 % discount", "ABC", "999999", true, "15",
+         "4454995.55", "25244974,75 EUR"},
+        {"one piece at 123456.78, 99.99 % surcharge", "A", "1", false, "99.99", "123444.43",
+         "246901,21 EUR"},
+    };
+    int row = 0;
+    for (const Job &j : jobs) {
+        SCOPED_TRACE(j.name);
+        dlg::shownBoxes().clear();
+        ErrorLabel.clear();
+        probe(w).rtfText->setFocus();
+        probe(w).rtfText->selectAll();
+        typeText(QString::fromLatin1(j.text));
+        pickHeight(row++);
+        typeInto(probe(w).txtStück, QString::fromLatin1(j.pieces));
+        QTest::keyClick(probe(w).txtStück, Qt::Key_Tab);
+        NumberEdit *pct = j.discount ? probe(w).txtRabatt : probe(w).txtProzent;
+        NumberEdit *euro = j.discount ? probe(w).txtRabattDM : probe(w).txtProzentDM;
+        typeInto(pct, QString::fromLatin1(j.percent));
+        QTest::keyClick(pct, Qt::Key_Tab);
+        EXPECT_EQ(euro->text(), QString::fromLatin1(j.euro));
+        EXPECT_EQ(cap(probe(w).lblPreisNettoGesamt), QString::fromLatin1(j.total));
+        EXPECT_NE(cap(probe(w).lblBruttoGesamt), CalcOverflowText);
+        EXPECT_TRUE(dlg::shownBoxes().empty());
+        EXPECT_NE(ErrorLabel, QStringLiteral("MAIN-Calc"));
+        EXPECT_FALSE(QFileInfo::exists(env.file(QStringLiteral("Error.log"))));
+        // Typing still stops at the field's 8 characters.
+        typeInto(euro, QStringLiteral("1234567890"));
+        EXPECT_EQ(euro->text(), QStringLiteral("12345678"));
+        typeInto(euro, QStringLiteral("0"));
+        QTest::keyClick(euro, Qt::Key_Tab);
+        typeInto(pct, QStringLiteral("0"));
+        QTest::keyClick(pct, Qt::Key_Tab);
+    }
+}
+
+// Leaving a percent field couples again, edited or not: the euro amount
+// follows the piece count typed in the meantime.
+TEST_F(CalcWindow, LeavingAPercentFieldRecomputesItsEuroAmount) {
+    probe(w).rtfText->setFocus();
+    typeText(QStringLiteral("ABC"));
+    pickHeight(0); // 3 x 1.40 = 4.20
+    typeInto(probe(w).txtProzent, QStringLiteral("10"));
+    QTest::keyClick(probe(w).txtProzent, Qt::Key_Tab);
+    ASSERT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.42"));
+    typeInto(probe(w).txtStück, QStringLiteral("2"));
+    QTest::keyClick(probe(w).txtStück, Qt::Key_Tab);
+    ASSERT_EQ(cap(probe(w).lblPreisNetto), QStringLiteral("8,40 EUR"));
+    // Through the percent field without typing.
+    QTest::mouseClick(probe(w).txtProzent, Qt::LeftButton);
+    ASSERT_TRUE(probe(w).txtProzent->hasFocus());
+    QTest::keyClick(probe(w).txtProzent, Qt::Key_Tab);
+    EXPECT_EQ(probe(w).txtProzent->text(), QStringLiteral("10"));
+    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.84"));
+    EXPECT_EQ(cap(probe(w).lblPreisNettoGesamt), QStringLiteral("9,24 EUR"));
+}
+
+// A character outside the Basic Multilingual Plane is one character: counted
+// and priced once. Line breaks still do not count.
+TEST_F(CalcWindow, CharactersOutsideTheBmpCountOnce) {
+    probe(w).rtfText->setFocus();
+    auto typeChar = [&](const QString &ch) {
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, ch,
+                            Qt::NoModifier);
+    };
+    typeText(QStringLiteral("A"));
+    typeChar(QString::fromUtf8("\xF0\x9F\x98\x80")); // U+1F600
+    QTest::keyClick(probe(w).rtfText, Qt::Key_Return);
+    typeChar(QString::fromUtf8("\xF0\x9D\x84\x9E")); // U+1D11E
+    typeText(QStringLiteral("B"));
+    pickHeight(0);
+    EXPECT_EQ(cap(probe(w).lblTextlenBox), QStringLiteral("4"));
+    EXPECT_EQ(probe(w).lblTextlenBox->toolTip(), QStringLiteral("Textlänge in Zeichen: 4"));
+    EXPECT_EQ(cap(probe(w).lblPreisNetto), QStringLiteral("5,60 EUR"));
+    // A selection of the emoji alone.
+    probe(w).rtfText->setSelStart(1);
+    probe(w).rtfText->setSelLength(2);
+    probe(w).Calc();
+    EXPECT_EQ(cap(probe(w).lblTextlenBox), QStringLiteral("1"));
+    EXPECT_EQ(cap(probe(w).lblPreisNetto), QStringLiteral("1,40 EUR"));
+}
+
+// The letter-height list has one choice: a click on a row, with or without
+// Ctrl, leaves exactly that row chosen and priced.
+TEST_F(CalcWindow, CtrlClickKeepsOneLetterHeightChosen) {
+    probe(w).rtfText->setText(QStringLiteral("AB"));
+    pickHeight(0);
+    QListWidget *l = probe(w).cboBuchstabenhöhe;
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      l->visualItemRect(l->item(0)).center());
+    EXPECT_EQ(l->selectedItems(), QList<QListWidgetItem *>{l->item(0)});
+    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
+    EXPECT_EQ(cap(probe(w).lblPreisNetto), QStringLiteral("2,80 EUR"));
+    EXPECT_TRUE(probe(w).txtProzentDM->isEnabled());
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      l->visualItemRect(l->item(2)).center());
+    EXPECT_EQ(l->selectedItems(), QList<QListWidgetItem *>{l->item(2)});
+    EXPECT_EQ(cap(probe(w).lbltexthöhe), QStringLiteral("Riesig"));
 }

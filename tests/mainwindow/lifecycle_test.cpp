@@ -501,7 +501,13 @@ TEST_F(LifecycleTest, DamagedValueGivesTheRepairPromptOnceAndThenStarts) {
     EXPECT_EQ(dlg::shownBoxes()[0].style, dlg::YesNo + dlg::Critical);
     EXPECT_EQ(dlg::shownBoxes()[0].title, "Windows Registrierdatenbank beschädigt");
     EXPECT_EQ(dlg::shownBoxes()[1].prompt,
-              "Registrierdatenbank erneuert - Starten Sie Brivex neu!");
+              QStringLiteral("Registrierdatenbank erneuert - Starten Sie Brivex neu!\r\rIn ") +
+                  QDir::toNativeSeparators(sf()) +
+                  QStringLiteral(" wurden diese Einträge neu gesetzt:\r"
+                                 "   LZ: vorher \"abc\", jetzt \"1\"\r\r"
+                                 "Beim nächsten Start wird mit 16 % Mwst. gerechnet. Bitte prüfen "
+                                 "Sie den Satz unter Optionen > Einstellungen, bevor Sie Preise "
+                                 "berechnen."));
     EXPECT_EQ(dlg::shownBoxes()[1].style, dlg::Exclamation);
     EXPECT_EQ(dlg::shownBoxes()[1].title, "Registrierung reparieren erfolgreich");
     EXPECT_EQ(store("Sync"), "1");
@@ -512,6 +518,108 @@ TEST_F(LifecycleTest, DamagedValueGivesTheRepairPromptOnceAndThenStarts) {
     EXPECT_TRUE(start());
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_EQ(state::CountBlanks, 1);
+}
+
+// A hand-edited or cut Tandrel.ini: the repair keeps every value it can read
+// (the leading number of "19 %"), tells which entries of the file it set to
+// what and the rate the next start prices at, and that start shows it.
+TEST_F(LifecycleTest, RepairKeepsWhatCanBeReadAndSaysWhatItSet) {
+    struct Case {
+        const char *name;
+        QByteArray line; // what stands in place of the line "Mwst=..."
+        bool cut;        // the file ends there
+        QStringList told;
+        int vat;
+    };
+    const QString sound = settings::defaultSoundFile(settings::windowsFolderPath());
+    const Case cases[] = {
+        {"19 % typed by hand",
+         "Mwst=19 %",
+         false,
+         {QStringLiteral("   Mwst: vorher \"19 %\", jetzt \"19\"")},
+         19},
+        {"cut after Mwst=1",
+         "Mwst=1",
+         true,
+         {QStringLiteral("   Maßeinheit: fehlte, jetzt \"mm\""),
+          QStringLiteral("   Index1: fehlte, jetzt \"1\""),
+          QStringLiteral("   Index2: fehlte, jetzt \"1\""),
+          QStringLiteral("   TVorn: fehlte, jetzt \"0\""),
+          QStringLiteral("   LZ: fehlte, jetzt \"1\""),
+          QStringLiteral("   Snd: fehlte, jetzt \"") + sound + QStringLiteral("\"")},
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg::resetSeams();
+        g_ended = 0;
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(exitProgram());
+        QByteArray bytes = readBytes(sf());
+        const qsizetype at = bytes.indexOf("\r\nMwst=") + 2, end = bytes.indexOf("\r\n", at);
+        ASSERT_GE(at, 2);
+        ASSERT_GT(end, at);
+        bytes = bytes.left(at) + c.line + (c.cut ? QByteArray() : bytes.mid(end));
+        writeBytes(sf(), bytes);
+
+        g_ended = 0;
+        {
+            RealModals modals;
+            modals.thenClick(QStringLiteral("&Ja")).thenClick(QStringLiteral("OK"));
+            EXPECT_FALSE(start());
+            EXPECT_TRUE(modals.allAnswered());
+            EXPECT_TRUE(modals.unexpected().isEmpty());
+            ASSERT_EQ(modals.boxes().size(), 2u);
+            EXPECT_EQ(modals.boxes()[0].title, "Windows Registrierdatenbank beschädigt");
+            EXPECT_EQ(modals.boxes()[1].title, "Registrierung reparieren erfolgreich");
+            const QString told = modals.boxes()[1].text;
+            EXPECT_TRUE(told.startsWith(
+                QStringLiteral("Registrierdatenbank erneuert - Starten Sie Brivex neu!")))
+                << told.toStdString();
+            QString expected = QStringLiteral("In ") + QDir::toNativeSeparators(sf()) +
+                               QStringLiteral(" wurden diese Einträge neu gesetzt:");
+            for (const QString &l : c.told)
+                expected += QLatin1Char('\n') + l;
+            QString shown = told;
+            shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            EXPECT_TRUE(shown.contains(expected)) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("Beim nächsten Start wird mit ") +
+                                      QString::number(c.vat) +
+                                      QStringLiteral(" % Mwst. gerechnet.")))
+                << told.toStdString();
+        }
+        // The next start gets through and prices at that rate.
+        g_ended = 0;
+        {
+            RealModals modals;
+            EXPECT_TRUE(start());
+            EXPECT_TRUE(modals.unexpected().isEmpty())
+                << modals.unexpected().join(u'|').toStdString();
+        }
+        EXPECT_EQ(state::VatPercent, c.vat);
+        EXPECT_EQ(probe(main).lblMwstSatz->text(), QString::number(c.vat) + QStringLiteral(" %"));
+        EXPECT_EQ(state::HeightUnit, QStringLiteral("mm"));
+        ASSERT_TRUE(exitProgram());
+    }
+}
+
+// A NUL byte inside a remark stays where it was through a start and an exit.
+TEST_F(LifecycleTest, NulInsideARemarkIsKeptAtExit) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(exitProgram());
+    const QByteArray remark("Eil\0zuschlag", 12);
+    writeBytes(af(),
+               "[Einstellungen]\r\nIndexp1=1\r\nIndexp2=1\r\n[Rabatte]\r\n10 %\r\n5.00 EUR\r\n"
+               "[RabatteTip]\r\n" +
+                   remark + "\r\nAnfahrt\r\n");
+    g_ended = 0;
+    ASSERT_TRUE(start());
+    EXPECT_EQ(state::SurchargeTable.remarks[1], QString::fromLatin1(remark));
+    EXPECT_EQ(state::SurchargeTable.remarks[2], QStringLiteral("Anfahrt"));
+    ASSERT_TRUE(exitProgram());
+    const QByteArray after = readBytes(af());
+    EXPECT_TRUE(after.contains("[RabatteTip]\r\n" + remark + "\r\nAnfahrt\r\n"))
+        << after.toStdString();
 }
 
 // Any error other than damage: the usual error box, the log entry under the

@@ -351,25 +351,51 @@ TEST_F(SettingsTest, FirstStartKeepsAndReadsFilesThatAreThere) {
     EXPECT_EQ(store("Version"), "1.4");
 }
 
-TEST_F(SettingsTest, RepairWritesTheStoreDefaultsAndMendsDamagedFileValues) {
+TEST_F(SettingsTest, RepairKeepsWhatCanBeReadAndMendsTheRest) {
     firstStart();
     setStore("Kunde", QStringLiteral("Meier"));
+    setStore("Beeper", QStringLiteral("vielleicht"));
     DeleteSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("WinState"));
     ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("LZ"),
                      QStringLiteral("abc"));
     ini::deleteKey(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Mwst"));
     ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("TVorn"),
                      QStringLiteral("1"));
+    ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index1"),
+                     QStringLiteral("3 Zeilen"));
     ini::writeString(af(), QStringLiteral("Einstellungen"), QStringLiteral("Indexp2"),
                      QStringLiteral("9999"));
     EXPECT_EQ(loadError(), err::TypeMismatch);
 
-    RepairSettingsStore();
+    const QStringList storeTold = RepairSettingsStore();
     EXPECT_EQ(store("Sync"), "1");
-    EXPECT_EQ(store("Kunde"), "");
+    EXPECT_EQ(store("Kunde"), "Meier"); // readable: kept
     EXPECT_EQ(store("WinState"), "0");
     EXPECT_EQ(store("Beeper"), "False");
-    RepairSettingsFiles(sf(), af());
+    EXPECT_EQ(storeTold,
+              (QStringList{QStringLiteral("   WinState: fehlte, jetzt \"0\""),
+                           QStringLiteral("   Beeper: vorher \"vielleicht\", jetzt \"False\"")}));
+    const SettingsRepair files = RepairSettingsFiles(sf(), af(), settings::windowsFolderPath());
+    EXPECT_EQ(files.settingsFile,
+              (QStringList{QStringLiteral("   Mwst: fehlte, jetzt \"16\""),
+                           QStringLiteral("   Index1: vorher \"3 Zeilen\", jetzt \"3\""),
+                           QStringLiteral("   LZ: vorher \"abc\", jetzt \"1\"")}));
+    EXPECT_EQ(files.adjustmentsFile,
+              QStringList{QStringLiteral("   Indexp2: vorher \"9999\", jetzt \"1\"")});
+    EXPECT_EQ(files.vat, std::optional<int16_t>(16));
+    const QString text = RepairReportText(storeTold, files, sf(), af());
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Registrierdatenbank erneuert - Starten Sie Brivex neu!\r\r"
+                       "In der Registrierdatenbank wurden diese Werte neu gesetzt:\r"
+                       "   WinState: fehlte, jetzt \"0\"\r")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("In ") + QDir::toNativeSeparators(af()) +
+                              QStringLiteral(" wurden diese Einträge neu gesetzt:\r"
+                                             "   Indexp2: vorher \"9999\", jetzt \"1\"")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Beim nächsten Start wird mit 16 % Mwst. gerechnet. "
+                                             "Bitte prüfen Sie den Satz unter Optionen > "
+                                             "Einstellungen, bevor Sie Preise berechnen.")));
     EXPECT_EQ(loadError(), 0);
     EXPECT_EQ(state::CountBlanks, 1);
     EXPECT_EQ(state::VatPercent, 16);

@@ -93,20 +93,13 @@ TEST_F(FrmOptionsTest, LoadShowsTheModuleValues) {
     EXPECT_EQ(state::CalculatorOnTop, 1);
 }
 
-TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosedAndARefusalDoesNotTrapTheFocus) {
+TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosed) {
     open();
     auto *mwst = child<QLineEdit>(win.get(), "txtMwst");
     mwst->setFocus();
     mwst->setText(QStringLiteral("7"));
     win->txtMwst_LostFocus();
     EXPECT_EQ(state::VatPercent, 7);
-    const int beeps = dlg::beepCount();
-    mwst->setText(QStringLiteral("0"));
-    amount->setFocus(); // leaving the field with 0
-    EXPECT_EQ(dlg::beepCount(), beeps + 1);
-    EXPECT_EQ(state::VatPercent, 7);
-    EXPECT_EQ(mwst->text(), QStringLiteral("7"));
-    EXPECT_TRUE(amount->hasFocus());
     mwst->setFocus();
     QApplication::processEvents(); // the whole text is selected on focus
     QTest::keyClicks(mwst, "a1");
@@ -115,6 +108,41 @@ TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosedAndARefusalDoesNotTrapTheF
     EXPECT_EQ(mwst->text(), QStringLiteral("19"));   // two characters at most
     child<QPushButton>(win.get(), "cmdOK")->click(); // typed, never left
     EXPECT_EQ(state::VatPercent, 19);
+}
+
+// A rate outside 1..99 typed and left by Tab or a click: a beep, the focus
+// back in the field, the rate in force kept.
+TEST_F(FrmOptionsTest, VatOutsideOneToNinetyNineBeepsAndKeepsTheFocus) {
+    open();
+    auto *mwst = child<QLineEdit>(win.get(), "txtMwst");
+    QTest::mouseClick(mwst, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mwst->hasFocus(); }, 30000));
+    for (const char *typed : {"0", "00", ""}) {
+        SCOPED_TRACE(typed);
+        const int beeps = dlg::beepCount();
+        mwst->selectAll();
+        QTest::keyClick(mwst, Qt::Key_Backspace);
+        QTest::keyClicks(mwst, typed);
+        if (*typed)
+            QTest::keyClick(mwst, Qt::Key_Tab);
+        else
+            QTest::mouseClick(amount, Qt::LeftButton);
+        EXPECT_EQ(dlg::beepCount(), beeps + 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mwst->hasFocus(); }, 30000));
+        EXPECT_EQ(state::VatPercent, 16);
+        EXPECT_EQ(mwst->text(), QString::fromLatin1(typed));
+    }
+    // A rate that is one goes through, and the focus moves on.
+    QTest::keyClicks(mwst, "7");
+    QTest::keyClick(mwst, Qt::Key_Tab);
+    EXPECT_EQ(state::VatPercent, 7);
+    QApplication::processEvents();
+    EXPECT_FALSE(mwst->hasFocus());
+    // A refused rate at the close: the dialog closes with the rate in force.
+    mwst->setFocus();
+    mwst->setText(QStringLiteral("0"));
+    child<QPushButton>(win.get(), "cmdOK")->click();
+    EXPECT_EQ(state::VatPercent, 7);
 }
 
 TEST_F(FrmOptionsTest, TabAndDeleteInTheNumberBoxesAndTheirOwnMenuIsNoLeaving) {

@@ -40,6 +40,7 @@ void TextMirror::reset(const QString &raw) {
     const TextCounts c = countText(m_raw);
     m_rawPairs = c.pairs;
     m_blanks = c.blanks;
+    m_astral = c.astral;
     m_starts.assign(1, 0);
     for (qsizetype i = 0; i < m_raw.size(); ++i)
         if (m_raw.at(i).unicode() == kParagraph)
@@ -65,8 +66,9 @@ bool TextMirror::contentsChange(qsizetype position, qsizetype removed, const QSt
 }
 
 // [from, oldEnd) becomes `chunk`: the counts are taken over that range and
-// the character on each side of it, before and after, so a CR LF pair that
-// the edit splits or joins at either edge is counted right.
+// the character on each side of it, before and after, so a CR LF pair or a
+// surrogate pair that the edit splits or joins at either edge is counted
+// right.
 void TextMirror::replace(qsizetype from, qsizetype oldEnd, const QString &chunk) {
     const qsizetype lo = std::max<qsizetype>(0, from - 1);
     const TextCounts before =
@@ -79,6 +81,7 @@ void TextMirror::replace(qsizetype from, qsizetype oldEnd, const QString &chunk)
         lo, std::min<qsizetype>(from + chunk.size() + 1, m_raw.size()) - lo));
     m_rawPairs += after.pairs - before.pairs;
     m_blanks += after.blanks - before.blanks;
+    m_astral += after.astral - before.astral;
 
     // Paragraphs that start inside the old range lose their start; those
     // after it move; breaks in the chunk start new ones.
@@ -181,7 +184,7 @@ qsizetype TextMirror::toRawPos(qsizetype textPos) const {
 TextCounts TextMirror::counts() const {
     // every paragraph break is one CR LF of Text()
     const qsizetype breaks = paragraphCount() - 1;
-    return TextCounts{m_raw.size() + breaks, m_rawPairs + breaks, m_blanks};
+    return TextCounts{m_raw.size() + breaks, m_rawPairs + breaks, m_blanks, m_astral};
 }
 
 TextCounts TextMirror::countsOf(qsizetype from, qsizetype to) const {
@@ -194,7 +197,7 @@ TextCounts TextMirror::countsOf(qsizetype from, qsizetype to) const {
         // the breaks in the range: paragraphs that start in (from, to]
         const qsizetype breaks = std::upper_bound(m_starts.begin(), m_starts.end(), to) -
                                  std::upper_bound(m_starts.begin(), m_starts.end(), from);
-        m_rangeCounts = TextCounts{c.chars + breaks, c.pairs + breaks, c.blanks};
+        m_rangeCounts = TextCounts{c.chars + breaks, c.pairs + breaks, c.blanks, c.astral};
         m_rangeCountsVersion = m_version;
         m_rangeCountsFrom = from;
         m_rangeCountsTo = to;

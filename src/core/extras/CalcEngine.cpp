@@ -1,5 +1,6 @@
 #include "core/extras/CalcEngine.h"
 
+#include "core/foundation/Currency.h"
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/AppError.h"
 
@@ -23,6 +24,16 @@ QString CalcEngine::numberText(double v) const {
     QString s = QString::number(v, 'G', 15);
     s.replace(QLatin1Char('.'), m_sep);
     return s;
+}
+
+QString CalcEngine::amountText(double v) const {
+    if (v == 0.0)
+        v = 0.0; // no "-0,00"
+    // Below 10^15 the two decimals hold at most 17 significant digits, all
+    // of them the double's own. Above, the whole part alone is longer than
+    // a double's digits: its 15 significant digits, then zeros.
+    const QString s = std::fabs(v) < 1e15 ? QString::number(v, 'f', 2) : formatFixed2Dot(v);
+    return QString(s).replace(QLatin1Char('.'), m_sep);
 }
 
 double CalcEngine::value(const QString &text) const {
@@ -211,20 +222,14 @@ void CalcEngine::clearEntry() {
 }
 
 void CalcEngine::toDM() {
-    double v = checked(value(readout) * EuroRate);
-    if (v == 0.0)
-        v = 0.0;
-    readout = QString::number(v, 'f', 2).replace(QLatin1Char('.'), m_sep);
+    readout = amountText(checked(value(readout) * EuroRate));
     currencyLabel = QStringLiteral("Währung: DM");
     euroEnabled = true;
     dmEnabled = false;
 }
 
 void CalcEngine::toEuro() {
-    double v = checked(value(readout) / EuroRate);
-    if (v == 0.0)
-        v = 0.0;
-    readout = QString::number(v, 'f', 2).replace(QLatin1Char('.'), m_sep);
+    readout = amountText(checked(value(readout) / EuroRate));
     currencyLabel = QStringLiteral("Währung: € / EUR");
     euroEnabled = false;
     dmEnabled = true;

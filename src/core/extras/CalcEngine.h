@@ -48,6 +48,9 @@ class CalcEngine {
     // Number as the readout shows a result: up to 15 significant digits,
     // no separator for whole numbers, exponent form for very large/small.
     QString numberText(double v) const;
+    // Number as a currency conversion shows it: exactly two decimals; from
+    // 10^15 on, the value's 15 significant digits and zeros beyond them.
+    QString amountText(double v) const;
     // Readout text as a number; a trailing separator and a leading "-" are fine.
     double value(const QString &text) const;
     double value(const CalcOperand &op) const;

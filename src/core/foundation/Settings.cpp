@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -294,6 +296,11 @@ void readAdjustmentTables(const QString &file) {
     readLines(file, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
     readLines(file, QStringLiteral("Rabatte2"), DiscountTable.values);
     readLines(file, QStringLiteral("RabatteTip2"), DiscountTable.remarks);
+    // A value is priced by its end ("%", "EUR"): a NUL in it (a damaged
+    // file) is left out. A remark is only shown and keeps what it holds.
+    for (AdjustmentTable *t : {&SurchargeTable, &DiscountTable})
+        for (QString &v : t->values)
+            v.remove(QChar(0));
 }
 
 void readSettingsKeys(const QString &file) { readKeys(file, kSettingsKeys); }
@@ -324,6 +331,56 @@ void readFiles(const QString &settingsFile, const QString &adjustmentsFile) {
 bool convertsToInt16(const QString &text) {
     try {
         TextToInt16(text);
+        return true;
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
+// The number a damaged text still starts with ("19 %" gives 19), when it
+// fits a 16-bit integer.
+std::optional<int16_t> leadingInt16(const QString &text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    try {
+        return TextToInt16(m.captured(0));
+    } catch (const AppError &) {
+        return std::nullopt;
+    }
+}
+
+// One line of the repair's account: what stood there and what stands now.
+QString toldEntry(const QString &name, const std::optional<QString> &before, const QString &now) {
+    return QStringLiteral("   ") + name + QStringLiteral(": ") +
+           (before ? QStringLiteral("vorher \"") + *before + QStringLiteral("\"")
+                   : QStringLiteral("fehlte")) +
+           QStringLiteral(", jetzt \"") + now + QStringLiteral("\"");
+}
+
+bool hasFileKey(const QString &file, const QString &key) {
+    for (const QString &k : ini::keyNames(file, kEinstellungen))
+        if (k.compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A store value, or none when the store has no such value.
+std::optional<QString> storeValue(const QString &name) {
+    const QString a = storeGet(name, QStringLiteral("a"));
+    if (a != storeGet(name, QStringLiteral("b")))
+        return std::nullopt;
+    return a;
+}
+
+// Whether the program can take the stored text as its value.
+bool readable(const StoreKey &k, const QString &text) {
+    try {
+        if (std::holds_alternative<int16_t *>(k.value))
+            TextToInt16(text);
+        else if (std::holds_alternative<bool *>(k.value))
+            TextToBool(text);
         return true;
     } catch (const AppError &) {
         return false;
@@ -578,27 +635,86 @@ void SaveSettings(const QString &settingsFile, const QString &adjustmentsFile, i
     batch.commitOrThrow();
 }
 
-void RepairSettingsStore() {
-    for (const StoreKey &k : kStoreKeys)
-        storeSet(storeName(k), defaultText(k, k.repaired));
+QStringList RepairSettingsStore() {
+    QStringList told;
+    for (const StoreKey &k : kStoreKeys) {
+        const QString name = storeName(k);
+        const std::optional<QString> stored = storeValue(name);
+        // The version and the repair mark are written as the repair writes
+        // them; every other value that is there and can be read stays.
+        const bool mark = name == QLatin1String("Version") || name == QLatin1String("Sync");
+        const QString now =
+            !mark && stored && readable(k, *stored) ? *stored : defaultText(k, k.repaired);
+        storeSet(name, now);
+        if (!mark && (stored ? *stored != now : !now.isEmpty()))
+            told << toldEntry(name, stored, now);
+    }
+    return told;
 }
 
-void RepairSettingsFiles(const QString &settingsFile, const QString &adjustmentsFile) {
+SettingsRepair RepairSettingsFiles(const QString &settingsFile, const QString &adjustmentsFile,
+                                   const QString &windowsFolder) {
+    SettingsRepair report;
     ini::WriteBatch batch;
-    auto mend = [](const QString &file, const auto &keys) {
+    auto mend = [&](const QString &file, const auto &keys, QStringList &told) {
         if (!FileExists(file))
             return; // a missing file is offered for re-creation
         for (const FileKey &k : keys) {
-            if (!k.number)
-                continue;
-            const QString v = INIGetValue(file, kEinstellungen, keyName(k));
-            if (!convertsToInt16(v) || TextToInt16(v) > k.most)
-                INISetValue(file, kEinstellungen, keyName(k), QString::fromLatin1(k.def));
+            const QString key = keyName(k);
+            const bool present = hasFileKey(file, key);
+            const QString v = INIGetValue(file, kEinstellungen, key);
+            QString now;
+            if (k.number) {
+                if (convertsToInt16(v) && TextToInt16(v) <= k.most) {
+                    if (k.number == &state::VatPercent)
+                        report.vat = TextToInt16(v);
+                    continue;
+                }
+                // What can still be read of the value stays.
+                std::optional<int16_t> n = leadingInt16(v);
+                if (n && *n > k.most)
+                    n.reset();
+                now = n ? num(*n) : QString::fromLatin1(k.def);
+                if (k.number == &state::VatPercent)
+                    report.vat = TextToInt16(now);
+            } else {
+                // A text is taken as it stands; only a missing one gets its
+                // default.
+                if (present)
+                    continue;
+                now = k.def ? QString::fromUtf8(k.def) : defaultSoundFile(windowsFolder);
+            }
+            INISetValue(file, kEinstellungen, key, now);
+            told << toldEntry(key, present ? std::optional<QString>(v) : std::nullopt, now);
         }
     };
-    mend(settingsFile, kSettingsKeys);
-    mend(adjustmentsFile, kAdjustmentsKeys);
+    mend(settingsFile, kSettingsKeys, report.settingsFile);
+    mend(adjustmentsFile, kAdjustmentsKeys, report.adjustmentsFile);
     batch.commitOrThrow();
+    return report;
+}
+
+QString RepairReportText(const QStringList &store, const SettingsRepair &files,
+                         const QString &settingsFile, const QString &adjustmentsFile) {
+    QString text = QStringLiteral("Registrierdatenbank erneuert - Starten Sie Brivex neu!");
+    auto part = [&text](const QString &head, const QStringList &entries) {
+        if (entries.isEmpty())
+            return;
+        text += QStringLiteral("\r\r") + head;
+        for (const QString &e : entries)
+            text += QLatin1Char('\r') + e;
+    };
+    part(QStringLiteral("In der Registrierdatenbank wurden diese Werte neu gesetzt:"), store);
+    for (const auto &[file, entries] : {std::pair{&settingsFile, &files.settingsFile},
+                                        std::pair{&adjustmentsFile, &files.adjustmentsFile}})
+        part(QStringLiteral("In ") + QDir::toNativeSeparators(*file) +
+                 QStringLiteral(" wurden diese Einträge neu gesetzt:"),
+             *entries);
+    if (files.vat)
+        text += QStringLiteral("\r\rBeim nächsten Start wird mit ") + num(*files.vat) +
+                QStringLiteral(" % Mwst. gerechnet. Bitte prüfen Sie den Satz unter "
+                               "Optionen > Einstellungen, bevor Sie Preise berechnen.");
+    return text;
 }
 
 } // namespace brivex

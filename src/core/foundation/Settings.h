@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace brivex {
@@ -107,13 +108,33 @@ bool RecreateAdjustmentsFile(const QString &adjustmentsFile);
 // 2 maximised.
 void SaveSettings(const QString &settingsFile, const QString &adjustmentsFile, int windowState);
 
-// Writes every store value of section "Prog" with its default.
-void RepairSettingsStore();
+// After a damaged value stopped the start: every value of section "Prog"
+// that is there and can be read stays, every other one gets its repair
+// default, and the repair mark "Sync" becomes "1". Returns one German line
+// for each value it set ("   WinState: vorher "x", jetzt "0"").
+QStringList RepairSettingsStore();
+
+// What the repair of the two files set.
+struct SettingsRepair {
+    // One German line for each entry set, in file order.
+    QStringList settingsFile, adjustmentsFile;
+    // The VAT rate the settings file now holds (none when there is no file).
+    std::optional<int16_t> vat;
+};
 
 // After a repair: the values of both files that do not convert (damaged or
-// missing integers) get their defaults, so the next start gets through.
-// Everything else in the files stays as it is.
-void RepairSettingsFiles(const QString &settingsFile, const QString &adjustmentsFile);
+// missing integers) are mended, so the next start gets through: the number a
+// damaged value still starts with is kept ("19 %" gives 19), otherwise the
+// default is written; a missing text entry gets its default. Everything else
+// in the files stays as it is. A missing file is left to its re-creation.
+SettingsRepair RepairSettingsFiles(const QString &settingsFile, const QString &adjustmentsFile,
+                                   const QString &windowsFolder);
+
+// The German message after a repair: that it was done, which values of the
+// store and which entries of which file were set to what, and the VAT rate
+// the next start prices at.
+QString RepairReportText(const QStringList &store, const SettingsRepair &files,
+                         const QString &settingsFile, const QString &adjustmentsFile);
 
 // The table counts are taken from the rows actually stored: rows are packed
 // to slots 1..n (no gaps) and count becomes n + 1 (at most 100). Remarks

@@ -66,36 +66,47 @@ void INISetArray(const QString &file, const QString &section, IniSlots lines) {
             INIDeleteSection(file, section);
             throw AppError(err::InvalidArgument);
         }
-        QString text;
-        for (int i = lines.lower; i <= lines.upper; ++i) {
-            text += lines[i];
-            text += QChar(0);
-        }
-        text.chop(1);
+        // The slots go to the engine as lines, not as a text with a NUL after
+        // each: a NUL inside a line (a file damaged or edited by hand) is
+        // then part of that line, not the end of it.
+        QStringList written;
+        for (int i = lines.lower; i <= lines.upper && !lines[i].isEmpty(); ++i)
+            written << lines[i];
         // The section's lines are replaced in one change: the file is never
         // written without the section.
-        if (!ini::writeSection(file, section, text))
+        if (!ini::writeSectionLines(file, section, written))
             throwWriteFailure();
     });
 }
 
 void INIGetArray(const QString &file, const QString &section, IniSlots lines) {
     tryStep([&] {
-        QString buffer;
-        const int n = ini::getSection(file, section, buffer, IniSectionBuffer);
-        const QString text = buffer.left(n);
-        if (text.isEmpty())
-            return;
-        qsizetype p = 0;
+        // As through the section buffer, every line followed by a NUL: a
+        // line that no longer fits whole ends what is read. A NUL inside a
+        // line stays in it; a line of nothing but NULs is no line.
+        QStringList read;
+        qsizetype used = 0;
+        for (const QString &l : ini::readSection(file, section)) {
+            if (QString(l).remove(QChar(0)).isEmpty())
+                continue;
+            read << l;
+            used += l.size() + 1;
+        }
+        if (used + 1 > IniSectionBuffer) {
+            qsizetype fits = 0, room = IniSectionBuffer - 2;
+            for (const QString &l : read) {
+                if (l.size() + 1 > room)
+                    break;
+                room -= l.size() + 1;
+                ++fits;
+            }
+            read = read.mid(0, fits);
+        }
         int i = 1;
-        while (p < n) {
-            const qsizetype nul = text.indexOf(QChar(0), p);
-            if (nul < 0)
-                break; // a last piece cut by the buffer
+        for (const QString &l : read) {
             if (i >= lines.lower && i <= lines.upper)
-                lines[i] = text.mid(p, nul - p);
+                lines[i] = l;
             ++i;
-            p = nul + 1;
         }
     });
 }

@@ -11,6 +11,8 @@
 //   followed by a NUL); the line that no longer fits whole and every line after
 //   it are not returned; lines beyond the array's last slot are dropped;
 // - INISetArray writes the slots up to the first empty one.
+// A NUL inside a line of a whole-line section (a file damaged or edited by
+// hand) stays part of that line, read and written.
 #include <QString>
 #include <QStringList>
 #include <array>

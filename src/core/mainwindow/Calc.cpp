@@ -49,7 +49,8 @@ QString calcLabelName(CalcLabel label) {
 }
 
 int32_t CountedLength(const TextCounts &c, bool countBlanks) {
-    return int32_t(c.chars - 2 * c.pairs - (countBlanks ? 0 : c.blanks));
+    // A character outside the BMP is one character, though two code units.
+    return int32_t(c.characters() - 2 * c.pairs - (countBlanks ? 0 : c.blanks));
 }
 
 int32_t CountedLength(const QString &text, bool countBlanks) {

@@ -128,7 +128,8 @@ inline const QString CalcOverflowText = QStringLiteral("Überlauf");
 // locale's decimal separator, or a point when dot is set.
 QString FormatTwoDecimals(double value, bool dot = false);
 
-// Counts the characters that are priced: every CR LF pair removed (a lone CR
+// Counts the characters that are priced (code points: a character outside
+// the BMP is one): every CR LF pair removed (a lone CR
 // or LF counts), blanks (character 32) removed unless countBlanks is 1.
 int32_t CountedLength(const QString &text, bool countBlanks);
 // The same from a text's counts.

@@ -144,7 +144,9 @@ QString ansiRepertoire(const QString &text) { return cp1252::repertoire(text); }
 QByteArray encodeAnsi(const QString &text) { return cp1252::encode(text); }
 
 QString encodeLine(const QString &line) {
-    if (hasBreak(line) || hasNul(line) || line.startsWith(kMarker) || isHeader(line))
+    // A NUL inside the line reads back as itself: the line stays as it is
+    // (a remark read with one is written back byte for byte).
+    if (hasBreak(line) || line.startsWith(kMarker) || isHeader(line))
         return kMarker + escapeBody(line);
     return line;
 }

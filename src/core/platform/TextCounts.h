@@ -8,13 +8,19 @@
 namespace brivex {
 
 struct TextCounts {
-    qsizetype chars = 0;  // characters
+    qsizetype chars = 0;  // UTF-16 code units
     qsizetype pairs = 0;  // CR LF pairs (a CR followed by a LF)
     qsizetype blanks = 0; // characters 32
+    // Characters outside the Basic Multilingual Plane: each takes two code
+    // units (a high and a low surrogate) and is one character.
+    qsizetype astral = 0;
+    // The characters: code points, a lone surrogate counting as one.
+    qsizetype characters() const { return chars - astral; }
     bool operator==(const TextCounts &) const = default;
 };
 
-// Counts the whole of `text`. A LF is never a CR, so pairs cannot overlap.
+// Counts the whole of `text`. A LF is never a CR, so pairs cannot overlap;
+// nor can surrogate pairs.
 TextCounts countText(QStringView text);
 
 } // namespace brivex
