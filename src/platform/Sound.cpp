@@ -43,7 +43,7 @@ void unnameTheSoundClient() {
 }
 
 // The Qt Multimedia side, loaded on first use from beside the program (a
-// portable copy, the build tree) or from <prefix>/lib/brivex beside an
+// portable copy, the build tree) or from <prefix>/lib/brivex/plugins beside an
 // installation's <prefix>/bin. Null when it cannot be loaded (no sound then:
 // a sound beeps, and no output device is reported).
 const backend::Api *api() {
@@ -51,8 +51,9 @@ const backend::Api *api() {
         if (!QCoreApplication::instance())
             return nullptr;
         const QString exeDir = QCoreApplication::applicationDirPath();
-        const QString candidates[] = {exeDir + QStringLiteral("/libbrivex_sound.so"),
-                                      exeDir + QStringLiteral("/../lib/brivex/libbrivex_sound.so")};
+        const QString candidates[] = {
+            exeDir + QStringLiteral("/libbrivex_sound.so"),
+            exeDir + QStringLiteral("/../lib/brivex/plugins/libbrivex_sound.so")};
         for (const QString &file : candidates) {
             if (!QFileInfo::exists(file))
                 continue;
