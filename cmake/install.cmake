@@ -2,11 +2,14 @@
 #
 #   cmake --install build --prefix P   installs
 #     P/bin/brivex
-#     P/lib/brivex/libbrivex_sound.so   (found from the executable's folder)
+#     P/lib/brivex/plugins/libbrivex_sound.so
+#                                       (found from the executable's folder;
+#                                       private, so no ldconfig for it)
 #     P/share/brivex/                   help, agreement, MEDIA/Chimes.wav
 #     P/share/applications, P/share/metainfo, P/share/icons/hicolor,
 #     P/share/man/man1                  the desktop entry, AppStream
 #                                       metainfo, the icon, the man page
+#     P/share/doc/brivex                copyright and changelog
 #   cpack -G DEB (in build/)            builds the Debian package of that.
 #
 # Nothing of the source or build tree is compiled into the program: it finds
@@ -27,7 +30,7 @@ if(BRIVEX_INSTALL_STRIP)
   install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 endif()
 install(TARGETS brivex RUNTIME DESTINATION bin)
-install(TARGETS brivex_sound LIBRARY DESTINATION lib/brivex)
+install(TARGETS brivex_sound LIBRARY DESTINATION lib/brivex/plugins)
 install(FILES resources/Anleitung.html resources/Anleitung.mht resources/Lizenz.rtf
   DESTINATION share/brivex)
 install(FILES resources/MEDIA/Chimes.wav DESTINATION share/brivex/MEDIA)
@@ -56,6 +59,13 @@ add_custom_target(brivex_desktop_files ALL DEPENDS ${brivex_icon_pngs} ${CMAKE_B
 install(FILES ${BRIVEX_DIST}/brivex.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor/ DESTINATION share/icons/hicolor)
 install(FILES ${CMAKE_BINARY_DIR}/brivex.1.gz DESTINATION share/man/man1)
+# The package's copyright and its changelog (compressed, as Debian keeps it).
+configure_file(${BRIVEX_DIST}/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND sh -c "gzip -9n -c '${CMAKE_BINARY_DIR}/changelog' > '${CMAKE_BINARY_DIR}/changelog.gz'"
+  DEPENDS ${CMAKE_BINARY_DIR}/changelog VERBATIM)
+add_custom_target(brivex_doc_files ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${BRIVEX_DIST}/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION share/doc/brivex)
 
 # The Debian package: what the program links comes from dpkg-shlibdeps; what
 # it loads or reads at run time is named here (the spelling dictionary, the
@@ -66,8 +76,9 @@ set(CPACK_PACKAGE_NAME brivex)
 set(CPACK_PACKAGE_VENDOR Tandrel)
 set(CPACK_PACKAGE_CONTACT "Tandrel <info@tandrel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Beschriftungen nach Buchstabenhöhe kalkulieren")
+# The long description (CPack puts the summary above it as the synopsis).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Beschriftungen nach Buchstabenhöhe kalkulieren\n Brivex kalkuliert Beschriftungen für Schilder- und Werbetechniker: Text\n eingeben, Buchstabenhöhe wählen, und der Preis folgt jeder Taste. Dazu\n Preislisten, Textcontainer, Angebotsdruck, Terminplaner, Kalender,\n Taschenrechner und Datensicherung.")
+  "Brivex kalkuliert Beschriftungen für Schilder- und Werbetechniker: Text\neingeben, Buchstabenhöhe wählen, und der Preis folgt jeder Taste. Dazu\nPreislisten, Textcontainer, Angebotsdruck, Terminplaner, Kalender,\nTaschenrechner und Datensicherung.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.tandrel.example/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

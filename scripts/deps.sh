@@ -14,7 +14,8 @@ PKGS=(
   poppler-utils unrtf cups cups-bsd cups-client printer-driver-cups-pdf
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev clang-format
-  desktop-file-utils appstream xdg-utils
+  desktop-file-utils appstream xdg-utils lintian
+  python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-bin dbus-daemon
 )
 # What building the program alone and running it need.
 RUN_PKGS=(

@@ -45,16 +45,17 @@ frmSpell::frmSpell(spell::Session &session, QWidget *owner) : QDialog(owner), m_
     txtSentence->setFocusPolicy(Qt::TabFocus);
     place(txtSentence, 120, 390, 4800, 1095);
 
-    lblChangeTo = label("lblChangeTo", "Ändern in:", 120, 1590, 4800);
+    lblChangeTo = label("lblChangeTo", "Än&dern in:", 120, 1590, 4800);
     txtChangeTo = new QLineEdit(this);
     lblChangeTo->setBuddy(txtChangeTo);
     txtChangeTo->setObjectName(QStringLiteral("txtChangeTo"));
     place(txtChangeTo, 120, 1860, 4800, 315);
 
-    lblSuggestions = label("lblSuggestions", "Vorschläge:", 120, 2280, 4800);
+    lblSuggestions = label("lblSuggestions", "&Vorschläge:", 120, 2280, 4800);
     lstSuggestions = new QListWidget(this);
     lstSuggestions->setObjectName(QStringLiteral("lstSuggestions"));
     place(lstSuggestions, 120, 2550, 4800, 1530);
+    lblSuggestions->setBuddy(lstSuggestions);
 
     auto button = [this](const char *name, const char *text, int top) {
         auto *b = new QPushButton(QString::fromUtf8(text), this);
@@ -63,13 +64,13 @@ frmSpell::frmSpell(spell::Session &session, QWidget *owner) : QDialog(owner), m_
         place(b, 5040, top, 2040, 375);
         return b;
     };
-    cmdChange = button("cmdChange", "Ändern", 390);
+    cmdChange = button("cmdChange", "Ä&ndern", 390);
     cmdChange->setDefault(true);
-    cmdChangeAll = button("cmdChangeAll", "Immer ändern", 855);
-    cmdIgnore = button("cmdIgnore", "Ignorieren", 1320);
-    cmdIgnoreAll = button("cmdIgnoreAll", "Alle ignorieren", 1785);
-    cmdAdd = button("cmdAdd", "Zum Wörterbuch hinzufügen", 2250);
-    cmdCancel = button("cmdCancel", "Abbrechen", 3705);
+    cmdChangeAll = button("cmdChangeAll", "I&mmer ändern", 855);
+    cmdIgnore = button("cmdIgnore", "&Ignorieren", 1320);
+    cmdIgnoreAll = button("cmdIgnoreAll", "A&lle ignorieren", 1785);
+    cmdAdd = button("cmdAdd", "Zum &Wörterbuch hinzufügen", 2250);
+    cmdCancel = button("cmdCancel", "&Abbrechen", 3705);
     // The button column is as wide as its widest caption needs ("Zum
     // Wörterbuch hinzufügen" in the fonts found here); the window grows by
     // what it adds.

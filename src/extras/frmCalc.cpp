@@ -187,6 +187,9 @@ template <typename F> void frmCalc::run(const QString &label, F &&action) {
 void frmCalc::showEvent(QShowEvent *e) {
     if (!m_centred) {
         m_centred = true;
+        // A keyboard tool: the key that holds the focus shows its frame from
+        // the start, not only once Tab has moved it.
+        setAttribute(Qt::WA_KeyboardFocusChange);
         if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
             QRect r = frameGeometry();
             r.moveCenter(s->availableGeometry().center());
@@ -291,8 +294,10 @@ bool frmCalc::eventFilter(QObject *watched, QEvent *e) {
         run(label, [&] { m_engine.deleteReset(); });
         return true;
     }
-    // Keys with Ctrl or Alt (copy from the readout, access keys) go their own way.
-    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    // Keys with Ctrl or Alt (copy from the readout, access keys) go their own
+    // way, and Tab and Shift+Tab move the focus along the keys.
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || k->key() == Qt::Key_Tab ||
+        k->key() == Qt::Key_Backtab)
         return false;
     const QString text = k->text();
     if (text.isEmpty())

@@ -186,11 +186,12 @@ void StatusBar::setPanelToolTip(int n, const QString &tip) { panel(n)->setToolTi
 namespace {
 
 // A toggle image as screen readers see it: a checkable button named by its
-// tooltip, pressed while the toggle is down, with a press action that clicks
-// it.
+// tooltip, checked while the toggle is down, with a press action that clicks
+// it. Its role is that of Qt's own checkable button, which this desktop's
+// accessibility bus reports as a check box with its checked state.
 class ToggleAccessible : public QAccessibleWidget {
   public:
-    explicit ToggleAccessible(ImageBox *box) : QAccessibleWidget(box, QAccessible::Button) {}
+    explicit ToggleAccessible(ImageBox *box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
 
     ImageBox *box() const { return static_cast<ImageBox *>(widget()); }
 

@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QValidator>
 
 #include <algorithm>
@@ -413,9 +415,33 @@ void ctlAutoCompleteCombo::complete() {
     e->setCursorPosition(std::min(s, n));
 }
 
+// The open list is as wide as its longest name needs (the box is narrower
+// than most font names), no wider than the screen, and kept on it.
+void ctlAutoCompleteCombo::widenList() {
+    QAbstractItemView *v = m_combo->view();
+    QWidget *popup = v->window();
+    if (popup == window())
+        return;
+    const QRect screen = m_combo->screen() ? m_combo->screen()->availableGeometry() : QRect();
+    const int scrollBar = v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+    const int want =
+        v->sizeHintForColumn(0) + 2 * v->frameWidth() + scrollBar + (popup->width() - v->width());
+    QRect g = popup->geometry();
+    if (want <= g.width())
+        return;
+    g.setWidth(screen.isValid() ? std::min(want, screen.width()) : want);
+    if (screen.isValid() && g.right() > screen.right())
+        g.moveRight(screen.right());
+    if (screen.isValid() && g.left() < screen.left())
+        g.moveLeft(screen.left());
+    popup->setGeometry(g);
+}
+
 bool ctlAutoCompleteCombo::eventFilter(QObject *watched, QEvent *event) {
     QLineEdit *e = edit();
     if (watched == m_combo->view()) {
+        if (event->type() == QEvent::Show)
+            widenList();
         // Tab and Shift+Tab leave the open list as they leave the shut one:
         // the list closes and the focus moves on.
         if (event->type() == QEvent::KeyPress) {

@@ -107,6 +107,7 @@ class ctlAutoCompleteCombo : public QWidget {
     void resizeEvent(QResizeEvent *event) override;
 
   private:
+    void widenList();
     friend class AutoCompleteLimit;
     void showDropDown();
     void complete();

@@ -380,6 +380,11 @@ void frmMain::buildLayout() {
     textBox(txtRabattDM, NumberField::Decimal, fraAufpreiseDM, "txtRabattDM", "0.00", 3120, 330,
             975, 285, "Rabatt in EURO", 8);
     setForeColor(txtRabattDM, kRed);
+    // Both frames label their fields "Aufpreis:" and "Rabatt:".
+    txtProzent->setAccessibleName(QStringLiteral("Aufpreis in %"));
+    txtRabatt->setAccessibleName(QStringLiteral("Rabatt in %"));
+    txtProzentDM->setAccessibleName(QStringLiteral("Aufpreis in EUR"));
+    txtRabattDM->setAccessibleName(QStringLiteral("Rabatt in EUR"));
     label(lblDM2, fraAufpreiseDM, "lblDM2", "EUR", 4200, 360);
     setForeColor(lblDM2, kRed);
 

@@ -320,9 +320,13 @@ bool frmMain::FolderReadyForStart(const QString &folder) {
     if (!folderWritable(folder)) {
         Splash->hide();
         QString hint;
-        if (QDir::cleanPath(folder) != userDataFolder())
-            hint = QStringLiteral("\rBrivex legt seine Daten sonst im Ordner \"%1\" ab.")
-                       .arg(QDir::toNativeSeparators(userDataFolder()));
+        if (QDir::cleanPath(folder) != userDataFolder()) {
+            const QString chooser = programFolderChosenBy();
+            if (!chooser.isEmpty())
+                hint = QStringLiteral("\rDiesen Ordner hat %1 gewählt.").arg(chooser);
+            hint += QStringLiteral("\rBrivex legt seine Daten sonst im Ordner \"%1\" ab.")
+                        .arg(QDir::toNativeSeparators(userDataFolder()));
+        }
         dlg::MsgBox(
             QStringLiteral(
                 "Der Programmordner \"%1\" kann nicht beschrieben werden. Brivex braucht ihn "

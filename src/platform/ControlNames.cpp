@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -97,6 +99,54 @@ QLabel *labelFor(QWidget *w) {
     return found;
 }
 
+// A label that names the combo box as its buddy, nullptr when none does.
+QLabel *buddyLabelOf(QComboBox *combo) {
+    if (!combo->parentWidget())
+        return nullptr;
+    for (QObject *o : combo->parentWidget()->children())
+        if (auto *label = qobject_cast<QLabel *>(o); label && label->buddy() == combo)
+            return label;
+    return nullptr;
+}
+
+// On this desktop a screen reader hears a combo box's value as its name and
+// its purpose from the label it is labelled by; an editable one is spoken
+// through its text field. A combo box named by its tooltip (or by the
+// window) gets a label that is never shown, and its text field the name.
+void nameComboParts(QComboBox *combo) {
+    QString name = combo->accessibleName();
+    if (name.isEmpty())
+        name = derivedName(combo);
+    if (name.isEmpty())
+        return;
+    if (QLineEdit *edit = combo->lineEdit(); edit && edit->accessibleName().isEmpty())
+        edit->setAccessibleName(name);
+    // The open list is spoken by the same name.
+    if (QAbstractItemView *list = combo->view(); list && list->accessibleName().isEmpty())
+        list->setAccessibleName(name);
+    if (!combo->parentWidget() || buddyLabelOf(combo))
+        return;
+    auto *tag = new QLabel(name, combo->parentWidget());
+    tag->setObjectName(combo->objectName() + QStringLiteral("_Name"));
+    tag->setAttribute(Qt::WA_DontShowOnScreen);
+    tag->hide();
+    tag->setBuddy(combo);
+}
+
+// A window of the program's own (a QWidget, not a dialog or main window)
+// is announced as a window; Qt gives a plain widget the role of a filler.
+QAccessibleInterface *windowFactory(const QString &className, QObject *object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *w = static_cast<QWidget *>(object);
+    const QMetaObject *mo = w->metaObject();
+    if (!w->isWindow() || w->windowType() != Qt::Window ||
+        mo->superClass() != &QWidget::staticMetaObject ||
+        className != QLatin1String(mo->className()))
+        return nullptr;
+    return new QAccessibleWidget(w, QAccessible::Window);
+}
+
 class ShowFilter : public QObject {
   public:
     using QObject::QObject;
@@ -111,6 +161,8 @@ class ShowFilter : public QObject {
             if (!w->isWindow() && w->window()->isVisible() && isControl(w) &&
                 w->accessibleName().isEmpty())
                 w->setAccessibleName(derivedName(w));
+            if (auto *combo = qobject_cast<QComboBox *>(w); combo && w->window()->isVisible())
+                nameComboParts(combo);
         }
         return false;
     }
@@ -131,6 +183,10 @@ bool isControl(const QWidget *w) {
 QString derivedName(QWidget *control) {
     QWidget *w = standIn(control);
     QString name;
+    // A button without a caption says what it does in its tooltip; a label
+    // beside it (a year, a status text) names no button.
+    if (qobject_cast<QAbstractButton *>(control) && !plain(w->toolTip()).isEmpty())
+        return plain(w->toolTip());
     if (QLabel *label = labelFor(w)) {
         name = plain(label->text());
         // Qt on Linux tells screen readers a combo box's name through the
@@ -149,6 +205,8 @@ QString derivedName(QWidget *control) {
 void nameControls(QWidget *window) {
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && !w->isWindow())
+            nameComboParts(combo);
         if (w->isWindow() || !isControl(w) || !w->accessibleName().isEmpty())
             continue;
         // Captioned buttons are named by their caption already.
@@ -166,6 +224,7 @@ void install() {
         return;
     done = true;
     qApp->installEventFilter(new ShowFilter(qApp));
+    QAccessible::installFactory(windowFactory);
 }
 
 } // namespace brivex::controlnames

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QThread>
+#include <QTimer>
+
+#include <memory>
 
 namespace brivex::sound {
 
@@ -17,25 +20,40 @@ QString g_file;
 
 // The sound server lists the program's stream under the program's name and
 // icon instead of the audio library's own client name ("QtPulseAudio:<pid>").
-// Set before Qt Multimedia opens its first connection; a value the user set
-// stays.
+// The sound library reads the name from the environment when a sound
+// connects to the server; the name is there only from the start of a sound
+// until it plays or fails (ten seconds at most), so the programs Brivex
+// starts (a viewer, a printer command) keep their own names. A value the
+// user set stays.
+bool g_clientNamed = false; // the name is in the environment for us
+bool g_starting = false;    // a sound is on its way to the server
+
 void nameTheSoundClient() {
-    if (!qEnvironmentVariableIsSet("PULSE_PROP_OVERRIDE"))
-        qputenv("PULSE_PROP_OVERRIDE", "application.name='Brivex' application.icon_name='brivex'");
+    if (qEnvironmentVariableIsSet("PULSE_PROP_OVERRIDE"))
+        return;
+    qputenv("PULSE_PROP_OVERRIDE", "application.name='Brivex' application.icon_name='brivex'");
+    g_clientNamed = true;
+}
+
+void unnameTheSoundClient() {
+    g_starting = false;
+    if (g_clientNamed)
+        qunsetenv("PULSE_PROP_OVERRIDE");
+    g_clientNamed = false;
 }
 
 // The Qt Multimedia side, loaded on first use from beside the program (a
-// portable copy, the build tree) or from <prefix>/lib/brivex beside an
+// portable copy, the build tree) or from <prefix>/lib/brivex/plugins beside an
 // installation's <prefix>/bin. Null when it cannot be loaded (no sound then:
 // a sound beeps, and no output device is reported).
 const backend::Api *api() {
     static const backend::Api *loaded = []() -> const backend::Api * {
         if (!QCoreApplication::instance())
             return nullptr;
-        nameTheSoundClient();
         const QString exeDir = QCoreApplication::applicationDirPath();
-        const QString candidates[] = {exeDir + QStringLiteral("/libbrivex_sound.so"),
-                                      exeDir + QStringLiteral("/../lib/brivex/libbrivex_sound.so")};
+        const QString candidates[] = {
+            exeDir + QStringLiteral("/libbrivex_sound.so"),
+            exeDir + QStringLiteral("/../lib/brivex/plugins/libbrivex_sound.so")};
         for (const QString &file : candidates) {
             if (!QFileInfo::exists(file))
                 continue;
@@ -89,8 +107,22 @@ void PlayWaveFile(const QString &path) {
             return;
         }
         // A file the player cannot decode after all: one beep, as for a missing one.
+        nameTheSoundClient();
         a->play(QFileInfo(path).absoluteFilePath(), beep);
         g_file = path;
+        if (g_clientNamed) {
+            g_starting = true;
+            // The sound takes the name along when it connects.
+            auto *poll = new QTimer(QCoreApplication::instance());
+            auto deadline = std::make_shared<QDeadlineTimer>(10000);
+            QObject::connect(poll, &QTimer::timeout, poll, [poll, a, deadline] {
+                if (!a->isPlaying() && !a->failed() && !deadline->hasExpired())
+                    return;
+                unnameTheSoundClient();
+                poll->deleteLater();
+            });
+            poll->start(20);
+        }
     } catch (...) {
     }
 }
@@ -99,14 +131,24 @@ bool isPlaying() {
     if (g_file.isEmpty())
         return false;
     const backend::Api *a = api();
-    return a && a->isPlaying();
+    const bool playing = a && a->isPlaying();
+    if (playing)
+        unnameTheSoundClient();
+    return playing;
 }
 
 QString currentFile() { return g_file; }
 
 bool outputPresent() {
     const backend::Api *a = api();
-    return a && a->outputPresent();
+    if (!a)
+        return false;
+    // Asking for the devices may be what connects to the sound server.
+    nameTheSoundClient();
+    const bool present = a->outputPresent();
+    if (!g_starting)
+        unnameTheSoundClient();
+    return present;
 }
 
 bool waitUntilPlaying(int msecs) {

@@ -115,12 +115,17 @@ void frmOptions::build() {
     optYES = option(onTop, "optYES", QStringLiteral("Ja"), 240, 210);
     optNo = option(onTop, "optNo", QStringLiteral("Nein"), 1680, 210);
     optNo->setChecked(true);
+    // Each answer carries its question (the window holds two "Ja" and "Nein").
+    optYES->setAccessibleName(QStringLiteral("Taschenrechner immer im Vordergrund: Ja"));
+    optNo->setAccessibleName(QStringLiteral("Taschenrechner immer im Vordergrund: Nein"));
 
     QGroupBox *blanks =
         frame(QStringLiteral("Leerzeichen im Text mitzählen"), 7200, 1920, 3255, 615);
     optYes2 = option(blanks, "optYes2", QStringLiteral("Ja"), 240, 270);
     optNo2 = option(blanks, "optNo2", QStringLiteral("Nein"), 1680, 270);
     optYes2->setChecked(true);
+    optYes2->setAccessibleName(QStringLiteral("Leerzeichen im Text mitzählen: Ja"));
+    optNo2->setAccessibleName(QStringLiteral("Leerzeichen im Text mitzählen: Nein"));
 
     QGroupBox *sound = frame(QStringLiteral("Sound für Terminerinnerung"), 7200, 2640, 3255, 615);
     lblSound = new QLabel(sound);
@@ -131,6 +136,7 @@ void frmOptions::build() {
     Command1 = new QPushButton(QStringLiteral("..."), sound);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
+    Command1->setAccessibleName(QStringLiteral("Sound für Terminerinnerung auswählen"));
     place(Command1, 2760, 240, 375, 285);
 
     label(this, QStringLiteral("Tragen Sie hier Ihre Firmenanschrift ein:"), 7200, 3360, 3255, 255);
@@ -249,7 +255,12 @@ void frmOptions::cmdAbbrechen_Click() {
     cboMaßeinheit->setEditText(QStringLiteral("mm"));
     state::HeightUnit = QStringLiteral("mm");
     optNo->setChecked(true);
+    // Each answer carries its question (the window holds two "Ja" and "Nein").
+    optYES->setAccessibleName(QStringLiteral("Taschenrechner immer im Vordergrund: Ja"));
+    optNo->setAccessibleName(QStringLiteral("Taschenrechner immer im Vordergrund: Nein"));
     optYes2->setChecked(true);
+    optYes2->setAccessibleName(QStringLiteral("Leerzeichen im Text mitzählen: Ja"));
+    optNo2->setAccessibleName(QStringLiteral("Leerzeichen im Text mitzählen: Nein"));
     txtFirmaAnschrift->clear();
     m_surcharges->resetFields();
     m_discounts->resetFields();

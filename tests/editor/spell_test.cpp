@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -410,6 +411,32 @@ TEST_F(SpellWindow, EveryButtonShowsItsWholeCaption) {
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
     EXPECT_TRUE(shown);
+}
+
+// Every button and field label has an access key of its own, and Alt with
+// it presses the button.
+TEST_F(SpellWindow, EveryButtonHasAnAccessKeyOfItsOwn) {
+    formattedText(QStringLiteral("Fehlr hier und Quatschwortx."));
+    check([&](frmSpell &d) {
+        QStringList keys;
+        for (QWidget *c : std::initializer_list<QWidget *>{d.cmdChange, d.cmdChangeAll, d.cmdIgnore,
+                                                           d.cmdIgnoreAll, d.cmdAdd, d.cmdCancel,
+                                                           d.lblChangeTo, d.lblSuggestions}) {
+            const QString text = qobject_cast<QPushButton *>(c)
+                                     ? static_cast<QPushButton *>(c)->text()
+                                     : static_cast<QLabel *>(c)->text();
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            EXPECT_FALSE(key.isEmpty()) << text.toStdString();
+            EXPECT_FALSE(keys.contains(key.toString())) << text.toStdString();
+            keys << key.toString();
+        }
+        QTest::keyClick(&d, Qt::Key_I, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return markedWord(d) == QStringLiteral("Quatschwortx"); },
+                                    30000));
+        QTest::keyClick(&d, Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.cancelled(); }, 30000));
+    });
+    expectUnchanged();
 }
 
 TEST_F(SpellWindow, IgnoreAndIgnoreAllLeaveTheWords) {

@@ -181,6 +181,50 @@ TEST_F(CalcWindowTest, StayOnTopFollowsTheSettingAtOpenAndReset) {
     state::CalculatorOnTop = 0;
 }
 
+// Ctrl+T on the main window opens the calculator with the focus on "0";
+// Tab walks the keys in their order and comes round, Shift+Tab walks back,
+// and the key that holds the focus shows its frame.
+TEST_F(CalcWindowTest, TabAndShiftTabWalkTheKeysAndTheFocusedKeyShowsItsFrame) {
+    auto main = std::make_unique<frmMain>();
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+    frmCalc *c = frmCalc::instance();
+    ASSERT_TRUE(c);
+    QApplication::setActiveWindow(c);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+    const QStringList order = {
+        "Number(0)",   "Number(1)",   "Number(2)",   "Number(3)",   "Number(4)",   "Number(5)",
+        "Number(6)",   "Number(7)",   "Number(8)",   "Number(9)",   "Cancel",      "CancelEntry",
+        "Operator(1)", "Operator(3)", "Operator(2)", "Operator(0)", "Operator(4)", "Percent",
+        "Decimal",     "cmdEURO",     "Readout",     "cmdDM"};
+    auto focused = [] {
+        QWidget *f = QApplication::focusWidget();
+        return f ? f->objectName() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(focused(), order.first());
+    // The focused key looks other than when the focus has left it.
+    QWidget *zero = c->Number[0];
+    const QImage framed = zero->grab().toImage();
+    QStringList walked{focused()};
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << focused();
+    }
+    EXPECT_EQ(walked, order + QStringList{order.first()});
+    EXPECT_EQ(c->Readout->text(), QStringLiteral("0,")) << "Tab typed nothing";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), order[1]);
+    EXPECT_NE(zero->grab().toImage(), framed) << "no focus frame on the focused key";
+    QStringList back;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back << focused();
+    }
+    EXPECT_EQ(back, (QStringList{"Number(0)", "cmdDM", "Readout"}));
+}
+
 } // namespace
 
 // The readout never shows more significant digits than a double holds: a

@@ -14,7 +14,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCollator>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -69,5 +71,42 @@ TEST_F(FontPickerTest, StartUpFillsThePickerAndFocusOpensIt) {
     EXPECT_TRUE(picker->Combo1()->view()->isVisible());
     picker->Combo1()->hidePopup();
     QApplication::processEvents();
+    main->close();
+}
+
+// The open list shows the longest font name whole ("DejaVu Sans Condensed"
+// and longer), however narrow the box, and stays on the screen.
+TEST_F(FontPickerTest, TheOpenListIsAsWideAsItsLongestNameWithinTheScreen) {
+    main = std::make_unique<frmMain>();
+    ASSERT_TRUE(main->StartUp());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone; }, 10000));
+    ctlAutoCompleteCombo *picker =
+        main->findChild<ctlAutoCompleteCombo *>(QStringLiteral("cboFontSelect"));
+    ASSERT_TRUE(picker);
+    QComboBox *combo = picker->Combo1();
+    const QString names[] = {QStringLiteral("Ein sehr langer Schriftname Condensed Bold"),
+                             QString(400, QLatin1Char('W'))};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.left(40).toStdString());
+        combo->addItem(name);
+        QApplication::setActiveWindow(main.get());
+        combo->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 30000));
+        QAbstractItemView *list = combo->view();
+        const QRect screen = combo->screen()->availableGeometry();
+        const QRect popup = list->window()->geometry();
+        const int needed = list->fontMetrics().horizontalAdvance(name);
+        if (needed + 40 < screen.width()) {
+            EXPECT_GE(list->viewport()->width(), needed);
+            EXPECT_GT(popup.width(), combo->width());
+        } else {
+            EXPECT_EQ(popup.width(), screen.width());
+        }
+        EXPECT_TRUE(screen.contains(popup)) << popup.x() << "," << popup.width();
+        combo->hidePopup();
+        main->setFocus();
+        QApplication::processEvents();
+        combo->removeItem(combo->count() - 1);
+    }
     main->close();
 }

@@ -274,7 +274,7 @@ TEST_F(AccessibilityTest, TheFormattingTogglesArePressedThroughTheirAction) {
         SCOPED_TRACE(name);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(toggle);
         ASSERT_TRUE(iface);
-        EXPECT_EQ(iface->role(), QAccessible::Button);
+        EXPECT_EQ(iface->role(), QAccessible::CheckBox);
         EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(name));
         EXPECT_TRUE(iface->state().checkable);
         EXPECT_FALSE(iface->state().checked);

@@ -11,13 +11,19 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSysInfo.h"
 #include "support/MainWindowTest.h"
+#include "support/RealModals.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -119,10 +125,131 @@ TEST_F(LaunchTest, HelpPutsTheGuideIntoTheProgramFolderAndOpensIt) {
     EXPECT_EQ(desktop::openedUrls(), QStringList{guide});
     EXPECT_TRUE(test::readBytes(guide).startsWith("From: <Brivex>"));
     EXPECT_TRUE(test::readBytes(guide).contains("multipart/related"));
-    // A guide the user has put there is left as it is.
-    test::writeBytes(guide, "eigene Anleitung");
+    // A guide of another version (an older program's) is replaced by the
+    // shipped one; an up-to-date one is left untouched.
+    const QByteArray shipped = test::readBytes(guide);
+    for (const QByteArray &old : {QByteArray("alte Anleitung"), shipped + "\r\n"}) {
+        test::writeBytes(guide, old);
+        probe(w).mnuHelp->trigger();
+        EXPECT_EQ(test::readBytes(guide), shipped);
+    }
+    const QDateTime stamp = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile f(guide);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
     probe(w).mnuHelp->trigger();
-    EXPECT_EQ(test::readBytes(guide), QByteArray("eigene Anleitung"));
+    EXPECT_EQ(QFileInfo(guide).lastModified().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
+}
+
+// The desktop's viewers as xdg-open finds them, in folders of the test's own:
+// the system's folders are left out (XDG_DATA_DIRS names an empty folder).
+class ViewerDesktop {
+  public:
+    ViewerDesktop() {
+        for (const char *name : kNames)
+            m_saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        QDir(m_dir.path()).mkpath(QStringLiteral("data/applications"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("config"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("empty"));
+        qputenv("XDG_DATA_HOME", path("data").toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", path("empty").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", path("config").toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", path("empty").toLocal8Bit());
+        qputenv("DISPLAY", ":0"); // xdg-open asks the desktop only where there is one
+        for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "BROWSER", "WAYLAND_DISPLAY"})
+            qunsetenv(name);
+    }
+    ~ViewerDesktop() {
+        for (const auto &[name, set, value] : m_saved)
+            set ? qputenv(name, value) : qunsetenv(name);
+    }
+    ViewerDesktop(const ViewerDesktop &) = delete;
+    ViewerDesktop &operator=(const ViewerDesktop &) = delete;
+
+    QString path(const char *rel) const { return m_dir.filePath(QString::fromUtf8(rel)); }
+    // The default viewer for the type of file: a desktop entry that starts exec.
+    void viewer(const QString &file, const QString &exec) {
+        QProcess q;
+        q.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("filetype"), file});
+        ASSERT_TRUE(q.waitForFinished(30000));
+        const QString type = QString::fromUtf8(q.readAllStandardOutput()).trimmed();
+        ASSERT_FALSE(type.isEmpty());
+        const QString id = QStringLiteral("brivex-test-viewer%1.desktop").arg(++m_count);
+        test::writeBytes(path("data/applications/") + id,
+                         ("[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + exec +
+                          " %f\nMimeType=" + type + ";\n")
+                             .toUtf8());
+        m_defaults[type] = id;
+        QByteArray list = "[Default Applications]\n";
+        for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it)
+            list += (it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n')).toUtf8();
+        test::writeBytes(path("config/mimeapps.list"), list);
+    }
+    // A viewer that writes the file it was asked to open into `opened`.
+    QString recorder() {
+        const QString script = path("viewer.sh");
+        test::writeBytes(script,
+                         ("#!/bin/sh\nprintf '%s' \"$1\" > '" + path("opened") + "'\n").toUtf8());
+        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        return script;
+    }
+    QString opened() const { return QString::fromUtf8(test::readBytes(path("opened"))); }
+
+  private:
+    static constexpr const char *kNames[] = {
+        "XDG_DATA_HOME",   "XDG_DATA_DIRS",    "XDG_CONFIG_HOME",
+        "XDG_CONFIG_DIRS", "DISPLAY",          "XDG_CURRENT_DESKTOP",
+        "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+        "BROWSER",         "WAYLAND_DISPLAY"};
+    struct Saved {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    QTemporaryDir m_dir;
+    std::vector<Saved> m_saved;
+    int m_count = 0;
+    QMap<QString, QString> m_defaults;
+};
+
+// "Hilfe" through the real opening path (xdg-mime, xdg-open): with no viewer
+// for the guide or for its web-page copy, or only one whose program is not
+// installed, the user is told with the file's name; with a viewer for the
+// web page, that viewer opens it.
+TEST_F(LaunchTest, HelpAsksTheDesktopForAViewerBeforeOpening) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        GTEST_SKIP() << "no xdg-utils";
+    const QString page = env.file(QStringLiteral("Anleitung.html"));
+    const QString told = QStringLiteral("Für die Hilfedatei \"%1\" ist kein Anzeigeprogramm "
+                                        "eingerichtet.\rBitte öffnen Sie die Datei mit einem "
+                                        "Webbrowser.")
+                             .arg(QDir::toNativeSeparators(page))
+                             .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    ViewerDesktop desktop;
+    auto help = [&] {
+        test::RealModals modals;
+        modals.thenClick(QStringLiteral("OK"));
+        probe(w).mnuHelp->trigger();
+        modals.settle();
+        return modals.boxes().empty() ? QString() : modals.boxes().front().text;
+    };
+    // No viewer at all.
+    EXPECT_EQ(help(), told);
+    // A viewer for the web page whose program is not installed.
+    desktop.viewer(page, desktop.path("nowhere/viewer"));
+    EXPECT_EQ(help(), told);
+    EXPECT_TRUE(desktop.opened().isEmpty());
+    // One that is installed opens the web page.
+    desktop.viewer(page, desktop.recorder());
+    EXPECT_EQ(help(), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.opened().isEmpty(); }, 30000));
+    EXPECT_EQ(desktop.opened(), page);
 }
 
 // A desktop without a viewer for the guide: the user is told, with the file's

@@ -699,8 +699,9 @@ TEST_F(LifecycleTest, FolderInPlaceOfADataFileIsMovedAsideByTheRecreation) {
     EXPECT_TRUE(dlg::shownBoxes().empty());
 }
 
-// A program folder that cannot be written: one message naming it and the
-// folder the program would rather use, then the end; nothing else is asked.
+// A program folder that cannot be written: one message naming it, what
+// chose it and the folder the program would rather use, then the end;
+// nothing else is asked.
 TEST_F(LifecycleTest, UnwritableProgramFolderIsToldOnce) {
     writeBytes(env.file(QStringLiteral("keinOrdner")), "x");
     const QString folder = env.file(QStringLiteral("keinOrdner/Brivex"));
@@ -714,6 +715,9 @@ TEST_F(LifecycleTest, UnwritableProgramFolderIsToldOnce) {
     EXPECT_TRUE(prompt.contains(QStringLiteral("\"%1\" kann nicht beschrieben werden").arg(folder)))
         << prompt.toStdString();
     EXPECT_TRUE(prompt.contains(userDataFolder())) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("Diesen Ordner hat die Umgebungsvariable "
+                                               "BRIVEX_HOME gewählt.")))
+        << prompt.toStdString();
     EXPECT_EQ(dlg::shownBoxes()[0].title, "Fehler");
 }
 

@@ -17,3 +17,14 @@ brivex_test(test_accessibility tests/mainwindow/accessibility_test.cpp)
 brivex_core_test(test_command_line tests/mainwindow/command_line_test.cpp)
 target_compile_definitions(test_command_line PRIVATE BRIVEX_EXE="$<TARGET_FILE:brivex>")
 add_dependencies(test_command_line brivex)
+# What a screen reader hears: the windows on an X server of the test's own,
+# read by another process through the accessibility bus of a D-Bus session
+# that atspi_session.sh gives it (skipped where there is none).
+add_executable(test_atspi_names tests/mainwindow/atspi_names_test.cpp)
+target_link_libraries(test_atspi_names PRIVATE brivex_x11_testmain)
+target_compile_definitions(test_atspi_names PRIVATE
+  ATSPI_CENSUS="${CMAKE_SOURCE_DIR}/tests/mainwindow/atspi_census.py")
+add_test(NAME test_atspi_names
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/mainwindow/atspi_session.sh $<TARGET_FILE:test_atspi_names>)
+set_tests_properties(test_atspi_names PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
+  SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

@@ -1,5 +1,6 @@
 // Where the data lives: BRIVEX_HOME, else a portable copy's own folder (a
-// marker file beside the executable), else the user's data folder; never the
+// marker file beside the executable), else the user's data folder, and what
+// chose it, as the messages say it; never the
 // folder of the executable by accident. Caches go to the user's cache folder.
 #include "TestEnv.h"
 #include "core/platform/ProgramFolder.h"
@@ -25,19 +26,23 @@ TEST_F(ProgramFolderTest, TheRuleTakesHomeThenAPortableCopyThenTheUsersDataFolde
     const QString defaultData = QDir::homePath() + QStringLiteral("/.local/share/Brivex");
     struct Case {
         const char *what;
-        QString home, exeDir, xdgData, want;
+        QString home, exeDir, xdgData, want, chosenBy;
     } cases[] = {
-        {"BRIVEX_HOME wins over a portable copy", env.home(), portable, data, env.home()},
-        {"a portable copy keeps its data beside it", "", portable, data, portable},
+        {"BRIVEX_HOME wins over a portable copy", env.home(), portable, data, env.home(),
+         "die Umgebungsvariable BRIVEX_HOME"},
+        {"a portable copy keeps its data beside it", "", portable, data, portable,
+         QStringLiteral("die Datei \"%1\" neben dem Programm")
+             .arg(QDir::toNativeSeparators(portable + QStringLiteral("/brivex.portable")))},
         {"an installed or built program uses the data folder", "", plain, data,
-         data + QStringLiteral("/Brivex")},
-        {"without XDG_DATA_HOME: ~/.local/share/Brivex", "", plain, "", defaultData},
+         data + QStringLiteral("/Brivex"), ""},
+        {"without XDG_DATA_HOME: ~/.local/share/Brivex", "", plain, "", defaultData, ""},
         {"a folder named like the marker is no marker", "", markerFolder, data,
-         data + QStringLiteral("/Brivex")},
+         data + QStringLiteral("/Brivex"), ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(programFolderFrom(c.home, c.exeDir, c.xdgData), c.want);
+        EXPECT_EQ(programFolderChosenBy(c.home, c.exeDir), c.chosenBy);
     }
     EXPECT_FALSE(QFileInfo::exists(data)) << "the rule creates nothing";
 }

@@ -40,7 +40,8 @@ TEST_F(SoundTest, BundledChimePlaysOnTheSoundDevice) {
 }
 
 // The sound server lists the program as "Brivex", not under the audio
-// library's own client name.
+// library's own client name; a program Brivex starts afterwards (the help
+// viewer) is not named so.
 TEST_F(SoundTest, TheSoundServerNamesTheClientAfterTheProgram) {
     if (!SoundCardPresent())
         GTEST_SKIP() << "no sound device (scripts/start-sound.sh starts one)";
@@ -61,6 +62,10 @@ TEST_F(SoundTest, TheSoundServerNamesTheClientAfterTheProgram) {
     ASSERT_FALSE(ours.isEmpty()) << clients.toStdString();
     EXPECT_TRUE(ours.contains(QStringLiteral("application.name = \"Brivex\"")))
         << ours.toStdString();
+    QProcess child;
+    child.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("env")});
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_FALSE(child.readAllStandardOutput().contains("PULSE_PROP_OVERRIDE"));
 }
 
 TEST_F(SoundTest, FilesThatCannotBePlayedBeep) {

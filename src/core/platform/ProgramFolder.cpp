@@ -41,6 +41,21 @@ QString programFolderFrom(const QString &brivexHome, const QString &exeDir,
     return inBaseFolder(xdgDataHome, "/.local/share", "Brivex");
 }
 
+QString programFolderChosenBy(const QString &brivexHome, const QString &exeDir) {
+    if (!brivexHome.isEmpty())
+        return QStringLiteral("die Umgebungsvariable BRIVEX_HOME");
+    if (!exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/brivex.portable")).isFile())
+        return QStringLiteral("die Datei \"%1\" neben dem Programm")
+            .arg(QDir::toNativeSeparators(
+                QDir::cleanPath(exeDir + QStringLiteral("/brivex.portable"))));
+    return QString();
+}
+
+QString programFolderChosenBy() {
+    return programFolderChosenBy(qEnvironmentVariable("BRIVEX_HOME"),
+                                 QCoreApplication::applicationDirPath());
+}
+
 QString userDataFolder() {
     return programFolderFrom(QString(), QString(), qEnvironmentVariable("XDG_DATA_HOME"));
 }

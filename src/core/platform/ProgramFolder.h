@@ -15,6 +15,12 @@ QString programFolder();
 // nothing.
 QString programFolderFrom(const QString &brivexHome, const QString &exeDir,
                           const QString &xdgDataHome);
+// What chose the program folder, as the messages say it ("die
+// Umgebungsvariable BRIVEX_HOME", "die Datei \"...brivex.portable\" neben dem
+// Programm"), "" for the user's data folder; by the same rule as
+// programFolderFrom, and for this run.
+QString programFolderChosenBy(const QString &brivexHome, const QString &exeDir);
+QString programFolderChosenBy();
 // The folder the program keeps its data in when neither BRIVEX_HOME nor a
 // portable copy says otherwise: $XDG_DATA_HOME/Brivex (~/.local/share/Brivex).
 QString userDataFolder();
