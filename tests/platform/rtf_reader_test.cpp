@@ -91,6 +91,48 @@ TEST(RtfReader, CodePagesFromAnsicpgAndFcharset) {
               u("日本"));
 }
 
+// Mac documents: \mac, the Mac code pages of \ansicpgN and the Mac character
+// sets of \fcharset77 to 89, decoded by the system's converters; a font
+// chosen before the font table (\deff) brings its code page to the text
+// before any \f.
+TEST(RtfReader, MacCodePagesAndTheDefaultFontsCodePage) {
+    struct Case {
+        const char *rtf;
+        const char *text;
+    } cases[] = {
+        {"{\\rtf1\\mac \\'8a\\'9a}", "äö"},
+        {"{\\rtf1\\ansi\\ansicpg10000 \\'8a\\'9a}", "äö"},
+        {"{\\rtf1\\ansi\\ansicpg10029 \\'88\\'e4}", "ąš"},
+        {"{\\rtf1\\ansi\\ansicpg10007 \\'8f\\'e0}", "Па"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset89 Lucida;}{\\f1\\fcharset88 Geneva CE;}}"
+         "\\f0 \\'8f\\'e0 \\f1 \\'88\\'e4}",
+         "Па ąš"},
+        {"{\\rtf1\\mac\\ansicpg10001\\cocoartf102{\\fonttbl\\f0\\fnil\\fcharset78 "
+         "HiraKakuPro-W3;\\f1\\fnil\\fcharset128 MS Gothic;}\\f0 A "
+         "\\'82\\'cd\\'82\\'b6\\'82\\'df\\'82\\'c9\\par \\f1 B \\'82\\'cd\\'82\\'b6\\par}",
+         "A はじめに\r\nB はじ\r\n"},
+        // the default font's code page before any \f
+        {"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128\\cpg65001 Arial "
+         "Unicode MS;}}\\'e4\\'b8\\'ad\\'e5\\'9c\\'8b}",
+         "中國"},
+        {"{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\'cf\\f0 "
+         "\\'e4}",
+         "Пä"},
+        // a code page no converter knows reads as Windows-1252, in a font too
+        {"{\\rtf1\\ansi\\ansicpg10099 \\'e4}", "ä"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\cpg4711 X;}}\\f0 \\'e4}", "ä"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(read(QByteArray(c.rtf)).plainText(), u(c.text));
+    }
+    // Written back as Unicode with a fallback, and read again the same.
+    const Document d = read(QByteArray(cases[5].rtf));
+    const QByteArray again = write(d, QStringLiteral("Arial"), 10);
+    EXPECT_TRUE(again.contains("\\u12399?")) << again.constData();
+    EXPECT_EQ(read(again).plainText(), d.plainText());
+}
+
 // \* marks an ignorable destination only as the first thing of a group:
 // in the middle of one (as in the character styles of some office suites)
 // it is passed over and the group's text is read.

@@ -17,9 +17,13 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iconv.h>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 
 namespace brivex::rtf {
 
@@ -277,8 +281,33 @@ int codepageOfCharset(int charset, int fallback) {
         return fallback;
     case 2:
         return 1252; // symbol fonts: keep the bytes as they are
+    // the Mac character sets
     case 77:
         return 10000;
+    case 78:
+        return 10001;
+    case 79:
+        return 10003;
+    case 80:
+        return 10008;
+    case 81:
+        return 10002;
+    case 82:
+        return 1361;
+    case 83:
+        return 10005;
+    case 84:
+        return 10004;
+    case 85:
+        return 10006;
+    case 86:
+        return 10081;
+    case 87:
+        return 10021;
+    case 88:
+        return 10029;
+    case 89:
+        return 10007;
     case 128:
         return 932;
     case 129:
@@ -316,6 +345,7 @@ int codepageOfCharset(int charset, int fallback) {
     }
 }
 
+// Qt's name of a code page (empty: none).
 QByteArray codecName(int cp) {
     switch (cp) {
     case 932:
@@ -358,6 +388,124 @@ QByteArray codecName(int cp) {
         return QByteArray();
     }
 }
+
+// The names the system's converter (iconv) may know a code page by, the
+// likeliest first.
+QList<QByteArray> iconvNames(int cp) {
+    switch (cp) {
+    case 10000:
+        return {"MACINTOSH"};
+    case 10001: // Mac Japanese: Shift-JIS with a few Mac signs
+        return {"SHIFT_JIS", "CP932"};
+    case 10002:
+        return {"BIG5"};
+    case 10003:
+        return {"EUC-KR"};
+    case 10004:
+        return {"MACARABIC", "MAC-ARABIC"};
+    case 10005:
+        return {"MACHEBREW", "MAC-HEBREW"};
+    case 10006:
+        return {"MACGREEK", "MAC-GREEK"};
+    case 10007:
+        return {"MACCYRILLIC"};
+    case 10008:
+        return {"GB2312"};
+    case 10017:
+        return {"MACUKRAINIAN"};
+    case 10021:
+        return {"MACTHAI", "TIS-620"};
+    case 10029:
+        return {"MAC-CENTRALEUROPE"};
+    case 10079:
+        return {"MAC-IS"};
+    case 10081:
+        return {"MACTURKISH", "MAC-TURKISH"};
+    default: {
+        QList<QByteArray> names;
+        if (const QByteArray qt = codecName(cp); !qt.isEmpty())
+            names << qt;
+        names << "CP" + QByteArray::number(cp);
+        return names;
+    }
+    }
+}
+
+// Decodes the bytes of one code page: by Qt's converters where they know it,
+// else by the system's (iconv); a code page that neither knows is read as
+// Windows-1252.
+class CodeDecoder {
+  public:
+    explicit CodeDecoder(int cp) {
+        if (const QByteArray name = codecName(cp); !name.isEmpty()) {
+            m_qt = QStringDecoder(name.constData(), QStringConverter::Flag::Stateless);
+            if (m_qt.isValid())
+                return;
+        }
+        for (const QByteArray &name : iconvNames(cp)) {
+            m_cd = iconv_open(kUtf16, name.constData());
+            if (m_cd != kNone)
+                return;
+        }
+    }
+    ~CodeDecoder() {
+        if (m_cd != kNone)
+            iconv_close(m_cd);
+    }
+    CodeDecoder(const CodeDecoder &) = delete;
+    CodeDecoder &operator=(const CodeDecoder &) = delete;
+
+    // Appends the text of the bytes to `out`; a byte that is no character
+    // of the code page (or the cut-off start of one) becomes U+FFFD.
+    void append(QString &out, const QByteArray &bytes) {
+        if (m_qt.isValid()) {
+            const qsizetype old = out.size();
+            out.resize(old + m_qt.requiredSpace(bytes.size()));
+            const QChar *end = m_qt.appendToBuffer(out.data() + old, bytes);
+            out.resize(end - out.constData());
+            return;
+        }
+        if (m_cd == kNone) {
+            for (char b : bytes)
+                out += QChar(cp1252::toUnicode((unsigned char)b));
+            return;
+        }
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // the initial state
+        char *in = const_cast<char *>(bytes.constData());
+        size_t inLeft = size_t(bytes.size());
+        char16_t buf[2048];
+        bool flushed = false;
+        while (!flushed) {
+            char *o = reinterpret_cast<char *>(buf);
+            size_t oLeft = sizeof buf;
+            size_t r;
+            if (inLeft > 0) {
+                r = iconv(m_cd, &in, &inLeft, &o, &oLeft);
+            } else {
+                r = iconv(m_cd, nullptr, nullptr, &o, &oLeft); // back to the initial shift
+                flushed = true;
+            }
+            const int err = r == size_t(-1) ? errno : 0;
+            out.append(reinterpret_cast<const QChar *>(buf), qsizetype((sizeof buf - oLeft) / 2));
+            if (err != 0 && err != E2BIG && inLeft > 0) {
+                out += QChar(QChar::ReplacementCharacter);
+                ++in;
+                --inLeft;
+                iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+    }
+
+  private:
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    static constexpr const char *kUtf16 = "UTF-16LE";
+#else
+    static constexpr const char *kUtf16 = "UTF-16BE";
+#endif
+    static inline const iconv_t kNone = iconv_t(-1);
+    QStringDecoder m_qt;
+    iconv_t m_cd = kNone;
+};
 
 struct FontDef {
     QString name;
@@ -441,10 +589,8 @@ class Reader {
     bool m_fmtDirty = true;
     QByteArray m_bytes; // bytes of a multi-byte code page awaiting decoding
     int m_bytesCp = 0;
-    QHash<int, QStringDecoder *> m_decoders;
-
-  public:
-    ~Reader() { qDeleteAll(m_decoders); }
+    std::unordered_map<int, std::unique_ptr<CodeDecoder>> m_decoders;
+    CodeDecoder &decoder(int cp);
 };
 
 int Reader::fontCodepage(int index) const {
@@ -522,24 +668,9 @@ void Reader::emitChar(char16_t c) {
 void Reader::flushBytes() {
     if (m_bytes.isEmpty())
         return;
-    QStringDecoder *&dec = m_decoders[m_bytesCp];
-    if (!dec) {
-        const QByteArray name = codecName(m_bytesCp);
-        dec = new QStringDecoder(name.isEmpty() ? "windows-1252" : name.constData(),
-                                 QStringConverter::Flag::Stateless);
-    }
     // decoded straight onto the run, then what a run may not hold is dropped
     const qsizetype old = m_run.size();
-    if (dec->isValid()) {
-        m_run.resize(old + dec->requiredSpace(m_bytes.size()));
-        const QChar *end = dec->appendToBuffer(m_run.data() + old, m_bytes);
-        m_run.resize(end - m_run.constData());
-    } else {
-        m_run.resize(old + m_bytes.size());
-        QChar *d = m_run.data() + old;
-        for (char b : m_bytes)
-            *d++ = QChar(cp1252::toUnicode((unsigned char)b));
-    }
+    decoder(m_bytesCp).append(m_run, m_bytes);
     m_bytes.resize(0); // keeps its capacity
     QChar *from = m_run.data() + old;
     QChar *const end = m_run.data() + m_run.size();
@@ -548,6 +679,13 @@ void Reader::flushBytes() {
         if (runChar(from->unicode()))
             *to++ = *from;
     m_run.resize(to - m_run.constData());
+}
+
+CodeDecoder &Reader::decoder(int cp) {
+    std::unique_ptr<CodeDecoder> &dec = m_decoders[cp];
+    if (!dec)
+        dec = std::make_unique<CodeDecoder>(cp);
+    return *dec;
 }
 
 // Bytes of text in the current font's code page.
@@ -632,7 +770,8 @@ void Reader::closeGroup() {
         --m_overflow;
         return;
     }
-    if (m_st.dest == Dest::FontTable)
+    const bool fontTable = m_st.dest == Dest::FontTable;
+    if (fontTable)
         fontTableEnd();
     if (m_stack.isEmpty())
         return;
@@ -640,6 +779,13 @@ void Reader::closeGroup() {
         endShapeText(); // in the shape's own paragraph format
     m_st = m_stack.takeLast();
     m_fmtDirty = true;
+    if (fontTable) {
+        // the fonts chosen before their table (\deff, \f in the header)
+        // bring their code pages now
+        m_st.cp = fontCodepage(m_st.font);
+        for (State &s : m_stack)
+            s.cp = fontCodepage(s.font);
+    }
 }
 
 void Reader::fontTableText(const char *s, qsizetype n) {
@@ -659,16 +805,8 @@ QString Reader::fontNameBytes() {
     const FontDef &fd = m_fonts[m_fontDefIndex];
     const int cp =
         fd.cpg > 0 ? fd.cpg : (fd.charset >= 0 ? codepageOfCharset(fd.charset, m_defCp) : m_defCp);
-    const QByteArray cname = codecName(cp);
     QString name;
-    if (cp != 1252 && !cname.isEmpty()) {
-        QStringDecoder dec(cname.constData());
-        if (dec.isValid())
-            name = dec.decode(raw);
-    }
-    if (name.isEmpty())
-        for (char b : raw)
-            name += QChar(cp1252::toUnicode((unsigned char)b));
+    decoder(cp).append(name, raw);
     return name;
 }
 
@@ -887,15 +1025,19 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
     switch (kw) {
     case kwAnsi:
         m_defCp = 1252;
+        m_st.cp = fontCodepage(m_st.font);
         return;
     case kwMac:
         m_defCp = 10000;
+        m_st.cp = fontCodepage(m_st.font);
         return;
     case kwPc:
         m_defCp = 437;
+        m_st.cp = fontCodepage(m_st.font);
         return;
     case kwPca:
         m_defCp = 850;
+        m_st.cp = fontCodepage(m_st.font);
         return;
     case kwAnsiCpg:
         if (param > 0)
