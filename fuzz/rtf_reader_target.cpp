@@ -12,17 +12,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const brivex::rtf::Document doc = brivex::rtf::read(in);
     if (doc.paragraphs.isEmpty())
         std::abort();
-    // runs never hold breaks or control characters other than tab
+    // runs never hold breaks or control characters other than tab; a picture
+    // or note is a run of its own, the one object character
     for (const brivex::rtf::Paragraph &p : doc.paragraphs)
-        for (const brivex::rtf::Run &r : p.runs)
+        for (const brivex::rtf::Run &r : p.runs) {
+            if (r.object) {
+                if (r.text != QString(QChar(0xFFFC))) {
+                    std::fprintf(stderr, "an object's run holds text\n");
+                    std::abort();
+                }
+                continue;
+            }
             for (QChar c : r.text)
                 if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x2028 ||
                     c.unicode() == 0x2029 || c.unicode() == 0xFFFC) {
                     std::fprintf(stderr, "control character %04x in a run\n", c.unicode());
                     std::abort();
                 }
+        }
     const QByteArray out = brivex::rtf::write(doc, QStringLiteral("Arial"), 10);
     const brivex::rtf::Document again = brivex::rtf::read(out);
+    // the kept groups read back as written, and the next write is the same
+    bool partsSame = again.parts.size() == doc.parts.size();
+    for (qsizetype i = 0; partsSame && i < doc.parts.size(); ++i)
+        partsSame =
+            again.parts[i].kind == doc.parts[i].kind && again.parts[i].rtf == doc.parts[i].rtf;
+    if (!partsSame) {
+        std::fprintf(stderr, "headers or footers differ:\n%s\n", out.constData());
+        std::abort();
+    }
+    if (brivex::rtf::write(again, QStringLiteral("Arial"), 10) != out) {
+        std::fprintf(stderr, "a second write differs:\n%s\n", out.constData());
+        std::abort();
+    }
     if (again.plainText() != doc.plainText() || again.paragraphs.size() != doc.paragraphs.size()) {
         std::fprintf(stderr, "round trip differs:\n%s\n---\n%s\n---\n%s\n",
                      doc.plainText().toUtf8().toPercentEncoding(" ").constData(),

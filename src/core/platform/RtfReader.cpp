@@ -30,8 +30,20 @@ namespace brivex::rtf {
 namespace {
 
 // Shape: inside a shape or drawing object, whose text (\shptxt, \dptxbxtext)
-// is read and whose other parts are not.
-enum class Dest : unsigned char { Text, Skip, FontTable, ColorTable, Upr, Shape };
+// is read and whose other parts are not. Picture: a picture's own group, whose
+// kind, size and data are read; PictureWrap: the group around it (\shppict).
+// Object: an object, whose shown text (\result) is read.
+enum class Dest : unsigned char {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    Upr,
+    Shape,
+    Picture,
+    PictureWrap,
+    Object
+};
 
 enum Kw : int {
     kwUnknown = 0,
@@ -45,6 +57,15 @@ enum Kw : int {
     kwShape,
     kwShapeText,
     kwShapeResult,
+    // destinations kept as they stand
+    kwPict,
+    kwShpPict,
+    kwNote,
+    kwChftn,
+    kwPartDest,
+    kwObject,
+    kwResult,
+    kwAnnotation,
     // character formatting
     kwPlain,
     kwF,
@@ -155,35 +176,107 @@ class KeywordTable {
 constexpr KeywordTable makeKeywords() {
     KeywordTable m;
     {
-        for (const char *d : {"info",          "stylesheet",   "header",       "headerl",
-                              "headerr",       "headerf",      "footer",       "footerl",
-                              "footerr",       "footerf",      "footnote",     "pict",
-                              "object",        "fldinst",      "themedata",    "colorschememapping",
-                              "datastore",     "latentstyles", "listtable",    "listoverridetable",
-                              "rsidtbl",       "xmlnstbl",     "generator",    "pn",
-                              "pnseclvl",      "pntxta",       "pntxtb",       "bkmkstart",
-                              "bkmkend",       "annotation",   "atnid",        "atnauthor",
-                              "atnref",        "atndate",      "atrfstart",    "atrfend",
-                              "txe",           "xe",           "tc",           "tcn",
-                              "fldtype",       "sp",           "sn",           "sv",
-                              "nonshppict",    "shppict",      "comment",      "author",
-                              "operator",      "title",        "subject",      "keywords",
-                              "doccomm",       "company",      "manager",      "category",
-                              "hlinkbase",     "buptim",       "creatim",      "printim",
-                              "revtim",        "filetbl",      "revtbl",       "pgdsctbl",
-                              "mmathPr",       "objdata",      "userprops",    "docvar",
-                              "wgrffmtfilter", "ftnsep",       "ftnsepc",      "ftncn",
-                              "aftnsep",       "aftnsepc",     "aftncn",       "private",
-                              "blipuid",       "template",     "panose",       "falt",
-                              "fontemb",       "fontfile",     "nonesttables", "nesttableprops",
-                              "listpicture",   "protusertbl",  "passwordhash", "bookmarkstart",
-                              "bkmkcolf",      "bkmkcoll",     "docinfo",      "result",
-                              "objclass",      "objname",      "macpict",      "wmetafile",
-                              "dibitmap",      "wbitmap",      "pmmetafile",   "oldcprops",
-                              "oldpprops",     "oldtprops",    "oldsprops",    "fchars",
-                              "lchars",        "ebcstart",     "ebcend",       "shprslt"})
+        for (const char *d : {"info",
+                              "stylesheet",
+                              "fldinst",
+                              "themedata",
+                              "colorschememapping",
+                              "datastore",
+                              "latentstyles",
+                              "listtable",
+                              "listoverridetable",
+                              "rsidtbl",
+                              "xmlnstbl",
+                              "generator",
+                              "pn",
+                              "pnseclvl",
+                              "pntxta",
+                              "pntxtb",
+                              "bkmkstart",
+                              "bkmkend",
+                              "atnid",
+                              "atnauthor",
+                              "atnref",
+                              "atndate",
+                              "atrfstart",
+                              "atrfend",
+                              "txe",
+                              "xe",
+                              "tc",
+                              "tcn",
+                              "fldtype",
+                              "sp",
+                              "sn",
+                              "sv",
+                              "nonshppict",
+                              "comment",
+                              "author",
+                              "operator",
+                              "title",
+                              "subject",
+                              "keywords",
+                              "doccomm",
+                              "company",
+                              "manager",
+                              "category",
+                              "hlinkbase",
+                              "buptim",
+                              "creatim",
+                              "printim",
+                              "revtim",
+                              "filetbl",
+                              "revtbl",
+                              "pgdsctbl",
+                              "mmathPr",
+                              "objdata",
+                              "userprops",
+                              "docvar",
+                              "wgrffmtfilter",
+                              "private",
+                              "blipuid",
+                              "template",
+                              "panose",
+                              "falt",
+                              "fontemb",
+                              "fontfile",
+                              "nonesttables",
+                              "nesttableprops",
+                              "listpicture",
+                              "protusertbl",
+                              "passwordhash",
+                              "bookmarkstart",
+                              "bkmkcolf",
+                              "bkmkcoll",
+                              "docinfo",
+                              "objclass",
+                              "objname",
+                              "macpict",
+                              "wmetafile",
+                              "dibitmap",
+                              "wbitmap",
+                              "pmmetafile",
+                              "oldcprops",
+                              "oldpprops",
+                              "oldtprops",
+                              "oldsprops",
+                              "fchars",
+                              "lchars",
+                              "ebcstart",
+                              "ebcend",
+                              "shprslt"})
             m.set(d, kwSkipDest);
+        for (const char *d :
+             {"header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
+              "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn"})
+            m.set(d, kwPartDest);
         const std::pair<const char *, int> words[] = {{"fonttbl", kwFontTbl},
+                                                      {"pict", kwPict},
+                                                      {"shppict", kwShpPict},
+                                                      {"footnote", kwNote},
+                                                      {"chftn", kwChftn},
+                                                      {"object", kwObject},
+                                                      {"result", kwResult},
+                                                      {"annotation", kwAnnotation},
                                                       {"colortbl", kwColorTbl},
                                                       {"fldrslt", kwFldRslt},
                                                       {"ud", kwUd},
@@ -522,8 +615,9 @@ struct State {
     int cp = 1252; // code page of the current font
     bool bold = false, italic = false, underline = false, strike = false, hidden = false;
     Dest dest = Dest::Text;
-    bool ignorable = false; // \* seen, waiting for the destination word
-    bool shapeText = false; // this group holds the text of a shape
+    bool ignorable = false;      // \* seen, waiting for the destination word
+    bool shapeText = false;      // this group holds the text of a shape
+    const char *group = nullptr; // where its opening brace stands
 };
 
 class Reader {
@@ -556,6 +650,10 @@ class Reader {
     void openGroup();
     void closeGroup();
     void fontTableText(const char *s, qsizetype n);
+    void startCapture(Embedded::Kind kind);
+    void endCapture(const char *end);
+    void pictureWord(std::string_view word, int param, bool ignorable);
+    void lose(unsigned what);
     void fontTableEnd();
     QString fontNameBytes();
 
@@ -590,6 +688,22 @@ class Reader {
     QByteArray m_bytes; // bytes of a multi-byte code page awaiting decoding
     int m_bytesCp = 0;
     std::unordered_map<int, std::unique_ptr<CodeDecoder>> m_decoders;
+
+    // The group being kept as it stands (a picture, a note or a part), from
+    // its opening brace, which is at depth `depth`, with what is read of it.
+    struct Capture {
+        bool active = false;
+        int depth = 0;
+        const char *start = nullptr;
+        State outer; // the state around it
+        Embedded e;
+        QByteArray hex; // a picture's data as written
+        int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+    };
+    Capture m_cap;
+    bool m_noteMark = false; // \chftn in the text, waiting for its note
+    int m_notes = 0;
+    unsigned m_lost = 0; // Lost kinds told so far
     CodeDecoder &decoder(int cp);
 };
 
@@ -629,6 +743,7 @@ void Reader::flushRun() {
 // changed, and puts out a pending cell separator.
 void Reader::beforeText() {
     m_paraText = true;
+    m_noteMark = false;
     m_afterShape = false;
     if (m_fmtDirty) {
         const CharFormat f = currentFormat();
@@ -652,8 +767,11 @@ inline bool runChar(char16_t c) {
 }
 
 void Reader::emitChar(char16_t c) {
-    if (!textOut())
+    if (!textOut()) {
+        if (m_st.hidden && m_st.dest == Dest::Text && c > 0x20)
+            lose(LostHidden);
         return;
+    }
     if (c == 0x2028 || c == 0x2029) {
         endParagraph();
         return;
@@ -690,8 +808,17 @@ CodeDecoder &Reader::decoder(int cp) {
 
 // Bytes of text in the current font's code page.
 void Reader::emitBytes(const char *s, qsizetype n) {
-    if (!textOut() || n <= 0)
+    if (n <= 0)
         return;
+    if (!textOut()) {
+        if (m_st.hidden && m_st.dest == Dest::Text)
+            for (qsizetype i = 0; i < n; ++i)
+                if ((unsigned char)s[i] > 0x20) {
+                    lose(LostHidden);
+                    break;
+                }
+        return;
+    }
     if (m_st.cp != 1252 || !m_bytes.isEmpty()) {
         if (m_bytesCp != m_st.cp || m_fmtDirty || m_cellPending) {
             flushBytes();
@@ -722,6 +849,7 @@ void Reader::appendParagraph(int align) { m_sink.paragraph(align, currentFormat(
 void Reader::endParagraph() {
     flushRun();
     m_cellPending = false;
+    m_noteMark = false;
     if (m_afterShape && !m_paraText) {
         // the paragraph the shape is anchored in ends with the shape's text
         m_afterShape = false;
@@ -760,6 +888,7 @@ void Reader::openGroup() {
     m_stack.append(m_st);
     m_st.ignorable = false;
     m_st.shapeText = false;
+    m_st.group = m_p - 1;
 }
 
 void Reader::closeGroup() {
@@ -779,6 +908,8 @@ void Reader::closeGroup() {
         endShapeText(); // in the shape's own paragraph format
     m_st = m_stack.takeLast();
     m_fmtDirty = true;
+    if (m_cap.active && m_depth == m_cap.depth - 1)
+        endCapture(m_p);
     if (fontTable) {
         // the fonts chosen before their table (\deff, \f in the header)
         // bring their code pages now
@@ -786,6 +917,107 @@ void Reader::closeGroup() {
         for (State &s : m_stack)
             s.cp = fontCodepage(s.font);
     }
+}
+
+void Reader::lose(unsigned what) {
+    if (m_lost & what)
+        return;
+    m_lost |= what;
+    m_sink.lost(what);
+}
+
+void Reader::startCapture(Embedded::Kind kind) {
+    flushBytes();
+    m_cap = Capture();
+    m_cap.active = true;
+    m_cap.depth = m_depth;
+    m_cap.start = m_st.group;
+    m_cap.outer = m_stack.isEmpty() ? State() : m_stack.last();
+    m_cap.e.kind = kind;
+}
+
+// The kept group ends (at `end`, past its closing brace or at the end of
+// the input); the state is the one around it again.
+void Reader::endCapture(const char *end) {
+    m_cap.active = false;
+    Embedded &e = m_cap.e;
+    QByteArray raw(m_cap.start, end - m_cap.start);
+    if (e.kind == Embedded::Note) {
+        // the reference mark in the text goes with its note
+        if (m_noteMark)
+            raw.prepend("{\\super\\chftn}");
+        e.number = ++m_notes;
+    }
+    m_noteMark = false;
+    // its numbers count in its own lists of fonts and colours
+    e.rtf = renumber(raw, [&](Table t, int i) {
+        if (t == Table::Fonts) {
+            const auto it = m_fonts.constFind(i);
+            const QString name = it != m_fonts.constEnd() ? it->name : QString();
+            qsizetype at = e.fonts.indexOf(name);
+            if (at < 0) {
+                at = e.fonts.size();
+                e.fonts.append(name);
+            }
+            return int(at);
+        }
+        const int color = i >= 0 && i < m_colors.size() ? m_colors[i] : -1;
+        qsizetype at = e.colors.indexOf(color);
+        if (at < 0) {
+            at = e.colors.size();
+            e.colors.append(color);
+        }
+        return int(at);
+    });
+    if (e.kind == Embedded::Picture) {
+        e.data = QByteArray::fromHex(m_cap.hex);
+        m_cap.hex.clear();
+        // the size shown: the goal, else the picture's own size (pixels of
+        // a bitmap, hundredths of a millimetre of a metafile), scaled
+        auto shownSize = [&](int goal, int own, int scale) -> int {
+            long long twips = goal;
+            if (twips <= 0 && own > 0 && e.format != "png" && e.format != "jpeg" &&
+                e.format != "dib" && e.format != "bmp")
+                twips = (long long)own * 1440 / 2540;
+            return int(std::clamp(twips * std::clamp(scale, 1, 10000) / 100, 0LL, 1LL << 24));
+        };
+        e.widthTwips = shownSize(m_cap.goalw, m_cap.picw, m_cap.scalex);
+        e.heightTwips = shownSize(m_cap.goalh, m_cap.pich, m_cap.scaley);
+    }
+    auto object = std::make_shared<const Embedded>(std::move(e));
+    m_cap.e = Embedded();
+    if (object->kind == Embedded::Part) {
+        m_sink.part(*object);
+        return;
+    }
+    beforeText();
+    flushRun();
+    m_sink.object(std::move(object), m_runFmt);
+}
+
+void Reader::pictureWord(std::string_view w, int param, bool ignorable) {
+    static constexpr std::pair<std::string_view, const char *> kinds[] = {
+        {"pngblip", "png"},  {"jpegblip", "jpeg"}, {"emfblip", "emf"}, {"wmetafile", "wmf"},
+        {"macpict", "pict"}, {"dibitmap", "dib"},  {"wbitmap", "bmp"}, {"pmmetafile", "os2"}};
+    for (const auto &k : kinds)
+        if (w == k.first) {
+            m_cap.e.format = k.second;
+            return;
+        }
+    if (w == "picw")
+        m_cap.picw = param;
+    else if (w == "pich")
+        m_cap.pich = param;
+    else if (w == "picwgoal")
+        m_cap.goalw = param;
+    else if (w == "pichgoal")
+        m_cap.goalh = param;
+    else if (w == "picscalex")
+        m_cap.scalex = param;
+    else if (w == "picscaley")
+        m_cap.scaley = param;
+    else if (ignorable)
+        m_st.dest = Dest::Skip; // {\*\picprop ...}, {\*\blipuid ...}
 }
 
 void Reader::fontTableText(const char *s, qsizetype n) {
@@ -929,6 +1161,12 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
         return;
     if (m_st.dest == Dest::Upr && kw != kwUd && kw != kwBin)
         return;
+    if (m_st.dest == Dest::Picture && kw != kwBin) {
+        pictureWord(word, hasParam ? param : 0, ignorable);
+        return;
+    }
+    // where text is read, a kept group may start
+    const bool keeps = m_st.dest == Dest::Text && !m_st.hidden && m_overflow == 0 && !m_cap.active;
 
     switch (kw) {
     case kwUnknown:
@@ -951,12 +1189,60 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
     case kwFldRslt:
         m_st.dest = Dest::Text;
         return;
+    case kwPict:
+        if (m_cap.active && m_st.dest == Dest::PictureWrap) {
+            m_st.dest = Dest::Picture;
+        } else if (keeps) {
+            startCapture(Embedded::Picture);
+            m_st.dest = Dest::Picture;
+        } else {
+            m_st.dest = Dest::Skip;
+        }
+        return;
+    case kwShpPict:
+        if (keeps) {
+            startCapture(Embedded::Picture);
+            m_st.dest = Dest::PictureWrap;
+        } else {
+            m_st.dest = Dest::Skip;
+        }
+        return;
+    case kwNote:
+    case kwPartDest:
+        if (keeps)
+            startCapture(kw == kwNote ? Embedded::Note : Embedded::Part);
+        m_st.dest = Dest::Skip;
+        return;
+    case kwChftn:
+        if (keeps)
+            m_noteMark = true;
+        return;
+    case kwObject:
+        if (m_st.dest == Dest::Text && m_overflow == 0) {
+            flushBytes();
+            lose(LostObjects);
+            m_st.dest = Dest::Object;
+        } else {
+            m_st.dest = Dest::Skip;
+        }
+        return;
+    case kwResult:
+        m_st.dest = m_st.dest == Dest::Object ? Dest::Text : Dest::Skip;
+        return;
+    case kwAnnotation:
+        if (m_st.dest == Dest::Text)
+            lose(LostComments);
+        flushBytes();
+        m_st.dest = Dest::Skip;
+        return;
     case kwUpr:
         m_st.dest = Dest::Upr;
         return;
     case kwShape:
-        if (m_st.dest == Dest::Text || m_st.dest == Dest::Shape)
+        if (m_st.dest == Dest::Text || m_st.dest == Dest::Shape) {
+            lose(LostShapes);
             m_st.dest = Dest::Shape;
+        }
         return;
     case kwShapeText:
         if ((m_st.dest == Dest::Shape || m_st.dest == Dest::Text) && !m_st.shapeText &&
@@ -978,7 +1264,10 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
         if (n < 0)
             n = 0;
         const long long left = m_end - m_p;
-        m_p += std::min(n, left);
+        n = std::min(n, left);
+        if (m_st.dest == Dest::Picture && m_cap.active)
+            m_cap.hex.append(QByteArray::fromRawData(m_p, qsizetype(n)).toHex());
+        m_p += n;
         return;
     }
     default:
@@ -1312,8 +1601,10 @@ void Reader::run() {
             continue;
         switch (m_st.dest) {
         case Dest::Text: {
-            if (m_st.hidden)
+            if (m_st.hidden) {
+                emitBytes(s, len); // told, not read
                 break;
+            }
             // tabs and other control characters inside the run
             qsizetype from = 0;
             for (qsizetype i = 0; i < len; ++i) {
@@ -1330,6 +1621,10 @@ void Reader::run() {
         }
         case Dest::FontTable:
             fontTableText(s, len);
+            break;
+        case Dest::Picture:
+            if (m_cap.active)
+                m_cap.hex.append(s, len);
             break;
         case Dest::ColorTable:
             for (qsizetype i = 0; i < len; ++i) {
@@ -1349,6 +1644,13 @@ void Reader::run() {
             break;
         }
     }
+    if (m_cap.active) {
+        // a kept group the input cuts off ends with it
+        m_overflow = 0;
+        m_st = m_cap.outer;
+        m_fmtDirty = true;
+        endCapture(m_end);
+    }
     flushRun();
     appendParagraph(m_paraAlign);
 }
@@ -1364,11 +1666,16 @@ class DocumentSink final : public ReadSink {
         m_runs.reserve(64);
     }
     void run(const QChar *text, qsizetype n, const CharFormat &fmt) override {
-        if (!m_runs.isEmpty() && m_runs.last().fmt == fmt)
+        if (!m_runs.isEmpty() && m_runs.last().fmt == fmt && !m_runs.last().object)
             m_runs.last().text.append(text, n);
         else
-            m_runs.append(Run{QString(text, n), fmt});
+            m_runs.append(Run{QString(text, n), fmt, nullptr});
     }
+    void object(std::shared_ptr<const Embedded> object, const CharFormat &fmt) override {
+        m_runs.append(
+            Run{QString(QChar(QChar::ObjectReplacementCharacter)), fmt, std::move(object)});
+    }
+    void part(const Embedded &part) override { m_doc.parts.append(part); }
     void paragraph(int align, const CharFormat &endFormat) override {
         Paragraph &p = m_doc.paragraphs.emplace_back();
         p.align = align;
