@@ -112,6 +112,18 @@ TEST_F(OtherDocuments, PicturesHeadersFootersAndFootnotesSurviveAKeyAndASave) {
     ASSERT_EQ(shown.size(), QSize(4, 4));
     EXPECT_EQ(shown.pixelColor(1, 1), QColor(255, 0, 0));
 
+    // a key taken back by undo leaves the picture and the note where they were
+    const QString before = box->Text();
+    typeAtEnd(QStringLiteral("Y"));
+    triggerAction("mnuUndo");
+    EXPECT_EQ(box->Text(), before);
+    ASSERT_EQ(shownObjects().size(), 2u);
+    EXPECT_EQ(shownObjects()[0].name(), objects[0].name());
+    EXPECT_FALSE(box->document()
+                     ->resource(QTextDocument::ImageResource, QUrl(objects[0].name()))
+                     .value<QImage>()
+                     .isNull());
+
     typeAtEnd(QStringLiteral("X"));
     EXPECT_TRUE(box->Text().endsWith(QStringLiteral("X")));
     const QByteArray saved = save(QStringLiteral("Angebot.rtf"));
