@@ -595,7 +595,7 @@ class CodeDecoder {
 #else
     static constexpr const char *kUtf16 = "UTF-16BE";
 #endif
-    static inline const iconv_t kNone = iconv_t(-1);
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(static_cast<intptr_t>(-1));
     QStringDecoder m_qt;
     iconv_t m_cd = kNone;
 };
@@ -1166,7 +1166,10 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
         return;
     }
     // where text is read, a kept group may start
-    const bool keeps = m_st.dest == Dest::Text && !m_st.hidden && m_overflow == 0 && !m_cap.active;
+    // (with its destination's word as the first thing of its group: nothing
+    // of it has been read as text)
+    const bool keeps = m_st.dest == Dest::Text && !m_st.hidden && m_overflow == 0 &&
+                       !m_cap.active && (m_groupStart || ignorable) && m_st.group;
 
     switch (kw) {
     case kwUnknown:
@@ -1214,7 +1217,7 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
         m_st.dest = Dest::Skip;
         return;
     case kwChftn:
-        if (keeps)
+        if (m_st.dest == Dest::Text && !m_cap.active)
             m_noteMark = true;
         return;
     case kwObject:
