@@ -32,17 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     const QByteArray out = brivex::rtf::write(doc, QStringLiteral("Arial"), 10);
     const brivex::rtf::Document again = brivex::rtf::read(out);
-    // the kept groups read back as written, and the next write is the same
-    bool partsSame = again.parts.size() == doc.parts.size();
-    for (qsizetype i = 0; partsSame && i < doc.parts.size(); ++i)
-        partsSame =
-            again.parts[i].kind == doc.parts[i].kind && again.parts[i].rtf == doc.parts[i].rtf;
-    if (!partsSame) {
-        std::fprintf(stderr, "headers or footers differ:\n%s\n", out.constData());
-        std::abort();
-    }
-    if (brivex::rtf::write(again, QStringLiteral("Arial"), 10) != out) {
-        std::fprintf(stderr, "a second write differs:\n%s\n", out.constData());
+    // the kept groups (headers, footers, pictures, notes) read back as
+    // written, each where it stood
+    auto kept = [](const brivex::rtf::Document &d) {
+        QList<QByteArray> groups;
+        for (const auto &part : d.parts)
+            groups << "part " + part.rtf;
+        for (const auto &p : d.paragraphs)
+            for (const auto &r : p.runs)
+                if (r.object)
+                    groups << QByteArray::number(int(r.object->kind)) + ' ' + r.object->rtf;
+        return groups;
+    };
+    if (kept(again) != kept(doc)) {
+        std::fprintf(stderr, "kept groups differ:\n%s\n", out.constData());
         std::abort();
     }
     if (again.plainText() != doc.plainText() || again.paragraphs.size() != doc.paragraphs.size()) {

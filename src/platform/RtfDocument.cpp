@@ -65,6 +65,33 @@ QImage placeholder(int w, int h) {
     return img;
 }
 
+// A device-independent bitmap of a picture group is a bitmap file without
+// its file header: the header in front, so that Qt reads it.
+QByteArray bitmapFile(const QByteArray &dib) {
+    auto le = [&](int at, int bytes) -> quint32 {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = v << 8 | quint8(dib[at + i]);
+        return v;
+    };
+    if (dib.size() < 40)
+        return QByteArray();
+    const quint32 header = le(0, 4);
+    const quint32 bits = le(14, 2), compression = le(16, 4), used = le(32, 4);
+    if (header < 40 || header > quint32(dib.size()))
+        return QByteArray();
+    quint32 colors = used ? used : (bits <= 8 ? 1u << bits : 0u);
+    colors = std::min<quint32>(colors, 256);
+    const quint32 masks = compression == 3 && header == 40 ? 12 : 0;
+    const quint32 offset = 14 + header + masks + colors * 4;
+    QByteArray file("BM");
+    const quint32 size = 14 + quint32(dib.size());
+    for (quint32 v : {size, 0u, offset})
+        for (int i = 0; i < 4; ++i)
+            file.append(char((v >> (8 * i)) & 0xFF));
+    return file + dib;
+}
+
 // A note's reference: its number, raised and small.
 QImage noteMark(int number, const QFont &font) {
     QFont f = font;
@@ -123,9 +150,10 @@ QTextCharFormat objectFormat(QTextDocument &document, const rtf::Embedded &objec
         } else {
             // only formats Qt reads as pictures; metafiles and the like are
             // no image data it knows
-            if (object.format == "png" || object.format == "jpeg" || object.format == "bmp" ||
-                object.format == "dib" || object.format.isEmpty())
+            if (object.format == "png" || object.format == "jpeg" || object.format.isEmpty())
                 shown.loadFromData(object.data);
+            else if (object.format == "dib")
+                shown.loadFromData(bitmapFile(object.data), "BMP");
             if (shown.isNull())
                 shown = placeholder(w > 0 ? w : 32, h > 0 ? h : 32);
         }

@@ -447,4 +447,13 @@ TEST(RtfReader, PicturesNotesHeadersAndFootersAreKeptAsTheyStand) {
     const Document again = read(out);
     EXPECT_EQ(again.plainText(), d.plainText());
     EXPECT_EQ(write(again, QStringLiteral("Arial"), 10), out);
+
+    // bytes without a document group of their own: the first group is the
+    // document, never a header kept whole with everything after it
+    const Document loose = read("x{\\header Kopf\\par}{\\footer Fuss}");
+    EXPECT_TRUE(loose.parts.isEmpty());
+    // a group cut off by the end of the input is closed
+    const Document cut = read("{\\rtf1 a{\\footnote Note {\\i kursiv\\'8");
+    ASSERT_EQ(cut.paragraphs[0].runs.size(), 2);
+    EXPECT_EQ(cut.paragraphs[0].runs[1].object->rtf, "{\\footnote Note {\\i kursiv}}");
 }

@@ -1169,7 +1169,8 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
     // (with its destination's word as the first thing of its group: nothing
     // of it has been read as text)
     const bool keeps = m_st.dest == Dest::Text && !m_st.hidden && m_overflow == 0 &&
-                       !m_cap.active && (m_groupStart || ignorable) && m_st.group;
+                       !m_cap.active && (m_groupStart || ignorable) && m_st.group &&
+                       m_depth >= 2; // never the document's own group
 
     switch (kw) {
     case kwUnknown:

@@ -240,12 +240,11 @@ QByteArray renumber(const QByteArray &group, const std::function<int(Table, int)
             continue;
         }
         if (n == '\'') {
-            if (end - p >= 4 && isHex(p[2]) && isHex(p[3])) {
+            // as the reader takes it: two characters, a character only when
+            // both are hex digits
+            if (end - p >= 4 && isHex(p[2]) && isHex(p[3]))
                 out.append(p, 4);
-                p += 4;
-            } else {
-                p += 2; // no character
-            }
+            p += std::min<qsizetype>(4, end - p);
             afterWord = false;
             continue;
         }
