@@ -151,6 +151,13 @@ QByteArray renumber(const QByteArray &group, const std::function<int(Table, int)
     const char *const end = p + group.size();
     int depth = 0;
     bool afterWord = false; // the last thing out was a control word
+    // Something that followed a control word is left out: what comes next
+    // must not join the word.
+    auto dropped = [&] {
+        if (afterWord)
+            out.append(' ');
+        afterWord = false;
+    };
     while (p < end) {
         const char c = *p;
         if (c == '{' || c == '}') {
@@ -158,6 +165,7 @@ QByteArray renumber(const QByteArray &group, const std::function<int(Table, int)
                 ++depth;
             else if (depth == 0) {
                 ++p; // a brace that closes nothing of the group
+                dropped();
                 continue;
             } else
                 --depth;
@@ -167,11 +175,8 @@ QByteArray renumber(const QByteArray &group, const std::function<int(Table, int)
             continue;
         }
         if (c == '\r' || c == '\n' || c == 0) {
-            // a line end that ended a control word still ends it
-            if (afterWord && c != 0)
-                out.append(' ');
-            afterWord = false;
             ++p;
+            dropped();
             continue;
         }
         if ((unsigned char)c >= 0x80) {
@@ -242,10 +247,13 @@ QByteArray renumber(const QByteArray &group, const std::function<int(Table, int)
         if (n == '\'') {
             // as the reader takes it: two characters, a character only when
             // both are hex digits
-            if (end - p >= 4 && isHex(p[2]) && isHex(p[3]))
+            if (end - p >= 4 && isHex(p[2]) && isHex(p[3])) {
                 out.append(p, 4);
+                afterWord = false;
+            } else {
+                dropped();
+            }
             p += std::min<qsizetype>(4, end - p);
-            afterWord = false;
             continue;
         }
         p += 2;
@@ -254,8 +262,10 @@ QByteArray renumber(const QByteArray &group, const std::function<int(Table, int)
             afterWord = false;
             continue;
         }
-        if ((unsigned char)n >= 0x80 || n == 0)
+        if ((unsigned char)n >= 0x80 || n == 0) {
+            dropped();
             continue;
+        }
         out.append('\\');
         out.append(n);
         afterWord = false;
