@@ -32,20 +32,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     const QByteArray out = brivex::rtf::write(doc, QStringLiteral("Arial"), 10);
     const brivex::rtf::Document again = brivex::rtf::read(out);
-    // the kept groups (headers, footers, pictures, notes) read back as
-    // written, each where it stood
-    auto kept = [](const brivex::rtf::Document &d) {
+    // the kept groups (headers, footers, pictures, notes) read back, each
+    // where it stood; from the file written on, as written (a first write
+    // may give two fonts of a group one entry of the table)
+    auto kept = [](const brivex::rtf::Document &d, bool bytes) {
         QList<QByteArray> groups;
         for (const auto &part : d.parts)
-            groups << "part " + part.rtf;
+            groups << "part " + (bytes ? part.rtf : QByteArray());
         for (const auto &p : d.paragraphs)
             for (const auto &r : p.runs)
                 if (r.object)
-                    groups << QByteArray::number(int(r.object->kind)) + ' ' + r.object->rtf;
+                    groups << QByteArray::number(int(r.object->kind)) + ' ' +
+                                  (bytes ? r.object->rtf : QByteArray());
         return groups;
     };
-    if (kept(again) != kept(doc)) {
-        std::fprintf(stderr, "kept groups differ:\n%s\n", out.constData());
+    const brivex::rtf::Document third =
+        brivex::rtf::read(brivex::rtf::write(again, QStringLiteral("Arial"), 10));
+    if (kept(again, false) != kept(doc, false) || kept(third, true) != kept(again, true)) {
+        std::fprintf(stderr, "kept groups differ:\n%s\n---\n%s\n---\n%s\n", out.constData(),
+                     kept(doc, true).join('\n').constData(),
+                     kept(again, true).join('\n').constData());
         std::abort();
     }
     if (again.plainText() != doc.plainText() || again.paragraphs.size() != doc.paragraphs.size()) {
