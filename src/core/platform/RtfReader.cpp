@@ -3,13 +3,19 @@
 // One pass over the bytes with an explicit group stack (no recursion). What
 // the box keeps is read: text, fonts, sizes, bold, italic, underline (all
 // variants), strike-through, colours and paragraph alignment. Fields give
-// their result text, table cells become tab-separated text and rows
-// paragraphs, and the text of shapes, text boxes and drawing objects stands
-// as paragraphs of its own where the shape is anchored. Skipped: ignorable
-// destinations ({\*...}, the \* right after the brace), the info group,
-// style sheet, headers, footers, footnotes, pictures, objects, hidden text and
-// \binN data. Groups nested deeper than MaxGroupDepth are read flat: their
-// text is kept, their control words other than characters are ignored.
+// their result text, objects their shown text (\result), table cells become
+// tab-separated text and rows paragraphs, and the text of shapes, text boxes
+// and drawing objects stands as paragraphs of its own where the shape is
+// anchored. Pictures and footnotes are kept as they stand, each as one object
+// character where it is anchored, and headers, footers and footnote
+// separators beside the text (Embedded). Text is decoded in the code page of
+// its font (\fcharset, \cpg) or of the document (\ansicpg, \mac, \pc),
+// by Qt's converters or the system's. Skipped: ignorable destinations
+// ({\*...}, the \* right after the brace), the info group, style sheet,
+// objects' data, comments, hidden text and \binN data; what of it is content
+// is told to the sink (lost()). Groups nested deeper than MaxGroupDepth are
+// read flat: their text is kept, their control words other than characters
+// are ignored.
 #include "core/platform/ColorValue.h"
 #include "core/platform/Cp1252.h"
 #include "core/platform/Rtf.h"
