@@ -452,6 +452,10 @@ TEST(RtfReader, PicturesNotesHeadersAndFootersAreKeptAsTheyStand) {
     // document, never a header kept whole with everything after it
     const Document loose = read("x{\\header Kopf\\par}{\\footer Fuss}");
     EXPECT_TRUE(loose.parts.isEmpty());
+    // around a kept picture nothing is text, nor a second picture
+    const Document wrapped =
+        read("{\\rtf1 A{\\*\\shppict{\\field{\\fldrslt X}}{\\pict\\pngblip 00}{\\pict 01}}B}");
+    EXPECT_EQ(wrapped.plainText(), u("A\uFFFCB"));
     // a group cut off by the end of the input is closed
     const Document cut = read("{\\rtf1 a{\\footnote Note {\\i kursiv\\'8");
     ASSERT_EQ(cut.paragraphs[0].runs.size(), 2);

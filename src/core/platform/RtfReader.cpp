@@ -703,7 +703,8 @@ class Reader {
         const char *start = nullptr;
         State outer; // the state around it
         Embedded e;
-        QByteArray hex; // a picture's data as written
+        QByteArray hex;       // a picture's data as written
+        bool picture = false; // its \pict was seen
         int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
     };
     Capture m_cap;
@@ -1171,6 +1172,17 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
         pictureWord(word, hasParam ? param : 0, ignorable);
         return;
     }
+    // around a kept picture only the picture is read: nothing in there
+    // (a field's result, say) is text of the document
+    if (m_st.dest == Dest::PictureWrap && kw != kwBin) {
+        if (kw == kwPict && !m_cap.picture) {
+            m_cap.picture = true;
+            m_st.dest = Dest::Picture;
+        } else if (kw == kwPict || ignorable) {
+            m_st.dest = Dest::Skip;
+        }
+        return;
+    }
     // where text is read, a kept group may start
     // (with its destination's word as the first thing of its group: nothing
     // of it has been read as text)
@@ -1200,10 +1212,9 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
         m_st.dest = Dest::Text;
         return;
     case kwPict:
-        if (m_cap.active && m_st.dest == Dest::PictureWrap) {
-            m_st.dest = Dest::Picture;
-        } else if (keeps) {
+        if (keeps) {
             startCapture(Embedded::Picture);
+            m_cap.picture = true;
             m_st.dest = Dest::Picture;
         } else {
             m_st.dest = Dest::Skip;
