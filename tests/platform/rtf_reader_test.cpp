@@ -452,6 +452,11 @@ TEST(RtfReader, PicturesNotesHeadersAndFootersAreKeptAsTheyStand) {
     // document, never a header kept whole with everything after it
     const Document loose = read("x{\\header Kopf\\par}{\\footer Fuss}");
     EXPECT_TRUE(loose.parts.isEmpty());
+    // a destination after a group of its own is none: its group's text was
+    // read already
+    const Document late = read("{\\rtf1 {x{\\b y}{}\\header h}}");
+    EXPECT_EQ(late.plainText(), u("xy"));
+    EXPECT_TRUE(late.parts.isEmpty());
     // around a kept picture nothing is text, nor a second picture
     const Document wrapped =
         read("{\\rtf1 A{\\*\\shppict{\\field{\\fldrslt X}}{\\pict\\pngblip 00}{\\pict 01}}B}");

@@ -902,6 +902,7 @@ void Reader::closeGroup() {
     flushBytes();
     m_skip = 0;
     --m_depth;
+    m_groupStart = false; // the group around goes on: something of it was read
     if (m_overflow > 0) {
         --m_overflow;
         return;
