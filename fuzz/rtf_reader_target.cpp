@@ -12,17 +12,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const brivex::rtf::Document doc = brivex::rtf::read(in);
     if (doc.paragraphs.isEmpty())
         std::abort();
-    // runs never hold breaks or control characters other than tab
+    // runs never hold breaks or control characters other than tab; a picture
+    // or note is a run of its own, the one object character
     for (const brivex::rtf::Paragraph &p : doc.paragraphs)
-        for (const brivex::rtf::Run &r : p.runs)
+        for (const brivex::rtf::Run &r : p.runs) {
+            if (r.object) {
+                if (r.text != QString(QChar(0xFFFC))) {
+                    std::fprintf(stderr, "an object's run holds text\n");
+                    std::abort();
+                }
+                continue;
+            }
             for (QChar c : r.text)
                 if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x2028 ||
                     c.unicode() == 0x2029 || c.unicode() == 0xFFFC) {
                     std::fprintf(stderr, "control character %04x in a run\n", c.unicode());
                     std::abort();
                 }
+        }
     const QByteArray out = brivex::rtf::write(doc, QStringLiteral("Arial"), 10);
     const brivex::rtf::Document again = brivex::rtf::read(out);
+    // the kept groups (headers, footers, pictures, notes) read back, each
+    // where it stood; from the file written on, as written (a first write
+    // may give two fonts of a group one entry of the table)
+    auto kept = [](const brivex::rtf::Document &d, bool bytes) {
+        QList<QByteArray> groups;
+        for (const auto &part : d.parts)
+            groups << "part " + (bytes ? part.rtf : QByteArray());
+        for (const auto &p : d.paragraphs)
+            for (const auto &r : p.runs)
+                if (r.object)
+                    groups << QByteArray::number(int(r.object->kind)) + ' ' +
+                                  (bytes ? r.object->rtf : QByteArray());
+        return groups;
+    };
+    const brivex::rtf::Document third =
+        brivex::rtf::read(brivex::rtf::write(again, QStringLiteral("Arial"), 10));
+    if (kept(again, false) != kept(doc, false) || kept(third, true) != kept(again, true)) {
+        std::fprintf(stderr, "kept groups differ:\n%s\n---\n%s\n---\n%s\n", out.constData(),
+                     kept(doc, true).join('\n').constData(),
+                     kept(again, true).join('\n').constData());
+        std::abort();
+    }
     if (again.plainText() != doc.plainText() || again.paragraphs.size() != doc.paragraphs.size()) {
         std::fprintf(stderr, "round trip differs:\n%s\n---\n%s\n---\n%s\n",
                      doc.plainText().toUtf8().toPercentEncoding(" ").constData(),

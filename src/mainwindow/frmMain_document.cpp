@@ -17,6 +17,7 @@
 #include "foundation/PlainFormat.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
+#include "platform/RtfDocument.h"
 #include "platform/Units.h"
 
 #include <QAction>
@@ -239,6 +240,31 @@ class DocumentSide : public QObject {
             r->setText(c.plainText);
     }
 
+    // What an RTF document held that the editor cannot keep is said as it
+    // opens, before a save can replace the file without it.
+    static void tellLost(const QString &path, const document::Content &c) {
+        if (!c.rtf)
+            return;
+        const unsigned lost = rtfdoc::lastLost();
+        QStringList what;
+        if (lost & rtf::LostObjects)
+            what << QStringLiteral("eingebettete oder verknüpfte Objekte (ihr angezeigter Text "
+                                   "bleibt erhalten)");
+        if (lost & rtf::LostShapes)
+            what << QStringLiteral("Zeichnungsobjekte und Formen (ihr Text bleibt erhalten)");
+        if (lost & rtf::LostComments)
+            what << QStringLiteral("Kommentare");
+        if (lost & rtf::LostHidden)
+            what << QStringLiteral("ausgeblendeter Text");
+        if (what.isEmpty())
+            return;
+        dlg::MsgBox(QStringLiteral("Die Datei \"%1\" enthält, was der Editor nicht übernehmen "
+                                   "kann:\r\n- %2\r\nWenn Sie das Dokument unter diesem Namen "
+                                   "speichern, fehlt es danach in der Datei.")
+                        .arg(QDir::toNativeSeparators(path), what.join(QStringLiteral("\r\n- "))),
+                    int(dlg::OkOnly) + dlg::Exclamation, QStringLiteral("Brivex"));
+    }
+
     // The open step: the dialog, then the file is read and checked before
     // anything in the window changes.
     void openStep() {
@@ -257,6 +283,7 @@ class DocumentSide : public QObject {
         ui.window->setWindowTitle(captionFor(chosen));
         pointerNormal();
         state::DocumentSaved = 1;
+        tellLost(chosen, content);
     }
 
     // --- find ---------------------------------------------------------------
@@ -492,6 +519,7 @@ void frmMain::mnuLastFile_Click() {
             setWindowTitle(captionFor(last));
         s->setPanel1(last);
         pointerNormal();
+        DocumentSide::tellLost(last, content);
         s->warnIfLong();
         // A document just read from disk has no unsaved changes, and the
         // snapshots of the one before it are of no use any more.

@@ -203,6 +203,7 @@ void RichBox::replaceWithPlain(const QString &text) {
         c.setBlockCharFormat(fmt);
         c.insertText(normalizeBreaks(text), fmt);
     });
+    setParts(*document(), {}); // plain text has no headers or footers
     setCurrentCharFormat(fmt);
 }
 

@@ -69,6 +69,10 @@
 // RTF
 // ---
 // TextRTF / SaveFile write our RTF (Windows-1252 code page, \uN? beyond it).
+// Pictures and footnotes of a loaded document are one object character each
+// in the text (an image: the picture, or a framed place where Qt cannot
+// draw it; a footnote's number), its headers and footers are kept unseen,
+// and all are written back as they stood.
 // RTF sizes are half points: a size off the half point is written rounded,
 // and text at the box's own default size loads back at that size unset.
 // The right-button context menu of QTextEdit is off (the windows show their

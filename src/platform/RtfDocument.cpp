@@ -3,10 +3,16 @@
 #include "platform/RichBox.h"
 #include "platform/Units.h"
 
+#include <QCryptographicHash>
 #include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -22,7 +28,168 @@ namespace brivex::rtfdoc {
 
 namespace {
 constexpr int FamilyKeyProperty = QTextFormat::UserProperty + 0x5246;
+// What a picture's or note's character keeps of its group.
+constexpr int ObjectKindProperty = QTextFormat::UserProperty + 0x5247;
+constexpr int ObjectRtfProperty = QTextFormat::UserProperty + 0x5248;
+constexpr int ObjectFontsProperty = QTextFormat::UserProperty + 0x5249;
+constexpr int ObjectColorsProperty = QTextFormat::UserProperty + 0x524A;
+
+// The parts of a document, kept by an object of its own among its children.
+class DocumentParts final : public QObject {
+  public:
+    explicit DocumentParts(QObject *parent) : QObject(parent) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("brivex-rtf-parts"); }
+    // The document's own (no meta-object of its own: found by name and type).
+    static DocumentParts *of(const QTextDocument &document) {
+        for (QObject *child : document.children())
+            if (child->objectName() == name())
+                if (auto *kept = dynamic_cast<DocumentParts *>(child))
+                    return kept;
+        return nullptr;
+    }
+    QVector<rtf::Embedded> parts;
+};
+
+unsigned g_lastLost = 0;
+
+// A framed box of the picture's size, for a picture Qt cannot draw (a
+// Windows metafile, say): the picture is kept, and shown as its place.
+QImage placeholder(int w, int h) {
+    QImage img(std::clamp(w, 8, 4000), std::clamp(h, 8, 4000), QImage::Format_RGB32);
+    img.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter p(&img);
+    p.setPen(QColor(0x90, 0x90, 0x90));
+    p.drawRect(0, 0, img.width() - 1, img.height() - 1);
+    p.drawLine(0, 0, img.width() - 1, img.height() - 1);
+    p.drawLine(0, img.height() - 1, img.width() - 1, 0);
+    return img;
+}
+
+// A device-independent bitmap of a picture group is a bitmap file without
+// its file header: the header in front, so that Qt reads it.
+QByteArray bitmapFile(const QByteArray &dib) {
+    auto le = [&](int at, int bytes) -> quint32 {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = v << 8 | quint8(dib[at + i]);
+        return v;
+    };
+    if (dib.size() < 40)
+        return QByteArray();
+    const quint32 header = le(0, 4);
+    const quint32 bits = le(14, 2), compression = le(16, 4), used = le(32, 4);
+    if (header < 40 || header > quint32(dib.size()))
+        return QByteArray();
+    quint32 colors = used ? used : (bits <= 8 ? 1u << bits : 0u);
+    colors = std::min<quint32>(colors, 256);
+    const quint32 masks = compression == 3 && header == 40 ? 12 : 0;
+    const quint32 offset = 14 + header + masks + colors * 4;
+    QByteArray file("BM");
+    const quint32 size = 14 + quint32(dib.size());
+    for (quint32 v : {size, 0u, offset})
+        for (int i = 0; i < 4; ++i)
+            file.append(char((v >> (8 * i)) & 0xFF));
+    return file + dib;
+}
+
+// A note's reference: its number, raised and small.
+QImage noteMark(int number, const QFont &font) {
+    QFont f = font;
+    f.setPointSizeF(std::max(5.0, (font.pointSizeF() > 0 ? font.pointSizeF() : 8) * 0.7));
+    const QFontMetrics fm(f);
+    const QString text = QString::number(number);
+    const int w = std::max(4, fm.horizontalAdvance(text) + 2);
+    const int h = std::max(4, QFontMetrics(font).ascent());
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(1, fm.ascent(), text);
+    return img;
+}
 } // namespace
+
+QVector<rtf::Embedded> partsOf(const QTextDocument &document) {
+    const DocumentParts *kept = DocumentParts::of(document);
+    return kept ? kept->parts : QVector<rtf::Embedded>();
+}
+
+void setParts(QTextDocument &document, const QVector<rtf::Embedded> &parts) {
+    DocumentParts *kept = DocumentParts::of(document);
+    if (!kept) {
+        if (parts.isEmpty())
+            return;
+        kept = new DocumentParts(&document);
+    }
+    kept->parts = parts;
+}
+
+unsigned lastLost() { return g_lastLost; }
+
+QTextCharFormat objectFormat(QTextDocument &document, const rtf::Embedded &object,
+                             const QTextCharFormat &base) {
+    QTextImageFormat f;
+    f.merge(base);
+    f.setObjectType(QTextFormat::ImageObject);
+    // one image for each group, named by its bytes
+    const QByteArray key =
+        QCryptographicHash::hash(object.rtf, QCryptographicHash::Sha1).toHex().left(24);
+    const QString name = QStringLiteral("brivex-object:") + QString::fromLatin1(key);
+    const QUrl url(name);
+    const double dpi = logicalDpi();
+    const int w = object.widthTwips > 0 ? twipsToPixels(object.widthTwips, dpi) : 0;
+    const int h = object.heightTwips > 0 ? twipsToPixels(object.heightTwips, dpi) : 0;
+    QImage shown;
+    if (!document.resource(QTextDocument::ImageResource, url).isValid()) {
+        if (object.kind == rtf::Embedded::Note) {
+            QFont font = document.defaultFont();
+            if (base.hasProperty(QTextFormat::FontPointSize))
+                font.setPointSizeF(base.fontPointSize());
+            shown = noteMark(object.number, font);
+        } else {
+            // only formats Qt reads as pictures; metafiles and the like are
+            // no image data it knows
+            if (object.format == "png" || object.format == "jpeg" || object.format.isEmpty())
+                shown.loadFromData(object.data);
+            else if (object.format == "dib")
+                shown.loadFromData(bitmapFile(object.data), "BMP");
+            if (shown.isNull())
+                shown = placeholder(w > 0 ? w : 32, h > 0 ? h : 32);
+        }
+        document.addResource(QTextDocument::ImageResource, url, shown);
+    }
+    f.setName(name);
+    if (object.kind == rtf::Embedded::Picture) {
+        if (w > 0)
+            f.setWidth(w);
+        if (h > 0)
+            f.setHeight(h);
+    }
+    f.setProperty(ObjectKindProperty, int(object.kind));
+    f.setProperty(ObjectRtfProperty, object.rtf);
+    f.setProperty(ObjectFontsProperty, QStringList(object.fonts.begin(), object.fonts.end()));
+    QStringList colors;
+    for (int c : object.colors)
+        colors << QString::number(c);
+    f.setProperty(ObjectColorsProperty, colors.join(QLatin1Char(',')));
+    return f;
+}
+
+std::shared_ptr<const rtf::Embedded> objectOf(const QTextFormat &format) {
+    if (!format.hasProperty(ObjectRtfProperty))
+        return nullptr;
+    auto e = std::make_shared<rtf::Embedded>();
+    e->kind = rtf::Embedded::Kind(format.intProperty(ObjectKindProperty));
+    e->rtf = format.property(ObjectRtfProperty).toByteArray();
+    for (const QString &font : format.property(ObjectFontsProperty).toStringList())
+        e->fonts.append(font);
+    const QString colors = format.stringProperty(ObjectColorsProperty);
+    if (!colors.isEmpty())
+        for (const QString &c : colors.split(QLatin1Char(',')))
+            e->colors.append(c.toInt());
+    return e;
+}
 
 int alignOf(Qt::Alignment a) {
     if (a & Qt::AlignHCenter)
@@ -153,10 +320,17 @@ class DocumentBuilder final : public rtf::ReadSink {
     void run(const QChar *text, qsizetype n, const rtf::CharFormat &fmt) override {
         tick();
         const int id = m_formats.id(fmt);
-        if (m_runs.empty() || m_runs.back().format != id)
-            m_runs.push_back({m_para.size(), id});
+        if (m_runs.empty() || m_runs.back().format != id || m_runs.back().object)
+            m_runs.push_back({m_para.size(), id, nullptr});
         m_para.append(text, n);
     }
+    void object(std::shared_ptr<const rtf::Embedded> object, const rtf::CharFormat &fmt) override {
+        tick();
+        m_runs.push_back({m_para.size(), m_formats.id(fmt), std::move(object)});
+        m_para.append(QChar(QChar::ObjectReplacementCharacter));
+    }
+    void part(const rtf::Embedded &part) override { m_parts.append(part); }
+    void lost(unsigned what) override { m_lost |= what; }
 
     void paragraph(int align, const rtf::CharFormat &endFormat) override {
         tick();
@@ -184,6 +358,13 @@ class DocumentBuilder final : public rtf::ReadSink {
         for (size_t i = 0; i < n; ++i) {
             const qsizetype from = m_runs[i].start;
             const qsizetype to = i + 1 < n ? m_runs[i + 1].start : m_para.size();
+            if (m_runs[i].object) {
+                flushPiece();
+                m_c.insertText(QString(QChar(QChar::ObjectReplacementCharacter)),
+                               objectFormat(*m_c.document(), *m_runs[i].object,
+                                            m_formats.format(m_runs[i].format)));
+                continue;
+            }
             if (m_pieceFormat != m_runs[i].format) {
                 flushPiece();
                 m_pieceFormat = m_runs[i].format;
@@ -194,7 +375,11 @@ class DocumentBuilder final : public rtf::ReadSink {
         m_runs.clear();
     }
 
-    void finish() { flushPiece(); }
+    void finish() {
+        flushPiece();
+        setParts(*m_c.document(), m_parts);
+        g_lastLost = m_lost;
+    }
 
   private:
     void tick() {
@@ -211,7 +396,10 @@ class DocumentBuilder final : public rtf::ReadSink {
     struct RunStart {
         qsizetype start;
         int format;
+        std::shared_ptr<const rtf::Embedded> object; // a picture or note
     };
+    QVector<rtf::Embedded> m_parts;
+    unsigned m_lost = 0;
     QTextCursor &m_c;
     FormatTable m_formats;
     std::array<QTextBlockFormat, 3> m_blockFormats;
@@ -264,9 +452,13 @@ void insertModel(QTextCursor &c, const rtf::Document &d, bool whole) {
         } else {
             c.insertBlock(bf, endFmt);
         }
-        for (const rtf::Run &r : p.runs)
-            if (!r.text.isEmpty())
+        for (const rtf::Run &r : p.runs) {
+            if (r.object)
+                c.insertText(QString(QChar(QChar::ObjectReplacementCharacter)),
+                             objectFormat(*c.document(), *r.object, cache.get(r.fmt)));
+            else if (!r.text.isEmpty())
                 c.insertText(r.text, cache.get(r.fmt));
+        }
     }
 }
 
@@ -297,16 +489,29 @@ class WrittenFormats {
         return *slot;
     }
 
+    // The picture or note of the format (nullptr: none).
+    const rtf::Embedded *objectOf(int index) {
+        if (index < 0 || index >= m_all.size())
+            return nullptr;
+        auto it = m_objects.find(index);
+        if (it == m_objects.end())
+            it = m_objects.emplace(index, rtfdoc::objectOf(m_all[index])).first;
+        return it->second.get();
+    }
+
   private:
     QFont m_def;
     QList<QTextFormat> m_all;
     std::vector<std::unique_ptr<rtf::CharFormat>> m_cache;
+    std::unordered_map<int, std::shared_ptr<const rtf::Embedded>> m_objects;
 };
 
 // chars < 0: no room reserved (the writer goes on from earlier bytes).
-rtf::Writer makeWriter(const QTextDocument &doc, qsizetype chars) {
+rtf::Writer makeWriter(const QTextDocument &doc, qsizetype chars, bool parts = true) {
     const QFont def = doc.defaultFont();
     rtf::Writer w(def.family(), def.pointSizeF() > 0 ? def.pointSizeF() : 10);
+    if (parts)
+        w.setParts(partsOf(doc));
     // densely formatted text takes about three bytes a character; memory
     // reserved and never written costs nothing
     if (chars >= 0)
@@ -332,7 +537,14 @@ void writeBlock(rtf::Writer &w, const QTextBlock &b, int fpos, const QChar *rawT
             continue;
         }
         const rtf::CharFormat &cf = formats.of(fr.charFormatIndex());
-        w.text(rawText + fs, fe - fs, cf);
+        if (const rtf::Embedded *object = formats.objectOf(fr.charFormatIndex())) {
+            // each of its characters is the picture or note once
+            for (int k = fs; k < fe; ++k)
+                if (rawText[k] == QChar(QChar::ObjectReplacementCharacter))
+                    w.object(*object, cf);
+        } else {
+            w.text(rawText + fs, fe - fs, cf);
+        }
         lastFmt = &cf;
     }
     w.endParagraph(lastFmt ? *lastFmt : formats.of(b.charFormatIndex()), true);
@@ -370,7 +582,8 @@ QByteArray writeRtfRange(const QTextDocument &document, const QString &raw, int 
     const int rawLen = int(raw.size());
     qtFrom = std::clamp(qtFrom, 0, rawLen);
     qtTo = std::clamp(qtTo, qtFrom, rawLen);
-    rtf::Writer w = makeWriter(document, qtTo - qtFrom);
+    // the headers and footers go with the whole document only
+    rtf::Writer w = makeWriter(document, qtTo - qtFrom, qtFrom == 0 && qtTo == rawLen);
     WrittenFormats formats(document);
     const QChar *rawText = raw.constData();
     const QTextBlock lastBlock = doc->findBlock(qtTo);
@@ -523,10 +736,16 @@ class ParagraphRange final : public rtf::ReadSink {
         if (m_count < m_first || m_count >= m_end)
             return;
         QVector<rtf::Run> &runs = m_para.runs;
-        if (!runs.isEmpty() && runs.last().fmt == fmt)
+        if (!runs.isEmpty() && runs.last().fmt == fmt && !runs.last().object)
             runs.last().text.append(text, n);
         else
             runs.append(rtf::Run{QString(text, n), fmt});
+    }
+    void object(std::shared_ptr<const rtf::Embedded> object, const rtf::CharFormat &fmt) override {
+        if (m_count < m_first || m_count >= m_end)
+            return;
+        m_para.runs.append(
+            rtf::Run{QString(QChar(QChar::ObjectReplacementCharacter)), fmt, std::move(object)});
     }
     void paragraph(int align, const rtf::CharFormat &endFormat) override {
         if (m_count >= m_first && m_count < m_end) {

@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QFont;
 class QTextCursor;
@@ -35,6 +36,23 @@ QTextCharFormat toQt(const rtf::CharFormat &r, double keepDefault = -1);
 
 // The size a default font size is written as, when it is not a half point.
 double writtenDefaultSize(const QFont &def);
+
+// The headers, footers and footnote separators a document keeps for its RTF
+// (unseen; written before its text). Empty for a document of plain text.
+QVector<rtf::Embedded> partsOf(const QTextDocument &document);
+void setParts(QTextDocument &document, const QVector<rtf::Embedded> &parts);
+
+// The character format of a picture or note of an RTF document: an image of
+// the document (the picture where Qt can draw it, else a framed box of its
+// size; a note's number) that keeps the group it was read from, in the
+// character format `base`.
+QTextCharFormat objectFormat(QTextDocument &document, const rtf::Embedded &object,
+                             const QTextCharFormat &base);
+// The picture or note a character format keeps (nullptr: none).
+std::shared_ptr<const rtf::Embedded> objectOf(const QTextFormat &format);
+
+// What the last insertRtf() left out (rtf::Lost bits).
+unsigned lastLost();
 
 // Inserts the paragraphs at the cursor. Into a document (whole) every
 // paragraph keeps its own alignment. Into existing text the paragraph marks

@@ -635,7 +635,14 @@ TEST_F(Documents, DocumentsOfOtherProgramsSurviveOpenSaveReopen) {
         state::DocumentSaved = 1;
         dlg::scriptFileName(path(QString::fromUtf8(name)));
         probe(w).mnuOpen->trigger();
-        ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes()[0].prompt.toStdString();
+        if (QByteArrayView(name) == "word.rtf") {
+            // its hidden text is not kept, and the open says so
+            ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+            EXPECT_TRUE(dlg::shownBoxes()[0].prompt.contains(QStringLiteral("ausgeblendeter Text")))
+                << dlg::shownBoxes()[0].prompt.toStdString();
+        } else {
+            ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes()[0].prompt.toStdString();
+        }
         const QString firstText = text();
         const QByteArray firstRtf = probe(w).rtfText->TextRTFBytes();
         ASSERT_FALSE(firstText.isEmpty());

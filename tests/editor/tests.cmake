@@ -24,3 +24,7 @@ brivex_test(test_container_window tests/editor/container_window_test.cpp
 brivex_core_test(test_print_offer tests/editor/print_offer_test.cpp)
 brivex_test(test_print_dialog tests/editor/print_dialog_test.cpp tests/support/PdfTools.cpp)
 brivex_core_test(test_text_mirror tests/editor/text_mirror_test.cpp)
+# Documents of other programs, written by make_documents.py at the test's start.
+brivex_test(test_other_documents tests/editor/other_documents_test.cpp)
+target_compile_definitions(test_other_documents PRIVATE
+  DOCUMENTS_SCRIPT="${CMAKE_SOURCE_DIR}/tests/fixtures/documents/make_documents.py")

@@ -8,11 +8,13 @@
 #include "platform/RtfDocument.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,8 +23,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -738,4 +743,80 @@ TEST_F(RichBoxRtf, KeptParagraphsWriteWhatAFreshWriteWritesAfterEveryEdit) {
         EXPECT_EQ(box.TextRTFBytesOnce(), fresh());
         held = (hold = !hold) ? bytes : QByteArray();
     }
+}
+
+namespace {
+
+// The box's pictures, in the order they stand: the images it shows and the
+// sizes they are shown at.
+struct ShownPicture {
+    QImage image;
+    double width, height;
+};
+std::vector<ShownPicture> shownPictures(RichBox &box) {
+    std::vector<ShownPicture> out;
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                out.push_back({box.document()
+                                   ->resource(QTextDocument::ImageResource, QUrl(f.name()))
+                                   .value<QImage>(),
+                               f.width(), f.height()});
+            }
+    return out;
+}
+
+QByteArray hexOf(const QImage &image, const char *format, int skip = 0) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.mid(skip).toHex();
+}
+
+} // namespace
+
+// Pictures of every kind stay in the box as they stood and go back into its
+// RTF, a selection's and the whole document's; those Qt reads (PNG, JPEG, a
+// device-independent bitmap) are shown at the size the group gives, the
+// others (a metafile) as a framed place of their size.
+TEST_F(RichBoxRtf, PicturesAreShownAtTheirSizeAndWrittenBackAsTheyStood) {
+    QImage green(6, 3, QImage::Format_RGB32);
+    green.fill(QColor(0, 255, 0));
+    const QByteArray jpeg =
+        "{\\pict\\jpegblip\\picw6\\pich3\\picwgoal1440\\pichgoal720 " + hexOf(green, "JPEG") + "}";
+    // a bitmap file less its 14-byte file header
+    const QByteArray dib = "{\\pict\\dibitmap0\\picw6\\pich3\\picscalex200\\picscaley200 " +
+                           hexOf(green, "BMP", 14) + "}";
+    const QByteArray wmf = "{\\pict\\wmetafile8\\picw2540\\pich1270 0100090000}";
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 a" + jpeg + "b" + dib + "c\\par " + wmf + "d}";
+    RichBox box;
+    box.resize(400, 300);
+    box.setTextRTF(rtf);
+    EXPECT_EQ(box.Text(), QStringLiteral("a\uFFFCb\uFFFCc\r\n\uFFFCd"));
+    const std::vector<ShownPicture> shown = shownPictures(box);
+    ASSERT_EQ(shown.size(), 3u);
+    const double dpi = box.logicalDpiX();
+    EXPECT_EQ(shown[0].image.size(), QSize(6, 3));
+    EXPECT_DOUBLE_EQ(shown[0].width, std::round(dpi));
+    EXPECT_DOUBLE_EQ(shown[0].height, std::round(dpi / 2));
+    EXPECT_EQ(shown[1].image.size(), QSize(6, 3));
+    EXPECT_EQ(shown[1].image.pixelColor(2, 1), QColor(0, 255, 0));
+    EXPECT_LE(shown[1].width, 0); // its own size in pixels ...
+    // the metafile: an inch by half an inch (hundredths of a millimetre)
+    EXPECT_DOUBLE_EQ(shown[2].width, std::round(dpi));
+    EXPECT_DOUBLE_EQ(shown[2].height, std::round(dpi / 2));
+    EXPECT_FALSE(shown[2].image.isNull());
+
+    const QByteArray written = box.TextRTFBytes();
+    for (const QByteArray &group : {jpeg, dib, wmf})
+        EXPECT_TRUE(written.contains(group)) << group.left(60).constData();
+    box.select(1, 2);
+    EXPECT_TRUE(box.SelRTF().toLatin1().contains(jpeg));
+    RichBox again;
+    again.setTextRTF(written);
+    EXPECT_EQ(again.Text(), box.Text());
+    EXPECT_EQ(again.TextRTFBytes(), written);
 }

@@ -59,8 +59,13 @@ TEST(RtfReader, TextOfControlWordsAndSymbols) {
         {"{\\rtf1 {\\uc3\\u937 abc}d \\u937?e}", "Ωd Ωe"}, // \uc is group state
         {"{\\rtf1 A{\\*\\unknown x}{\\*\\bkmkstart m}B}", "AB"},
         {"{\\rtf1 A{\\info{\\title T}}{\\stylesheet{\\s1 X;}}B}", "AB"},
-        {"{\\rtf1 A{\\header H}{\\footerl F}{\\footnote N}C}", "AC"},
-        {"{\\rtf1 A{\\pict 0102}{\\object{\\objdata 00}{\\result R}}B}", "AB"},
+        // a note stands where it is anchored as one object character; headers
+        // and footers are kept apart from the text
+        {"{\\rtf1 A{\\header H}{\\footerl F}{\\footnote N}C}", "A\xef\xbf\xbc"
+                                                               "C"},
+        // a picture too; an object shows its result
+        {"{\\rtf1 A{\\pict 0102}{\\object{\\objdata 00}{\\result R}}B}", "A\xef\xbf\xbc"
+                                                                         "RB"},
         {"{\\rtf1 A{\\v hidden}\\v x\\v0 B}", "AB"},
         {"{\\rtf1 A\\bin3 {}\\B}", "AB"},
         {"{\\rtf1 A\\bin99}", "A"}, // \bin longer than the data
@@ -89,6 +94,48 @@ TEST(RtfReader, CodePagesFromAnsicpgAndFcharset) {
     EXPECT_EQ(read("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 \\'93\\'fa\\'96\\'7b}")
                   .plainText(),
               u("日本"));
+}
+
+// Mac documents: \mac, the Mac code pages of \ansicpgN and the Mac character
+// sets of \fcharset77 to 89, decoded by the system's converters; a font
+// chosen before the font table (\deff) brings its code page to the text
+// before any \f.
+TEST(RtfReader, MacCodePagesAndTheDefaultFontsCodePage) {
+    struct Case {
+        const char *rtf;
+        const char *text;
+    } cases[] = {
+        {"{\\rtf1\\mac \\'8a\\'9a}", "äö"},
+        {"{\\rtf1\\ansi\\ansicpg10000 \\'8a\\'9a}", "äö"},
+        {"{\\rtf1\\ansi\\ansicpg10029 \\'88\\'e4}", "ąš"},
+        {"{\\rtf1\\ansi\\ansicpg10007 \\'8f\\'e0}", "Па"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset89 Lucida;}{\\f1\\fcharset88 Geneva CE;}}"
+         "\\f0 \\'8f\\'e0 \\f1 \\'88\\'e4}",
+         "Па ąš"},
+        {"{\\rtf1\\mac\\ansicpg10001\\cocoartf102{\\fonttbl\\f0\\fnil\\fcharset78 "
+         "HiraKakuPro-W3;\\f1\\fnil\\fcharset128 MS Gothic;}\\f0 A "
+         "\\'82\\'cd\\'82\\'b6\\'82\\'df\\'82\\'c9\\par \\f1 B \\'82\\'cd\\'82\\'b6\\par}",
+         "A はじめに\r\nB はじ\r\n"},
+        // the default font's code page before any \f
+        {"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128\\cpg65001 Arial "
+         "Unicode MS;}}\\'e4\\'b8\\'ad\\'e5\\'9c\\'8b}",
+         "中國"},
+        {"{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\'cf\\f0 "
+         "\\'e4}",
+         "Пä"},
+        // a code page no converter knows reads as Windows-1252, in a font too
+        {"{\\rtf1\\ansi\\ansicpg10099 \\'e4}", "ä"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\cpg4711 X;}}\\f0 \\'e4}", "ä"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(read(QByteArray(c.rtf)).plainText(), u(c.text));
+    }
+    // Written back as Unicode with a fallback, and read again the same.
+    const Document d = read(QByteArray(cases[5].rtf));
+    const QByteArray again = write(d, QStringLiteral("Arial"), 10);
+    EXPECT_TRUE(again.contains("\\u12399?")) << again.constData();
+    EXPECT_EQ(read(again).plainText(), d.plainText());
 }
 
 // \* marks an ignorable destination only as the first thing of a group:
@@ -230,8 +277,8 @@ TEST(RtfReader, WordFileWithStylesheetInfoFieldsTableAndBin) {
                                "Preis: Preisliste und Datum 05.03.2024.\r\n"
                                "Unicode: € Ω — “Zitat”\r\n"
                                "Ausgeblendet: sichtbar\r\n"
-                               "Fußnote Ende\r\n"
-                               "Bild:\r\n"
+                               "Fußnote\uFFFC Ende\r\n"
+                               "Bild:\uFFFC\r\n"
                                "Bin:danach\r\n"
                                "Neu €\r\n"
                                "A1\tB1\t\r\n"
@@ -306,10 +353,14 @@ TEST(RtfReader, SinkGetsTheDocumentAsItReads) {
         void run(const QChar *text, qsizetype n, const CharFormat &fmt) override {
             emptyRun = emptyRun || n <= 0;
             QVector<brivex::rtf::Run> &runs = doc.paragraphs.last().runs;
-            if (!runs.isEmpty() && runs.last().fmt == fmt)
+            if (!runs.isEmpty() && runs.last().fmt == fmt && !runs.last().object)
                 runs.last().text.append(text, n);
             else
                 runs.append(brivex::rtf::Run{QString(text, n), fmt});
+        }
+        void object(std::shared_ptr<const Embedded> object, const CharFormat &fmt) override {
+            doc.paragraphs.last().runs.append(
+                brivex::rtf::Run{QString(QChar(0xFFFC)), fmt, std::move(object)});
         }
         void paragraph(int align, const CharFormat &endFormat) override {
             doc.paragraphs.last().align = align;
@@ -338,4 +389,80 @@ TEST(RtfReader, SinkGetsTheDocumentAsItReads) {
             }
         }
     }
+}
+
+// Pictures and notes stand in the text as one object character each, and
+// the headers and footers beside it; each keeps its group as it stood, with
+// its fonts and colours named, and is written back into the tables of the
+// file written, where it stood.
+TEST(RtfReader, PicturesNotesHeadersAndFootersAreKeptAsTheyStand) {
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f3 Courier New;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;}"
+        "{\\header \\pard\\f3\\cf1 Kopf\\par}{\\footerr \\pard Fu\\'df\\par}\r\n"
+        "\\pard A {\\pict\\pngblip\\picw4\\pich4\\picwgoal600\\pichgoal300\\picscalex50 "
+        "89504e47\r\n"
+        "0d0a} B{\\super\\chftn}{\\footnote\\pard\\super\\chftn Note}"
+        "{\\*\\shppict{\\pict\\emfblip\\picw2540\\pich1270 0102}}{\\nonshppict{\\pict\\wmetafile8 "
+        "0304}}{\\pict\\wmetafile8\\bin3 x}z}C\\par}";
+    const Document d = read(rtf);
+    EXPECT_EQ(d.plainText(), u("A \uFFFC B\uFFFC\uFFFC\uFFFCC\r\n"));
+    QVector<const Embedded *> objects;
+    for (const Paragraph &p : d.paragraphs)
+        for (const brivex::rtf::Run &r : p.runs)
+            if (r.object)
+                objects.append(r.object.get());
+    ASSERT_EQ(objects.size(), 4);
+    EXPECT_EQ(objects[0]->kind, Embedded::Picture);
+    EXPECT_EQ(objects[0]->format, "png");
+    EXPECT_EQ(objects[0]->data, QByteArray::fromHex("89504e470d0a"));
+    EXPECT_EQ(objects[0]->widthTwips, 300);
+    EXPECT_EQ(objects[0]->heightTwips, 300);
+    EXPECT_EQ(objects[0]->rtf,
+              "{\\pict\\pngblip\\picw4\\pich4\\picwgoal600\\pichgoal300\\picscalex50 "
+              "89504e470d0a}");
+    EXPECT_EQ(objects[1]->kind, Embedded::Note);
+    EXPECT_EQ(objects[1]->number, 1);
+    EXPECT_EQ(objects[1]->rtf, "{\\super\\chftn}{\\footnote\\pard\\super\\chftn Note}");
+    EXPECT_EQ(objects[2]->format, "emf"); // the picture of \shppict; its stand-in goes
+    EXPECT_EQ(objects[2]->widthTwips, 1440);
+    EXPECT_EQ(objects[2]->heightTwips, 720);
+    EXPECT_EQ(objects[3]->format, "wmf");
+    EXPECT_EQ(objects[3]->rtf, "{\\pict\\wmetafile8 787d7a}"); // \bin data as hex
+    ASSERT_EQ(d.parts.size(), 2);
+    EXPECT_EQ(d.parts[0].rtf, "{\\header \\pard\\f0\\cf0 Kopf\\par}");
+    EXPECT_EQ(d.parts[0].fonts, QVector<QString>{u("Courier New")});
+    EXPECT_EQ(d.parts[0].colors, QVector<int>{255});
+    EXPECT_EQ(d.parts[1].rtf, "{\\footerr \\pard Fu\\'df\\par}");
+
+    const QByteArray out = write(d, QStringLiteral("Arial"), 10);
+    for (const char *kept :
+         {"{\\header \\pard\\f1\\cf1 Kopf\\par}", "{\\footerr \\pard Fu\\'df\\par}",
+          "{\\pict\\pngblip\\picw4\\pich4\\picwgoal600\\pichgoal300\\picscalex50 89504e470d0a}",
+          "{\\super\\chftn}{\\footnote\\pard\\super\\chftn Note}",
+          "{\\*\\shppict{\\pict\\emfblip\\picw2540\\pich1270 0102}}", "{\\pict\\wmetafile8 787d7a}",
+          "{\\f1\\fnil\\fcharset0 Courier New;}", "\\red255\\green0\\blue0;"})
+        EXPECT_TRUE(out.contains(kept)) << kept << "\n" << out.constData();
+    EXPECT_FALSE(out.contains("nonshppict"));
+    const Document again = read(out);
+    EXPECT_EQ(again.plainText(), d.plainText());
+    EXPECT_EQ(write(again, QStringLiteral("Arial"), 10), out);
+
+    // bytes without a document group of their own: the first group is the
+    // document, never a header kept whole with everything after it
+    const Document loose = read("x{\\header Kopf\\par}{\\footer Fuss}");
+    EXPECT_TRUE(loose.parts.isEmpty());
+    // a destination after a group of its own is none: its group's text was
+    // read already
+    const Document late = read("{\\rtf1 {x{\\b y}{}\\header h}}");
+    EXPECT_EQ(late.plainText(), u("xy"));
+    EXPECT_TRUE(late.parts.isEmpty());
+    // around a kept picture nothing is text, nor a second picture
+    const Document wrapped =
+        read("{\\rtf1 A{\\*\\shppict{\\field{\\fldrslt X}}{\\pict\\pngblip 00}{\\pict 01}}B}");
+    EXPECT_EQ(wrapped.plainText(), u("A\uFFFCB"));
+    // a group cut off by the end of the input is closed
+    const Document cut = read("{\\rtf1 a{\\footnote Note {\\i kursiv\\'8");
+    ASSERT_EQ(cut.paragraphs[0].runs.size(), 2);
+    EXPECT_EQ(cut.paragraphs[0].runs[1].object->rtf, "{\\footnote Note {\\i kursiv}}");
 }

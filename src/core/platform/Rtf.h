@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
 namespace brivex::rtf {
 
 struct CharFormat {
@@ -23,9 +26,46 @@ struct CharFormat {
     bool operator!=(const CharFormat &o) const { return !(*this == o); }
 };
 
+// A part of a document that the box shows, or keeps unseen, without editing
+// it: a picture, a footnote, a header or footer. Its group is written back as
+// it stood (CR and LF passed over, \binN data as hex, bytes above 127 as
+// \'hh, groups left open closed), except that its font and colour numbers
+// count in `fonts` and `colors` here, so that they name the same fonts and
+// colours in the tables of the file it is written into.
+struct Embedded {
+    enum Kind : unsigned char {
+        Picture, // shown where it stands
+        Note,    // a footnote or endnote, with its reference mark
+        Part,    // a header, footer or footnote separator of the document
+    };
+    Kind kind = Picture;
+    QByteArray rtf;
+    QVector<QString> fonts; // empty name: the document's default font
+    QVector<int> colors;    // -1: automatic
+    // A picture: its kind ("png", "jpeg", "emf", "wmf", "pict", "dib",
+    // "bmp", "os2"; empty when unknown), its bytes, and its size as shown
+    // in twips (0 when the group gives none).
+    QByteArray format;
+    QByteArray data;
+    int widthTwips = 0, heightTwips = 0;
+    // A note: its number among the document's notes, from 1.
+    int number = 0;
+    bool operator==(const Embedded &o) const {
+        return kind == o.kind && rtf == o.rtf && fonts == o.fonts && colors == o.colors;
+    }
+};
+
+// The numbers of a group that name an entry of the font table (\f, \af) or
+// of the colour table (\cf, \cb, \highlight, \chcbpat, ...).
+enum class Table { Fonts, Colors };
+// The group with each such number replaced by what `map` gives for it.
+QByteArray renumber(const QByteArray &group, const std::function<int(Table, int)> &map);
+
 struct Run {
     QString text; // no paragraph breaks inside; tabs and U+00A0 kept
     CharFormat fmt;
+    // A picture or a note: the run holds the one character U+FFFC.
+    std::shared_ptr<const Embedded> object = nullptr;
 };
 
 // Paragraph alignment as the box counts it: 0 left, 1 right, 2 centred.
@@ -37,7 +77,16 @@ struct Paragraph {
 
 struct Document {
     QVector<Paragraph> paragraphs; // never empty after reading
+    QVector<Embedded> parts = {};  // headers, footers: written before the text
     QString plainText() const;     // paragraphs joined with CR LF
+};
+
+// What a document holds that the reader does not keep: told once each.
+enum Lost : unsigned {
+    LostObjects = 1,  // embedded or linked objects (their shown text is kept)
+    LostComments = 2, // comments (annotations)
+    LostShapes = 4,   // drawing objects and shapes (their text is kept)
+    LostHidden = 8,   // hidden text
 };
 
 // Limits of the reader against hostile input.
@@ -57,6 +106,16 @@ class ReadSink {
     virtual ~ReadSink() = default;
     virtual void run(const QChar *text, qsizetype n, const CharFormat &fmt) = 0;
     virtual void paragraph(int align, const CharFormat &endFormat) = 0;
+    // A picture or a note where it stands in the paragraph being read, as
+    // one character of the text (U+FFFC) in the format given.
+    virtual void object(std::shared_ptr<const Embedded> object, const CharFormat &fmt) {
+        (void)object;
+        (void)fmt;
+    }
+    // A header, footer or footnote separator of the document.
+    virtual void part(const Embedded &part) { (void)part; }
+    // Something of the kind `what` (a Lost) was left out.
+    virtual void lost(unsigned what) { (void)what; }
 };
 
 // Reads as read() above does, handing everything to `sink`.
@@ -74,6 +133,10 @@ class Writer {
     void beginParagraph(int align);
     void text(const QString &text, const CharFormat &fmt);
     void text(const QChar *s, qsizetype n, const CharFormat &fmt);
+    // A picture or note in the paragraph, in its character format.
+    void object(const Embedded &object, const CharFormat &fmt);
+    // The headers and footers, written in front of the text.
+    void setParts(const QVector<Embedded> &parts) { m_parts = parts; }
     void endParagraph(const CharFormat &endFmt, bool last);
     // Room for a body of about this many bytes, so that a big document is
     // not copied over and over as it grows.
@@ -117,6 +180,7 @@ class Writer {
     // The format state the next character is written against.
     void takeState(const State &state);
     int fontIndex(const QString &name);
+    QByteArray embedded(const Embedded &e);
     int colorIndex(int color);
     void switchTo(const CharFormat &fmt);
 
@@ -127,6 +191,7 @@ class Writer {
     qsizetype m_headOut = 0;
     QVector<QString> m_fonts;
     QVector<int> m_colors;
+    QVector<Embedded> m_parts;
     // current state in the body
     int m_f = -1, m_fs = -1, m_cf = -1;
     bool m_b = false, m_i = false, m_u = false, m_s = false;

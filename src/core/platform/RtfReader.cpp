@@ -3,13 +3,19 @@
 // One pass over the bytes with an explicit group stack (no recursion). What
 // the box keeps is read: text, fonts, sizes, bold, italic, underline (all
 // variants), strike-through, colours and paragraph alignment. Fields give
-// their result text, table cells become tab-separated text and rows
-// paragraphs, and the text of shapes, text boxes and drawing objects stands
-// as paragraphs of its own where the shape is anchored. Skipped: ignorable
-// destinations ({\*...}, the \* right after the brace), the info group,
-// style sheet, headers, footers, footnotes, pictures, objects, hidden text and
-// \binN data. Groups nested deeper than MaxGroupDepth are read flat: their
-// text is kept, their control words other than characters are ignored.
+// their result text, objects their shown text (\result), table cells become
+// tab-separated text and rows paragraphs, and the text of shapes, text boxes
+// and drawing objects stands as paragraphs of its own where the shape is
+// anchored. Pictures and footnotes are kept as they stand, each as one object
+// character where it is anchored, and headers, footers and footnote
+// separators beside the text (Embedded). Text is decoded in the code page of
+// its font (\fcharset, \cpg) or of the document (\ansicpg, \mac, \pc),
+// by Qt's converters or the system's. Skipped: ignorable destinations
+// ({\*...}, the \* right after the brace), the info group, style sheet,
+// objects' data, comments, hidden text and \binN data; what of it is content
+// is told to the sink (lost()). Groups nested deeper than MaxGroupDepth are
+// read flat: their text is kept, their control words other than characters
+// are ignored.
 #include "core/platform/ColorValue.h"
 #include "core/platform/Cp1252.h"
 #include "core/platform/Rtf.h"
@@ -17,17 +23,33 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iconv.h>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 
 namespace brivex::rtf {
 
 namespace {
 
 // Shape: inside a shape or drawing object, whose text (\shptxt, \dptxbxtext)
-// is read and whose other parts are not.
-enum class Dest : unsigned char { Text, Skip, FontTable, ColorTable, Upr, Shape };
+// is read and whose other parts are not. Picture: a picture's own group, whose
+// kind, size and data are read; PictureWrap: the group around it (\shppict).
+// Object: an object, whose shown text (\result) is read.
+enum class Dest : unsigned char {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    Upr,
+    Shape,
+    Picture,
+    PictureWrap,
+    Object
+};
 
 enum Kw : int {
     kwUnknown = 0,
@@ -41,6 +63,15 @@ enum Kw : int {
     kwShape,
     kwShapeText,
     kwShapeResult,
+    // destinations kept as they stand
+    kwPict,
+    kwShpPict,
+    kwNote,
+    kwChftn,
+    kwPartDest,
+    kwObject,
+    kwResult,
+    kwAnnotation,
     // character formatting
     kwPlain,
     kwF,
@@ -151,35 +182,107 @@ class KeywordTable {
 constexpr KeywordTable makeKeywords() {
     KeywordTable m;
     {
-        for (const char *d : {"info",          "stylesheet",   "header",       "headerl",
-                              "headerr",       "headerf",      "footer",       "footerl",
-                              "footerr",       "footerf",      "footnote",     "pict",
-                              "object",        "fldinst",      "themedata",    "colorschememapping",
-                              "datastore",     "latentstyles", "listtable",    "listoverridetable",
-                              "rsidtbl",       "xmlnstbl",     "generator",    "pn",
-                              "pnseclvl",      "pntxta",       "pntxtb",       "bkmkstart",
-                              "bkmkend",       "annotation",   "atnid",        "atnauthor",
-                              "atnref",        "atndate",      "atrfstart",    "atrfend",
-                              "txe",           "xe",           "tc",           "tcn",
-                              "fldtype",       "sp",           "sn",           "sv",
-                              "nonshppict",    "shppict",      "comment",      "author",
-                              "operator",      "title",        "subject",      "keywords",
-                              "doccomm",       "company",      "manager",      "category",
-                              "hlinkbase",     "buptim",       "creatim",      "printim",
-                              "revtim",        "filetbl",      "revtbl",       "pgdsctbl",
-                              "mmathPr",       "objdata",      "userprops",    "docvar",
-                              "wgrffmtfilter", "ftnsep",       "ftnsepc",      "ftncn",
-                              "aftnsep",       "aftnsepc",     "aftncn",       "private",
-                              "blipuid",       "template",     "panose",       "falt",
-                              "fontemb",       "fontfile",     "nonesttables", "nesttableprops",
-                              "listpicture",   "protusertbl",  "passwordhash", "bookmarkstart",
-                              "bkmkcolf",      "bkmkcoll",     "docinfo",      "result",
-                              "objclass",      "objname",      "macpict",      "wmetafile",
-                              "dibitmap",      "wbitmap",      "pmmetafile",   "oldcprops",
-                              "oldpprops",     "oldtprops",    "oldsprops",    "fchars",
-                              "lchars",        "ebcstart",     "ebcend",       "shprslt"})
+        for (const char *d : {"info",
+                              "stylesheet",
+                              "fldinst",
+                              "themedata",
+                              "colorschememapping",
+                              "datastore",
+                              "latentstyles",
+                              "listtable",
+                              "listoverridetable",
+                              "rsidtbl",
+                              "xmlnstbl",
+                              "generator",
+                              "pn",
+                              "pnseclvl",
+                              "pntxta",
+                              "pntxtb",
+                              "bkmkstart",
+                              "bkmkend",
+                              "atnid",
+                              "atnauthor",
+                              "atnref",
+                              "atndate",
+                              "atrfstart",
+                              "atrfend",
+                              "txe",
+                              "xe",
+                              "tc",
+                              "tcn",
+                              "fldtype",
+                              "sp",
+                              "sn",
+                              "sv",
+                              "nonshppict",
+                              "comment",
+                              "author",
+                              "operator",
+                              "title",
+                              "subject",
+                              "keywords",
+                              "doccomm",
+                              "company",
+                              "manager",
+                              "category",
+                              "hlinkbase",
+                              "buptim",
+                              "creatim",
+                              "printim",
+                              "revtim",
+                              "filetbl",
+                              "revtbl",
+                              "pgdsctbl",
+                              "mmathPr",
+                              "objdata",
+                              "userprops",
+                              "docvar",
+                              "wgrffmtfilter",
+                              "private",
+                              "blipuid",
+                              "template",
+                              "panose",
+                              "falt",
+                              "fontemb",
+                              "fontfile",
+                              "nonesttables",
+                              "nesttableprops",
+                              "listpicture",
+                              "protusertbl",
+                              "passwordhash",
+                              "bookmarkstart",
+                              "bkmkcolf",
+                              "bkmkcoll",
+                              "docinfo",
+                              "objclass",
+                              "objname",
+                              "macpict",
+                              "wmetafile",
+                              "dibitmap",
+                              "wbitmap",
+                              "pmmetafile",
+                              "oldcprops",
+                              "oldpprops",
+                              "oldtprops",
+                              "oldsprops",
+                              "fchars",
+                              "lchars",
+                              "ebcstart",
+                              "ebcend",
+                              "shprslt"})
             m.set(d, kwSkipDest);
+        for (const char *d :
+             {"header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
+              "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn"})
+            m.set(d, kwPartDest);
         const std::pair<const char *, int> words[] = {{"fonttbl", kwFontTbl},
+                                                      {"pict", kwPict},
+                                                      {"shppict", kwShpPict},
+                                                      {"footnote", kwNote},
+                                                      {"chftn", kwChftn},
+                                                      {"object", kwObject},
+                                                      {"result", kwResult},
+                                                      {"annotation", kwAnnotation},
                                                       {"colortbl", kwColorTbl},
                                                       {"fldrslt", kwFldRslt},
                                                       {"ud", kwUd},
@@ -277,8 +380,33 @@ int codepageOfCharset(int charset, int fallback) {
         return fallback;
     case 2:
         return 1252; // symbol fonts: keep the bytes as they are
+    // the Mac character sets
     case 77:
         return 10000;
+    case 78:
+        return 10001;
+    case 79:
+        return 10003;
+    case 80:
+        return 10008;
+    case 81:
+        return 10002;
+    case 82:
+        return 1361;
+    case 83:
+        return 10005;
+    case 84:
+        return 10004;
+    case 85:
+        return 10006;
+    case 86:
+        return 10081;
+    case 87:
+        return 10021;
+    case 88:
+        return 10029;
+    case 89:
+        return 10007;
     case 128:
         return 932;
     case 129:
@@ -316,6 +444,7 @@ int codepageOfCharset(int charset, int fallback) {
     }
 }
 
+// Qt's name of a code page (empty: none).
 QByteArray codecName(int cp) {
     switch (cp) {
     case 932:
@@ -359,6 +488,124 @@ QByteArray codecName(int cp) {
     }
 }
 
+// The names the system's converter (iconv) may know a code page by, the
+// likeliest first.
+QList<QByteArray> iconvNames(int cp) {
+    switch (cp) {
+    case 10000:
+        return {"MACINTOSH"};
+    case 10001: // Mac Japanese: Shift-JIS with a few Mac signs
+        return {"SHIFT_JIS", "CP932"};
+    case 10002:
+        return {"BIG5"};
+    case 10003:
+        return {"EUC-KR"};
+    case 10004:
+        return {"MACARABIC", "MAC-ARABIC"};
+    case 10005:
+        return {"MACHEBREW", "MAC-HEBREW"};
+    case 10006:
+        return {"MACGREEK", "MAC-GREEK"};
+    case 10007:
+        return {"MACCYRILLIC"};
+    case 10008:
+        return {"GB2312"};
+    case 10017:
+        return {"MACUKRAINIAN"};
+    case 10021:
+        return {"MACTHAI", "TIS-620"};
+    case 10029:
+        return {"MAC-CENTRALEUROPE"};
+    case 10079:
+        return {"MAC-IS"};
+    case 10081:
+        return {"MACTURKISH", "MAC-TURKISH"};
+    default: {
+        QList<QByteArray> names;
+        if (const QByteArray qt = codecName(cp); !qt.isEmpty())
+            names << qt;
+        names << "CP" + QByteArray::number(cp);
+        return names;
+    }
+    }
+}
+
+// Decodes the bytes of one code page: by Qt's converters where they know it,
+// else by the system's (iconv); a code page that neither knows is read as
+// Windows-1252.
+class CodeDecoder {
+  public:
+    explicit CodeDecoder(int cp) {
+        if (const QByteArray name = codecName(cp); !name.isEmpty()) {
+            m_qt = QStringDecoder(name.constData(), QStringConverter::Flag::Stateless);
+            if (m_qt.isValid())
+                return;
+        }
+        for (const QByteArray &name : iconvNames(cp)) {
+            m_cd = iconv_open(kUtf16, name.constData());
+            if (m_cd != kNone)
+                return;
+        }
+    }
+    ~CodeDecoder() {
+        if (m_cd != kNone)
+            iconv_close(m_cd);
+    }
+    CodeDecoder(const CodeDecoder &) = delete;
+    CodeDecoder &operator=(const CodeDecoder &) = delete;
+
+    // Appends the text of the bytes to `out`; a byte that is no character
+    // of the code page (or the cut-off start of one) becomes U+FFFD.
+    void append(QString &out, const QByteArray &bytes) {
+        if (m_qt.isValid()) {
+            const qsizetype old = out.size();
+            out.resize(old + m_qt.requiredSpace(bytes.size()));
+            const QChar *end = m_qt.appendToBuffer(out.data() + old, bytes);
+            out.resize(end - out.constData());
+            return;
+        }
+        if (m_cd == kNone) {
+            for (char b : bytes)
+                out += QChar(cp1252::toUnicode((unsigned char)b));
+            return;
+        }
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // the initial state
+        char *in = const_cast<char *>(bytes.constData());
+        size_t inLeft = size_t(bytes.size());
+        char16_t buf[2048];
+        bool flushed = false;
+        while (!flushed) {
+            char *o = reinterpret_cast<char *>(buf);
+            size_t oLeft = sizeof buf;
+            size_t r;
+            if (inLeft > 0) {
+                r = iconv(m_cd, &in, &inLeft, &o, &oLeft);
+            } else {
+                r = iconv(m_cd, nullptr, nullptr, &o, &oLeft); // back to the initial shift
+                flushed = true;
+            }
+            const int err = r == size_t(-1) ? errno : 0;
+            out.append(reinterpret_cast<const QChar *>(buf), qsizetype((sizeof buf - oLeft) / 2));
+            if (err != 0 && err != E2BIG && inLeft > 0) {
+                out += QChar(QChar::ReplacementCharacter);
+                ++in;
+                --inLeft;
+                iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+    }
+
+  private:
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    static constexpr const char *kUtf16 = "UTF-16LE";
+#else
+    static constexpr const char *kUtf16 = "UTF-16BE";
+#endif
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(static_cast<intptr_t>(-1));
+    QStringDecoder m_qt;
+    iconv_t m_cd = kNone;
+};
+
 struct FontDef {
     QString name;
     int charset = -1;
@@ -374,8 +621,9 @@ struct State {
     int cp = 1252; // code page of the current font
     bool bold = false, italic = false, underline = false, strike = false, hidden = false;
     Dest dest = Dest::Text;
-    bool ignorable = false; // \* seen, waiting for the destination word
-    bool shapeText = false; // this group holds the text of a shape
+    bool ignorable = false;      // \* seen, waiting for the destination word
+    bool shapeText = false;      // this group holds the text of a shape
+    const char *group = nullptr; // where its opening brace stands
 };
 
 class Reader {
@@ -408,6 +656,10 @@ class Reader {
     void openGroup();
     void closeGroup();
     void fontTableText(const char *s, qsizetype n);
+    void startCapture(Embedded::Kind kind);
+    void endCapture(const char *end);
+    void pictureWord(std::string_view word, int param, bool ignorable);
+    void lose(unsigned what);
     void fontTableEnd();
     QString fontNameBytes();
 
@@ -441,10 +693,25 @@ class Reader {
     bool m_fmtDirty = true;
     QByteArray m_bytes; // bytes of a multi-byte code page awaiting decoding
     int m_bytesCp = 0;
-    QHash<int, QStringDecoder *> m_decoders;
+    std::unordered_map<int, std::unique_ptr<CodeDecoder>> m_decoders;
 
-  public:
-    ~Reader() { qDeleteAll(m_decoders); }
+    // The group being kept as it stands (a picture, a note or a part), from
+    // its opening brace, which is at depth `depth`, with what is read of it.
+    struct Capture {
+        bool active = false;
+        int depth = 0;
+        const char *start = nullptr;
+        State outer; // the state around it
+        Embedded e;
+        QByteArray hex;       // a picture's data as written
+        bool picture = false; // its \pict was seen
+        int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+    };
+    Capture m_cap;
+    bool m_noteMark = false; // \chftn in the text, waiting for its note
+    int m_notes = 0;
+    unsigned m_lost = 0; // Lost kinds told so far
+    CodeDecoder &decoder(int cp);
 };
 
 int Reader::fontCodepage(int index) const {
@@ -483,6 +750,7 @@ void Reader::flushRun() {
 // changed, and puts out a pending cell separator.
 void Reader::beforeText() {
     m_paraText = true;
+    m_noteMark = false;
     m_afterShape = false;
     if (m_fmtDirty) {
         const CharFormat f = currentFormat();
@@ -506,8 +774,11 @@ inline bool runChar(char16_t c) {
 }
 
 void Reader::emitChar(char16_t c) {
-    if (!textOut())
+    if (!textOut()) {
+        if (m_st.hidden && m_st.dest == Dest::Text && c > 0x20)
+            lose(LostHidden);
         return;
+    }
     if (c == 0x2028 || c == 0x2029) {
         endParagraph();
         return;
@@ -522,24 +793,9 @@ void Reader::emitChar(char16_t c) {
 void Reader::flushBytes() {
     if (m_bytes.isEmpty())
         return;
-    QStringDecoder *&dec = m_decoders[m_bytesCp];
-    if (!dec) {
-        const QByteArray name = codecName(m_bytesCp);
-        dec = new QStringDecoder(name.isEmpty() ? "windows-1252" : name.constData(),
-                                 QStringConverter::Flag::Stateless);
-    }
     // decoded straight onto the run, then what a run may not hold is dropped
     const qsizetype old = m_run.size();
-    if (dec->isValid()) {
-        m_run.resize(old + dec->requiredSpace(m_bytes.size()));
-        const QChar *end = dec->appendToBuffer(m_run.data() + old, m_bytes);
-        m_run.resize(end - m_run.constData());
-    } else {
-        m_run.resize(old + m_bytes.size());
-        QChar *d = m_run.data() + old;
-        for (char b : m_bytes)
-            *d++ = QChar(cp1252::toUnicode((unsigned char)b));
-    }
+    decoder(m_bytesCp).append(m_run, m_bytes);
     m_bytes.resize(0); // keeps its capacity
     QChar *from = m_run.data() + old;
     QChar *const end = m_run.data() + m_run.size();
@@ -550,10 +806,26 @@ void Reader::flushBytes() {
     m_run.resize(to - m_run.constData());
 }
 
+CodeDecoder &Reader::decoder(int cp) {
+    std::unique_ptr<CodeDecoder> &dec = m_decoders[cp];
+    if (!dec)
+        dec = std::make_unique<CodeDecoder>(cp);
+    return *dec;
+}
+
 // Bytes of text in the current font's code page.
 void Reader::emitBytes(const char *s, qsizetype n) {
-    if (!textOut() || n <= 0)
+    if (n <= 0)
         return;
+    if (!textOut()) {
+        if (m_st.hidden && m_st.dest == Dest::Text)
+            for (qsizetype i = 0; i < n; ++i)
+                if ((unsigned char)s[i] > 0x20) {
+                    lose(LostHidden);
+                    break;
+                }
+        return;
+    }
     if (m_st.cp != 1252 || !m_bytes.isEmpty()) {
         if (m_bytesCp != m_st.cp || m_fmtDirty || m_cellPending) {
             flushBytes();
@@ -584,6 +856,7 @@ void Reader::appendParagraph(int align) { m_sink.paragraph(align, currentFormat(
 void Reader::endParagraph() {
     flushRun();
     m_cellPending = false;
+    m_noteMark = false;
     if (m_afterShape && !m_paraText) {
         // the paragraph the shape is anchored in ends with the shape's text
         m_afterShape = false;
@@ -622,17 +895,20 @@ void Reader::openGroup() {
     m_stack.append(m_st);
     m_st.ignorable = false;
     m_st.shapeText = false;
+    m_st.group = m_p - 1;
 }
 
 void Reader::closeGroup() {
     flushBytes();
     m_skip = 0;
     --m_depth;
+    m_groupStart = false; // the group around goes on: something of it was read
     if (m_overflow > 0) {
         --m_overflow;
         return;
     }
-    if (m_st.dest == Dest::FontTable)
+    const bool fontTable = m_st.dest == Dest::FontTable;
+    if (fontTable)
         fontTableEnd();
     if (m_stack.isEmpty())
         return;
@@ -640,6 +916,116 @@ void Reader::closeGroup() {
         endShapeText(); // in the shape's own paragraph format
     m_st = m_stack.takeLast();
     m_fmtDirty = true;
+    if (m_cap.active && m_depth == m_cap.depth - 1)
+        endCapture(m_p);
+    if (fontTable) {
+        // the fonts chosen before their table (\deff, \f in the header)
+        // bring their code pages now
+        m_st.cp = fontCodepage(m_st.font);
+        for (State &s : m_stack)
+            s.cp = fontCodepage(s.font);
+    }
+}
+
+void Reader::lose(unsigned what) {
+    if (m_lost & what)
+        return;
+    m_lost |= what;
+    m_sink.lost(what);
+}
+
+void Reader::startCapture(Embedded::Kind kind) {
+    flushBytes();
+    m_cap = Capture();
+    m_cap.active = true;
+    m_cap.depth = m_depth;
+    m_cap.start = m_st.group;
+    m_cap.outer = m_stack.isEmpty() ? State() : m_stack.last();
+    m_cap.e.kind = kind;
+}
+
+// The kept group ends (at `end`, past its closing brace or at the end of
+// the input); the state is the one around it again.
+void Reader::endCapture(const char *end) {
+    m_cap.active = false;
+    Embedded &e = m_cap.e;
+    QByteArray raw(m_cap.start, end - m_cap.start);
+    if (e.kind == Embedded::Note) {
+        // the reference mark in the text goes with its note
+        if (m_noteMark)
+            raw.prepend("{\\super\\chftn}");
+        e.number = ++m_notes;
+    }
+    m_noteMark = false;
+    // its numbers count in its own lists of fonts and colours
+    e.rtf = renumber(raw, [&](Table t, int i) {
+        if (t == Table::Fonts) {
+            const auto it = m_fonts.constFind(i);
+            const QString name = it != m_fonts.constEnd() ? it->name : QString();
+            qsizetype at = e.fonts.indexOf(name);
+            if (at < 0) {
+                at = e.fonts.size();
+                e.fonts.append(name);
+            }
+            return int(at);
+        }
+        const int color = i >= 0 && i < m_colors.size() ? m_colors[i] : -1;
+        qsizetype at = e.colors.indexOf(color);
+        if (at < 0) {
+            at = e.colors.size();
+            e.colors.append(color);
+        }
+        return int(at);
+    });
+    if (e.kind == Embedded::Picture) {
+        e.data = QByteArray::fromHex(m_cap.hex);
+        m_cap.hex.clear();
+        // the size shown: the goal, else the picture's own size (pixels of
+        // a bitmap, hundredths of a millimetre of a metafile), scaled
+        auto shownSize = [&](int goal, int own, int scale) -> int {
+            long long twips = goal;
+            if (twips <= 0 && own > 0 && e.format != "png" && e.format != "jpeg" &&
+                e.format != "dib" && e.format != "bmp")
+                twips = (long long)own * 1440 / 2540;
+            return int(std::clamp(twips * std::clamp(scale, 1, 10000) / 100, 0LL, 1LL << 24));
+        };
+        e.widthTwips = shownSize(m_cap.goalw, m_cap.picw, m_cap.scalex);
+        e.heightTwips = shownSize(m_cap.goalh, m_cap.pich, m_cap.scaley);
+    }
+    auto object = std::make_shared<const Embedded>(std::move(e));
+    m_cap.e = Embedded();
+    if (object->kind == Embedded::Part) {
+        m_sink.part(*object);
+        return;
+    }
+    beforeText();
+    flushRun();
+    m_sink.object(std::move(object), m_runFmt);
+}
+
+void Reader::pictureWord(std::string_view w, int param, bool ignorable) {
+    static constexpr std::pair<std::string_view, const char *> kinds[] = {
+        {"pngblip", "png"},  {"jpegblip", "jpeg"}, {"emfblip", "emf"}, {"wmetafile", "wmf"},
+        {"macpict", "pict"}, {"dibitmap", "dib"},  {"wbitmap", "bmp"}, {"pmmetafile", "os2"}};
+    for (const auto &k : kinds)
+        if (w == k.first) {
+            m_cap.e.format = k.second;
+            return;
+        }
+    if (w == "picw")
+        m_cap.picw = param;
+    else if (w == "pich")
+        m_cap.pich = param;
+    else if (w == "picwgoal")
+        m_cap.goalw = param;
+    else if (w == "pichgoal")
+        m_cap.goalh = param;
+    else if (w == "picscalex")
+        m_cap.scalex = param;
+    else if (w == "picscaley")
+        m_cap.scaley = param;
+    else if (ignorable)
+        m_st.dest = Dest::Skip; // {\*\picprop ...}, {\*\blipuid ...}
 }
 
 void Reader::fontTableText(const char *s, qsizetype n) {
@@ -659,16 +1045,8 @@ QString Reader::fontNameBytes() {
     const FontDef &fd = m_fonts[m_fontDefIndex];
     const int cp =
         fd.cpg > 0 ? fd.cpg : (fd.charset >= 0 ? codepageOfCharset(fd.charset, m_defCp) : m_defCp);
-    const QByteArray cname = codecName(cp);
     QString name;
-    if (cp != 1252 && !cname.isEmpty()) {
-        QStringDecoder dec(cname.constData());
-        if (dec.isValid())
-            name = dec.decode(raw);
-    }
-    if (name.isEmpty())
-        for (char b : raw)
-            name += QChar(cp1252::toUnicode((unsigned char)b));
+    decoder(cp).append(name, raw);
     return name;
 }
 
@@ -791,6 +1169,27 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
         return;
     if (m_st.dest == Dest::Upr && kw != kwUd && kw != kwBin)
         return;
+    if (m_st.dest == Dest::Picture && kw != kwBin) {
+        pictureWord(word, hasParam ? param : 0, ignorable);
+        return;
+    }
+    // around a kept picture only the picture is read: nothing in there
+    // (a field's result, say) is text of the document
+    if (m_st.dest == Dest::PictureWrap && kw != kwBin) {
+        if (kw == kwPict && !m_cap.picture) {
+            m_cap.picture = true;
+            m_st.dest = Dest::Picture;
+        } else if (kw == kwPict || ignorable) {
+            m_st.dest = Dest::Skip;
+        }
+        return;
+    }
+    // where text is read, a kept group may start
+    // (with its destination's word as the first thing of its group: nothing
+    // of it has been read as text)
+    const bool keeps = m_st.dest == Dest::Text && !m_st.hidden && m_overflow == 0 &&
+                       !m_cap.active && (m_groupStart || ignorable) && m_st.group &&
+                       m_depth >= 2; // never the document's own group
 
     switch (kw) {
     case kwUnknown:
@@ -813,12 +1212,59 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
     case kwFldRslt:
         m_st.dest = Dest::Text;
         return;
+    case kwPict:
+        if (keeps) {
+            startCapture(Embedded::Picture);
+            m_cap.picture = true;
+            m_st.dest = Dest::Picture;
+        } else {
+            m_st.dest = Dest::Skip;
+        }
+        return;
+    case kwShpPict:
+        if (keeps) {
+            startCapture(Embedded::Picture);
+            m_st.dest = Dest::PictureWrap;
+        } else {
+            m_st.dest = Dest::Skip;
+        }
+        return;
+    case kwNote:
+    case kwPartDest:
+        if (keeps)
+            startCapture(kw == kwNote ? Embedded::Note : Embedded::Part);
+        m_st.dest = Dest::Skip;
+        return;
+    case kwChftn:
+        if (m_st.dest == Dest::Text && !m_cap.active)
+            m_noteMark = true;
+        return;
+    case kwObject:
+        if (m_st.dest == Dest::Text && m_overflow == 0) {
+            flushBytes();
+            lose(LostObjects);
+            m_st.dest = Dest::Object;
+        } else {
+            m_st.dest = Dest::Skip;
+        }
+        return;
+    case kwResult:
+        m_st.dest = m_st.dest == Dest::Object ? Dest::Text : Dest::Skip;
+        return;
+    case kwAnnotation:
+        if (m_st.dest == Dest::Text)
+            lose(LostComments);
+        flushBytes();
+        m_st.dest = Dest::Skip;
+        return;
     case kwUpr:
         m_st.dest = Dest::Upr;
         return;
     case kwShape:
-        if (m_st.dest == Dest::Text || m_st.dest == Dest::Shape)
+        if (m_st.dest == Dest::Text || m_st.dest == Dest::Shape) {
+            lose(LostShapes);
             m_st.dest = Dest::Shape;
+        }
         return;
     case kwShapeText:
         if ((m_st.dest == Dest::Shape || m_st.dest == Dest::Text) && !m_st.shapeText &&
@@ -840,7 +1286,10 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
         if (n < 0)
             n = 0;
         const long long left = m_end - m_p;
-        m_p += std::min(n, left);
+        n = std::min(n, left);
+        if (m_st.dest == Dest::Picture && m_cap.active)
+            m_cap.hex.append(QByteArray::fromRawData(m_p, qsizetype(n)).toHex());
+        m_p += n;
         return;
     }
     default:
@@ -887,15 +1336,19 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
     switch (kw) {
     case kwAnsi:
         m_defCp = 1252;
+        m_st.cp = fontCodepage(m_st.font);
         return;
     case kwMac:
         m_defCp = 10000;
+        m_st.cp = fontCodepage(m_st.font);
         return;
     case kwPc:
         m_defCp = 437;
+        m_st.cp = fontCodepage(m_st.font);
         return;
     case kwPca:
         m_defCp = 850;
+        m_st.cp = fontCodepage(m_st.font);
         return;
     case kwAnsiCpg:
         if (param > 0)
@@ -1170,8 +1623,10 @@ void Reader::run() {
             continue;
         switch (m_st.dest) {
         case Dest::Text: {
-            if (m_st.hidden)
+            if (m_st.hidden) {
+                emitBytes(s, len); // told, not read
                 break;
+            }
             // tabs and other control characters inside the run
             qsizetype from = 0;
             for (qsizetype i = 0; i < len; ++i) {
@@ -1188,6 +1643,10 @@ void Reader::run() {
         }
         case Dest::FontTable:
             fontTableText(s, len);
+            break;
+        case Dest::Picture:
+            if (m_cap.active)
+                m_cap.hex.append(s, len);
             break;
         case Dest::ColorTable:
             for (qsizetype i = 0; i < len; ++i) {
@@ -1207,6 +1666,13 @@ void Reader::run() {
             break;
         }
     }
+    if (m_cap.active) {
+        // a kept group the input cuts off ends with it
+        m_overflow = 0;
+        m_st = m_cap.outer;
+        m_fmtDirty = true;
+        endCapture(m_end);
+    }
     flushRun();
     appendParagraph(m_paraAlign);
 }
@@ -1222,11 +1688,16 @@ class DocumentSink final : public ReadSink {
         m_runs.reserve(64);
     }
     void run(const QChar *text, qsizetype n, const CharFormat &fmt) override {
-        if (!m_runs.isEmpty() && m_runs.last().fmt == fmt)
+        if (!m_runs.isEmpty() && m_runs.last().fmt == fmt && !m_runs.last().object)
             m_runs.last().text.append(text, n);
         else
-            m_runs.append(Run{QString(text, n), fmt});
+            m_runs.append(Run{QString(text, n), fmt, nullptr});
     }
+    void object(std::shared_ptr<const Embedded> object, const CharFormat &fmt) override {
+        m_runs.append(
+            Run{QString(QChar(QChar::ObjectReplacementCharacter)), fmt, std::move(object)});
+    }
+    void part(const Embedded &part) override { m_doc.parts.append(part); }
     void paragraph(int align, const CharFormat &endFormat) override {
         Paragraph &p = m_doc.paragraphs.emplace_back();
         p.align = align;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace brivex::rtf {
@@ -101,6 +102,30 @@ inline void appendChar(QByteArray &b, char16_t c, bool &needSpace) {
     needSpace = false;
 }
 
+inline bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The control words whose number names an entry of a table.
+bool tableWord(std::string_view w, Table &t) {
+    static constexpr std::string_view fonts[] = {"f", "af"};
+    static constexpr std::string_view colors[] = {"cf",      "cb",         "highlight", "chcbpat",
+                                                  "chcfpat", "cbpat",      "cfpat",     "clcbpat",
+                                                  "clcfpat", "trcbpat",    "trcfpat",   "brdrcf",
+                                                  "ulc",     "clcbpatraw", "clcfpatraw"};
+    for (std::string_view f : fonts)
+        if (w == f) {
+            t = Table::Fonts;
+            return true;
+        }
+    for (std::string_view c : colors)
+        if (w == c) {
+            t = Table::Colors;
+            return true;
+        }
+    return false;
+}
+
 void appendName(QByteArray &b, const QString &name) {
     bool ns = true; // a space after the control words before the name
     for (QChar ch : name) {
@@ -117,6 +142,138 @@ void appendName(QByteArray &b, const QString &name) {
 }
 
 } // namespace
+
+QByteArray renumber(const QByteArray &group, const std::function<int(Table, int)> &map) {
+    static const char hex[] = "0123456789abcdef";
+    QByteArray out;
+    out.reserve(group.size() + 16);
+    const char *p = group.constData();
+    const char *const end = p + group.size();
+    int depth = 0;
+    bool afterWord = false; // the last thing out was a control word
+    // Something that followed a control word is left out: what comes next
+    // must not join the word.
+    auto dropped = [&] {
+        if (afterWord)
+            out.append(' ');
+        afterWord = false;
+    };
+    while (p < end) {
+        const char c = *p;
+        if (c == '{' || c == '}') {
+            if (c == '{')
+                ++depth;
+            else if (depth == 0) {
+                ++p; // a brace that closes nothing of the group
+                dropped();
+                continue;
+            } else
+                --depth;
+            out.append(c);
+            ++p;
+            afterWord = false;
+            continue;
+        }
+        if (c == '\r' || c == '\n' || c == 0) {
+            ++p;
+            dropped();
+            continue;
+        }
+        if ((unsigned char)c >= 0x80) {
+            appendHex(out, (unsigned char)c);
+            ++p;
+            afterWord = false;
+            continue;
+        }
+        if (c != '\\') {
+            out.append(c);
+            ++p;
+            afterWord = false;
+            continue;
+        }
+        if (p + 1 >= end)
+            break; // a backslash that ends the bytes
+        const char n = p[1];
+        if (isAlpha(n)) {
+            const char *w = p + 1;
+            const char *q = w;
+            while (q < end && isAlpha(*q))
+                ++q;
+            const std::string_view word(w, size_t(q - w));
+            bool neg = false;
+            if (q + 1 < end && *q == '-' && isDigit(q[1])) {
+                neg = true;
+                ++q;
+            }
+            long long v = 0;
+            int digits = 0;
+            for (; q < end && isDigit(*q); ++q)
+                if (++digits <= 10)
+                    v = v * 10 + (*q - '0');
+            v = std::min(v, 2147483647LL);
+            if (neg)
+                v = -v;
+            const bool space = q < end && *q == ' ';
+            if (space)
+                ++q;
+            if (word == "bin" && digits > 0) {
+                // binary data as hex digits, which mean the same in a
+                // picture or an object's data
+                const qsizetype n = std::min<qsizetype>(std::max(0LL, v), end - q);
+                if (afterWord)
+                    out.append(' ');
+                for (qsizetype i = 0; i < n; ++i) {
+                    out.append(hex[(unsigned char)q[i] >> 4]);
+                    out.append(hex[(unsigned char)q[i] & 15]);
+                }
+                p = q + n;
+                afterWord = false;
+                continue;
+            }
+            out.append('\\');
+            out.append(w, qsizetype(word.size()));
+            if (digits > 0) {
+                Table t;
+                if (v >= 0 && tableWord(word, t))
+                    v = map(t, int(v));
+                appendInt(out, int(v));
+            }
+            if (space)
+                out.append(' ');
+            afterWord = !space;
+            p = q;
+            continue;
+        }
+        if (n == '\'') {
+            // as the reader takes it: two characters, a character only when
+            // both are hex digits
+            if (end - p >= 4 && isHex(p[2]) && isHex(p[3])) {
+                out.append(p, 4);
+                afterWord = false;
+            } else {
+                dropped();
+            }
+            p += std::min<qsizetype>(4, end - p);
+            continue;
+        }
+        p += 2;
+        if (n == '\r' || n == '\n') {
+            out.append("\\par ");
+            afterWord = false;
+            continue;
+        }
+        if ((unsigned char)n >= 0x80 || n == 0) {
+            dropped();
+            continue;
+        }
+        out.append('\\');
+        out.append(n);
+        afterWord = false;
+    }
+    while (depth-- > 0)
+        out.append('}');
+    return out;
+}
 
 Writer::Writer(const QString &defaultFont, double defaultSize)
     : m_defFont(defaultFont.isEmpty() ? QStringLiteral("Arial") : defaultFont),
@@ -237,6 +394,24 @@ void Writer::text(const QChar *s, qsizetype n, const CharFormat &fmt) {
     }
 }
 
+// The group of a picture, note or part with its numbers in this file's
+// tables (added to them where needed).
+QByteArray Writer::embedded(const Embedded &e) {
+    return renumber(e.rtf, [&](Table t, int i) {
+        if (t == Table::Fonts)
+            return i < e.fonts.size() && !e.fonts[i].isEmpty() && e.fonts[i] != m_defFont
+                       ? fontIndex(e.fonts[i])
+                       : 0;
+        return colorIndex(i < e.colors.size() ? e.colors[i] : -1);
+    });
+}
+
+void Writer::object(const Embedded &object, const CharFormat &fmt) {
+    switchTo(fmt);
+    m_body.append(embedded(object));
+    m_needSpace = false;
+}
+
 void Writer::endParagraph(const CharFormat &endFmt, bool last) {
     switchTo(endFmt);
     breakParagraph(last);
@@ -298,6 +473,12 @@ void Writer::reserve(qsizetype bytes) {
 }
 
 QByteArray Writer::finish() {
+    // the parts first: they may add to the tables
+    QByteArray parts;
+    for (const Embedded &p : m_parts) {
+        parts.append(embedded(p));
+        parts.append("\r\n");
+    }
     QByteArray out;
     out.reserve(256 + 32 * (m_fonts.size() + m_colors.size()));
     out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
@@ -322,6 +503,7 @@ QByteArray Writer::finish() {
         }
         out.append("}\r\n");
     }
+    out.append(parts);
     out.append("\\viewkind4\\uc1");
     m_body.append("}\r\n");
     if (out.size() <= m_head) {
@@ -337,6 +519,7 @@ QByteArray Writer::finish() {
 
 QByteArray write(const Document &doc, const QString &defaultFont, double defaultSize) {
     Writer w(defaultFont, defaultSize);
+    w.setParts(doc.parts);
     const qsizetype n = doc.paragraphs.size();
     if (n == 0) {
         w.beginParagraph(0);
@@ -345,8 +528,12 @@ QByteArray write(const Document &doc, const QString &defaultFont, double default
     for (qsizetype i = 0; i < n; ++i) {
         const Paragraph &p = doc.paragraphs[i];
         w.beginParagraph(p.align);
-        for (const Run &r : p.runs)
-            w.text(r.text, r.fmt);
+        for (const Run &r : p.runs) {
+            if (r.object)
+                w.object(*r.object, r.fmt);
+            else
+                w.text(r.text, r.fmt);
+        }
         w.endParagraph(p.runs.isEmpty() ? p.endFormat : p.runs.last().fmt, i == n - 1);
     }
     return w.finish();
