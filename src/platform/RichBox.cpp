@@ -429,6 +429,7 @@ void RichBox::setSelFontName(const QString &name) {
         return;
     QTextCharFormat f;
     f.setFontFamilies(QStringList{name});
+    keepFamilyOnly(f);
     mergeCurrentCharFormat(f);
     m_sel.revision = 0;
 }

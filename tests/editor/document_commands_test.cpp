@@ -32,8 +32,12 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPalette>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -47,6 +51,22 @@ using namespace brivex;
 namespace {
 
 const char *const kFixtures = RTF_FIXTURES;
+
+// The documents of tests/fixtures/documents/make_documents.py, made once for
+// the run in a folder of its own ("" when Python is not there to make them).
+QString madeDocuments() {
+    static QTemporaryDir dir(QStringLiteral("/tmp/brivex-documents-XXXXXX"));
+    static const bool made = [] {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty() || !dir.isValid())
+            return false;
+        QProcess p;
+        p.start(python, {QString::fromUtf8(DOCUMENTS_SCRIPT), dir.path()});
+        return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit &&
+               p.exitCode() == 0;
+    }();
+    return made ? dir.path() : QString();
+}
 
 class Documents : public test::MainWindowTest {
   protected:
@@ -558,12 +578,6 @@ TEST_F(Documents, WordPadFormatsArriveInTheEditor) {
 TEST_F(Documents, AFailedOpenChangesNothing) {
     test::writeBytes(path(QStringLiteral("bild.txt")),
                      QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-    {
-        QFile big(path(QStringLiteral("riesig.rtf")));
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        big.write("{\\rtf1 ");
-        ASSERT_TRUE(big.resize(document::MaxDocumentBytes + 10));
-    }
     // one paragraph too long to lay out, as RTF and as a text file
     const QByteArray paragraph(document::MaxParagraphChars + 1, 'a');
     test::writeBytes(path(QStringLiteral("absatz.rtf")), "{\\rtf1 " + paragraph + "\\par}");
@@ -575,7 +589,6 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
         const char *name, *says;
     } cases[] = {{"fehlt.rtf", "Datei nicht gefunden"},
                  {"bild.txt", "kein Textdokument"},
-                 {"riesig.rtf", "größer als 20 MB"},
                  {"absatz.rtf", "einen Absatz von 1.000.001 Zeichen"},
                  {"absatz.txt", "einen Absatz von 1.000.001 Zeichen"},
                  {"wort.rtf", "ein Wort von 100.001 Zeichen"}};
@@ -615,6 +628,116 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
             }
         }
     }
+}
+
+// Documents whose layout would take minutes (a paragraph of 30,000 fonts in
+// one word, lines Qt's line breaker cannot break, two million paragraphs)
+// are refused before anything is built, naming the file, and the document
+// in the editor stays as it was.
+TEST_F(Documents, DocumentsTooSlowToLayOutAreRefusedBeforeTheEditorChanges) {
+    const QString made = madeDocuments();
+    if (made.isEmpty())
+        GTEST_SKIP() << "needs python3 to make the documents";
+    const struct {
+        const char *name, *says;
+    } cases[] = {
+        {"fonts_30000_one_paragraph.rtf", "ein Wort von 30.000 Zeichen"},
+        {"boxdraw_900k.rtf", "ein Wort von 900.000 Zeichen"},
+        {"nonbreaking_hyphen_450k.rtf", "ein Wort von 900.000 Zeichen"},
+        {"word_joiner_200k.rtf", "ein Wort von 600.000 Zeichen"},
+        {"boxdraw_900k.txt", "ein Wort von 900.000 Zeichen"},
+        {"empty_paragraphs_2M.rtf", "in 2.000.001 Absätzen"},
+    };
+    writeRtf(QStringLiteral("alt.rtf"), QStringLiteral("Altes Dokument"));
+    dlg::scriptFileName(path(QStringLiteral("alt.rtf")));
+    probe(w).mnuOpen->trigger();
+    edit(QStringLiteral("Ungespeicherter Text"));
+    const QByteArray rtf = probe(w).rtfText->TextRTFBytes();
+    const QString caption = w->windowTitle();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg::resetSeams();
+        dlg::scriptAnswer(dlg::No);
+        const QString file = made + QLatin1Char('/') + QString::fromUtf8(c.name);
+        dlg::scriptFileName(file);
+        probe(w).mnuOpen->trigger();
+        ASSERT_TRUE(shown(QStringLiteral("Fehler")));
+        EXPECT_TRUE(boxText(QStringLiteral("Fehler")).contains(QString::fromUtf8(c.says)))
+            << boxText(QStringLiteral("Fehler")).toStdString();
+        EXPECT_TRUE(boxText(QStringLiteral("Fehler"))
+                        .contains(QStringLiteral("\"") + file + QStringLiteral("\"")));
+        EXPECT_EQ(probe(w).rtfText->TextRTFBytes(), rtf);
+        EXPECT_EQ(w->windowTitle(), caption);
+        EXPECT_EQ(state::DocumentPath, path(QStringLiteral("alt.rtf")));
+        EXPECT_EQ(state::DocumentSaved, 0);
+    }
+}
+
+// A document of 14,286 fonts opens whole; the families past the first
+// hundred, which no installed font has, are shown in the editor's own font,
+// and the box still names each and the save keeps each where it stood.
+TEST_F(Documents, ADocumentOfThousandsOfFontsOpensWholeAndItsSaveKeepsEveryName) {
+    const QString made = madeDocuments();
+    if (made.isEmpty())
+        GTEST_SKIP() << "needs python3 to make the documents";
+    const QString file = made + QStringLiteral("/fonts_100000.rtf");
+    const rtf::Document original = rtf::read(test::readBytes(file));
+    state::DocumentSaved = 1;
+    dlg::scriptFileName(file);
+    probe(w).mnuOpen->trigger();
+    EXPECT_FALSE(shown(QStringLiteral("Fehler")));
+    EXPECT_EQ(text(), original.plainText());
+    RichBox *r = probe(w).rtfText;
+    const int last = int(text().lastIndexOf(QLatin1Char('x')));
+    r->select(last, 1);
+    EXPECT_EQ(r->SelFontName(), QStringLiteral("Font99995"));
+    QTextCursor c(r->document());
+    c.setPosition(last + 1);
+    EXPECT_EQ(c.charFormat().font().families().value(0), r->document()->defaultFont().family());
+
+    dlg::scriptFileName(path(QStringLiteral("Schriften.rtf")));
+    probe(w).mnuSave->trigger();
+    const rtf::Document saved = rtf::read(test::readBytes(path(QStringLiteral("Schriften.rtf"))));
+    EXPECT_EQ(saved.plainText(), original.plainText());
+    auto fontsOf = [](const rtf::Document &d) {
+        QStringList fonts;
+        for (const rtf::Paragraph &p : d.paragraphs)
+            for (const rtf::Run &run : p.runs)
+                for (QChar ch : run.text)
+                    if (ch == QLatin1Char('x'))
+                        fonts << run.fmt.font;
+        return fonts;
+    };
+    const QStringList fonts = fontsOf(original);
+    EXPECT_EQ(QSet<QString>(fonts.begin(), fonts.end()).size(), 14286);
+    EXPECT_TRUE(fontsOf(saved) == fonts);
+}
+
+// What the editor writes, it opens again: a document of 19 MB saves as more
+// than 20 MB, and that file opens whole.
+TEST_F(Documents, ADocumentTheEditorSavedOpensAgainWhateverItsSize) {
+    const QString made = madeDocuments();
+    if (made.isEmpty())
+        GTEST_SKIP() << "needs python3 to make the documents";
+    state::DocumentSaved = 1;
+    dlg::scriptFileName(made + QStringLiteral("/formatted_19MB.rtf"));
+    probe(w).mnuOpen->trigger();
+    EXPECT_FALSE(shown(QStringLiteral("Fehler")));
+    const QString opened = text();
+    EXPECT_GT(opened.size(), 16000000);
+    dlg::resetSeams();
+    dlg::scriptFileName(path(QStringLiteral("Auftrag.rtf")));
+    probe(w).mnuSave->trigger();
+    EXPECT_GT(QFileInfo(path(QStringLiteral("Auftrag.rtf"))).size(), 20 * 1024 * 1024);
+    edit(QStringLiteral("anderer Text"));
+    state::DocumentSaved = 1;
+    dlg::resetSeams();
+    dlg::scriptFileName(path(QStringLiteral("Auftrag.rtf")));
+    probe(w).mnuOpen->trigger();
+    EXPECT_FALSE(shown(QStringLiteral("Fehler")))
+        << boxText(QStringLiteral("Fehler")).toStdString();
+    EXPECT_TRUE(text() == opened);
+    EXPECT_EQ(state::DocumentPath, path(QStringLiteral("Auftrag.rtf")));
 }
 
 // ---------------------------------------------------------------------------
