@@ -650,13 +650,21 @@ void RichBox::EmptyUndoBuffer() { document()->clearUndoRedoStacks(); }
 
 namespace {
 
+// A document that opens nothing its HTML names: no style sheet it imports
+// or links, no picture, on disk or on the network (a file that never answers
+// would stop the program, and a paste takes text and formats only).
+class TextOnlyDocument final : public QTextDocument {
+  protected:
+    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
+};
+
 // HTML from another program, read by Qt and written again as our RTF, so
 // that only what the box keeps arrives: font, size, bold, italic, underline,
 // strikeout, colour and alignment. Line breaks become paragraphs; pictures
 // and other objects are left out; sizes in pixels are taken as points at 96
 // pixels per inch.
 QByteArray htmlAsRtf(const QString &html, const QFont &def) {
-    QTextDocument doc;
+    TextOnlyDocument doc;
     doc.setDefaultFont(def);
     doc.setHtml(html);
     for (const QChar mark :
