@@ -193,15 +193,29 @@ void RichBox::rebuildDocument(const std::function<void(QTextCursor &)> &build) {
     setTextCursor(QTextCursor(doc));
 }
 
-void RichBox::replaceWithPlain(const QString &text) {
+void RichBox::replaceWithPlain(const QString &text, const std::function<void()> &pump) {
     ChangeBatch batch(this);
     const QTextCharFormat fmt = m_plainFmt;
-    // No events run on the way: every paragraph the changes reach is new.
+    // No user input runs on the way: every paragraph the changes reach is new.
     const QScopedValueRollback rebuilding(m_rebuilding, true);
     rebuildDocument([&](QTextCursor &c) {
         c.setBlockFormat(QTextBlockFormat());
         c.setBlockCharFormat(fmt);
-        c.insertText(normalizeBreaks(text), fmt);
+        const QString all = normalizeBreaks(text);
+        if (!pump) {
+            c.insertText(all, fmt);
+            return;
+        }
+        // In pieces, with the pump between them: the same document.
+        constexpr qsizetype Piece = 1 << 16;
+        for (qsizetype at = 0; at < all.size();) {
+            qsizetype n = std::min(Piece, all.size() - at);
+            if (at + n < all.size() && all.at(at + n - 1).isHighSurrogate())
+                ++n; // a pair of surrogates stays together
+            c.insertText(all.mid(at, n), fmt);
+            at += n;
+            pump();
+        }
     });
     setCurrentCharFormat(fmt);
 }
@@ -214,10 +228,11 @@ void RichBox::setText(const QString &text) {
     m_plainFmt = keep;
 }
 
-void RichBox::setText(const QString &text, const QTextCharFormat &fmt) {
+void RichBox::setText(const QString &text, const QTextCharFormat &fmt,
+                      const std::function<void()> &whileLoading) {
     QTextCharFormat keep = m_plainFmt;
     m_plainFmt = fmt;
-    replaceWithPlain(text);
+    replaceWithPlain(text, whileLoading);
     m_plainFmt = keep;
 }
 

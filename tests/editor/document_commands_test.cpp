@@ -560,6 +560,53 @@ TEST_F(Documents, ALongOpenRepaintsTheWindowUnderTheBusyPointer) {
     EXPECT_TRUE(probe(w).rtfText->updatesEnabled());
 }
 
+// The wait before the window repaints counts from the start of the open:
+// the checks of a long file, before the editor changes, repaint it already,
+// and a long text file repaints as an RTF file does.
+TEST_F(Documents, ALongOpenRepaintsFromItsStartForRtfAndTextFiles) {
+    QByteArray txt, rtfBody;
+    for (int p = 0; p < 30000; ++p) {
+        txt += "Zeile " + QByteArray::number(p) + " der Liste\r\n";
+        rtfBody += "Zeile " + QByteArray::number(p) + " {\\b der} Liste\\par\r\n";
+    }
+    test::writeBytes(path(QStringLiteral("lang.txt")), txt);
+    test::writeBytes(path(QStringLiteral("lang.rtf")), "{\\rtf1\\ansi " + rtfBody + "}");
+    for (const char *name : {"lang.txt", "lang.rtf"}) {
+        SCOPED_TRACE(name);
+        edit(QStringLiteral("Vorher"));
+        state::DocumentSaved = 1;
+        struct PaintWatch : QObject {
+            RichBox *box = nullptr;
+            std::vector<int> pointers; // the override pointer of each paint (-1: none)
+            std::vector<bool> before;  // the editor still held the old text
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::Paint) {
+                    pointers.push_back(QApplication::overrideCursor()
+                                           ? int(QApplication::overrideCursor()->shape())
+                                           : -1);
+                    before.push_back(box->Text() == QStringLiteral("Vorher"));
+                }
+                return false;
+            }
+        } watch;
+        watch.box = probe(w).rtfText;
+        const int busyAfter = document::busyAfterMs();
+        document::setBusyAfterMs(0);
+        w->installEventFilter(&watch);
+        w->update();
+        dlg::scriptFileName(path(QString::fromUtf8(name)));
+        probe(w).mnuOpen->trigger();
+        w->removeEventFilter(&watch);
+        document::setBusyAfterMs(busyAfter);
+        ASSERT_FALSE(watch.pointers.empty()) << "no repaint while the document loaded";
+        EXPECT_EQ(watch.pointers.front(), int(Qt::WaitCursor));
+        EXPECT_TRUE(watch.before.front()) << "the first repaint came after the checks";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(text() == QString::fromLatin1(txt));
+        EXPECT_TRUE(probe(w).rtfText->updatesEnabled());
+    }
+}
+
 TEST_F(Documents, WordPadFormatsArriveInTheEditor) {
     state::DocumentSaved = 1;
     dlg::scriptFileName(QString::fromUtf8(kFixtures) + QStringLiteral("/wordpad.rtf"));

@@ -39,7 +39,10 @@ bool isBinaryControl(unsigned char c) {
 // format inside that stretch.
 class Stretches final : public rtf::ReadSink {
   public:
+    explicit Stretches(const std::function<void()> &progress) : m_progress(progress) {}
     void text(const QChar *s, qsizetype n) {
+        if (m_progress && (++m_ticks & 4095) == 0)
+            m_progress();
         m_para += n;
         m_extent.characters += n;
         // A paragraph past the limit is refused for its length: what it
@@ -57,6 +60,8 @@ class Stretches final : public rtf::ReadSink {
         text(s, n);
     }
     void paragraph(int, const rtf::CharFormat &) override {
+        if (m_progress && (++m_ticks & 4095) == 0)
+            m_progress();
         ++m_extent.paragraphs;
         m_extent.paragraph = std::max(m_extent.paragraph, m_para);
         measureWords();
@@ -104,6 +109,8 @@ class Stretches final : public rtf::ReadSink {
     rtf::CharFormat m_format;         // of the last run
     bool m_hasFormat = false;
     TextExtent m_extent;
+    const std::function<void()> &m_progress;
+    unsigned m_ticks = 0;
 };
 
 } // namespace
@@ -123,8 +130,8 @@ qint64 wordCost(const TextExtent &e) {
 }
 void setBusyAfterMs(int ms) { g_busyAfterMs = ms; }
 
-TextExtent longestStretches(const Content &c) {
-    Stretches s;
+TextExtent longestStretches(const Content &c, const std::function<void()> &progress) {
+    Stretches s(progress);
     if (c.rtf) {
         rtf::read(c.rtfBytes, s);
         return s.extent();
@@ -162,8 +169,8 @@ Content checkKind(const QString &path, const QByteArray &bytes);
 
 // A paragraph or word too long to lay out in reasonable time is refused
 // before the editor changes.
-Content checkParagraphs(const QString &path, Content c) {
-    const TextExtent e = longestStretches(c);
+Content checkParagraphs(const QString &path, Content c, const std::function<void()> &progress) {
+    const TextExtent e = longestStretches(c, progress);
     const QLocale de(QLocale::German, QLocale::Germany);
     auto number = [&](qsizetype n) { return de.toString(qlonglong(n)); };
     if (documentWork(e) > MaxDocumentWork)
@@ -195,8 +202,9 @@ Content checkParagraphs(const QString &path, Content c) {
 
 } // namespace
 
-Content checkBytes(const QString &path, const QByteArray &bytes) {
-    return checkParagraphs(path, checkKind(path, bytes));
+Content checkBytes(const QString &path, const QByteArray &bytes,
+                   const std::function<void()> &progress) {
+    return checkParagraphs(path, checkKind(path, bytes), progress);
 }
 
 namespace {
@@ -229,7 +237,7 @@ Content checkKind(const QString &path, const QByteArray &bytes) {
 
 } // namespace
 
-Content readFile(const QString &path) {
+Content readFile(const QString &path, const std::function<void()> &progress) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         throw AppError(err::FileNotFound, AppError::describe(err::FileNotFound) +
@@ -251,7 +259,7 @@ Content readFile(const QString &path) {
     if (f.error() != QFileDevice::NoError)
         throw AppError(75, QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                                .arg(shown(path), AppError::describe(75)));
-    return checkBytes(path, bytes);
+    return checkBytes(path, bytes, progress);
 }
 
 } // namespace brivex::document

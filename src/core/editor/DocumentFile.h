@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace brivex::document {
 
 // The editor warns when a loaded text is longer than this.
@@ -75,7 +77,8 @@ qint64 documentWork(const TextExtent &e);
 // its characters times its characters and changes of format weighed by
 // FormatChangeChars. Words up to MaxWordChars * MaxWordChars are taken.
 qint64 wordCost(const TextExtent &e);
-TextExtent longestStretches(const Content &c);
+// `progress`, when given, is called now and then on the way.
+TextExtent longestStretches(const Content &c, const std::function<void()> &progress = {});
 
 // Reads and checks a file for the editor. Throws AppError with a German
 // description naming the file: 53 when it is missing, 75 when it cannot be
@@ -84,9 +87,12 @@ TextExtent longestStretches(const Content &c);
 // MaxParagraphChars, a word that costs more than MaxWordChars squared or is
 // more work than MaxDocumentWork as a whole. All of this is known before the editor
 // changes.
-Content readFile(const QString &path);
+// `progress`, when given, is called now and then while the checks go
+// through a long file (an open keeps its window painted by it).
+Content readFile(const QString &path, const std::function<void()> &progress = {});
 
 // The same checks on bytes already read (path only names the file).
-Content checkBytes(const QString &path, const QByteArray &bytes);
+Content checkBytes(const QString &path, const QByteArray &bytes,
+                   const std::function<void()> &progress = {});
 
 } // namespace brivex::document
