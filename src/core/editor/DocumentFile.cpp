@@ -97,8 +97,10 @@ class Stretches final : public rtf::ReadSink {
             TextExtent word;
             word.word = end - from;
             word.wordFormats = formats;
-            if (wordCost(word) > wordCost(m_extent))
-                m_extent.word = word.word, m_extent.wordFormats = word.wordFormats;
+            if (wordCost(word) > wordCost(m_extent)) {
+                m_extent.word = word.word;
+                m_extent.wordFormats = word.wordFormats;
+            }
             from = at;
         }
     }
