@@ -34,6 +34,12 @@ if(BRIVEX_BENCH)
   brivex_bench(bench_open_heavy bench/bench_open_heavy.cpp)
   target_compile_definitions(bench_open_heavy PRIVATE OPEN_DOCUMENT_EXE="$<TARGET_FILE:open_document>")
   add_dependencies(bench_open_heavy open_document)
+  # The documents that have stopped the editor, each through the main window.
+  brivex_bench(bench_open_slow_documents bench/bench_open_slow_documents.cpp)
+  target_compile_definitions(bench_open_slow_documents PRIVATE
+    OPEN_DOCUMENT_EXE="$<TARGET_FILE:open_document>"
+    DOCUMENTS_SCRIPT="${CMAKE_SOURCE_DIR}/tests/fixtures/documents/make_documents.py")
+  add_dependencies(bench_open_slow_documents open_document)
   brivex_bench(bench_sortspell bench/bench_sortspell.cpp)
   target_link_libraries(bench_sortspell PRIVATE Qt6::Test)
   brivex_bench(bench_container bench/bench_container.cpp)

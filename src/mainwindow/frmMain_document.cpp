@@ -229,15 +229,15 @@ class DocumentSide : public QObject {
     // away: an RTF file replaces every character and its format, so its
     // document is built once in the file's own formats, and a plain text is
     // loaded in the base format itself.
-    void show(const document::Content &c, bool baseFormat) {
+    // `pump` was started with the open, so that the checks of the file
+    // count towards the wait before the window repaints.
+    void show(const document::Content &c, bool baseFormat, LoadPump &pump) {
         RichBox *r = ui.rtfText;
-        LoadPump pump(ui.window, r);
         if (c.rtf)
             r->setTextRTF(c.rtfBytes, pump.function());
-        else if (baseFormat)
-            r->setText(c.plainText, baseCharFormat());
         else
-            r->setText(c.plainText);
+            r->setText(c.plainText, baseFormat ? baseCharFormat() : r->currentCharFormat(),
+                       pump.function());
     }
 
     // What an RTF document held that the editor cannot keep is said as it
@@ -276,9 +276,10 @@ class DocumentSide : public QObject {
         d->ShowOpen();
         const QString chosen = d->FileName;
         hourglass();
-        const document::Content content = document::readFile(chosen);
+        LoadPump pump(ui.window, ui.rtfText);
+        const document::Content content = document::readFile(chosen, pump.function());
         state::DocumentPath = chosen;
-        show(content, true);
+        show(content, true, pump);
         showLastFile(chosen);
         ui.window->setWindowTitle(captionFor(chosen));
         pointerNormal();
@@ -512,8 +513,10 @@ void frmMain::mnuLastFile_Click() {
         if (answer == dlg::Yes)
             s->saveStep();
         hourglass();
-        const document::Content content = document::readFile(last);
-        s->show(content, false);
+        {
+            LoadPump pump(this, rtfText);
+            s->show(document::readFile(last, pump.function()), false, pump);
+        }
         state::DocumentPath = last;
         if (answer == dlg::Yes)
             setWindowTitle(captionFor(last));

@@ -193,15 +193,29 @@ void RichBox::rebuildDocument(const std::function<void(QTextCursor &)> &build) {
     setTextCursor(QTextCursor(doc));
 }
 
-void RichBox::replaceWithPlain(const QString &text) {
+void RichBox::replaceWithPlain(const QString &text, const std::function<void()> &pump) {
     ChangeBatch batch(this);
     const QTextCharFormat fmt = m_plainFmt;
-    // No events run on the way: every paragraph the changes reach is new.
+    // No user input runs on the way: every paragraph the changes reach is new.
     const QScopedValueRollback rebuilding(m_rebuilding, true);
     rebuildDocument([&](QTextCursor &c) {
         c.setBlockFormat(QTextBlockFormat());
         c.setBlockCharFormat(fmt);
-        c.insertText(normalizeBreaks(text), fmt);
+        const QString all = normalizeBreaks(text);
+        if (!pump) {
+            c.insertText(all, fmt);
+            return;
+        }
+        // In pieces, with the pump between them: the same document.
+        constexpr qsizetype Piece = 1 << 16;
+        for (qsizetype at = 0; at < all.size();) {
+            qsizetype n = std::min(Piece, all.size() - at);
+            if (at + n < all.size() && all.at(at + n - 1).isHighSurrogate())
+                ++n; // a pair of surrogates stays together
+            c.insertText(all.mid(at, n), fmt);
+            at += n;
+            pump();
+        }
     });
     setParts(*document(), {}); // plain text has no headers or footers
     setCurrentCharFormat(fmt);
@@ -215,10 +229,11 @@ void RichBox::setText(const QString &text) {
     m_plainFmt = keep;
 }
 
-void RichBox::setText(const QString &text, const QTextCharFormat &fmt) {
+void RichBox::setText(const QString &text, const QTextCharFormat &fmt,
+                      const std::function<void()> &whileLoading) {
     QTextCharFormat keep = m_plainFmt;
     m_plainFmt = fmt;
-    replaceWithPlain(text);
+    replaceWithPlain(text, whileLoading);
     m_plainFmt = keep;
 }
 
@@ -430,6 +445,7 @@ void RichBox::setSelFontName(const QString &name) {
         return;
     QTextCharFormat f;
     f.setFontFamilies(QStringList{name});
+    keepFamilyOnly(f);
     mergeCurrentCharFormat(f);
     m_sel.revision = 0;
 }
@@ -650,13 +666,21 @@ void RichBox::EmptyUndoBuffer() { document()->clearUndoRedoStacks(); }
 
 namespace {
 
+// A document that opens nothing its HTML names: no style sheet it imports
+// or links, no picture, on disk or on the network (a file that never answers
+// would stop the program, and a paste takes text and formats only).
+class TextOnlyDocument final : public QTextDocument {
+  protected:
+    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
+};
+
 // HTML from another program, read by Qt and written again as our RTF, so
 // that only what the box keeps arrives: font, size, bold, italic, underline,
 // strikeout, colour and alignment. Line breaks become paragraphs; pictures
 // and other objects are left out; sizes in pixels are taken as points at 96
 // pixels per inch.
 QByteArray htmlAsRtf(const QString &html, const QFont &def) {
-    QTextDocument doc;
+    TextOnlyDocument doc;
     doc.setDefaultFont(def);
     doc.setHtml(html);
     for (const QChar mark :

@@ -114,8 +114,10 @@ class RichBox : public QTextEdit {
     // Replaces everything with plain text in the current caret format
     // (empties the undo buffer).
     void setText(const QString &text);
-    // The same in the given character format.
-    void setText(const QString &text, const QTextCharFormat &fmt);
+    // The same in the given character format; `whileLoading`, when given, is
+    // called now and then while a long text goes in.
+    void setText(const QString &text, const QTextCharFormat &fmt,
+                 const std::function<void()> &whileLoading = {});
     // Adds plain text at the end of the document in the given format, as one
     // change; the rest of the document and the caret stay as they are. The
     // undo buffer is emptied, as by setText.
@@ -287,7 +289,7 @@ class RichBox : public QTextEdit {
     const SelInfo &selInfo() const;
     QByteArray writeRange(int qtFrom, int qtTo) const;
     void replaceDocument(const QByteArray &data, const std::function<void()> &pump = {});
-    void replaceWithPlain(const QString &text);
+    void replaceWithPlain(const QString &text, const std::function<void()> &pump = {});
     void rebuildDocument(const std::function<void(QTextCursor &)> &build);
     void insertRtfAtCursor(const QByteArray &rtf);
     void insertPlainAtCursor(const QString &text);

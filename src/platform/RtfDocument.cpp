@@ -5,9 +5,12 @@
 
 #include <QCryptographicHash>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -28,6 +31,9 @@ namespace brivex::rtfdoc {
 
 namespace {
 constexpr int FamilyKeyProperty = QTextFormat::UserProperty + 0x5246;
+// The family a format names when it is shown in another one (see
+// FormatTable): what the document keeps and writes.
+constexpr int KeptFamilyProperty = QTextFormat::UserProperty + 0x524B;
 // What a picture's or note's character keeps of its group.
 constexpr int ObjectKindProperty = QTextFormat::UserProperty + 0x5247;
 constexpr int ObjectRtfProperty = QTextFormat::UserProperty + 0x5248;
@@ -191,6 +197,8 @@ std::shared_ptr<const rtf::Embedded> objectOf(const QTextFormat &format) {
     return e;
 }
 
+void keepFamilyOnly(QTextCharFormat &f) { f.setProperty(KeptFamilyProperty, QString()); }
+
 int alignOf(Qt::Alignment a) {
     if (a & Qt::AlignHCenter)
         return RichBox::alignCenter;
@@ -211,7 +219,9 @@ Qt::Alignment qtAlign(int a) {
 rtf::CharFormat fromQt(const QTextCharFormat &f, const QFont &def) {
     rtf::CharFormat r;
     const QStringList fams = f.fontFamilies().toStringList();
-    if (!fams.isEmpty() && !fams.first().isEmpty())
+    if (const QString kept = f.stringProperty(KeptFamilyProperty); !kept.isEmpty())
+        r.font = kept;
+    else if (!fams.isEmpty() && !fams.first().isEmpty())
         r.font = fams.first();
     else if (const QString fam = f.stringProperty(QTextFormat::FontFamily); !fam.isEmpty())
         r.font = fam;
@@ -271,18 +281,44 @@ struct FormatHash {
     }
 };
 
+// Families a document may show in fonts of their own before the rest are
+// shown in the default font: the layout asks the font database and its
+// engines for every family it meets, each new one costing a few
+// milliseconds (30,000 families in one paragraph took over a minute).
+constexpr int ShownFamilies = 100;
+
+// The families installed (looked up in a set, not asked of the font
+// database one by one, which asks fontconfig).
+const QSet<QString> &installedFamilies() {
+    static const QSet<QString> families = [] {
+        const QStringList all = QFontDatabase::families();
+        return QSet<QString>(all.begin(), all.end());
+    }();
+    return families;
+}
+
 // Every format of a document converted once: a number for each distinct
 // format, its QTextCharFormat kept, so that the document sees the same
-// format object again for each run of it.
+// format object again for each run of it. Past ShownFamilies families, a
+// family that is not installed is shown in the document's default font; its
+// format keeps its name, which the box reports and writes as before.
 class FormatTable {
   public:
-    explicit FormatTable(double keepDefault) : m_keep(keepDefault) {}
+    FormatTable(double keepDefault, const QString &shownInstead)
+        : m_keep(keepDefault), m_instead(shownInstead) {}
     int id(const rtf::CharFormat &f) {
         if (m_last && *m_last == f)
             return m_lastId; // runs in a row mostly share their format
         const auto [it, added] = m_ids.try_emplace(f, int(m_formats.size()));
-        if (added)
-            m_formats.push_back(toQt(f, m_keep));
+        if (added) {
+            QTextCharFormat q = toQt(f, m_keep);
+            if (!f.font.isEmpty() && !m_instead.isEmpty() && f.font != m_instead &&
+                !showsOwnFamily(f.font)) {
+                q.setFontFamilies(QStringList{m_instead});
+                q.setProperty(KeptFamilyProperty, f.font);
+            }
+            m_formats.push_back(std::move(q));
+        }
         m_last = &it->first;
         m_lastId = it->second;
         return m_lastId;
@@ -292,7 +328,20 @@ class FormatTable {
     const QTextCharFormat &get(const rtf::CharFormat &f) { return format(id(f)); }
 
   private:
+    bool showsOwnFamily(const QString &family) {
+        if (const auto it = m_shown.find(family); it != m_shown.end())
+            return it.value();
+        const bool own = m_shownCount < ShownFamilies || installedFamilies().contains(family);
+        if (own)
+            ++m_shownCount;
+        m_shown.insert(family, own);
+        return own;
+    }
+
     double m_keep;
+    QString m_instead;
+    QHash<QString, bool> m_shown; // family -> shown in a font of its own
+    int m_shownCount = 0;
     std::unordered_map<rtf::CharFormat, int, FormatHash> m_ids;
     std::vector<QTextCharFormat> m_formats;
     const rtf::CharFormat *m_last = nullptr; // a key of m_ids: nodes do not move
@@ -309,7 +358,9 @@ class FormatTable {
 class DocumentBuilder final : public rtf::ReadSink {
   public:
     DocumentBuilder(QTextCursor &c, qsizetype bytes, const std::function<void()> &pump)
-        : m_c(c), m_formats(writtenDefaultSize(c.document()->defaultFont())), m_pump(pump) {
+        : m_c(c), m_formats(writtenDefaultSize(c.document()->defaultFont()),
+                            c.document()->defaultFont().family()),
+          m_pump(pump) {
         for (int a = 0; a < 3; ++a)
             m_blockFormats[size_t(a)].setAlignment(qtAlign(a));
         m_para.reserve(1024);
@@ -431,7 +482,8 @@ double writtenDefaultSize(const QFont &def) {
 // mark ends it, and the last, unterminated piece joins the rest of that
 // paragraph under its old format.
 void insertModel(QTextCursor &c, const rtf::Document &d, bool whole) {
-    FormatTable cache(writtenDefaultSize(c.document()->defaultFont()));
+    FormatTable cache(writtenDefaultSize(c.document()->defaultFont()),
+                      c.document()->defaultFont().family());
     const QTextBlockFormat original = c.blockFormat();
     const qsizetype n = d.paragraphs.size();
     for (qsizetype i = 0; i < n; ++i) {

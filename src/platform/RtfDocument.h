@@ -29,6 +29,10 @@ Qt::Alignment qtAlign(int a);
 // The box's view of a character format; unset fields take the defaults.
 rtf::CharFormat fromQt(const QTextCharFormat &f, const QFont &def);
 
+// A format that names its family in full: a merge of it into text that a
+// load showed in another family (see insertRtf) makes that text name it.
+void keepFamilyOnly(QTextCharFormat &f);
+
 // `keepDefault`: the size the box's own default size is written as (RTF has
 // half points only); text of that size keeps the default size unset, so that
 // a box whose font is, say, 8.25 pt loads its own files unchanged.

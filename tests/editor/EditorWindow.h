@@ -21,8 +21,23 @@ class EditorWindow : public MainWindowTest {
 
     EditorSide &side() const { return *probe(w).m_editorSide; }
     UndoStore &store() const { return side().store; }
+    // The snapshot files in the temporary folder and in the undo store's
+    // folders in it.
     QStringList snapshotFiles() const {
-        return QDir(env.temp()).entryList({QStringLiteral("bb*.tmp")}, QDir::Files);
+        QStringList files = QDir(env.temp()).entryList({QStringLiteral("bb*.tmp")}, QDir::Files);
+        for (const QString &folder : undoFolders())
+            files += QDir(folder).entryList({QStringLiteral("bb*.tmp")}, QDir::Files);
+        return files;
+    }
+    // The undo store's folders in the temporary folder.
+    QStringList undoFolders() const {
+        QStringList folders;
+        for (const QString &name :
+             QDir(env.temp())
+                 .entryList({QStringLiteral("brivex-undo-folder-*")},
+                            QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            folders << env.temp() + QLatin1Char('/') + name;
+        return folders;
     }
 };
 

@@ -15,9 +15,17 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brivex;
 
@@ -171,6 +179,55 @@ TEST_F(X11Clipboard, PastedHtmlIsCutDownAtOnceToTheEditorsFormats) {
     r->setTextRTF(saved);
     EXPECT_EQ(r->TextRTFBytes(), saved);
     EXPECT_EQ(r->Text(), shown);
+}
+
+// Files that HTML on the clipboard names (a style sheet it imports, one it
+// links, a picture), as a web page can put there: the paste opens none of
+// them. Each is a FIFO that nobody writes, so an open of it would wait for
+// ever; a watchdog opens the other end of any FIFO someone reads, so that
+// such an open ends (and the test fails) instead of stopping the suite.
+TEST_F(X11Clipboard, APasteOfHtmlOpensNothingTheHtmlNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList names{QStringLiteral("import.css"), QStringLiteral("link.css"),
+                            QStringLiteral("bild.png")};
+    std::vector<QByteArray> fifos;
+    for (const QString &name : names) {
+        fifos.push_back(QFile::encodeName(dir.filePath(name)));
+        ASSERT_EQ(::mkfifo(fifos.back().constData(), 0600), 0);
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> opened{0};
+    std::thread watchdog([&] {
+        while (!stop) {
+            for (const QByteArray &f : fifos) {
+                // succeeds only while someone has the FIFO open for reading
+                const int fd = ::open(f.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ++opened;
+                    ::close(fd);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const QByteArray url = "file://" + QFile::encodeName(dir.path()) + "/";
+    probe(w).rtfText->setText(QStringLiteral("[]"));
+    probe(w).rtfText->setSelStart(1);
+    {
+        const Offer offer(QStringLiteral("text/html"),
+                          "<html><head><style>@import url(" + url +
+                              "import.css);</style><link rel=\"stylesheet\" href=\"" + url +
+                              "link.css\"></head><body><p>Vor <img src=\"" + url +
+                              "bild.png\"><b>fett</b> nach</p></body></html>");
+        probe(w).mnuPaste->trigger();
+    }
+    stop = true;
+    watchdog.join();
+    EXPECT_EQ(opened, 0) << "the paste opened a file the HTML named";
+    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("[Vor fett nach]"));
+    probe(w).rtfText->select(5, 4);
+    EXPECT_EQ(probe(w).rtfText->SelBold().value_or(false), true);
 }
 
 // The middle button pastes what another program selected; one undo takes

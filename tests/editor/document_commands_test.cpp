@@ -32,8 +32,12 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPalette>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -56,6 +60,22 @@ using namespace brivex;
 namespace {
 
 const char *const kFixtures = RTF_FIXTURES;
+
+// The documents of tests/fixtures/documents/make_documents.py, made once for
+// the run in a folder of its own ("" when Python is not there to make them).
+QString madeDocuments() {
+    static QTemporaryDir dir(QStringLiteral("/tmp/brivex-documents-XXXXXX"));
+    static const bool made = [] {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty() || !dir.isValid())
+            return false;
+        QProcess p;
+        p.start(python, {QString::fromUtf8(DOCUMENTS_SCRIPT), dir.path()});
+        return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit &&
+               p.exitCode() == 0;
+    }();
+    return made ? dir.path() : QString();
+}
 
 class Documents : public test::MainWindowTest {
   protected:
@@ -767,6 +787,53 @@ TEST_F(Documents, ALongOpenRepaintsTheWindowUnderTheBusyPointer) {
     EXPECT_TRUE(probe(w).rtfText->updatesEnabled());
 }
 
+// The wait before the window repaints counts from the start of the open:
+// the checks of a long file, before the editor changes, repaint it already,
+// and a long text file repaints as an RTF file does.
+TEST_F(Documents, ALongOpenRepaintsFromItsStartForRtfAndTextFiles) {
+    QByteArray txt, rtfBody;
+    for (int p = 0; p < 30000; ++p) {
+        txt += "Zeile " + QByteArray::number(p) + " der Liste\r\n";
+        rtfBody += "Zeile " + QByteArray::number(p) + " {\\b der} Liste\\par\r\n";
+    }
+    test::writeBytes(path(QStringLiteral("lang.txt")), txt);
+    test::writeBytes(path(QStringLiteral("lang.rtf")), "{\\rtf1\\ansi " + rtfBody + "}");
+    for (const char *name : {"lang.txt", "lang.rtf"}) {
+        SCOPED_TRACE(name);
+        edit(QStringLiteral("Vorher"));
+        state::DocumentSaved = 1;
+        struct PaintWatch : QObject {
+            RichBox *box = nullptr;
+            std::vector<int> pointers; // the override pointer of each paint (-1: none)
+            std::vector<bool> before;  // the editor still held the old text
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::Paint) {
+                    pointers.push_back(QApplication::overrideCursor()
+                                           ? int(QApplication::overrideCursor()->shape())
+                                           : -1);
+                    before.push_back(box->Text() == QStringLiteral("Vorher"));
+                }
+                return false;
+            }
+        } watch;
+        watch.box = probe(w).rtfText;
+        const int busyAfter = document::busyAfterMs();
+        document::setBusyAfterMs(0);
+        w->installEventFilter(&watch);
+        w->update();
+        dlg::scriptFileName(path(QString::fromUtf8(name)));
+        probe(w).mnuOpen->trigger();
+        w->removeEventFilter(&watch);
+        document::setBusyAfterMs(busyAfter);
+        ASSERT_FALSE(watch.pointers.empty()) << "no repaint while the document loaded";
+        EXPECT_EQ(watch.pointers.front(), int(Qt::WaitCursor));
+        EXPECT_TRUE(watch.before.front()) << "the first repaint came after the checks";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(text() == QString::fromLatin1(txt));
+        EXPECT_TRUE(probe(w).rtfText->updatesEnabled());
+    }
+}
+
 TEST_F(Documents, WordPadFormatsArriveInTheEditor) {
     state::DocumentSaved = 1;
     dlg::scriptFileName(QString::fromUtf8(kFixtures) + QStringLiteral("/wordpad.rtf"));
@@ -785,12 +852,6 @@ TEST_F(Documents, WordPadFormatsArriveInTheEditor) {
 TEST_F(Documents, AFailedOpenChangesNothing) {
     test::writeBytes(path(QStringLiteral("bild.txt")),
                      QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-    {
-        QFile big(path(QStringLiteral("riesig.rtf")));
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        big.write("{\\rtf1 ");
-        ASSERT_TRUE(big.resize(document::MaxDocumentBytes + 10));
-    }
     // one paragraph too long to lay out, as RTF and as a text file
     const QByteArray paragraph(document::MaxParagraphChars + 1, 'a');
     test::writeBytes(path(QStringLiteral("absatz.rtf")), "{\\rtf1 " + paragraph + "\\par}");
@@ -802,7 +863,6 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
         const char *name, *says;
     } cases[] = {{"fehlt.rtf", "Datei nicht gefunden"},
                  {"bild.txt", "kein Textdokument"},
-                 {"riesig.rtf", "größer als 20 MB"},
                  {"absatz.rtf", "einen Absatz von 1.000.001 Zeichen"},
                  {"absatz.txt", "einen Absatz von 1.000.001 Zeichen"},
                  {"wort.rtf", "ein Wort von 100.001 Zeichen"}};
@@ -842,6 +902,116 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
             }
         }
     }
+}
+
+// Documents whose layout would take minutes (a paragraph of 30,000 fonts in
+// one word, lines Qt's line breaker cannot break, two million paragraphs)
+// are refused before anything is built, naming the file, and the document
+// in the editor stays as it was.
+TEST_F(Documents, DocumentsTooSlowToLayOutAreRefusedBeforeTheEditorChanges) {
+    const QString made = madeDocuments();
+    if (made.isEmpty())
+        GTEST_SKIP() << "needs python3 to make the documents";
+    const struct {
+        const char *name, *says;
+    } cases[] = {
+        {"fonts_30000_one_paragraph.rtf", "ein Wort von 30.000 Zeichen"},
+        {"boxdraw_900k.rtf", "ein Wort von 900.000 Zeichen"},
+        {"nonbreaking_hyphen_450k.rtf", "ein Wort von 900.000 Zeichen"},
+        {"word_joiner_200k.rtf", "ein Wort von 600.000 Zeichen"},
+        {"boxdraw_900k.txt", "ein Wort von 900.000 Zeichen"},
+        {"empty_paragraphs_2M.rtf", "in 2.000.001 Absätzen"},
+    };
+    writeRtf(QStringLiteral("alt.rtf"), QStringLiteral("Altes Dokument"));
+    dlg::scriptFileName(path(QStringLiteral("alt.rtf")));
+    probe(w).mnuOpen->trigger();
+    edit(QStringLiteral("Ungespeicherter Text"));
+    const QByteArray rtf = probe(w).rtfText->TextRTFBytes();
+    const QString caption = w->windowTitle();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg::resetSeams();
+        dlg::scriptAnswer(dlg::No);
+        const QString file = made + QLatin1Char('/') + QString::fromUtf8(c.name);
+        dlg::scriptFileName(file);
+        probe(w).mnuOpen->trigger();
+        ASSERT_TRUE(shown(QStringLiteral("Fehler")));
+        EXPECT_TRUE(boxText(QStringLiteral("Fehler")).contains(QString::fromUtf8(c.says)))
+            << boxText(QStringLiteral("Fehler")).toStdString();
+        EXPECT_TRUE(boxText(QStringLiteral("Fehler"))
+                        .contains(QStringLiteral("\"") + file + QStringLiteral("\"")));
+        EXPECT_EQ(probe(w).rtfText->TextRTFBytes(), rtf);
+        EXPECT_EQ(w->windowTitle(), caption);
+        EXPECT_EQ(state::DocumentPath, path(QStringLiteral("alt.rtf")));
+        EXPECT_EQ(state::DocumentSaved, 0);
+    }
+}
+
+// A document of 14,286 fonts opens whole; the families past the first
+// hundred, which no installed font has, are shown in the editor's own font,
+// and the box still names each and the save keeps each where it stood.
+TEST_F(Documents, ADocumentOfThousandsOfFontsOpensWholeAndItsSaveKeepsEveryName) {
+    const QString made = madeDocuments();
+    if (made.isEmpty())
+        GTEST_SKIP() << "needs python3 to make the documents";
+    const QString file = made + QStringLiteral("/fonts_100000.rtf");
+    const rtf::Document original = rtf::read(test::readBytes(file));
+    state::DocumentSaved = 1;
+    dlg::scriptFileName(file);
+    probe(w).mnuOpen->trigger();
+    EXPECT_FALSE(shown(QStringLiteral("Fehler")));
+    EXPECT_EQ(text(), original.plainText());
+    RichBox *r = probe(w).rtfText;
+    const int last = int(text().lastIndexOf(QLatin1Char('x')));
+    r->select(last, 1);
+    EXPECT_EQ(r->SelFontName(), QStringLiteral("Font99995"));
+    QTextCursor c(r->document());
+    c.setPosition(last + 1);
+    EXPECT_EQ(c.charFormat().font().families().value(0), r->document()->defaultFont().family());
+
+    dlg::scriptFileName(path(QStringLiteral("Schriften.rtf")));
+    probe(w).mnuSave->trigger();
+    const rtf::Document saved = rtf::read(test::readBytes(path(QStringLiteral("Schriften.rtf"))));
+    EXPECT_EQ(saved.plainText(), original.plainText());
+    auto fontsOf = [](const rtf::Document &d) {
+        QStringList fonts;
+        for (const rtf::Paragraph &p : d.paragraphs)
+            for (const rtf::Run &run : p.runs)
+                for (QChar ch : run.text)
+                    if (ch == QLatin1Char('x'))
+                        fonts << run.fmt.font;
+        return fonts;
+    };
+    const QStringList fonts = fontsOf(original);
+    EXPECT_EQ(QSet<QString>(fonts.begin(), fonts.end()).size(), 14286);
+    EXPECT_TRUE(fontsOf(saved) == fonts);
+}
+
+// What the editor writes, it opens again: a document of 19 MB saves as more
+// than 20 MB, and that file opens whole.
+TEST_F(Documents, ADocumentTheEditorSavedOpensAgainWhateverItsSize) {
+    const QString made = madeDocuments();
+    if (made.isEmpty())
+        GTEST_SKIP() << "needs python3 to make the documents";
+    state::DocumentSaved = 1;
+    dlg::scriptFileName(made + QStringLiteral("/formatted_19MB.rtf"));
+    probe(w).mnuOpen->trigger();
+    EXPECT_FALSE(shown(QStringLiteral("Fehler")));
+    const QString opened = text();
+    EXPECT_GT(opened.size(), 16000000);
+    dlg::resetSeams();
+    dlg::scriptFileName(path(QStringLiteral("Auftrag.rtf")));
+    probe(w).mnuSave->trigger();
+    EXPECT_GT(QFileInfo(path(QStringLiteral("Auftrag.rtf"))).size(), 20 * 1024 * 1024);
+    edit(QStringLiteral("anderer Text"));
+    state::DocumentSaved = 1;
+    dlg::resetSeams();
+    dlg::scriptFileName(path(QStringLiteral("Auftrag.rtf")));
+    probe(w).mnuOpen->trigger();
+    EXPECT_FALSE(shown(QStringLiteral("Fehler")))
+        << boxText(QStringLiteral("Fehler")).toStdString();
+    EXPECT_TRUE(text() == opened);
+    EXPECT_EQ(state::DocumentPath, path(QStringLiteral("Auftrag.rtf")));
 }
 
 // ---------------------------------------------------------------------------

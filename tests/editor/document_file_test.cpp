@@ -49,25 +49,31 @@ TEST(DocumentFile, PlainTextByMarkThenUtf8ThenWindows1252) {
 }
 
 // What the open measures before it lays anything out: the longest
-// paragraph and the longest stretch without a place to break the line.
+// paragraph and the longest stretch where Qt's line breaker finds no place
+// to end a line, with the changes of format in it.
 TEST(DocumentFile, LongestParagraphAndWordOfRtfAndPlainText) {
     const QString cjk(60000, QChar(0x4E2D));
     const struct {
         QByteArray bytes;
-        qsizetype paragraph, word;
+        qsizetype paragraph, word, formats;
     } cases[] = {
-        {"{\\rtf1 ab cd\\par efghij\\par k}", 6, 6},
-        {"{\\rtf1 a{\\b bc}d\\par}", 4, 4},                    // a word across runs
-        {"{\\rtf1 Sil\\-ben-tren\\tab nung\\u8203?x}", 19, 4}, // breaks inside
-        {"Zeile eins\r\nzwei\nlangeszeile", 11, 11},
-        {cjk.toUtf8(), 60000, 0}, // East Asian text breaks anywhere
-        {"", 0, 0},
+        {"{\\rtf1 ab cd\\par efghij\\par k}", 6, 6, 0},
+        {"{\\rtf1 a{\\b bc}d\\par}", 4, 4, 2},                    // a word across runs
+        {"{\\rtf1 Sil\\-ben-tren\\tab nung\\u8203?x}", 19, 5, 0}, // breaks inside
+        {"Zeile eins\r\nzwei\nlangeszeile", 11, 11, 0},
+        {cjk.toUtf8(), 60000, 1, 0}, // East Asian text breaks between its characters
+        // what Qt does not break: a non-breaking hyphen, a word joiner, a
+        // line of box-drawing characters
+        {"{\\rtf1\\uc0 ab\\u8209 cd\\u8288 ef \\u9472\\u9472\\u9472\\u9472\\u9472\\u9472\\u9472}",
+         16, 8, 0},
+        {"", 0, 0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bytes.left(40).constData());
         const TextExtent e = longestStretches(checkBytes(QStringLiteral("x"), c.bytes));
         EXPECT_EQ(e.paragraph, c.paragraph);
         EXPECT_EQ(e.word, c.word);
+        EXPECT_EQ(e.wordFormats, c.formats);
     }
 }
 
@@ -97,7 +103,7 @@ TEST(DocumentFile, ChecksKeepNonDocumentsOut) {
 
 class DocumentFileOnDisk : public test::BrivexTest {};
 
-TEST_F(DocumentFileOnDisk, MissingFolderAndOversizedFilesAreRefusedWithTheirName) {
+TEST_F(DocumentFileOnDisk, MissingFilesAndFoldersAreRefusedWithTheirNameLargeFilesNot) {
     auto numberOf = [](const QString &path, QString *text = nullptr) {
         try {
             readFile(path);
@@ -111,15 +117,11 @@ TEST_F(DocumentFileOnDisk, MissingFolderAndOversizedFilesAreRefusedWithTheirName
     EXPECT_EQ(numberOf(env.file(QStringLiteral("fehlt.rtf"))), 53);
     EXPECT_EQ(numberOf(env.home()), 321);
 
+    // A large file is no reason to refuse it.
     const QString big = env.file(QStringLiteral("gross.txt"));
-    {
-        QFile f(big);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(MaxDocumentBytes + 1));
-    }
-    QString text;
-    EXPECT_EQ(numberOf(big, &text), 321);
-    EXPECT_TRUE(text.contains(QStringLiteral("größer als 20 MB"))) << text.toStdString();
+    test::writeBytes(big, (QByteArray(58, 'a') + "\r\n").repeated(21 * 1024 * 1024 / 60));
+    QString why;
+    EXPECT_EQ(numberOf(big, &why), 0) << why.toStdString();
 
     const QString ok = env.file(QStringLiteral("ok.txt"));
     test::writeBytes(ok, "Hallo\r\nWelt");

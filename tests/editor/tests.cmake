@@ -3,7 +3,8 @@ brivex_core_test(test_undo_store tests/editor/undo_store_test.cpp)
 brivex_test(test_editor_window tests/editor/editor_window_test.cpp tests/editor/undo_window_test.cpp)
 brivex_core_test(test_document_file tests/editor/document_file_test.cpp)
 brivex_test(test_document_commands tests/editor/document_commands_test.cpp)
-target_compile_definitions(test_document_commands PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf")
+target_compile_definitions(test_document_commands PRIVATE RTF_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/rtf"
+  DOCUMENTS_SCRIPT="${CMAKE_SOURCE_DIR}/tests/fixtures/documents/make_documents.py")
 # Real files of other programs (their sources and licences in SOURCES.md there).
 set(BRIVEX_RTF_CORPUS "${CMAKE_SOURCE_DIR}/tests/fixtures/rtf-corpus" CACHE PATH
   "Folder of RTF files from other programs (libreoffice/, pandoc/)")

@@ -53,8 +53,15 @@ class UndoStoreTest : public test::BrivexTest {
         qputenv("TMPDIR", tmp.path().toLocal8Bit());
     }
     void TearDown() override { qputenv("TMPDIR", m_oldTmp); }
+    // The snapshot files in the temporary folder and in the stores' folders
+    // in it.
     QStringList snapshotFiles() const {
-        return QDir(tmp.path()).entryList({QStringLiteral("bb*.tmp")}, QDir::Files);
+        QStringList files = QDir(tmp.path()).entryList({QStringLiteral("bb*.tmp")}, QDir::Files);
+        for (const QString &folder : QDir(tmp.path())
+                                         .entryList({QStringLiteral("brivex-undo-folder-*")},
+                                                    QDir::Dirs | QDir::NoDotAndDotDot))
+            files += QDir(tmp.filePath(folder)).entryList({QStringLiteral("bb*.tmp")}, QDir::Files);
+        return files;
     }
 
     QTemporaryDir tmp;

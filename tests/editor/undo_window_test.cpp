@@ -364,16 +364,37 @@ class FolderWatch {
 };
 
 TEST_F(UndoWindow, EveryFileMadeInTheTemporaryFolderIsTheUsersOnlyFromItsFirstByte) {
+    // In the temporary folder itself the first snapshot makes the store's
+    // folder, for the user only from the start; every file is made in it.
     FolderWatch watch(env.temp());
-    typeText(QStringLiteral("Geheimer Text"));
+    typeText(QStringLiteral("G"));
+    watch.stop();
+    int folders = 0;
+    for (const auto &[name, modes] : watch.seen) {
+        for (mode_t m : modes) {
+            EXPECT_EQ(m & 077, 0u) << name << " mode " << std::oct << (m & 0777);
+            if (S_ISDIR(m)) {
+                EXPECT_TRUE(
+                    QString::fromStdString(name).startsWith(QStringLiteral("brivex-undo-folder-")))
+                    << name;
+                ++folders;
+            } else {
+                EXPECT_TRUE(S_ISREG(m)) << name;
+            }
+        }
+    }
+    EXPECT_GT(folders, 0);
+    ASSERT_EQ(undoFolders().size(), 1);
+    FolderWatch inside(undoFolders().front());
+    typeText(QStringLiteral("eheimer Text"));
     undoByKey();
     redoByKey();
     typeText(QStringLiteral("!"));
-    watch.stop();
-    ASSERT_FALSE(watch.seen.empty());
+    inside.stop();
+    ASSERT_FALSE(inside.seen.empty());
     int temporaries = 0;
     static const QRegularExpression snapshot(QStringLiteral("^bb[0-9A-F]{4}\\.tmp$"));
-    for (const auto &[name, modes] : watch.seen) {
+    for (const auto &[name, modes] : inside.seen) {
         for (mode_t m : modes) {
             EXPECT_TRUE(S_ISREG(m)) << name;
             EXPECT_EQ(m & 077, 0u) << name << " mode " << std::oct << (m & 0777);
@@ -422,15 +443,10 @@ TEST_F(UndoWindow, AFileListLinkedToAnotherFileIsNeverWrittenThrough) {
     }
     typeText(QStringLiteral("AB"));
     EXPECT_EQ(test::readBytes(victim), QByteArray("bleibt wie es ist\r\n"));
-    // The list is a file of its own, the user's only, under another name.
-    QStringList lists;
-    for (const QFileInfo &f :
-         QDir(env.temp())
-             .entryInfoList({QStringLiteral("brivex-*.lst")}, QDir::Files | QDir::System))
-        if (!planted.contains(f.fileName()))
-            lists << f.fileName();
-    ASSERT_EQ(lists.size(), 1) << lists.join(",").toStdString();
-    const QFileInfo list(env.temp() + QLatin1Char('/') + lists.front());
+    // The list is a file of its own, the user's only, in the store's folder.
+    ASSERT_EQ(undoFolders().size(), 1);
+    const QFileInfo list(undoFolders().front() + QStringLiteral("/snapshots.lst"));
+    EXPECT_TRUE(list.isFile());
     EXPECT_FALSE(list.isSymLink());
     EXPECT_EQ(list.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                      QFileDevice::ReadUser | QFileDevice::WriteUser),
@@ -441,17 +457,46 @@ TEST_F(UndoWindow, AFileListLinkedToAnotherFileIsNeverWrittenThrough) {
     EXPECT_EQ(box->Text(), "A");
 }
 
+// Another user of the machine takes every name a snapshot can have in the
+// shared temporary folder beforehand, as links to a file of the user's: the
+// snapshots are made in the store's own folder, for the user only, so undo
+// goes on, nothing is said and nothing is written through a link.
+TEST_F(UndoWindow, NamesTakenInTheSharedTemporaryFolderStopNoUndo) {
+    const QString victim = env.file(QStringLiteral("Kundenliste.txt"));
+    test::writeBytes(victim, "bleibt wie es ist\r\n");
+    for (unsigned n = 1; n <= 0xFFFF; ++n)
+        ASSERT_TRUE(QFile::link(
+            victim, env.temp() + QStringLiteral("/bb") +
+                        QString::number(n, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                        QStringLiteral(".tmp")));
+    const QString typed = QStringLiteral("ABCDEFGHIJKLMNO");
+    typeText(typed);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg::shownBoxes().empty());
+    for (QWidget *t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QMessageBox *>(t) && t->isVisible())
+            << static_cast<QMessageBox *>(t)->text().toStdString();
+    EXPECT_EQ(test::readBytes(victim), QByteArray("bleibt wie es ist\r\n"));
+    ASSERT_EQ(undoFolders().size(), 1);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(undoFolders().front()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(QFileInfo(store().file(1)).absolutePath(), undoFolders().front());
+    for (qsizetype n = typed.size(); n > 0; --n) {
+        undoByKey();
+        EXPECT_EQ(box->Text(), typed.left(n - 1));
+    }
+    redoByKey();
+    EXPECT_EQ(box->Text(), QStringLiteral("A"));
+}
+
 TEST_F(UndoWindow, UndoThatCanStoreNoMoreStepsSaysSoOnceWithoutStoppingTheTyping) {
     typeText(QStringLiteral("A"));
-    // Every name a snapshot can have is taken.
-    for (unsigned n = 1; n <= 0xFFFF; ++n) {
-        QFile f(env.temp() + QStringLiteral("/bb") +
-                QString::number(n, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
-                QStringLiteral(".tmp"));
-        if (!f.exists()) {
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
-        }
-    }
+    // The temporary folder goes away: no further step can be stored.
+    const QString missing = env.temp() + QStringLiteral("/nicht-da");
+    qputenv("TMPDIR", missing.toLocal8Bit());
     // The boxes shown for real (any modal one would be closed and named).
     test::RealModals modals;
     auto notices = [] {
@@ -468,8 +513,8 @@ TEST_F(UndoWindow, UndoThatCanStoreNoMoreStepsSaysSoOnceWithoutStoppingTheTyping
     QMessageBox *notice = notices().front();
     EXPECT_EQ(notice->windowTitle(), QStringLiteral("Brivex"));
     EXPECT_EQ(notice->icon(), QMessageBox::Warning);
-    EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(env.temp())));
-    EXPECT_TRUE(notice->text().contains(QStringLiteral("vergeben")));
+    EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(missing)));
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("fehlt")));
     // It stops nothing: it is not modal and asks the desktop not to make it
     // the active window (the offscreen platform activates every window it
     // shows), the keys still go into the editor, and nothing more is said.
@@ -528,6 +573,8 @@ TEST_F(UndoWindow, CancelAtTheExitQuestionKeepsTheUndoHistory) {
     EXPECT_TRUE(w->close());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(snapshotFiles().isEmpty());
+    // and the store's folder with them
+    EXPECT_TRUE(undoFolders().isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // exit: every data file is afterwards either the old one or the new one, no
 // section is missing, and the next start goes through with nothing left over.
 #include "TestEnv.h"
+#include "core/editor/UndoStore.h"
 #include "core/platform/IniFile.h"
 #include "support/KillRun.h"
 
@@ -223,6 +224,54 @@ TEST_F(KillTest, ADocumentWrittenInPlaceGetsItsOldContentBackAfterAKill) {
     EXPECT_EQ(readBytes(doc), old);
     EXPECT_TRUE(copies().isEmpty());
     EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A run killed while it kept undo snapshots leaves them in its folder in the
+// temporary folder: the next start removes them with the folder. A folder
+// a running copy holds, and folders of that name that are not the
+// program's own (no mark in it, open to others, a link to a folder) stay.
+TEST_F(KillTest, SnapshotFoldersOfAKilledRunGoAtTheNextStart) {
+    const QString temp = env.temp();
+    auto folder = [&](const QString &name, mode_t mode, bool mark) {
+        const QString f = temp + QLatin1Char('/') + name;
+        EXPECT_EQ(::mkdir(QFile::encodeName(f).constData(), 0700), 0) << f.toStdString();
+        EXPECT_EQ(::chmod(QFile::encodeName(f).constData(), mode), 0);
+        writeBytes(f + QStringLiteral("/bb1A2B.tmp"), "{\\rtf1 alt}");
+        if (mark)
+            writeBytes(f + QStringLiteral("/snapshots.lst"),
+                       QFile::encodeName(f + QStringLiteral("/bb1A2B.tmp\n")));
+        return f;
+    };
+    const QString killed = folder(QStringLiteral("brivex-undo-folder-Ki11Ed"), 0700, true);
+    const QString unmarked = folder(QStringLiteral("brivex-undo-folder-Us3rXy"), 0700, false);
+    const QString open = folder(QStringLiteral("brivex-undo-folder-0penXy"), 0755, true);
+    // a folder with a mark elsewhere, linked under a name of the kind
+    const QDir elsewhere(env.home());
+    ASSERT_TRUE(elsewhere.mkdir(QStringLiteral("Ablage")));
+    const QString target = env.home() + QStringLiteral("/Ablage");
+    ::chmod(QFile::encodeName(target).constData(), 0700);
+    writeBytes(target + QStringLiteral("/bb1A2B.tmp"), "{\\rtf1 eigenes}");
+    writeBytes(target + QStringLiteral("/snapshots.lst"), "x\n");
+    ASSERT_TRUE(QFile::link(target, temp + QStringLiteral("/brivex-undo-folder-L1nkXy")));
+    // a copy of the program that is still going, with a snapshot of its own
+    UndoStore running;
+    QByteArray text = "{\\rtf1 laufend}";
+    const UndoDocument doc{[&] { return text; }, [] { return 0; }, [] { return quint64(1); },
+                           [&](const QByteArray &rtf, int) { text = rtf; }};
+    running.backup(doc);
+    ASSERT_TRUE(QFile::exists(running.file(1)));
+
+    ASSERT_EQ(run(0).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFile::exists(unmarked + QStringLiteral("/bb1A2B.tmp")));
+    EXPECT_TRUE(QFile::exists(open + QStringLiteral("/bb1A2B.tmp")));
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/bb1A2B.tmp")));
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/snapshots.lst")));
+    EXPECT_TRUE(QFile::exists(running.file(1)));
+    // and the running copy takes its folder away when it empties its store
+    const QString runningFolder = QFileInfo(running.file(1)).absolutePath();
+    running.clear();
+    EXPECT_FALSE(QFileInfo::exists(runningFolder));
 }
 
 // A named pipe (or a link to a device) where a data file, the per-user

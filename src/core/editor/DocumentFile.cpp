@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringConverter>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -32,40 +33,86 @@ bool isBinaryControl(unsigned char c) {
     return c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != 0x1A && c != 0x0B;
 }
 
-// A place where a line may break (after it, or anywhere in the script).
-inline bool breaksLine(char16_t c) {
-    return c <= 0x20 || c == '-' || c == 0xAD || c == 0x200B || (c >= 0x2010 && c <= 0x2014) ||
-           c == 0x3000 || c >= 0x0E00;
-}
-
-// Counts the characters of each paragraph and word as they come.
+// Counts the characters of each paragraph, and of the costliest stretch in
+// it between two places where Qt's line breaker may end a line (its own
+// rules, those of the layout that has to break it), with the changes of
+// format inside that stretch.
 class Stretches final : public rtf::ReadSink {
   public:
+    explicit Stretches(const std::function<void()> &progress) : m_progress(progress) {}
     void text(const QChar *s, qsizetype n) {
+        if (m_progress && (++m_ticks & 4095) == 0)
+            m_progress();
         m_para += n;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (breaksLine(s[i].unicode())) {
-                m_extent.word = std::max(m_extent.word, m_word);
-                m_word = 0;
-            } else {
-                ++m_word;
-            }
-        }
+        m_extent.characters += n;
+        // A paragraph past the limit is refused for its length: what it
+        // holds beyond it is only counted.
+        if (m_text.size() <= MaxParagraphChars)
+            m_text.append(s, std::min(n, MaxParagraphChars + 1 - m_text.size()));
     }
-    void run(const QChar *s, qsizetype n, const rtf::CharFormat &) override { text(s, n); }
+    void run(const QChar *s, qsizetype n, const rtf::CharFormat &f) override {
+        if (n <= 0)
+            return;
+        if (m_hasFormat && !(f == m_format) && m_text.size() <= MaxParagraphChars)
+            m_changes.push_back(m_text.size());
+        m_format = f;
+        m_hasFormat = true;
+        text(s, n);
+    }
     void paragraph(int, const rtf::CharFormat &) override {
+        if (m_progress && (++m_ticks & 4095) == 0)
+            m_progress();
+        ++m_extent.paragraphs;
         m_extent.paragraph = std::max(m_extent.paragraph, m_para);
-        m_extent.word = std::max(m_extent.word, m_word);
-        m_para = m_word = 0;
+        measureWords();
+        m_para = 0;
+        m_text.resize(0); // keeps its capacity
+        m_changes.clear();
+        m_hasFormat = false;
     }
+    // The text after the last paragraph mark is a paragraph too.
     TextExtent extent() {
-        paragraph(0, rtf::CharFormat());
+        if (m_para > 0 || m_extent.paragraphs == 0)
+            paragraph(0, rtf::CharFormat());
         return m_extent;
     }
 
   private:
-    qsizetype m_para = 0, m_word = 0;
+    void measureWords() {
+        const QString &t = m_text;
+        if (t.isEmpty())
+            return;
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, t);
+        qsizetype from = 0;
+        size_t change = 0;
+        for (qsizetype at = lines.toNextBoundary(); at >= 0; at = lines.toNextBoundary()) {
+            // the white space a line may end in is no part of the stretch
+            qsizetype end = at;
+            while (end > from && t.at(end - 1).isSpace())
+                --end;
+            qsizetype formats = 0;
+            for (; change < m_changes.size() && m_changes[change] < at; ++change)
+                if (m_changes[change] > from && m_changes[change] < end)
+                    ++formats;
+            TextExtent word;
+            word.word = end - from;
+            word.wordFormats = formats;
+            if (wordCost(word) > wordCost(m_extent)) {
+                m_extent.word = word.word;
+                m_extent.wordFormats = word.wordFormats;
+            }
+            from = at;
+        }
+    }
+
+    qsizetype m_para = 0;
+    QString m_text;                   // the paragraph so far, up to one character past the limit
+    std::vector<qsizetype> m_changes; // where in it the format changes
+    rtf::CharFormat m_format;         // of the last run
+    bool m_hasFormat = false;
     TextExtent m_extent;
+    const std::function<void()> &m_progress;
+    unsigned m_ticks = 0;
 };
 
 } // namespace
@@ -75,23 +122,36 @@ int g_busyAfterMs = 1000;
 } // namespace
 
 int busyAfterMs() { return g_busyAfterMs; }
+
+qint64 documentWork(const TextExtent &e) {
+    return qint64(e.characters) + ParagraphChars * qint64(e.paragraphs);
+}
+
+qint64 wordCost(const TextExtent &e) {
+    return qint64(e.word) * (qint64(e.word) + FormatChangeChars * qint64(e.wordFormats));
+}
 void setBusyAfterMs(int ms) { g_busyAfterMs = ms; }
 
-TextExtent longestStretches(const Content &c) {
-    Stretches s;
+TextExtent longestStretches(const Content &c, const std::function<void()> &progress) {
+    Stretches s(progress);
     if (c.rtf) {
         rtf::read(c.rtfBytes, s);
         return s.extent();
     }
     const QString &t = c.plainText;
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= t.size(); ++i) {
-        if (i == t.size() || t[i] == QLatin1Char('\r') || t[i] == QLatin1Char('\n')) {
+    // CR LF, a lone CR and a lone LF each end a paragraph, as in the editor;
+    // the last one ends with the text
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('\r') || t[i] == QLatin1Char('\n')) {
             s.text(t.constData() + start, i - start);
             s.paragraph(0, rtf::CharFormat());
+            if (t[i] == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n'))
+                ++i;
             start = i + 1;
         }
     }
+    s.text(t.constData() + start, t.size() - start);
     return s.extent();
 }
 
@@ -111,36 +171,48 @@ Content checkKind(const QString &path, const QByteArray &bytes);
 
 // A paragraph or word too long to lay out in reasonable time is refused
 // before the editor changes.
-Content checkParagraphs(const QString &path, Content c) {
-    const TextExtent e = longestStretches(c);
+Content checkParagraphs(const QString &path, Content c, const std::function<void()> &progress) {
+    const TextExtent e = longestStretches(c, progress);
     const QLocale de(QLocale::German, QLocale::Germany);
     auto number = [&](qsizetype n) { return de.toString(qlonglong(n)); };
+    if (documentWork(e) > MaxDocumentWork)
+        throw notADocument(path, QStringLiteral("Sie enthält %1 Zeichen in %2 Absätzen. So viel "
+                                                "kann der Editor nicht in vertretbarer Zeit "
+                                                "öffnen.")
+                                     .arg(number(e.characters), number(e.paragraphs)));
     if (e.paragraph > MaxParagraphChars)
         throw notADocument(path, QStringLiteral("Sie enthält einen Absatz von %1 Zeichen. Absätze "
                                                 "über %2 Zeichen kann der Editor nicht in "
                                                 "vertretbarer Zeit anzeigen.")
                                      .arg(number(e.paragraph), number(MaxParagraphChars)));
-    if (e.word > MaxWordChars)
-        throw notADocument(path, QStringLiteral("Sie enthält ein Wort von %1 Zeichen ohne Leer- "
-                                                "oder Trennzeichen. Wörter über %2 Zeichen kann "
-                                                "der Editor nicht in vertretbarer Zeit anzeigen.")
-                                     .arg(number(e.word), number(MaxWordChars)));
+    if (wordCost(e) > MaxWordChars * MaxWordChars) {
+        if (e.wordFormats == 0)
+            throw notADocument(path,
+                               QStringLiteral("Sie enthält ein Wort von %1 Zeichen ohne Leer- "
+                                              "oder Trennzeichen. Wörter über %2 Zeichen kann "
+                                              "der Editor nicht in vertretbarer Zeit anzeigen.")
+                                   .arg(number(e.word), number(MaxWordChars)));
+        throw notADocument(path,
+                           QStringLiteral("Sie enthält ein Wort von %1 Zeichen ohne Leer- oder "
+                                          "Trennzeichen mit %2 Formatwechseln darin. So lange "
+                                          "Wörter in so vielen Formaten kann der Editor nicht in "
+                                          "vertretbarer Zeit anzeigen.")
+                               .arg(number(e.word), number(e.wordFormats)));
+    }
     return c;
 }
 
 } // namespace
 
-Content checkBytes(const QString &path, const QByteArray &bytes) {
-    return checkParagraphs(path, checkKind(path, bytes));
+Content checkBytes(const QString &path, const QByteArray &bytes,
+                   const std::function<void()> &progress) {
+    return checkParagraphs(path, checkKind(path, bytes), progress);
 }
 
 namespace {
 
 Content checkKind(const QString &path, const QByteArray &bytes) {
     Content c;
-    if (bytes.size() > MaxDocumentBytes)
-        throw notADocument(
-            path, QStringLiteral("Sie ist größer als %1.").arg(QLatin1String(MaxDocumentSizeText)));
     if (isRtf(bytes)) {
         // RTF may carry binary pictures (\bin); the reader skips them.
         c.rtf = true;
@@ -167,7 +239,7 @@ Content checkKind(const QString &path, const QByteArray &bytes) {
 
 } // namespace
 
-Content readFile(const QString &path) {
+Content readFile(const QString &path, const std::function<void()> &progress) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         throw AppError(err::FileNotFound, AppError::describe(err::FileNotFound) +
@@ -175,9 +247,6 @@ Content readFile(const QString &path) {
                                               QLatin1Char('"'));
     if (info.isDir())
         throw notADocument(path, QStringLiteral("Sie ist ein Ordner."));
-    if (info.size() > MaxDocumentBytes)
-        throw notADocument(
-            path, QStringLiteral("Sie ist größer als %1.").arg(QLatin1String(MaxDocumentSizeText)));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw AppError(
@@ -186,18 +255,13 @@ Content readFile(const QString &path) {
                 .arg(shown(path), AppError::describe(f.error() == QFileDevice::PermissionsError
                                                          ? err::PermissionDenied
                                                          : 75)));
-    // What the file's size says and one byte more; a file that grew since is
-    // read on to one byte past the limit, so that one grown too big is
-    // caught. (A buffer of the limit's size for every file would cost more
-    // than the read itself.)
-    const qint64 expected = std::min<qint64>(info.size(), MaxDocumentBytes);
-    QByteArray bytes = f.read(expected + 1);
-    if (bytes.size() > expected && f.error() == QFileDevice::NoError)
-        bytes += f.read(MaxDocumentBytes + 1 - bytes.size());
+    // Read to its end, whatever its size said (a file that grows meanwhile,
+    // a pipe that says 0).
+    const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw AppError(75, QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                                .arg(shown(path), AppError::describe(75)));
-    return checkBytes(path, bytes);
+    return checkBytes(path, bytes, progress);
 }
 
 } // namespace brivex::document

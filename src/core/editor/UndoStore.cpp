@@ -24,10 +24,13 @@ namespace brivex {
 
 namespace {
 
-// This run's list. Earlier versions named theirs "brivex-undo-<pid>-<n>.lst"
-// and kept a lock file beside it; they clean up only lists of their own
-// pattern, so a list of this name is safe from an earlier version running at
-// the same time.
+// This run's folder in the temporary folder: the prefix and six characters
+// of mkdtemp; the mark in it (the list of its snapshots).
+const QString kFolderPrefix = QStringLiteral("brivex-undo-folder-");
+const char *const kMarkName = "snapshots.lst";
+// The lists of earlier versions, which kept their snapshots in the temporary
+// folder itself. The oldest named theirs "brivex-undo-<pid>-<n>.lst" and kept
+// a lock file beside it; later ones "brivex-snapshots-<pid>-<random>.lst".
 const QString kListPrefix = QStringLiteral("brivex-snapshots-");
 const QString kOldListPrefix = QStringLiteral("brivex-undo-");
 const QString kListSuffix = QStringLiteral(".lst");
@@ -153,44 +156,52 @@ void UndoStore::deleteFile(const QString &path) {
         QFile::remove(path); // a file that stays is left without notice
 }
 
-bool UndoStore::openList(const QString &folder) {
-    const QString stem = folder + QLatin1Char('/') + kListPrefix +
-                         QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString path =
-            stem + QString::number(QRandomGenerator::system()->generate64(), 16) + kListSuffix;
-        // Never through a link, never a file that is there already, for the
-        // user only from the start.
-        const int fd = createUserOnlyFile(path);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+bool UndoStore::openFolder() {
+    const QString base = QDir::tempPath();
+    if (base.isEmpty()) {
+        errno = ENOENT; // the folder named by the environment does not exist
+        return false;
+    }
+    if (m_listFd >= 0)
+        return true;
+    // Made new, for the user only, under a name nobody can guess.
+    QByteArray folder = QFile::encodeName(base + QLatin1Char('/') + kFolderPrefix) + "XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        return false;
+    const QString path = QFile::decodeName(folder) + QLatin1Char('/') + kMarkName;
+    const int fd = createUserOnlyFile(path);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        if (fd >= 0) {
             ::close(fd);
             ::unlink(QFile::encodeName(path).constData());
-            return false;
         }
-        m_listFd = fd;
-        m_listPath = path;
-        return true;
+        ::rmdir(folder.constData());
+        errno = e;
+        return false;
     }
-    return false;
+    m_folder = QFile::decodeName(folder);
+    m_listFd = fd;
+    m_listPath = path;
+    return true;
 }
 
 void UndoStore::closeList(bool remove) {
     if (m_listFd < 0)
         return;
-    if (remove)
+    if (remove) {
         ::unlink(QFile::encodeName(m_listPath).constData());
+        // empty by now: the snapshots went before
+        ::rmdir(QFile::encodeName(m_folder).constData());
+    }
     ::close(m_listFd); // releases the lock
     m_listFd = -1;
     m_listPath.clear();
+    m_folder.clear();
 }
 
 void UndoStore::listFile(const QString &path) {
-    if (m_listFd < 0 && !openList(QFileInfo(path).absolutePath()))
+    if (m_listFd < 0)
         return;
     const QByteArray line = QFile::encodeName(path) + '\n';
     qsizetype done = 0;
@@ -245,7 +256,7 @@ bool UndoStore::addSlot(const UndoDocument &doc, bool mayWait) {
     // little: each goes through every name, which the keys would feel.
     const bool lookForName = !m_noNameSince.isValid() || m_noNameSince.elapsed() >= 2000;
     int fd = -1;
-    if (lookForName && CreateTempFileName(path, &fd)) {
+    if (lookForName && openFolder() && CreateTempFileNameIn(m_folder, path, &fd)) {
         m_noNameSince.invalidate();
         listFile(path);
         const QByteArray bytes = doc.save();
@@ -348,9 +359,56 @@ void UndoStore::clear() {
     closeList(true);
 }
 
+namespace {
+
+// Deletes what the run that made the folder `name` in `dir` left in it: its
+// snapshots, its mark and the folder itself when nothing else is in it.
+// Only a folder of the user's only (never one reached through a link) with
+// the mark in it, of the user's own, that no running copy holds locked.
+int removeLeftoverFolder(const QDir &dir, const QString &name) {
+    const QByteArray path = QFile::encodeName(dir.filePath(name));
+    const int dfd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dfd < 0)
+        return 0;
+    int removed = 0;
+    struct stat st {};
+    const int mark = ::fstat(dfd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+                             (st.st_mode & 077) == 0
+                         ? ::openat(dfd, kMarkName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
+                         : -1;
+    struct stat ms {};
+    if (mark >= 0 && ::fstat(mark, &ms) == 0 && S_ISREG(ms.st_mode) && ms.st_uid == ::getuid() &&
+        ::flock(mark, LOCK_EX | LOCK_NB) == 0) {
+        const QStringList entries =
+            QDir(QFile::decodeName(path)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &entry : entries) {
+            const QByteArray e = QFile::encodeName(entry);
+            struct stat fs {};
+            if (isSnapshotName(entry) &&
+                ::fstatat(dfd, e.constData(), &fs, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(fs.st_mode) && fs.st_uid == ::getuid() &&
+                ::unlinkat(dfd, e.constData(), 0) == 0)
+                ++removed;
+        }
+        ::unlinkat(dfd, kMarkName, 0);
+        ::rmdir(path.constData()); // stays when anything else is in it
+    }
+    if (mark >= 0)
+        ::close(mark);
+    ::close(dfd);
+    return removed;
+}
+
+} // namespace
+
 int UndoStore::removeLeftovers(const QString &folder) {
     int removed = 0;
     const QDir dir(folder);
+    const QStringList folders =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &name : folders)
+        if (name.startsWith(kFolderPrefix) && name.size() == kFolderPrefix.size() + 6)
+            removed += removeLeftoverFolder(dir, name);
     // The lists of this version and of earlier ones (names tested here, not
     // by a name filter, which would build a pattern for each look).
     const auto isList = [](const QString &name) {

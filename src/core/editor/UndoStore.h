@@ -25,12 +25,16 @@
 //  * At most maxSlots slots: past it the oldest slot is dropped and its file
 //    deleted.
 //
-// Every snapshot file is also listed in a list file of this run, so that
-// removeLeftovers() can delete what a run that ended without clearing its
-// store left behind, and nothing of a copy still running: the run holds a
-// lock on its list (flock) as long as it goes on. The list is created
-// exclusively (never through a link), for the user only, under a name
-// nobody can guess.
+// The snapshot files are kept in a folder of the store's own in the
+// temporary folder ("brivex-undo-folder-" and six random characters, made
+// for the user only, 0700), so that no name a snapshot needs can be taken
+// beforehand by another user of a shared temporary folder. In it, a list
+// file of the snapshots ("snapshots.lst", created exclusively, the user's
+// only) is the folder's mark: the store holds a lock on it (flock) as long
+// as the run goes on, so that removeLeftovers() can delete what a run that
+// ended without clearing its store left behind, and nothing of a copy still
+// running. clear() removes the folder with the files; the next snapshot
+// makes a new one.
 //
 // When a snapshot cannot be stored (the temporary folder is full, missing,
 // not writable, or every snapshot name is taken) the store says so once, in
@@ -108,8 +112,11 @@ class UndoStore {
     qint64 bytesWritten() const;
 
     // Deletes the snapshot files that runs of this program left in folder
-    // without clearing their stores (their list files with them); the files
-    // of a run still going are left alone. Returns the number deleted.
+    // without clearing their stores: the folders of this version (their
+    // mark, and the folder when nothing else is in it) and the list files of
+    // earlier versions, which kept their snapshots in folder itself. The
+    // files of a run still going are left alone, and so is any folder that
+    // is not the user's only or lacks the mark. Returns the number deleted.
     static int removeLeftovers(const QString &folder);
 
   private:
@@ -126,7 +133,10 @@ class UndoStore {
     void dropAfterIndex();
     void deleteFile(const QString &path);
     void listFile(const QString &path);
-    bool openList(const QString &folder);
+    // Makes this run's folder and its mark (errno tells why not).
+    bool openFolder();
+    // Lets go of the mark; with `remove` deletes it and the folder (when
+    // the snapshots in it are gone).
     void closeList(bool remove);
     // A snapshot could not be stored; errnoValue tells why.
     void stopped(int errnoValue);
@@ -142,7 +152,9 @@ class UndoStore {
     bool m_shownKnown = false; // the editor showed slot m_index at m_shownRevision
     quint64 m_shownRevision = 0;
     qint64 m_bytesWritten = 0;
-    // This run's list of snapshot files, open and locked while m_listFd >= 0.
+    // This run's folder and its list of snapshot files, open and locked
+    // while m_listFd >= 0.
+    QString m_folder;
     int m_listFd = -1;
     QString m_listPath;
     std::function<void(const QString &)> m_notice;

@@ -54,6 +54,17 @@ bool CreateTempFileName(QString &name, int *fd) {
     const QString raw = rawTempPath();
     if (raw.isEmpty())
         return false;
+    return CreateTempFileNameIn(raw, name, fd);
+}
+
+bool CreateTempFileNameIn(const QString &inFolder, QString &name, int *fd) {
+    *fd = -1;
+    name.clear();
+    if (inFolder.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    const QString raw = QDir::toNativeSeparators(inFolder);
     const QString folder = raw.endsWith(QDir::separator()) ? raw : raw + QDir::separator();
     // A unique number from the clock; the next ones when a name is taken.
     const unsigned start = unsigned(QDateTime::currentMSecsSinceEpoch() ^ ::getpid()) & 0xFFFFu;

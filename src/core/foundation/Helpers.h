@@ -24,6 +24,9 @@ bool CreateTempFileName(QString &name);
 // The same, the file left open for writing: *fd gets its descriptor (-1 on
 // failure), for a caller that writes it straight away.
 bool CreateTempFileName(QString &name, int *fd);
+// The same in another folder (a folder of the caller's own in the
+// temporary folder, say): the same names, the same way.
+bool CreateTempFileNameIn(const QString &folder, QString &name, int *fd);
 
 // The text up to its first NUL (the whole text when it holds none).
 QString CutAtNul(const QString &text);

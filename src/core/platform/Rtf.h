@@ -3,6 +3,7 @@
 // with the character formats the rich-text box keeps. Qt Core only, so the
 // reader can be driven without a GUI (fuzzing, benchmarks).
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -190,6 +191,10 @@ class Writer {
     qsizetype m_head = 0; // bytes kept free at the front of m_body
     qsizetype m_headOut = 0;
     QVector<QString> m_fonts;
+    // Where each of the first m_fontsIndexed fonts stands, for a table too
+    // long to look through for every run.
+    QHash<QString, int> m_fontAt;
+    qsizetype m_fontsIndexed = 0;
     QVector<int> m_colors;
     QVector<Embedded> m_parts;
     // current state in the body

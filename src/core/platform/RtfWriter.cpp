@@ -284,9 +284,18 @@ Writer::Writer(const QString &defaultFont, double defaultSize)
 
 int Writer::fontIndex(const QString &name) {
     const QString &n = name.isEmpty() ? m_defFont : name;
-    for (int i = 0; i < m_fonts.size(); ++i)
-        if (m_fonts[i] == n)
-            return i;
+    if (m_fonts.size() <= 32) {
+        for (int i = 0; i < m_fonts.size(); ++i)
+            if (m_fonts[i] == n)
+                return i;
+    } else {
+        // the first of equal names counts, as in the search above
+        for (; m_fontsIndexed < m_fonts.size(); ++m_fontsIndexed)
+            if (!m_fontAt.contains(m_fonts[m_fontsIndexed]))
+                m_fontAt.insert(m_fonts[m_fontsIndexed], int(m_fontsIndexed));
+        if (const auto it = m_fontAt.constFind(n); it != m_fontAt.cend())
+            return it.value();
+    }
     m_fonts.append(n);
     return int(m_fonts.size() - 1);
 }
@@ -457,6 +466,8 @@ void Writer::resume(QByteArray &&written, qsizetype headSize, qsizetype bodySize
     // the old header's place is the room for the new one
     m_head = headSize;
     m_fonts = fonts.mid(0, fontCount);
+    m_fontAt.clear();
+    m_fontsIndexed = 0;
     m_colors = colors.mid(0, colorCount);
     takeState(state);
 }
