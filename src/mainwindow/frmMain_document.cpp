@@ -513,9 +513,11 @@ void frmMain::mnuLastFile_Click() {
         if (answer == dlg::Yes)
             s->saveStep();
         hourglass();
+        document::Content content;
         {
             LoadPump pump(this, rtfText);
-            s->show(document::readFile(last, pump.function()), false, pump);
+            content = document::readFile(last, pump.function());
+            s->show(content, false, pump);
         }
         state::DocumentPath = last;
         if (answer == dlg::Yes)
