@@ -15,6 +15,7 @@ PKGS=(
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream xdg-utils
+  python3
 )
 # What building the program alone and running it need.
 RUN_PKGS=(
