@@ -15,7 +15,7 @@ PKGS=(
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream xdg-utils lintian
-  python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-bin dbus-daemon
+  python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-bin dbus-daemon python3
 )
 # What building the program alone and running it need.
 RUN_PKGS=(

@@ -452,6 +452,17 @@ TEST(RtfReader, PicturesNotesHeadersAndFootersAreKeptAsTheyStand) {
     // document, never a header kept whole with everything after it
     const Document loose = read("x{\\header Kopf\\par}{\\footer Fuss}");
     EXPECT_TRUE(loose.parts.isEmpty());
+    // the characters of a kept group in fonts of other code pages are
+    // written as Unicode (a \\uN's fallback characters stay as they are)
+    const Document other = read(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}{\\f2\\fcharset128 MS "
+        "Gothic;}}{\\header \\f1 \\'cf\\'f0\\'e8\\par}\\f0 A{\\footnote \\f2 "
+        "\\'82\\'cd\\uc2\\u12376\\'82\\'b6 x}B}");
+    ASSERT_EQ(other.parts.size(), 1);
+    EXPECT_EQ(other.parts[0].rtf, "{\\header \\f0 \\u1055?\\u1088?\\u1080?\\par}");
+    ASSERT_EQ(other.paragraphs[0].runs.size(), 3);
+    EXPECT_EQ(other.paragraphs[0].runs[1].object->rtf,
+              "{\\footnote \\f0 \\u12399?\\uc2\\u12376\\'82\\'b6 x}");
     // a destination after a group of its own is none: its group's text was
     // read already
     const Document late = read("{\\rtf1 {x{\\b y}{}\\header h}}");

@@ -606,6 +606,18 @@ class CodeDecoder {
     iconv_t m_cd = kNone;
 };
 
+inline bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline int hexVal(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 struct FontDef {
     QString name;
     int charset = -1;
@@ -658,6 +670,7 @@ class Reader {
     void fontTableText(const char *s, qsizetype n);
     void startCapture(Embedded::Kind kind);
     void endCapture(const char *end);
+    QByteArray asUnicode(const QByteArray &group);
     void pictureWord(std::string_view word, int param, bool ignorable);
     void lose(unsigned what);
     void fontTableEnd();
@@ -946,6 +959,114 @@ void Reader::startCapture(Embedded::Kind kind) {
 
 // The kept group ends (at `end`, past its closing brace or at the end of
 // the input); the state is the one around it again.
+// The group with its characters in code pages other than Windows-1252
+// (\'hh and bytes above 127 in such a font) as \uN: the file it is written
+// into names Windows-1252 for its fonts.
+QByteArray Reader::asUnicode(const QByteArray &group) {
+    struct Level {
+        int font, uc;
+    };
+    std::vector<Level> levels{{m_cap.outer.font, m_cap.outer.uc}};
+    QByteArray out;
+    out.reserve(group.size() + 16);
+    const char *p = group.constData();
+    const char *const end = p + group.size();
+    int skip = 0; // fallback characters of a \uN still to come
+    QByteArray bytes;
+    QString text;
+    while (p < end) {
+        const char c = *p;
+        // a run of bytes of the current font's code page
+        const int cp = fontCodepage(levels.back().font);
+        if (cp != 1252 && skip == 0 &&
+            ((unsigned char)c >= 0x80 || (c == '\\' && end - p >= 4 && p[1] == '\'' &&
+                                          hexVal(p[2]) >= 0 && hexVal(p[3]) >= 0))) {
+            bytes.clear();
+            while (p < end) {
+                if ((unsigned char)*p >= 0x80) {
+                    bytes.append(*p++);
+                } else if (*p == '\\' && end - p >= 4 && p[1] == '\'' && hexVal(p[2]) >= 0 &&
+                           hexVal(p[3]) >= 0) {
+                    bytes.append(char(hexVal(p[2]) * 16 + hexVal(p[3])));
+                    p += 4;
+                } else {
+                    break;
+                }
+            }
+            text.clear();
+            decoder(cp).append(text, bytes);
+            const bool wrap = levels.back().uc != 1;
+            if (wrap)
+                out.append("{\\uc1");
+            for (QChar ch : text) {
+                out.append("\\u");
+                out.append(QByteArray::number(int(short(ch.unicode()))));
+                out.append('?');
+            }
+            if (wrap)
+                out.append('}');
+            continue;
+        }
+        if (c == '{' || c == '}') {
+            if (c == '{')
+                levels.push_back(levels.back());
+            else if (levels.size() > 1)
+                levels.pop_back();
+            skip = 0;
+            out.append(*p++);
+            continue;
+        }
+        if (c != '\\' || end - p < 2) {
+            if (c != '\r' && c != '\n' && c != 0 && skip > 0)
+                --skip;
+            out.append(*p++);
+            continue;
+        }
+        const char *w = p + 1;
+        if (!isAlpha(*w)) {
+            // a control symbol: one character (\'hh: its byte)
+            const qsizetype n = *w == '\'' ? std::min<qsizetype>(4, end - p) : 2;
+            if (skip > 0)
+                --skip;
+            out.append(p, n);
+            p += n;
+            continue;
+        }
+        const char *q = w;
+        while (q < end && isAlpha(*q))
+            ++q;
+        const std::string_view word(w, size_t(q - w));
+        if (q + 1 < end && *q == '-' && isDigit(q[1]))
+            ++q;
+        long long v = 0;
+        int digits = 0;
+        for (; q < end && isDigit(*q); ++q)
+            if (++digits <= 10)
+                v = v * 10 + (*q - '0');
+        const bool neg = digits > 0 && q[-digits - 1] == '-';
+        if (neg)
+            v = -v;
+        if (q < end && *q == ' ')
+            ++q;
+        if (word == "bin" && digits > 0) {
+            q += std::min<qsizetype>(std::max(0LL, v), end - q); // its bytes as they are
+        } else if (word == "u") {
+            skip = levels.back().uc;
+        } else if (skip > 0) {
+            --skip;
+        } else if (word == "f") {
+            levels.back().font = int(std::clamp(v, 0LL, 2147483647LL));
+        } else if (word == "plain") {
+            levels.back().font = -1;
+        } else if (word == "uc") {
+            levels.back().uc = int(std::clamp(v, 0LL, 100LL));
+        }
+        out.append(p, q - p);
+        p = q;
+    }
+    return out;
+}
+
 void Reader::endCapture(const char *end) {
     m_cap.active = false;
     Embedded &e = m_cap.e;
@@ -957,6 +1078,8 @@ void Reader::endCapture(const char *end) {
         e.number = ++m_notes;
     }
     m_noteMark = false;
+    if (e.kind != Embedded::Picture)
+        raw = asUnicode(raw);
     // its numbers count in its own lists of fonts and colours
     e.rtf = renumber(raw, [&](Table t, int i) {
         if (t == Table::Fonts) {
@@ -1505,18 +1628,6 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param) {
     default:
         return;
     }
-}
-
-inline bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-inline int hexVal(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void Reader::run() {
