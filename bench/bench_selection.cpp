@@ -5,7 +5,9 @@
 // selection offers it to other programs as the primary selection, so the run
 // goes to the X display (QT_QPA_PLATFORM=xcb when DISPLAY is set, for
 // instance the desktop of a desktop-session script); without one the primary
-// selection is not there and the benches say so.
+// selection is not there and the benches say so. BM_KeyAfterSelectingAll is
+// the first typed key after everything was selected (the caret sent to the
+// end), the key before which the editor fixes the selection it offered.
 #include "BenchFolders.h"
 #include "PaintSeen.h"
 #include "core/platform/Dialogs.h"
@@ -142,6 +144,26 @@ void shrinkRounds(benchmark::State &state, QTextEdit *edit) {
     times.report(state);
 }
 
+// The first typed key after everything was selected and the caret sent to
+// the end: the key that fixes the selection the editor offered.
+void keyAfterRounds(benchmark::State &state, QTextEdit *edit) {
+    Times times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        keysToScreen(edit, edit->viewport(),
+                     {{Qt::Key_Home, kCtrl}, {Qt::Key_End, kCtrl | kShift}, {Qt::Key_End, kCtrl}});
+        QApplication::processEvents();
+        state.ResumeTiming();
+        times.start();
+        keysToScreen(edit, edit->viewport(), {{Qt::Key_X, Qt::NoModifier}});
+        times.stop();
+        state.PauseTiming();
+        keysToScreen(edit, edit->viewport(), {{Qt::Key_Backspace, Qt::NoModifier}});
+        state.ResumeTiming();
+    }
+    times.report(state);
+}
+
 void BM_SelectAllByKeys(benchmark::State &state) {
     if (primaryOffered(state))
         selectAllRounds(state, probe(window(int(state.range(0)))).rtfText);
@@ -159,12 +181,23 @@ void BM_ShrinkAllSelectedBare(benchmark::State &state) {
         shrinkRounds(state, &bare(int(state.range(0))));
 }
 
+void BM_KeyAfterSelectingAll(benchmark::State &state) {
+    if (primaryOffered(state))
+        keyAfterRounds(state, probe(window(int(state.range(0)))).rtfText);
+}
+void BM_KeyAfterSelectingAllBare(benchmark::State &state) {
+    if (primaryOffered(state))
+        keyAfterRounds(state, &bare(int(state.range(0))));
+}
+
 } // namespace
 
 BENCHMARK(BM_SelectAllByKeysBare)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllByKeys)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShrinkAllSelectedBare)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShrinkAllSelected)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyAfterSelectingAllBare)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyAfterSelectingAll)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

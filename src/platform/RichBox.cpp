@@ -783,8 +783,12 @@ class RichBox::SelectionOffer : public QMimeData {
         return false;
     }
     QByteArray rtf() const {
-        if (!current(m_rtfRev))
-            m_rtf = m_box->writeRange(m_range.selectionStart(), m_range.selectionEnd());
+        if (!current(m_rtfRev)) {
+            const int from = m_range.selectionStart(), to = m_range.selectionEnd();
+            // everything: the same bytes, from what the box keeps written
+            m_rtf = from == 0 && to == m_box->m_mirror.raw().size() ? m_box->TextRTFBytes()
+                                                                    : m_box->writeRange(from, to);
+        }
         return m_rtf;
     }
     QString text() const {

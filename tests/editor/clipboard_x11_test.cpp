@@ -184,6 +184,14 @@ TEST_F(X11Clipboard, PrimarySelectionGivesWhatWasSelectedThroughLaterChanges) {
         << r->Text().toStdString();
     r->select(int(r->Text().size()) - 5, 4);
     EXPECT_EQ(r->SelBold().value_or(false), true);
+
+    // everything selected: the same RTF as a copy of everything
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    const QByteArray all = read("text/rtf", "primary");
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(read("text/rtf"), all);
+    EXPECT_TRUE(all.contains("Fett")) << all.constData();
 }
 
 TEST_F(X11Clipboard, CopyOffersRichTextAndPlainTextToOtherPrograms) {
