@@ -18,6 +18,10 @@
 #   bench/observe.sh undo CHARS [ROUNDS]   an undo after a typed key, caret at
 #                                          the end (Ctrl+U in Brivex, Ctrl+Z in
 #                                          the bare editor)
+#   bench/observe.sh select CHARS [ROUNDS] selecting with the keys in CHARS
+#                                          characters, against the bare editor:
+#                                          Ctrl+Home then Ctrl+Shift+End, and
+#                                          Shift+Left with everything selected
 #   bench/observe.sh sort LINES [ROUNDS]   a line sort (F3, its dialog answered
 #                                          with Return) right after the lines
 #                                          were opened ("Öffnen", the path typed
@@ -30,6 +34,11 @@
 # end of the main window's first paint; this observer at the X server's
 # drawing of that frame, later by the server's own work (and by how busy the
 # machine keeps the server). Their memory figures agree.
+#
+# Text goes in as a user's would, at a pace a busy desktop keeps up with,
+# and every observer checks that it arrived whole (read back through the X
+# selection) before it measures anything: it types again when keys were lost
+# and stops with a message naming what arrived otherwise.
 #
 # OBSERVE_KEEP=DIR keeps the observer's own lines of the start rounds (spawn
 # to map, first drawing, quiet, memory) in DIR as "app" and "bare".
@@ -132,22 +141,61 @@ make_text() {
     while (length(s) < n) s = s line "\n"; printf "%s", substr(s, 1, n) }' >"$work/text.txt"
 }
 
+# What the focused window offers as its selection (X11's primary
+# selection), with line breaks as LF, or nothing after 30 s.
+read_selection() {
+  timeout 30 xclip -o -selection primary 2>/dev/null | tr -d '\r' || true
+}
+
 # Puts the text into the focused editor of window $1 the user's way: the
 # clipboard, Ctrl+V, then Ctrl+End for the caret at the end; waits until the
-# window is quiet again.
+# window is quiet again. Checks that all of it arrived: selected with
+# Ctrl+Home, Ctrl+Shift+End and read back; pasted once more into an emptied
+# editor when it differs.
 paste_text() {
-  local win
+  local win try
   win=$(xdotool search --onlyvisible --name "$1" | head -1)
-  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-  # The clipboard's owner stays in the foreground, so it can be ended after
-  # the paste and holds on to none of our output.
-  xclip -quiet -selection clipboard -i "$work/text.txt" >/dev/null 2>&1 &
-  local owner=$!
-  sleep 0.3
-  xdotool key --clearmodifiers ctrl+v
-  XWATCH_IGNORE_SMALL=1 XWATCH_PRE_QUIET=1000 "$xwatch" keys "$1" 1 0 300 C-End >/dev/null
-  kill "$owner" 2>/dev/null || true
-  wait "$owner" 2>/dev/null || true
+  for ((try = 1; try <= 3; ++try)); do
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    # The clipboard's owner stays in the foreground, so it can be ended after
+    # the paste and holds on to none of our output.
+    xclip -quiet -selection clipboard -i "$work/text.txt" >/dev/null 2>&1 &
+    local owner=$!
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+v
+    XWATCH_IGNORE_SMALL=1 XWATCH_PRE_QUIET=1000 "$xwatch" keys "$1" 1 0 300 C-End >/dev/null
+    kill "$owner" 2>/dev/null || true
+    wait "$owner" 2>/dev/null || true
+    XWATCH_IGNORE_SMALL=1 XWATCH_PRE_QUIET=300 "$xwatch" keys "$1" 2 0 300 C-Home C-S-End >/dev/null
+    read_selection >"$work/arrived.txt"
+    XWATCH_IGNORE_SMALL=1 XWATCH_PRE_QUIET=300 "$xwatch" keys "$1" 1 0 300 C-End >/dev/null
+    cmp -s "$work/arrived.txt" <(tr -d '\r' <"$work/text.txt") && return 0
+    echo "observe.sh: $1 holds $(wc -c <"$work/arrived.txt") of the $(wc -c <"$work/text.txt") bytes pasted (try $try)" >&2
+    # emptied for the next try: everything selected, then deleted
+    XWATCH_IGNORE_SMALL=1 XWATCH_PRE_QUIET=300 "$xwatch" keys "$1" 2 0 300 C-Home C-S-End >/dev/null
+    xdotool key --clearmodifiers Delete
+  done
+  die "the text did not arrive in $1 whole after three pastes"
+}
+
+# Types $1 into the focused text field at a pace a busy desktop takes (a
+# key every 15 ms) and checks what arrived: the field's text, selected with
+# Ctrl+A, is read back through the X selection. Emptied and typed again
+# when keys were lost; stops with a message naming what the field held after
+# the third try.
+type_checked() {
+  local want=$1 got= try
+  for ((try = 1; try <= 3; ++try)); do
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    xdotool type --clearmodifiers --delay 15 -- "$want"
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+a
+    sleep 0.2
+    got=$(read_selection)
+    [ "$got" = "$want" ] && return 0
+    echo "observe.sh: the field took \"$got\" for \"$want\" (try $try)" >&2
+  done
+  die "the field holds \"$got\" instead of \"$want\" after three tries"
 }
 
 # The typing or undo rounds against window $1; prints the median and worst
@@ -193,6 +241,41 @@ undo_rounds() {
   echo "$label: median $(awk '{ print $6 }' "$work/keys.$label.only" | median) ms, worst $(awk '{ print $6 }' "$work/keys.$label.only" | sort -g | tail -1) ms ($rounds rounds)"
 }
 
+# Selecting rounds against window $1: Ctrl+Home then Ctrl+Shift+End (both
+# keys in one round, to the end of the drawing they cause), then Shift+Left
+# with everything selected, in turns; prints the medians and worsts under the
+# label $3.
+select_rounds() {
+  local title=$1 rounds=$2 label=$3
+  XWATCH_IGNORE_SMALL=1 "$xwatch" keys "$title" $((2 * rounds)) 50 300 C-Home+C-S-End S-Left \
+    >"$work/keys.$label"
+  awk 'NR % 2 == 1 { print $6 }' "$work/keys.$label" >"$work/keys.$label.all"
+  awk 'NR % 2 == 0 { print $6 }' "$work/keys.$label" >"$work/keys.$label.left"
+  echo "$label: Ctrl+Home, Ctrl+Shift+End median $(median <"$work/keys.$label.all") ms, worst $(sort -g "$work/keys.$label.all" | tail -1) ms; Shift+Left median $(median <"$work/keys.$label.left") ms, worst $(sort -g "$work/keys.$label.left" | tail -1) ms ($rounds rounds)"
+}
+
+cmd_select() {
+  local chars=$1 rounds=${2:-20}
+  [ -x "$bare_editor" ] || die "build bench_bare_editor first"
+  make_text "$chars"
+  first_start
+  start_window "Brivex v" "$brivex"
+  paste_text "Brivex v"
+  select_rounds "Brivex v" "$rounds" brivex
+  stop_windows
+  start_window "bench_bare_editor" "$bare_editor"
+  paste_text "bench_bare_editor"
+  select_rounds "bench_bare_editor" "$rounds" bare
+  stop_windows
+  local a b
+  for k in all left; do
+    a=$(median <"$work/keys.brivex.$k")
+    b=$(median <"$work/keys.bare.$k")
+    echo "brivex / bare editor, $([ $k = all ] && echo "Ctrl+Home, Ctrl+Shift+End" || echo "Shift+Left"): $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }') (goal at most 1.3)"
+  done
+  echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
 cmd_undo() {
   local chars=$1 rounds=${2:-20}
   make_text "$chars"
@@ -231,7 +314,7 @@ open_file() {
   done
   [ -n "$dialog" ] || die "no file dialog"
   sleep 0.3
-  xdotool type --delay 1 "$2"
+  type_checked "$2"
   sleep 0.3
   # Return takes the completion the name field offers, if it shows one,
   # and opens the file; once more while the dialog is still there.
@@ -307,6 +390,7 @@ case "${1:-}" in
 start) shift; cmd_start "$@" ;;
 keys) shift; cmd_keys "$@" ;;
 undo) shift; cmd_undo "$@" ;;
+select) shift; cmd_select "$@" ;;
 sort) shift; cmd_sort "$@" ;;
 *) sed -n '2,/^set -euo/p' "$0" | sed '$d'; exit 2 ;;
 esac

@@ -26,6 +26,8 @@ if(BRIVEX_BENCH)
   brivex_bench(bench_editor bench/bench_editor.cpp)
   target_link_libraries(bench_editor PRIVATE Qt6::Test)
   brivex_bench(bench_documents bench/bench_documents.cpp)
+  brivex_bench(bench_selection bench/bench_selection.cpp)
+  target_link_libraries(bench_selection PRIVATE Qt6::Test)
   # An RTF file opened into the editor or a bare QTextEdit as a whole process.
   add_executable(open_document bench/open_document.cpp)
   target_link_libraries(open_document PRIVATE brivex_ui)

@@ -25,7 +25,7 @@ void showError(const AppError &e, const QString &title) {
 
 // What the font database tells of one family without opening its files: the
 // regular face's weight and slant, the pitch and whether it scales.
-void describe(const QString &family, const QPaintDevice *hdc, LogFontA &lf, NewTextMetricA &tm) {
+void describe(const QString &family, int dpi, LogFontA &lf, NewTextMetricA &tm) {
     const QStringList styles = QFontDatabase::styles(family);
     // The upright face nearest to normal weight.
     QString style;
@@ -45,7 +45,7 @@ void describe(const QString &family, const QPaintDevice *hdc, LogFontA &lf, NewT
     const bool scalable = QFontDatabase::isScalable(family);
 
     tm.tmWeight = qtWeight > 0 ? qtWeight * 400 / int(QFont::Normal) : 400;
-    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = hdc ? hdc->logicalDpiX() : 96;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = dpi;
     tm.tmFirstChar = 32;
     tm.tmLastChar = 255;
     tm.tmDefaultChar = 31;
@@ -81,14 +81,20 @@ void describe(const QString &family, const QPaintDevice *hdc, LogFontA &lf, NewT
 }
 } // namespace
 
+void FontRecord::described() const {
+    if (!m_pending)
+        return;
+    m_pending = false;
+    describe(FaceName, m_dpi, m_lf, m_tm);
+}
+
 int EnumFontFamProc(const LogFontA &lf, const NewTextMetricA &tm, int, FontList &list,
                     const QString &fullName) {
     try {
         if (list.empty())
             throw AppError(err::IndexOutOfRange);
         FontRecord &r = list.back();
-        r.LogicalFont = lf;
-        r.TextMetrics = tm;
+        r.setDescription(lf, tm);
         const QByteArray ansi(lf.lfFaceName, int(strnlen(lf.lfFaceName, sizeof lf.lfFaceName)));
         if (fullName.isEmpty()) {
             r.FaceName.clear();
@@ -111,13 +117,15 @@ int EnumFontFamProc(const LogFontA &lf, const NewTextMetricA &tm, int, FontList 
 void GetFontsOf(const QStringList &families, const QPaintDevice *hdc, FontList &list) {
     try {
         list.assign(1, FontRecord{});
+        list.reserve(size_t(families.size()) + 1);
+        const int dpi = hdc ? hdc->logicalDpiX() : 96;
         for (const QString &family : families) {
-            LogFontA lf;
-            NewTextMetricA tm;
-            describe(family, hdc, lf, tm);
-            const int go = EnumFontFamProc(lf, tm, 4 /* TrueType */, list, family);
+            // The name alone now; the rest when the record is first read.
+            const int go =
+                EnumFontFamProc(LogFontA{}, NewTextMetricA{}, 4 /* TrueType */, list, family);
             if (!go)
                 break;
+            list[list.size() - 2].describeLater(dpi);
         }
         // Drop the spare element at the end.
         if (!list.empty())
@@ -156,7 +164,7 @@ void MeasureFontRecord(FontRecord &record, const QPaintDevice *hdc) {
     f.setPointSize(12);
     const QFontMetrics fm =
         hdc ? QFontMetrics(f, const_cast<QPaintDevice *>(hdc)) : QFontMetrics(f);
-    NewTextMetricA &tm = record.TextMetrics;
+    NewTextMetricA &tm = record.TextMetrics();
     tm.tmHeight = fm.height();
     tm.tmAscent = fm.ascent();
     tm.tmDescent = fm.descent();
@@ -166,8 +174,8 @@ void MeasureFontRecord(FontRecord &record, const QPaintDevice *hdc) {
     tm.tmMaxCharWidth = fm.maxWidth();
     tm.ntmCellHeight = uint32_t(fm.height());
     tm.ntmAvgWidth = uint32_t(fm.averageCharWidth());
-    record.LogicalFont.lfHeight = tm.tmHeight;
-    record.LogicalFont.lfWidth = tm.tmAveCharWidth;
+    record.LogicalFont().lfHeight = tm.tmHeight;
+    record.LogicalFont().lfWidth = tm.tmAveCharWidth;
 }
 
 void GetFonts(const QPaintDevice *hdc, FontList &list) {

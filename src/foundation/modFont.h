@@ -27,10 +27,52 @@ struct NewTextMetricA {
     uint32_t ntmFlags = 0, ntmSizeEM = 0, ntmCellHeight = 0, ntmAvgWidth = 0;
 };
 
-struct FontRecord {
-    LogFontA LogicalFont;
-    NewTextMetricA TextMetrics;
+// One family. The enumeration reads only the families' names; the logical
+// font and the text metrics of a record it made are described from the font
+// database (weight, slant, pitch, name) when either is first asked for,
+// since describing a family has the font database read all its faces: with
+// hundreds of families that is most of the start-up, and the start reads
+// only the names.
+class FontRecord {
+  public:
+    LogFontA &LogicalFont() {
+        described();
+        return m_lf;
+    }
+    const LogFontA &LogicalFont() const {
+        described();
+        return m_lf;
+    }
+    NewTextMetricA &TextMetrics() {
+        described();
+        return m_tm;
+    }
+    const NewTextMetricA &TextMetrics() const {
+        described();
+        return m_tm;
+    }
     QString FaceName; // the family's name, whole
+
+    // What the enumeration's callback stores: the family as delivered.
+    void setDescription(const LogFontA &lf, const NewTextMetricA &tm) {
+        m_lf = lf;
+        m_tm = tm;
+        m_pending = false;
+    }
+    // The family is described from FaceName at first use, for a device of
+    // dpi dots per inch.
+    void describeLater(int dpi) {
+        m_pending = true;
+        m_dpi = dpi;
+    }
+
+  private:
+    void described() const;
+    mutable LogFontA m_lf;
+    mutable NewTextMetricA m_tm;
+    // described at first use for a device of this resolution
+    mutable bool m_pending = false;
+    int m_dpi = 96;
 };
 
 using FontList = std::vector<FontRecord>;

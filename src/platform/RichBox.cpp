@@ -59,7 +59,10 @@ int buttonBits(Qt::MouseButtons b) {
 // once when the text changed.
 class RichBox::ChangeBatch {
   public:
-    explicit ChangeBatch(RichBox *b) : m_b(b), m_before(b->m_mirror.raw()) { ++m_b->m_silent; }
+    explicit ChangeBatch(RichBox *b) : m_b(b), m_before(b->m_mirror.raw()) {
+        m_b->fixSelectionOffer();
+        ++m_b->m_silent;
+    }
     ~ChangeBatch() {
         if (--m_b->m_silent == 0 && m_b->m_pendingChange) {
             m_b->m_pendingChange = false;
@@ -88,7 +91,8 @@ RichBox::RichBox(QWidget *parent)
     connect(this, &QTextEdit::currentCharFormatChanged, this, [this] { ++m_caretGeneration; });
 }
 
-RichBox::~RichBox() = default;
+// The selection offered last still gives what was selected once the box is gone.
+RichBox::~RichBox() { fixSelectionOffer(); }
 
 // ---------------------------------------------------------------- mirror ---
 
@@ -239,6 +243,7 @@ void RichBox::setText(const QString &text, const QTextCharFormat &fmt,
 
 void RichBox::appendText(const QString &text, const QTextCharFormat &fmt) {
     QTextDocument *doc = document();
+    fixSelectionOffer(doc->characterCount() - 1);
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     if (!text.isEmpty()) {
@@ -260,6 +265,7 @@ QString RichBox::SelText() const {
 
 void RichBox::insertPlainAtCursor(const QString &text) {
     QTextCursor c = textCursor();
+    fixSelectionOffer(c.selectionStart(), c.selectionEnd());
     QTextCharFormat fmt = currentCharFormat();
     if (c.hasSelection()) {
         QTextCursor probe(document());
@@ -446,6 +452,7 @@ void RichBox::setSelFontName(const QString &name) {
     QTextCharFormat f;
     f.setFontFamilies(QStringList{name});
     keepFamilyOnly(f);
+    fixSelectionOfferAtSelection();
     mergeCurrentCharFormat(f);
     m_sel.revision = 0;
 }
@@ -458,6 +465,7 @@ void RichBox::setSelFontSize(double points) {
         return;
     QTextCharFormat f;
     f.setFontPointSize(points);
+    fixSelectionOfferAtSelection();
     mergeCurrentCharFormat(f);
     m_sel.revision = 0;
 }
@@ -468,6 +476,7 @@ void RichBox::setSelFontSize(double points) {
             return;                                                                                \
         QTextCharFormat f;                                                                         \
         Apply;                                                                                     \
+        fixSelectionOfferAtSelection();                                                            \
         mergeCurrentCharFormat(f);                                                                 \
         m_sel.revision = 0;                                                                        \
     }
@@ -483,6 +492,7 @@ void RichBox::setSelColor(int color) {
         return;
     QTextCharFormat f;
     f.setForeground(colorFromValue(color));
+    fixSelectionOfferAtSelection();
     mergeCurrentCharFormat(f);
     m_sel.revision = 0;
 }
@@ -495,6 +505,7 @@ void RichBox::setSelAlignment(int alignment) {
     QTextBlockFormat bf;
     bf.setAlignment(qtAlign(alignment));
     QTextCursor c = textCursor();
+    fixSelectionOffer(); // the paragraphs' formats reach every range in them
     c.mergeBlockFormat(bf);
     m_sel.revision = 0;
 }
@@ -593,6 +604,7 @@ void RichBox::insertRtfAtCursor(const QByteArray &data) {
     }
     const rtf::Document model = rtf::read(data);
     QTextCursor c = textCursor();
+    fixSelectionOffer(c.selectionStart(), c.selectionEnd());
     c.beginEditBlock();
     if (c.hasSelection())
         c.removeSelectedText();
@@ -644,10 +656,18 @@ void RichBox::Cut() {
         return;
     if (textCursor().hasSelection())
         emit BeforeEdit();
+    fixSelectionOfferAtSelection();
+    const QScopedValueRollback copying(m_copying, true);
     cut();
 }
-void RichBox::Copy() { copy(); }
-void RichBox::Paste() { paste(); }
+void RichBox::Copy() {
+    const QScopedValueRollback copying(m_copying, true);
+    copy();
+}
+void RichBox::Paste() {
+    fixSelectionOfferAtSelection();
+    paste();
+}
 
 void RichBox::Clear() {
     if (isReadOnly())
@@ -655,13 +675,17 @@ void RichBox::Clear() {
     QTextCursor c = textCursor();
     if (c.hasSelection()) {
         emit BeforeEdit();
+        fixSelectionOffer(c.selectionStart(), c.selectionEnd());
         c.removeSelectedText();
         setTextCursor(c);
     }
 }
 
 bool RichBox::CanUndo() const { return document()->isUndoAvailable(); }
-void RichBox::Undo() { undo(); }
+void RichBox::Undo() {
+    fixSelectionOffer();
+    undo();
+}
 void RichBox::EmptyUndoBuffer() { document()->clearUndoRedoStacks(); }
 
 namespace {
@@ -713,11 +737,139 @@ QByteArray htmlAsRtf(const QString &html, const QFont &def) {
 
 } // namespace
 
+namespace {
+
+// What the box offers for its selection, in this order: its own RTF under
+// both names, an HTML export and the plain text (CR LF between paragraphs).
+QStringList offeredFormats() {
+    return {QString::fromLatin1(kRtfMime), QString::fromLatin1(kRtfMime2),
+            QStringLiteral("text/html"), QStringLiteral("text/plain")};
+}
+
+} // namespace
+
+// Qt offers the selection as X11's primary selection at every change of it
+// (each Shift+arrow, Ctrl+Shift+End, a drag of the mouse), while nothing is
+// pasted from most of them; writing all formats at each would cost far more
+// than the change itself in a long text. The offer therefore holds only a
+// cursor over the selected range, which follows edits elsewhere in the
+// document, and writes a format from the box when a program asks for it.
+// Before the box lets anything change the text of the range (a key that
+// edits, a paste, a drop, a command, a whole new text) and when the box goes
+// away, the offer is fixed: it writes the RTF and the plain text of the range
+// then, and the HTML later from that RTF, so it still gives what was
+// selected. Copy, Cut and a drag write everything at once, as they always
+// did: the clipboard must hold what was copied whatever happens next.
+class RichBox::SelectionOffer : public QMimeData {
+  public:
+    explicit SelectionOffer(RichBox *box)
+        : m_box(box), m_range(box->textCursor()), m_font(box->document()->defaultFont()) {}
+
+    QStringList formats() const override { return offeredFormats(); }
+    bool hasFormat(const QString &mime) const override { return offeredFormats().contains(mime); }
+
+    bool fixed() const { return m_fixed; }
+    // True when an edit between the Qt positions from and to (either end
+    // included) reaches the range.
+    bool reaches(int from, int to) const {
+        return from <= m_range.selectionEnd() && to >= m_range.selectionStart();
+    }
+    void fix() {
+        if (m_fixed)
+            return;
+        if (m_box) {
+            m_rtf = rtf();
+            m_text = text();
+        }
+        m_fixed = true;
+        m_box = nullptr;
+    }
+
+  protected:
+    // The HTML and the plain text as strings, the RTF as bytes: QMimeData
+    // turns them into the type asked for (a string's bytes are its UTF-8).
+    QVariant retrieveData(const QString &mime, QMetaType) const override {
+        if (mime == QLatin1String(kRtfMime) || mime == QLatin1String(kRtfMime2))
+            return rtf();
+        if (mime == QLatin1String("text/html"))
+            return html();
+        if (mime == QLatin1String("text/plain"))
+            return text();
+        return {};
+    }
+
+  private:
+    // Written anew only when the box's document changed since the last
+    // write (a change elsewhere keeps the range's text, not its positions).
+    bool current(quint64 &rev) const {
+        if (m_fixed || !m_box || rev == m_box->revision())
+            return true;
+        rev = m_box->revision();
+        return false;
+    }
+    QByteArray rtf() const {
+        if (!current(m_rtfRev)) {
+            const int from = m_range.selectionStart(), to = m_range.selectionEnd();
+            // everything: the same bytes, from what the box keeps written
+            m_rtf = from == 0 && to == m_box->m_mirror.raw().size() ? m_box->TextRTFBytes()
+                                                                    : m_box->writeRange(from, to);
+        }
+        return m_rtf;
+    }
+    QString text() const {
+        if (!current(m_textRev))
+            m_text = m_box->m_mirror.textOf(m_range.selectionStart(), m_range.selectionEnd());
+        return m_text;
+    }
+    QString html() const {
+        if (m_fixed) {
+            if (m_html.isNull() && !m_rtf.isEmpty()) {
+                QTextDocument doc;
+                doc.setDefaultFont(m_font);
+                QTextCursor c(&doc);
+                insertModel(c, rtf::read(m_rtf), false);
+                m_html = QTextDocumentFragment(&doc).toHtml();
+            }
+            return m_html;
+        }
+        if (!current(m_htmlRev) && m_box)
+            m_html = QTextDocumentFragment(m_range).toHtml();
+        return m_html;
+    }
+
+    QPointer<RichBox> m_box;
+    QTextCursor m_range;
+    QFont m_font;
+    bool m_fixed = false;
+    // revision 0 is never a document's: nothing written yet
+    mutable quint64 m_rtfRev = 0, m_textRev = 0, m_htmlRev = 0;
+    mutable QByteArray m_rtf;
+    mutable QString m_text, m_html;
+};
+
+void RichBox::fixSelectionOffer(int from, int to) {
+    if (m_offer && !m_offer->fixed() && m_offer->reaches(from, to))
+        m_offer->fix();
+}
+
+void RichBox::fixSelectionOfferAtSelection() {
+    if (m_offer && !m_offer->fixed()) {
+        const QTextCursor c = textCursor();
+        fixSelectionOffer(c.selectionStart(), c.selectionEnd());
+    }
+}
+
 QMimeData *RichBox::createMimeDataFromSelection() const {
     // A drag starts from a mouse move: a move of the text to another place
     // removes the selection once it is dropped.
     if (m_inMouseMove && !isReadOnly())
         emit const_cast<RichBox *>(this)->BeforeEdit();
+    if (!m_copying && !m_inMouseMove && QApplication::clipboard()->supportsSelection()) {
+        auto *self = const_cast<RichBox *>(this);
+        auto *offer = new SelectionOffer(self);
+        self->m_offer = offer;
+        return offer;
+    }
     auto *m = new QMimeData;
     const QTextCursor c = textCursor();
     const QByteArray rtfData = writeRange(c.selectionStart(), c.selectionEnd());
@@ -758,8 +910,10 @@ void RichBox::dropEvent(QDropEvent *e) {
     // A move within the box removes the dragged text before it inserts it:
     // both are one edit, announced before the first.
     const bool edits = !isReadOnly() && e->mimeData() && canInsertFromMimeData(e->mimeData());
-    if (edits)
+    if (edits) {
+        fixSelectionOffer();
         emit BeforeEdit();
+    }
     m_inDrop = edits;
     QTextEdit::dropEvent(e);
     m_inDrop = false;
@@ -782,6 +936,40 @@ void RichBox::endUndoStepIfMoved(const CaretMark &before) {
     document()->setModified(false);
 }
 
+namespace {
+
+// Keys that only move the caret or the selection, or copy: they leave the
+// text as it is.
+bool movesOnly(const QKeyEvent *e) {
+    switch (e->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        break;
+    }
+    using K = QKeySequence;
+    for (const K::StandardKey k :
+         {K::MoveToNextChar,        K::MoveToPreviousChar,  K::MoveToNextWord,
+          K::MoveToPreviousWord,    K::MoveToNextLine,      K::MoveToPreviousLine,
+          K::MoveToNextPage,        K::MoveToPreviousPage,  K::MoveToStartOfLine,
+          K::MoveToEndOfLine,       K::MoveToStartOfBlock,  K::MoveToEndOfBlock,
+          K::MoveToStartOfDocument, K::MoveToEndOfDocument, K::SelectNextChar,
+          K::SelectPreviousChar,    K::SelectNextWord,      K::SelectPreviousWord,
+          K::SelectNextLine,        K::SelectPreviousLine,  K::SelectNextPage,
+          K::SelectPreviousPage,    K::SelectStartOfLine,   K::SelectEndOfLine,
+          K::SelectStartOfBlock,    K::SelectEndOfBlock,    K::SelectStartOfDocument,
+          K::SelectEndOfDocument,   K::SelectAll,           K::Copy})
+        if (e->matches(k))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool RichBox::event(QEvent *e) {
     if (e->type() == QEvent::FontChange)
         ++m_fontGeneration;
@@ -793,6 +981,9 @@ bool RichBox::event(QEvent *e) {
         const bool typing =
             !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
             !t.isEmpty() && t[0].isPrint();
+        // A shortcut of the window may change the text anywhere.
+        if (!typing && m_offer && !movesOnly(ke))
+            fixSelectionOffer();
         if (typing)
             e->accept();
         else
@@ -813,6 +1004,13 @@ void RichBox::keyPressEvent(QKeyEvent *e) {
         e->accept();
         return;
     }
+    // Any other key may change the text, here or through the handlers of
+    // the key's signals.
+    if (m_offer && !movesOnly(e))
+        fixSelectionOffer();
+    // Copying keys write the clipboard's data at once.
+    const QScopedValueRollback copying(m_copying, e->matches(QKeySequence::Copy) ||
+                                                      e->matches(QKeySequence::Cut));
     int code = virtualKey(e);
     emit KeyDown(code, shiftState(e->modifiers()));
     if (code == 0 && virtualKey(e) != 0) {
@@ -913,6 +1111,8 @@ void RichBox::keyReleaseEvent(QKeyEvent *e) {
 }
 
 void RichBox::inputMethodEvent(QInputMethodEvent *e) {
+    if (!e->commitString().isEmpty() || !e->preeditString().isEmpty())
+        fixSelectionOffer();
     const QString commit = e->commitString();
     if (commit.isEmpty()) {
         QTextEdit::inputMethodEvent(e);
@@ -961,6 +1161,9 @@ void RichBox::mousePressEvent(QMouseEvent *e) {
 }
 
 void RichBox::mouseReleaseEvent(QMouseEvent *e) {
+    // the middle button pastes the primary selection
+    if (e->button() == Qt::MiddleButton)
+        fixSelectionOffer();
     QTextEdit::mouseReleaseEvent(e);
     const QPointF p = e->position();
     emit MouseUp(buttonBits(e->button()), shiftState(e->modifiers()), toTwipsX(this, p.x()),

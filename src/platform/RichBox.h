@@ -80,9 +80,11 @@
 #include "core/editor/TextMirror.h"
 #include "core/platform/TextCounts.h"
 
+#include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextEdit>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -282,6 +284,15 @@ class RichBox : public QTextEdit {
         std::optional<int> color, align;
     };
     class ChangeBatch;
+    // The selection offered to other programs as the X11 primary selection
+    // at each change of the selection; its formats are written when a
+    // program asks for them.
+    class SelectionOffer;
+    // Fixes what the last offer holds before the text between the Qt
+    // positions from and to (both included; by default anywhere) may change.
+    void fixSelectionOffer(int from = 0, int to = INT_MAX);
+    // The same for the selection, or the caret when nothing is selected.
+    void fixSelectionOfferAtSelection();
     void onContentsChange(int from, int removed, int added);
     // Qt document position <-> Text() position.
     int toRichPos(int qtPos) const;
@@ -321,6 +332,9 @@ class RichBox : public QTextEdit {
     // A drop or a mouse drag is under way: its edit has announced itself.
     bool m_inDrop = false;
     bool m_inMouseMove = false;
+    // Copy or Cut runs: the clipboard's data is written at once.
+    bool m_copying = false;
+    QPointer<SelectionOffer> m_offer;
 };
 
 } // namespace brivex

@@ -94,11 +94,113 @@ class X11Clipboard : public test::MainWindowTest {
         showMain(false);
     }
 
-    QByteArray read(const char *target) {
-        return run({QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
-                    QStringLiteral("-t"), QString::fromLatin1(target)});
+    QByteArray read(const char *target, const char *selection = "clipboard") {
+        return run({QStringLiteral("-selection"), QString::fromLatin1(selection),
+                    QStringLiteral("-o"), QStringLiteral("-t"), QString::fromLatin1(target)});
+    }
+    QString readText(const char *selection = "clipboard") {
+        return QString::fromUtf8(read("UTF8_STRING", selection));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(probe(w).rtfText, k, m);
+    }
+    // "Fett und grün" and a second line, "Fett" bold, the caret in the box.
+    void boldStart() {
+        probe(w).rtfText->setText(QStringLiteral("Fett und grün\r\nZweite Zeile"));
+        probe(w).rtfText->select(0, 4);
+        probe(w).rtfText->setSelBold(true);
+        probe(w).rtfText->setSelStart(0);
+        probe(w).rtfText->setFocus();
     }
 };
+
+// What Ctrl+C copied is what another program pastes, whatever the editor
+// does with the text afterwards.
+TEST_F(X11Clipboard, CopiedTextStaysWhatWasSelectedWhenTheTextIsTypedOver) {
+    boldStart();
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    // the selection changed and back (offered anew each time), then typed over
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    test::typeText(probe(w).rtfText, QStringLiteral("Neu"));
+    ASSERT_EQ(probe(w).rtfText->Text(), QStringLiteral("Neu\r\nZweite Zeile"));
+
+    EXPECT_EQ(readText(), QStringLiteral("Fett und grün"));
+    const QByteArray rtf = read("text/rtf");
+    EXPECT_TRUE(rtf.contains("\\b Fett") || rtf.contains("\\b\\")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("gr\\'fcn")) << rtf.constData();
+    EXPECT_FALSE(rtf.contains("Neu")) << rtf.constData();
+    const QByteArray html = read("text/html");
+    EXPECT_TRUE(html.contains("font-weight") && html.contains("Fett")) << html.constData();
+    EXPECT_FALSE(html.contains("Neu")) << html.constData();
+}
+
+// The selection made with the keys is offered to other programs as X11's
+// primary selection, in every format a copy has, and stays what was
+// selected: through a change of the text before it and after it was typed
+// over; the middle button pastes it into the editor itself too.
+TEST_F(X11Clipboard, PrimarySelectionGivesWhatWasSelectedThroughLaterChanges) {
+    boldStart();
+    RichBox *r = probe(w).rtfText;
+    key(Qt::Key_End, Qt::ShiftModifier);
+    const QByteArray targets = read("TARGETS", "primary");
+    EXPECT_TRUE(targets.contains("text/rtf")) << targets.constData();
+    EXPECT_TRUE(targets.contains("text/html")) << targets.constData();
+    EXPECT_TRUE(targets.contains("UTF8_STRING")) << targets.constData();
+    EXPECT_EQ(readText("primary"), QStringLiteral("Fett und grün"));
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(readText("primary"), QStringLiteral("Fett und grü"));
+    const QByteArray rtf = read("text/rtf", "primary");
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\b Fett") || rtf.contains("\\b\\")) << rtf.constData();
+    EXPECT_TRUE(read("text/html", "primary").contains("font-weight"));
+
+    // the second line's first word, then text put in before it by the program
+    key(Qt::Key_Down);
+    key(Qt::Key_Home);
+    key(Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(readText("primary"), QStringLiteral("Zweite "));
+    r->setSelStart(0);
+    r->setSelText(QStringLiteral("Vorher "));
+    ASSERT_EQ(r->Text(), QStringLiteral("Vorher Fett und grün\r\nZweite Zeile"));
+    EXPECT_EQ(readText("primary"), QStringLiteral("Zweite "));
+
+    // "Vorher" selected, then typed over
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    test::typeText(r, QStringLiteral("Neu "));
+    ASSERT_EQ(r->Text(), QStringLiteral("Neu Fett und grün\r\nZweite Zeile"));
+    EXPECT_EQ(readText("primary"), QStringLiteral("Vorher "));
+    EXPECT_TRUE(read("text/html", "primary").contains("Vorher"));
+
+    // "Fett" selected and made plain: the offer still has it bold
+    key(Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(readText("primary"), QStringLiteral("Fett "));
+    r->setSelBold(false);
+    const QByteArray bold = read("text/rtf", "primary");
+    EXPECT_TRUE(bold.contains("\\b Fett") || bold.contains("\\b\\")) << bold.constData();
+
+    // pasted at the end with the middle button, bold as it was selected
+    key(Qt::Key_End, Qt::ControlModifier);
+    const QPoint end = r->cursorRect().center() + QPoint(30, 0);
+    QTest::mouseClick(r->viewport(), Qt::MiddleButton, {}, end);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r->Text() == QStringLiteral("Neu Fett und grün\r\nZweite ZeileFett "); },
+        30000))
+        << r->Text().toStdString();
+    r->select(int(r->Text().size()) - 5, 4);
+    EXPECT_EQ(r->SelBold().value_or(false), true);
+
+    // everything selected: the same RTF as a copy of everything
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    const QByteArray all = read("text/rtf", "primary");
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(read("text/rtf"), all);
+    EXPECT_TRUE(all.contains("Fett")) << all.constData();
+}
 
 TEST_F(X11Clipboard, CopyOffersRichTextAndPlainTextToOtherPrograms) {
     probe(w).rtfText->setText(QStringLiteral("Fett und grün\r\nZweite Zeile"));

@@ -33,12 +33,23 @@ TEST(GetFonts, OneRecordPerInstalledFamily) {
     }));
     EXPECT_FALSE(names.contains(QString())); // no spare record at the end
     FontRecord first = list.front();
-    EXPECT_EQ(first.TextMetrics.tmWeight, 400);
+    EXPECT_EQ(first.TextMetrics().tmWeight, 400);
     MeasureFontRecord(first);
-    EXPECT_GT(first.TextMetrics.tmHeight, 0);
-    EXPECT_EQ(first.TextMetrics.tmHeight, first.TextMetrics.tmAscent + first.TextMetrics.tmDescent);
-    EXPECT_EQ(std::strncmp(first.LogicalFont.lfFaceName, first.FaceName.toLatin1().constData(), 31),
-              0);
+    EXPECT_GT(first.TextMetrics().tmHeight, 0);
+    EXPECT_EQ(first.TextMetrics().tmHeight,
+              first.TextMetrics().tmAscent + first.TextMetrics().tmDescent);
+    EXPECT_EQ(
+        std::strncmp(first.LogicalFont().lfFaceName, first.FaceName.toLatin1().constData(), 31), 0);
+    // Each record describes its family when first read: a fixed-pitch
+    // family as fixed pitch, scalable, at the device's resolution.
+    const auto mono = std::find_if(list.begin(), list.end(), [](const FontRecord &r) {
+        return QFontDatabase::isFixedPitch(r.FaceName) && QFontDatabase::isScalable(r.FaceName);
+    });
+    ASSERT_NE(mono, list.end());
+    EXPECT_EQ(mono->LogicalFont().lfPitchAndFamily, 1) << mono->FaceName.toStdString();
+    EXPECT_EQ(mono->TextMetrics().tmPitchAndFamily, 4);
+    EXPECT_EQ(mono->TextMetrics().tmDigitizedAspectX, 96);
+    EXPECT_EQ(QString::fromLatin1(mono->LogicalFont().lfFaceName), mono->FaceName.left(31));
     // A second call gives the same list again.
     const size_t n = list.size();
     GetFonts(nullptr, list);
@@ -59,9 +70,9 @@ TEST(GetFonts, CountsAndLongNames) {
     EXPECT_EQ(list[0].FaceName, QStringLiteral("Family 000"));
     EXPECT_EQ(list[119].FaceName, QStringLiteral("Family 119"));
     EXPECT_EQ(list[120].FaceName, name31);
-    EXPECT_EQ(QString::fromLatin1(list[120].LogicalFont.lfFaceName), name31);
+    EXPECT_EQ(QString::fromLatin1(list[120].LogicalFont().lfFaceName), name31);
     EXPECT_EQ(list[121].FaceName, name40); // the whole name, though the logical font holds 31
-    EXPECT_EQ(std::strlen(list[121].LogicalFont.lfFaceName), 31u);
+    EXPECT_EQ(std::strlen(list[121].LogicalFont().lfFaceName), 31u);
 
     // A failing callback reports in its own box and stops the enumeration.
     dlg::resetSeams();
