@@ -77,9 +77,10 @@ void frmMain::Calc() {
         if (in.selLength >= 1 && in.selText == QStringLiteral("\r\n"))
             return;
         // The editor keeps the counts of its text and of the selection.
-        in.countedLength =
-            CountedLength(in.selLength < 1 ? rtfText->textCounts() : rtfText->selectionCounts(),
-                          in.countBlanks == 1);
+        const TextCounts counts =
+            in.selLength < 1 ? rtfText->textCounts() : rtfText->selectionCounts();
+        in.countedLength = CountedLength(counts, in.countBlanks == 1);
+        in.countedObjects = int32_t(counts.objects);
         in.selText.clear();
         const bool same = side.lastInput && *side.lastInput == in;
         if (!same) {

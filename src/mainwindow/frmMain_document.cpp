@@ -137,9 +137,11 @@ class DocumentSide : public QObject {
     int lastMatch = -1;
 
     // --- the question before a document is replaced ---------------------
-    // 0 when nothing is to be asked, else the answer (Yes, No, Cancel).
+    // 0 when nothing is to be asked, else the answer (Yes, No, Cancel). A
+    // picture or a note is something to save though it is not priced.
     int askToSave() const {
-        if (state::TextLength < 1 || state::DocumentSaved != 0)
+        if ((state::TextLength < 1 && ui.rtfText->textCounts().objects == 0) ||
+            state::DocumentSaved != 0)
             return 0;
         return dlg::MsgBox(QStringLiteral("Möchten Sie die Änderungen speichern?"),
                            int(dlg::YesNoCancel) + dlg::Question, QStringLiteral("Brivex"));

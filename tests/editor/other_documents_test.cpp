@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -24,6 +27,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <ostream>
 
 using namespace brivex;
 
@@ -38,6 +42,15 @@ void makeDocuments(const QString &folder) {
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
+
+// The text length and the prices the main window shows.
+struct Shown {
+    QString length, lengthTip, net, piece;
+    bool operator==(const Shown &) const = default;
+    friend std::ostream &operator<<(std::ostream &o, const Shown &v) {
+        return o << (QStringList{v.length, v.lengthTip, v.net, v.piece}.join(u" | ")).toStdString();
+    }
+};
 
 class OtherDocuments : public test::MainWindowTest {
   protected:
@@ -150,6 +163,90 @@ TEST_F(OtherDocuments, PicturesHeadersFootersAndFootnotesSurviveAKeyAndASave) {
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_EQ(box->Text(), text);
     EXPECT_EQ(save(QStringLiteral("Angebot2.rtf")), saved);
+}
+
+// The logo and the footnote mark of the customer's letter are no lettering:
+// the text length and the price are those of the same letter without them,
+// for the whole text and for a selection that holds the logo.
+TEST_F(OtherDocuments, APictureAndAFootnoteMarkAreNotPriced) {
+    state::CountBlanks = 0;
+    test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
+                     "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
+    ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
+    QListWidget *heights = probe(w).cboBuchstabenhöhe;
+    QTest::mouseClick(heights->viewport(), Qt::LeftButton, {},
+                      heights->visualItemRect(heights->item(0)).center());
+    // what is shown for the whole text, then for its first `chars` characters
+    // selected with the keys
+    auto shown = [this] {
+        return Shown{probe(w).lblTextlenBox->text(), probe(w).lblTextlenBox->toolTip(),
+                     probe(w).lblPreisNetto->text(), probe(w).lblStückp->text()};
+    };
+    auto shownFor = [&](int chars) {
+        std::pair<Shown, Shown> out{shown(), {}};
+        box->setFocus();
+        key(Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < chars; ++i)
+            key(Qt::Key_Right, Qt::ShiftModifier);
+        out.second = shown();
+        return out;
+    };
+
+    const QString plain = path(QStringLiteral("ohne_Bild.rtf"));
+    test::writeBytes(plain, "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\n"
+                            "\\pard\\f0\\fs24 Vor dem Bild  nach dem Bild\\par\n}");
+    open(plain);
+    const QString plainText = box->Text();
+    const auto [plainWhole, plainSelected] = shownFor(18); // "Vor dem Bild  nach"
+    EXPECT_EQ(box->SelText(), QStringLiteral("Vor dem Bild  nach"));
+    EXPECT_EQ(plainWhole.length, QStringLiteral("21"));
+    EXPECT_EQ(plainWhole.net, QStringLiteral("29,40 EUR"));
+    EXPECT_EQ(plainSelected.length, QStringLiteral("14"));
+
+    open(document("picture_header_footer_footnote.rtf"));
+    ASSERT_EQ(QString(box->Text()).remove(QChar(0xFFFC)), plainText);
+    const auto [whole, selected] = shownFor(19); // the logo too
+    EXPECT_EQ(box->SelText(), QStringLiteral("Vor dem Bild \uFFFC nach"));
+    EXPECT_EQ(whole, plainWhole);
+    EXPECT_EQ(selected, plainSelected);
+    EXPECT_EQ(state::TextLength, 14);
+}
+
+// A document of the logo alone has nothing to price, yet it is a document:
+// it can be saved, and a change to it is asked about before it is replaced.
+TEST_F(OtherDocuments, ADocumentOfAPictureAloneIsSavedAndAskedAbout) {
+    const QByteArray letter = test::readBytes(document("picture_header_footer_footnote.rtf"));
+    const qsizetype at = letter.indexOf("{\\pict");
+    ASSERT_GE(at, 0);
+    const QByteArray picture = letter.mid(at, letter.indexOf('}', at) + 1 - at);
+    const QString file = path(QStringLiteral("Logo.rtf"));
+    test::writeBytes(
+        file, "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\n\\pard\\f0\\fs24 " +
+                  picture + "\\par\n}");
+    open(file);
+    ASSERT_EQ(box->Text(), QStringLiteral("\uFFFC\r\n"));
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("0"));
+    for (const char *name : {"mnuSave", "mnuMarkAll", "mnuCopy", "mnuPrint"})
+        EXPECT_TRUE(test::findAction(w.get(), name)->isEnabled()) << name;
+    EXPECT_TRUE(probe(w).cmdSave->isEnabled());
+
+    // a letter typed after the logo and taken back, then Datei > Neu: the
+    // question, cancelled
+    typeAtEnd(QStringLiteral("X"));
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(box->Text(), QStringLiteral("\uFFFC\r\n"));
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("0"));
+    EXPECT_EQ(state::DocumentSaved, 0);
+    dlg::resetSeams();
+    dlg::scriptAnswer(dlg::Cancel);
+    triggerAction("mnuNeu");
+    ASSERT_EQ(dlg::shownBoxes().size(), 1u);
+    EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Möchten Sie die Änderungen speichern?"));
+    EXPECT_EQ(box->Text(), QStringLiteral("\uFFFC\r\n"));
+
+    const QByteArray saved = save(QStringLiteral("Logo2.rtf"));
+    EXPECT_TRUE(saved.contains(picture)) << saved.constData();
+    EXPECT_EQ(state::DocumentSaved, 1);
 }
 
 // An object shows the text it stands for; that its data cannot be kept is

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -89,6 +90,8 @@ TEST(TextMirror, EqualsAFullRebuildAfterThousandsOfRandomEdits) {
         QString::fromUtf8("\xF0\x9F\x98\x80"), // outside the BMP: a surrogate pair
         QString(QChar(0xD83D)),                // a high surrogate alone
         QString(QChar(0xDE00)) + QStringLiteral("y"),
+        QString(QChar(0xFFFC)), // a picture or a note mark
+        QStringLiteral("a") + QChar(0xFFFC) + QChar(0xFFFC) + kPar,
     };
     for (unsigned seed : {1u, 4711u, 20261217u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -164,7 +167,8 @@ TEST(TextMirror, EqualsAFullRebuildAfterThousandsOfRandomEdits) {
 // eight characters at a time, one at a time) against a plain pass: a
 // surrogate pair anywhere, across the blocks too, is one character.
 TEST(TextCounts, EveryPathCountsASurrogatePairAsOneCharacter) {
-    const char16_t alphabet[] = {u'a', u' ', u'\r', u'\n', 0xD83D, 0xDE00, 0xDBFF, 0xDFFF, 0xDC00};
+    const char16_t alphabet[] = {u'a',   u' ',   u'\r',  u'\n',  0xD83D,
+                                 0xDE00, 0xDBFF, 0xDFFF, 0xDC00, 0xFFFC};
     std::mt19937 rng(42);
     for (int round = 0; round < 200; ++round) {
         QString t;
@@ -178,6 +182,7 @@ TEST(TextCounts, EveryPathCountsASurrogatePairAsOneCharacter) {
             want.pairs += t[i] == u'\r' && next && t[i + 1] == u'\n';
             want.blanks += t[i] == u' ';
             want.astral += t[i].isHighSurrogate() && next && t[i + 1].isLowSurrogate();
+            want.objects += t[i] == QChar(0xFFFC);
         }
         ASSERT_EQ(countText(t), want) << round;
     }
@@ -185,6 +190,35 @@ TEST(TextCounts, EveryPathCountsASurrogatePairAsOneCharacter) {
         countText(QStringLiteral("a") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("b"))
             .characters(),
         3);
+}
+
+// Object characters (U+FFFC, a picture or a note mark) on either side of
+// every edge of the blocks of sixteen and of eight characters and of the
+// character-wise rest, alone and in runs, are each counted once.
+TEST(TextCounts, EveryPathCountsObjectCharactersAtTheBlockEdges) {
+    const QChar obj(0xFFFC);
+    for (const int len : {1, 2, 8, 9, 15, 16, 17, 18, 24, 25, 26, 32, 33, 34, 41, 49, 64, 100}) {
+        for (const int at : {0, 1, 7, 8, 9, 14, 15, 16, 17, 23, 24, 25, 31, 32, 33, 40, 48, 99}) {
+            for (const int run : {1, 2, 17}) {
+                if (at >= len)
+                    continue;
+                QString t(len, QLatin1Char('a'));
+                const int n = std::min(run, len - at);
+                for (int k = 0; k < n; ++k)
+                    t[at + k] = obj;
+                const TextCounts c = countText(t);
+                ASSERT_EQ(c.objects, n) << len << " " << at << " " << run;
+                ASSERT_EQ(c.chars, len);
+                ASSERT_EQ(c.characters(), len);
+            }
+        }
+    }
+    // next to a surrogate pair, a blank and a CR LF pair
+    const TextCounts mixed = countText(QStringLiteral("\r\n ") + obj + QChar(0xD83D) +
+                                       QChar(0xDE00) + obj + QStringLiteral(" \r\n"));
+    EXPECT_EQ(mixed, (TextCounts{10, 2, 2, 1, 2}));
+    // the look-alikes are none
+    EXPECT_EQ(countText(QString(QChar(0xFFFD)) + QChar(0xFFFB) + QChar(0xFFFE)).objects, 0);
 }
 
 TEST(TextMirror, AnEmptyDocumentHasOneEmptyParagraph) {

@@ -147,6 +147,39 @@ TEST(CalcPure, EdgeCases) {
              EXPECT_FALSE(r.documentCommandsEnabled);
              EXPECT_FALSE(r.inputsEnabled);
          }},
+        {"pictures and note marks are not priced, in the text and in a selection",
+         [](CalcInput &in) { in.text = QStringLiteral("Schild\uFFFC A\uFFFC\r\n\uFFFC"); },
+         [](const CalcResult &r) {
+             EXPECT_EQ(r.textLength, 7);
+             EXPECT_EQ(cap(r, L::lblTextlenBox), QStringLiteral("7"));
+             EXPECT_EQ(r.netPrice, Currency::fromRaw(294000)); // as "Schild 1"
+         }},
+        {"a picture alone: nothing priced, the document commands stay enabled",
+         [](CalcInput &in) { in.text = QStringLiteral("\uFFFC"); },
+         [](const CalcResult &r) {
+             EXPECT_EQ(r.textLength, 0);
+             EXPECT_EQ(r.netPrice, Currency());
+             EXPECT_FALSE(r.inputsEnabled);
+             EXPECT_TRUE(r.documentCommandsEnabled);
+         }},
+        {"a selected picture and blanks: the same",
+         [](CalcInput &in) {
+             in.selLength = 3;
+             in.selText = QStringLiteral(" \uFFFC ");
+         },
+         [](const CalcResult &r) {
+             EXPECT_EQ(r.textLength, 0);
+             EXPECT_TRUE(r.documentCommandsEnabled);
+         }},
+        {"the counts the editor keeps: a picture alone keeps the commands",
+         [](CalcInput &in) {
+             in.countedLength = 0;
+             in.countedObjects = 1;
+         },
+         [](const CalcResult &r) {
+             EXPECT_EQ(r.textLength, 0);
+             EXPECT_TRUE(r.documentCommandsEnabled);
+         }},
         {"AB CD, CR LF, E without blanks: 5",
          [](CalcInput &in) { in.text = QStringLiteral("AB CD\r\nE"); },
          [](const CalcResult &r) { EXPECT_EQ(r.textLength, 5); }},
@@ -295,6 +328,10 @@ TEST(CalcPure, CountedLengthScansLikeAReplace) {
     EXPECT_EQ(CountedLength(QStringLiteral("\r \n"), false), 2);
     EXPECT_EQ(CountedLength(QStringLiteral("a\tb c"), false), 4);
     EXPECT_EQ(CountedLength(QString(), false), 0);
+    // A picture or a note mark is no lettering.
+    EXPECT_EQ(CountedLength(QStringLiteral("a\uFFFC b\uFFFC\uFFFC"), true), 3);
+    EXPECT_EQ(CountedLength(QString(40, QChar(0xFFFC)) + QStringLiteral("x"), false), 1);
+    EXPECT_EQ(CountedLength(QString(600001, QChar(0xFFFC)) + QStringLiteral("x"), true), 1);
     // Long runs where every character counts for the lane counters.
     EXPECT_EQ(CountedLength(QString(600001, QLatin1Char(' ')), false), 0);
     EXPECT_EQ(CountedLength(QString(600001, QLatin1Char(' ')), true), 600001);

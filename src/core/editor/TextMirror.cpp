@@ -41,6 +41,7 @@ void TextMirror::reset(const QString &raw) {
     m_rawPairs = c.pairs;
     m_blanks = c.blanks;
     m_astral = c.astral;
+    m_objects = c.objects;
     m_starts.assign(1, 0);
     for (qsizetype i = 0; i < m_raw.size(); ++i)
         if (m_raw.at(i).unicode() == kParagraph)
@@ -82,6 +83,7 @@ void TextMirror::replace(qsizetype from, qsizetype oldEnd, const QString &chunk)
     m_rawPairs += after.pairs - before.pairs;
     m_blanks += after.blanks - before.blanks;
     m_astral += after.astral - before.astral;
+    m_objects += after.objects - before.objects;
 
     // Paragraphs that start inside the old range lose their start; those
     // after it move; breaks in the chunk start new ones.
@@ -184,7 +186,7 @@ qsizetype TextMirror::toRawPos(qsizetype textPos) const {
 TextCounts TextMirror::counts() const {
     // every paragraph break is one CR LF of Text()
     const qsizetype breaks = paragraphCount() - 1;
-    return TextCounts{m_raw.size() + breaks, m_rawPairs + breaks, m_blanks, m_astral};
+    return TextCounts{m_raw.size() + breaks, m_rawPairs + breaks, m_blanks, m_astral, m_objects};
 }
 
 TextCounts TextMirror::countsOf(qsizetype from, qsizetype to) const {
@@ -197,7 +199,8 @@ TextCounts TextMirror::countsOf(qsizetype from, qsizetype to) const {
         // the breaks in the range: paragraphs that start in (from, to]
         const qsizetype breaks = std::upper_bound(m_starts.begin(), m_starts.end(), to) -
                                  std::upper_bound(m_starts.begin(), m_starts.end(), from);
-        m_rangeCounts = TextCounts{c.chars + breaks, c.pairs + breaks, c.blanks, c.astral};
+        m_rangeCounts =
+            TextCounts{c.chars + breaks, c.pairs + breaks, c.blanks, c.astral, c.objects};
         m_rangeCountsVersion = m_version;
         m_rangeCountsFrom = from;
         m_rangeCountsTo = to;

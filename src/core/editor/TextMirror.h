@@ -11,7 +11,7 @@
 //  * the characters (raw()), and their Text() form, in which every paragraph
 //    break is CR LF and a line break 0x0B (text(), textOf());
 //  * the counts the price needs (characters, CR LF pairs, blanks,
-//    characters outside the BMP) of the
+//    characters outside the BMP, object characters) of the
 //    whole Text() and of any range of it;
 //  * the start of every paragraph, so that a document position becomes a
 //    Text() position (and back) without a pass over the text;
@@ -83,6 +83,7 @@ class TextMirror {
     qsizetype m_rawPairs = 0; // CR LF pairs among the raw characters
     qsizetype m_blanks = 0;
     qsizetype m_astral = 0;          // characters outside the BMP (surrogate pairs)
+    qsizetype m_objects = 0;         // object characters U+FFFC (pictures, notes)
     std::vector<qsizetype> m_starts; // raw start of every paragraph
     quint64 m_version = 1;
     quint64 m_revision = 1;

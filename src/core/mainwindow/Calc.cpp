@@ -49,8 +49,9 @@ QString calcLabelName(CalcLabel label) {
 }
 
 int32_t CountedLength(const TextCounts &c, bool countBlanks) {
-    // A character outside the BMP is one character, though two code units.
-    return int32_t(c.characters() - 2 * c.pairs - (countBlanks ? 0 : c.blanks));
+    // A character outside the BMP is one character, though two code units; a
+    // picture or a note mark is no lettering.
+    return int32_t(c.characters() - 2 * c.pairs - (countBlanks ? 0 : c.blanks) - c.objects);
 }
 
 int32_t CountedLength(const QString &text, bool countBlanks) {
@@ -73,10 +74,15 @@ CalcResult ComputeCalc(const CalcInput &in) {
         return r;
     }
 
-    // The counted text.
-    r.textLength = in.countedLength ? *in.countedLength
-                                    : CountedLength(in.selLength >= 1 ? in.selText : in.text,
-                                                    in.countBlanks == 1);
+    // The counted text, and its pictures and notes, which are not priced.
+    qsizetype objects = in.countedObjects;
+    if (in.countedLength) {
+        r.textLength = *in.countedLength;
+    } else {
+        const TextCounts c = countText(in.selLength >= 1 ? in.selText : in.text);
+        r.textLength = CountedLength(c, in.countBlanks == 1);
+        objects = c.objects;
+    }
     const QString len = QString::number(r.textLength);
     set(CalcLabel::lblTextlenBox, len, QStringLiteral("Textlänge in Zeichen: ") + len);
 
@@ -198,7 +204,8 @@ CalcResult ComputeCalc(const CalcInput &in) {
 
     // What is enabled.
     r.inputsEnabled = price > 0 && r.textLength >= 1;
-    r.documentCommandsEnabled = r.textLength >= 1;
+    // A text of a picture alone has nothing to price but is still a document.
+    r.documentCommandsEnabled = r.textLength >= 1 || objects >= 1;
 
     // The status bar.
     r.panel1Tooltip = in.panel1Text;

@@ -49,6 +49,9 @@ struct CalcInput {
     // The counted length of the priced text when the caller has it already
     // (CountedLength of selText or text); the texts are then not read again.
     std::optional<int32_t> countedLength;
+    // With countedLength: the object characters (pictures, notes) of that
+    // text, which are not priced.
+    int32_t countedObjects = 0;
 
     bool operator==(const CalcInput &) const = default;
 };
@@ -107,8 +110,10 @@ struct CalcResult {
     // lblNettoDM, lblMwstG1 and lblBruttoDM.
     int totalsColour = CalcGreen;
 
-    bool inputsEnabled = false;           // surcharge/discount inputs
-    bool documentCommandsEnabled = false; // the nineteen document commands
+    bool inputsEnabled = false; // surcharge/discount inputs
+    // The nineteen document commands: some counted text, or a picture or a
+    // note in the text counted.
+    bool documentCommandsEnabled = false;
 
     QString panel1Tooltip;
     QString panel2Text;
@@ -130,7 +135,8 @@ QString FormatTwoDecimals(double value, bool dot = false);
 
 // Counts the characters that are priced (code points: a character outside
 // the BMP is one): every CR LF pair removed (a lone CR
-// or LF counts), blanks (character 32) removed unless countBlanks is 1.
+// or LF counts), blanks (character 32) removed unless countBlanks is 1, and
+// every object character U+FFFC (a picture or a note mark) removed.
 int32_t CountedLength(const QString &text, bool countBlanks);
 // The same from a text's counts.
 int32_t CountedLength(const TextCounts &counts, bool countBlanks);

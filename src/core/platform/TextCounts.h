@@ -1,8 +1,8 @@
 #pragma once
-// What the price counts in a text: its characters, the CR LF pairs in it and
-// its blanks (character 32). The editor keeps these for its whole text as it
-// changes; a selection or a loaded text is counted at once, sixteen
-// characters at a time where the processor allows.
+// What the price counts in a text: its characters, the CR LF pairs in it, its
+// blanks (character 32) and its objects (U+FFFC, a picture or a note). The editor keeps these for
+// its whole text as it changes; a selection or a loaded text is counted at once, sixteen characters
+// at a time where the processor allows.
 #include <QStringView>
 
 namespace brivex {
@@ -14,6 +14,9 @@ struct TextCounts {
     // Characters outside the Basic Multilingual Plane: each takes two code
     // units (a high and a low surrogate) and is one character.
     qsizetype astral = 0;
+    // Object characters U+FFFC: each stands for a picture or a note mark in
+    // the text, which is no lettering.
+    qsizetype objects = 0;
     // The characters: code points, a lone surrogate counting as one.
     qsizetype characters() const { return chars - astral; }
     bool operator==(const TextCounts &) const = default;
