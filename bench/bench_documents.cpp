@@ -5,6 +5,7 @@
 // The counter "ratio" of each command run is its time over the box's own;
 // BM_UnrtfProcess runs Debian's `unrtf --text` on the same file as a fresh
 // process each round, its "open_ratio" is its time over the open command's.
+#include "BenchMain.h"
 #include "RtfSample.h"
 #include "SpawnTimer.h"
 #include "core/foundation/AppState.h"
@@ -150,12 +151,5 @@ int main(int argc, char **argv) {
     qputenv("BRIVEX_HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (config.path() + QStringLiteral("/cache")).toLocal8Bit());
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brivex"));
-    dlg::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window.reset();
-    return 0;
+    return bench::runInProgramApplication(argc, argv, [] { g_window.reset(); });
 }

@@ -8,9 +8,10 @@
 // what the snapshot files of 1,000 keys take; "median_ms" and "worst_ms" are
 // those of single iterations.
 #include "BenchFolders.h"
+#include "BenchMain.h"
+#include "EditorWindow.h"
 #include "PaintSeen.h"
 #include "core/foundation/AppState.h"
-#include "core/platform/Dialogs.h"
 #include "editor/EditorSide.h"
 #include "mainwindow/frmMain.h"
 #include "support/MainWindowProbe.h"
@@ -23,25 +24,17 @@
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
-
-#include <algorithm>
 #include <map>
 #include <memory>
-#include <vector>
 
 using namespace brivex;
 
 namespace {
 
 QString documentText(int chars) {
-    const QString line =
-        QStringLiteral("Beschriftung für Fahrzeug und Schaufenster, Größe 120 mm, Preis 12,50 €");
-    QString text;
-    while (text.size() < chars)
-        text += line + QStringLiteral("\r\n");
-    text.truncate(chars);
-    return text;
+    return bench::repeatedLines(
+        QStringLiteral("Beschriftung für Fahrzeug und Schaufenster, Größe 120 mm, Preis 12,50 €"),
+        chars);
 }
 
 // The snapshot files go into a folder of their own inside the system's
@@ -50,24 +43,6 @@ QString documentText(int chars) {
 struct Folders : BenchFolders {
     QTemporaryDir tmp;
     Folders() { qputenv("TMPDIR", tmp.path().toLocal8Bit()); }
-};
-
-// Times of single iterations, reported as counters.
-class Times {
-  public:
-    void start() { m_t.start(); }
-    void stop() { m_ms.push_back(double(m_t.nsecsElapsed()) / 1e6); }
-    void report(benchmark::State &state) {
-        if (m_ms.empty())
-            return;
-        std::sort(m_ms.begin(), m_ms.end());
-        state.counters["median_ms"] = m_ms[m_ms.size() / 2];
-        state.counters["worst_ms"] = m_ms.back();
-    }
-
-  private:
-    QElapsedTimer m_t;
-    std::vector<double> m_ms;
 };
 
 // Sends the key and lets the events run to the end of the paint it brings.
@@ -85,22 +60,11 @@ std::map<int, std::unique_ptr<frmMain>> g_windows;
 frmMain &window(int chars) {
     static Folders folders;
     auto &w = g_windows[chars];
-    if (!w) {
-        w = std::make_unique<frmMain>();
-        w->resize(900, 650);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        (void)QTest::qWaitForWindowActive(w.get());
-        probe(w).rtfText->setText(documentText(chars));
-        probe(w).rtfText->select(0, 2000);
-        probe(w).rtfText->setSelBold(true);
-        probe(w).rtfText->setSelStart(probe(w).rtfText->textLength());
-        probe(w).rtfText->setFocus();
-        probe(w).Calc();
-        // laid out to the end, as it is once the user starts typing
-        probe(w).rtfText->document()->documentLayout()->documentSize();
-        QApplication::processEvents();
-    }
+    if (!w)
+        w = bench::editorWindow(documentText(chars), [](auto *editor) {
+            editor->select(0, 2000);
+            editor->setSelBold(true);
+        });
     probe(w).rtfText->setSelStart(probe(w).rtfText->textLength());
     return *w;
 }
@@ -138,9 +102,7 @@ void twoKeysToScreen(frmMain &w) {
 
 // A shortcut sent to the editor, up to the end of the paint it causes.
 void shortcutToScreen(frmMain &w, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    PaintSeen paint(probe(w).rtfText->viewport());
-    QTest::keyClick(probe(w).rtfText, key, modifiers);
-    untilPainted(paint);
+    keysToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), {{key, modifiers}});
 }
 
 // An undo through its shortcut right after two typed keys, to the screen.
@@ -219,12 +181,5 @@ int main(int argc, char **argv) {
     qputenv("LANG", "de_DE.UTF-8");
     qunsetenv("LC_ALL");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brivex"));
-    dlg::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_windows.clear();
-    return 0;
+    return bench::runInProgramApplication(argc, argv, [] { g_windows.clear(); });
 }

@@ -8,10 +8,10 @@
 // A single open is timed from inside, dialog answer to first screen, by
 //   ./build/rtf_sample --heavy large /tmp/large.rtf
 //   ./build/open_document window [--type 50] /tmp/large.rtf
+#include "BenchMain.h"
 #include "HeavyRtf.h"
 #include "SpawnTimer.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -53,10 +53,4 @@ BENCHMARK(BM_OpenInWindow)
 
 } // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return brivex::bench::runInCoreApplication(argc, argv); }

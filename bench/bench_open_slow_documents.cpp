@@ -11,7 +11,8 @@
 //   ./build/bench_open_slow_documents --benchmark_repetitions=3
 // Each row shows the seconds, the characters the editor holds afterwards
 // and whether the open was refused (the message is printed on stderr).
-#include <QCoreApplication>
+#include "BenchMain.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -92,10 +93,4 @@ BENCHMARK(BM_OpenSlowDocument)
 
 } // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return brivex::bench::runInCoreApplication(argc, argv); }

@@ -9,25 +9,23 @@
 // the first typed key after everything was selected (the caret sent to the
 // end), the key before which the editor fixes the selection it offered.
 #include "BenchFolders.h"
+#include "BenchMain.h"
+#include "EditorWindow.h"
 #include "PaintSeen.h"
-#include "core/platform/Dialogs.h"
 #include "mainwindow/frmMain.h"
 #include "support/MainWindowProbe.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QMimeData>
 #include <QTest>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
-#include <vector>
 
 using namespace brivex;
 
@@ -35,44 +33,15 @@ namespace {
 
 // Lines of 60 characters and a break, as the outside observer's text.
 QString documentText(int chars) {
-    const QString line = QStringLiteral("Schilder und Beschriftungen für Werbetechnik nach Maß. ");
-    QString text;
-    while (text.size() < chars)
-        text += line + QStringLiteral("\r\n");
-    text.truncate(chars);
-    return text;
+    return bench::repeatedLines(
+        QStringLiteral("Schilder und Beschriftungen für Werbetechnik nach Maß. "), chars);
 }
-
-class Times {
-  public:
-    void start() { m_t.start(); }
-    void stop() { m_ms.push_back(double(m_t.nsecsElapsed()) / 1e6); }
-    void report(benchmark::State &state) {
-        if (m_ms.empty())
-            return;
-        std::sort(m_ms.begin(), m_ms.end());
-        state.counters["median_ms"] = m_ms[m_ms.size() / 2];
-        state.counters["worst_ms"] = m_ms.back();
-    }
-
-  private:
-    QElapsedTimer m_t;
-    std::vector<double> m_ms;
-};
 
 bool primaryOffered(benchmark::State &state) {
     if (QApplication::clipboard()->supportsSelection())
         return true;
     state.SkipWithError("no primary selection on this platform: run on an X display");
     return false;
-}
-
-void keysToScreen(QWidget *w, QWidget *viewport,
-                  std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys) {
-    PaintSeen paint(viewport);
-    for (const auto &[key, mods] : keys)
-        QTest::keyClick(w, key, mods);
-    untilPainted(paint);
 }
 
 // Freed by main while the application still exists.
@@ -82,19 +51,8 @@ std::map<int, std::unique_ptr<QTextEdit>> g_bare;
 frmMain &window(int chars) {
     static BenchFolders folders;
     auto &w = g_windows[chars];
-    if (!w) {
-        w = std::make_unique<frmMain>();
-        w->resize(900, 650);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        (void)QTest::qWaitForWindowActive(w.get());
-        probe(w).rtfText->setText(documentText(chars));
-        probe(w).rtfText->setSelStart(probe(w).rtfText->textLength());
-        probe(w).rtfText->setFocus();
-        probe(w).Calc();
-        probe(w).rtfText->document()->documentLayout()->documentSize();
-        QApplication::processEvents();
-    }
+    if (!w)
+        w = bench::editorWindow(documentText(chars));
     QApplication::setActiveWindow(w.get());
     return *w;
 }
@@ -205,13 +163,8 @@ int main(int argc, char **argv) {
     qputenv("LANG", "de_DE.UTF-8");
     qunsetenv("LC_ALL");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brivex"));
-    dlg::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_windows.clear();
-    g_bare.clear();
-    return 0;
+    return bench::runInProgramApplication(argc, argv, [] {
+        g_windows.clear();
+        g_bare.clear();
+    });
 }

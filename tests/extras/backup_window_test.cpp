@@ -66,6 +66,13 @@ class BackupWindow : public test::BrivexTest {
         return {w.chkTermine->isEnabled(), w.chkOptions->isEnabled(), w.chkRabatt->isEnabled(),
                 w.chkPrices->isEnabled()};
     }
+    // Types `path` over what the path field holds and takes it with Enter.
+    static void enterPath(frmBackup &w, const QString &path) {
+        w.Dir1->setFocus();
+        w.Dir1->selectAll();
+        QTest::keyClicks(w.Dir1, path);
+        QTest::keyClick(w.Dir1, Qt::Key_Return);
+    }
     QString program, target;
 };
 
@@ -88,10 +95,7 @@ TEST_F(BackupWindow, ABackupLeavesTheUsersFilesInTheBackupFolder) {
     writeOld(cut);
     frmBackup w;
     w.show();
-    w.Dir1->setFocus();
-    w.Dir1->selectAll();
-    QTest::keyClicks(w.Dir1, target);
-    QTest::keyClick(w.Dir1, Qt::Key_Return);
+    enterPath(w, target);
     ASSERT_EQ(w.dirPath(), target);
     {
         test::RealModals modals;
@@ -370,10 +374,7 @@ TEST_F(BackupWindow, EnterPressesCancelAndStoresTheFolder) {
 TEST_F(BackupWindow, EnterInThePathFieldTakesTheFolder) {
     frmBackup w;
     w.show();
-    w.Dir1->setFocus();
-    w.Dir1->selectAll();
-    QTest::keyClicks(w.Dir1, target);
-    QTest::keyClick(w.Dir1, Qt::Key_Return);
+    enterPath(w, target);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.dirPath(), target);
     EXPECT_TRUE(dlg::shownBoxes().empty());

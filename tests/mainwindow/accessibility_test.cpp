@@ -2,30 +2,11 @@
 // window has a name, the formatting toggles are checkable buttons that the
 // accessibility press action works, the menu bar's names carry no blanks,
 // Tab reaches every control and Tab leaves the font picker.
-#include "core/editor/SpellSession.h"
-#include "core/platform/SpellEngine.h"
-#include "editor/frmContainer.h"
-#include "editor/frmFontDialog.h"
-#include "editor/frmPrint.h"
-#include "editor/frmSort.h"
-#include "editor/frmSpell.h"
-#include "extras/frmBackup.h"
-#include "extras/frmCalc.h"
-#include "extras/frmCalendar.h"
-#include "extras/frmMsgBox.h"
-#include "extras/frmPrintTermine.h"
+#include "EveryWindow.h"
 #include "extras/frmTermine.h"
 #include "foundation/CommonControls.h"
 #include "foundation/ctlAutoCompleteCombo.h"
-#include "foundation/frmAbout.h"
 #include "foundation/frmWait.h"
-#include "mainwindow/MainOfferSource.h"
-#include "mainwindow/frmAuswahlAR.h"
-#include "mainwindow/frmLizenz.h"
-#include "mainwindow/frmSysInfo.h"
-#include "pricelists/frmData.h"
-#include "pricelists/frmOptions.h"
-#include "pricelists/frmVoll.h"
 #include "support/MainWindowTest.h"
 
 #include <QAbstractItemView>
@@ -118,14 +99,6 @@ void tab(QWidget *focused, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyRelease(now, key, mods);
 }
 
-class NoWords : public SpellEngine {
-  public:
-    bool available() override { return true; }
-    bool isCorrect(const QString &) override { return false; }
-    QStringList suggestions(const QString &) override { return {QStringLiteral("Wort")}; }
-    bool addToPersonal(const QString &, QString *) override { return true; }
-};
-
 class AccessibilityTest : public MainWindowTest {
   protected:
     // Shows the window, names every operated control without a name.
@@ -155,11 +128,6 @@ class AccessibilityTest : public MainWindowTest {
         }
         window->hide();
     }
-    // The census of a window of type W made for it alone.
-    template <class W, class... Args> void censusOf(Args &&...args) {
-        W d(std::forward<Args>(args)...);
-        census(&d);
-    }
     std::map<QString, int> named;
     QStringList unnamed, blanks, tabless;
 };
@@ -167,39 +135,7 @@ class AccessibilityTest : public MainWindowTest {
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndIsReachedByTab) {
     showMain();
     census(w.get());
-    censusOf<frmAbout>(w.get());
-    censusOf<frmLizenz>(w.get());
-    censusOf<frmSysInfo>(w.get());
-    censusOf<frmData>(w.get());
-    censusOf<frmVoll>(w.get());
-    censusOf<frmOptions>(w.get());
-    censusOf<frmPrint>(offerSourceOf(w.get()), w.get());
-    {
-        std::vector<QString> lines{QStringLiteral("b"), QStringLiteral("a")};
-        frmSort d(lines, w.get());
-        census(&d);
-    }
-    {
-        NoWords engine;
-        spell::Session session(QStringLiteral("Fehlr"), engine);
-        session.next();
-        frmSpell d(session, w.get());
-        census(&d);
-    }
-    censusOf<frmFontDialog>(w.get());
-    censusOf<frmAuswahlAR>(w.get());
-    census(frmContainer::get());
-    census(frmTermine::get());
-    {
-        appointments::Lists rows;
-        rows.current << QStringLiteral("01.02.2027 10:00 Kunde");
-        frmPrintTermine d(rows, w.get());
-        census(&d);
-    }
-    censusOf<frmMsgBox>(w.get());
-    censusOf<frmCalendar>(w.get());
-    censusOf<frmBackup>(w.get());
-    census(frmCalc::open(w.get()));
+    test::forEveryOtherWindow(w.get(), [&](QWidget *window) { census(window); });
     int total = 0;
     for (const auto &[window, count] : named) {
         std::cout << "named controls of " << window.toStdString() << ": " << count << "\n";

@@ -8,29 +8,9 @@
 // Run by atspi_session.sh, which gives the test a D-Bus session with the
 // accessibility bus; skipped, with the reason, where no X server, bus or
 // python-gi with Atspi can be had.
+#include "EveryWindow.h"
 #include "TestMain.h"
-#include "core/editor/SpellSession.h"
-#include "core/platform/SpellEngine.h"
-#include "editor/frmContainer.h"
-#include "editor/frmFontDialog.h"
-#include "editor/frmPrint.h"
-#include "editor/frmSort.h"
-#include "editor/frmSpell.h"
-#include "extras/frmBackup.h"
-#include "extras/frmCalc.h"
-#include "extras/frmCalendar.h"
-#include "extras/frmMsgBox.h"
-#include "extras/frmPrintTermine.h"
-#include "extras/frmTermine.h"
 #include "foundation/CommonControls.h"
-#include "foundation/frmAbout.h"
-#include "mainwindow/MainOfferSource.h"
-#include "mainwindow/frmAuswahlAR.h"
-#include "mainwindow/frmLizenz.h"
-#include "mainwindow/frmSysInfo.h"
-#include "pricelists/frmData.h"
-#include "pricelists/frmOptions.h"
-#include "pricelists/frmVoll.h"
 #include "support/MainWindowTest.h"
 
 #include <QAccessible>
@@ -129,14 +109,6 @@ Census census(QWidget *window, bool hideAfter = true) {
     return c;
 }
 
-class NoWords : public SpellEngine {
-  public:
-    bool available() override { return true; }
-    bool isCorrect(const QString &) override { return false; }
-    QStringList suggestions(const QString &) override { return {QStringLiteral("Wort")}; }
-    bool addToPersonal(const QString &, QString *) override { return true; }
-};
-
 class AtspiNames : public MainWindowTest {
   protected:
     void SetUp() override {
@@ -182,10 +154,6 @@ class AtspiNames : public MainWindowTest {
                   << std::endl;
         return c;
     }
-    template <class W, class... Args> Census walkNew(Args &&...args) {
-        W d(std::forward<Args>(args)...);
-        return walk(&d);
-    }
     static const Control *find(const Census &c, const QString &name) {
         for (const Control &ctl : c.controls)
             if (ctl.name == name)
@@ -198,39 +166,13 @@ class AtspiNames : public MainWindowTest {
 TEST_F(AtspiNames, EveryControlOfEveryWindowIsNamedByItsPurposeOnTheBus) {
     showMain(false); // no window manager on the tests' X server
     const Census main = walk(w.get());
-    walkNew<frmAbout>(w.get());
-    walkNew<frmLizenz>(w.get());
-    walkNew<frmSysInfo>(w.get());
-    walkNew<frmData>(w.get());
-    walkNew<frmVoll>(w.get());
-    const Census settings = walkNew<frmOptions>(w.get());
-    walkNew<frmPrint>(offerSourceOf(w.get()), w.get());
-    {
-        std::vector<QString> lines{QStringLiteral("b"), QStringLiteral("a")};
-        frmSort d(lines, w.get());
-        walk(&d);
-    }
-    {
-        NoWords engine;
-        spell::Session session(QStringLiteral("Fehlr"), engine);
-        session.next();
-        frmSpell d(session, w.get());
-        walk(&d);
-    }
-    walkNew<frmFontDialog>(w.get());
-    walkNew<frmAuswahlAR>(w.get());
-    walk(frmContainer::get());
-    const Census planner = walk(frmTermine::get());
-    {
-        appointments::Lists rows;
-        rows.current << QStringLiteral("01.02.2027 10:00 Kunde");
-        frmPrintTermine d(rows, w.get());
-        walk(&d);
-    }
-    walkNew<frmMsgBox>(w.get());
-    const Census calendar = walkNew<frmCalendar>(w.get());
-    walkNew<frmBackup>(w.get());
-    const Census calc = walk(frmCalc::open(w.get()));
+    std::map<QString, Census> others; // by the window's objectName
+    test::forEveryOtherWindow(
+        w.get(), [&](QWidget *window) { others[window->objectName()] = walk(window); });
+    const Census &settings = others[QStringLiteral("frmOptions")];
+    const Census &planner = others[QStringLiteral("frmTermine")];
+    const Census &calendar = others[QStringLiteral("frmCalendar")];
+    const Census &calc = others[QStringLiteral("frmCalc")];
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 
     // What some of them are called.

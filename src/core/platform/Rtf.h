@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace brivex::rtf {
 
@@ -89,6 +90,42 @@ enum Lost : unsigned {
     LostShapes = 4,   // drawing objects and shapes (their text is kept)
     LostHidden = 8,   // hidden text
 };
+
+// A control word as it stands in the bytes (what follows its backslash):
+// its letters; its number, from its first ten digits, with its sign (0 when
+// it has none); whether a space closes it; and where it ends, past that
+// space.
+struct ControlWord {
+    std::string_view word;
+    long long value = 0;
+    int digits = 0; // of the number; 0: the word has none
+    bool space = false;
+    const char *end = nullptr;
+};
+
+// The control word whose letters start at `w`, in bytes that end at `end`.
+inline ControlWord readControlWord(const char *w, const char *end) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    ControlWord cw;
+    const char *q = w;
+    while (q < end && letter(*q))
+        ++q;
+    cw.word = std::string_view(w, size_t(q - w));
+    bool neg = false;
+    if (q + 1 < end && *q == '-' && digit(q[1])) {
+        neg = true;
+        ++q;
+    }
+    for (; q < end && digit(*q); ++q)
+        if (++cw.digits <= 10)
+            cw.value = cw.value * 10 + (*q - '0');
+    if (neg)
+        cw.value = -cw.value;
+    cw.space = q < end && *q == ' ';
+    cw.end = cw.space ? q + 1 : q;
+    return cw;
+}
 
 // Limits of the reader against hostile input.
 constexpr int MaxGroupDepth = 256;

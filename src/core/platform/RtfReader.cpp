@@ -1032,22 +1032,11 @@ QByteArray Reader::asUnicode(const QByteArray &group) {
             p += n;
             continue;
         }
-        const char *q = w;
-        while (q < end && isAlpha(*q))
-            ++q;
-        const std::string_view word(w, size_t(q - w));
-        if (q + 1 < end && *q == '-' && isDigit(q[1]))
-            ++q;
-        long long v = 0;
-        int digits = 0;
-        for (; q < end && isDigit(*q); ++q)
-            if (++digits <= 10)
-                v = v * 10 + (*q - '0');
-        const bool neg = digits > 0 && q[-digits - 1] == '-';
-        if (neg)
-            v = -v;
-        if (q < end && *q == ' ')
-            ++q;
+        const ControlWord cw = readControlWord(w, end);
+        const std::string_view word = cw.word;
+        const long long v = cw.value;
+        const int digits = cw.digits;
+        const char *q = cw.end;
         if (word == "bin" && digits > 0) {
             q += std::min<qsizetype>(std::max(0LL, v), end - q); // its bytes as they are
         } else if (word == "u") {

@@ -196,26 +196,12 @@ QByteArray renumber(const QByteArray &group, const std::function<int(Table, int)
         const char n = p[1];
         if (isAlpha(n)) {
             const char *w = p + 1;
-            const char *q = w;
-            while (q < end && isAlpha(*q))
-                ++q;
-            const std::string_view word(w, size_t(q - w));
-            bool neg = false;
-            if (q + 1 < end && *q == '-' && isDigit(q[1])) {
-                neg = true;
-                ++q;
-            }
-            long long v = 0;
-            int digits = 0;
-            for (; q < end && isDigit(*q); ++q)
-                if (++digits <= 10)
-                    v = v * 10 + (*q - '0');
-            v = std::min(v, 2147483647LL);
-            if (neg)
-                v = -v;
-            const bool space = q < end && *q == ' ';
-            if (space)
-                ++q;
+            const ControlWord cw = readControlWord(w, end);
+            const std::string_view word = cw.word;
+            long long v = std::clamp(cw.value, -2147483647LL, 2147483647LL);
+            const int digits = cw.digits;
+            const bool space = cw.space;
+            const char *q = cw.end;
             if (word == "bin" && digits > 0) {
                 // binary data as hex digits, which mean the same in a
                 // picture or an object's data
