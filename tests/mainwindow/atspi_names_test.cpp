@@ -90,8 +90,16 @@ Census census(QWidget *window, bool hideAfter = true) {
     }
     QApplication::processEvents();
     int code = 0;
-    const QString out = runScript(
-        {QString::number(QCoreApplication::applicationPid()), window->windowTitle()}, &code);
+    QString out;
+    // On a busy machine the script's first call to the session bus (where
+    // it asks for the accessibility bus) may time out; that is the machine,
+    // not the window, so the walk is tried again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        out = runScript(
+            {QString::number(QCoreApplication::applicationPid()), window->windowTitle()}, &code);
+        if (code == 0 || !out.contains(QLatin1String("Couldn't connect to accessibility bus")))
+            break;
+    }
     if (hideAfter)
         window->hide();
     if (code != 0) {
