@@ -1,6 +1,10 @@
-# src/mainwindow: the main window and its price calculation, the settings
-# files and stored values, start-up and shut-down with the splash window, the
-# system information, the about box and the agreement viewer.
+# The main window. src/core/mainwindow: its price calculation and the reading
+# of typed numbers. src/mainwindow: frmMain in parts (layout, the launchers of
+# the other windows, the calculation, start-up and shut-down, the document,
+# container, sort and spell commands), its calculation side with the number
+# fields and the letter-height list, the pick list of a fixed table, the
+# splash window, the system information and the agreement viewer. Then the
+# benchmarks of the calculation and of the start, and the window pictures.
 target_sources(brivex_core PRIVATE
   src/core/mainwindow/Calc.cpp src/core/mainwindow/NumberInput.cpp)
 target_sources(brivex_ui PRIVATE
