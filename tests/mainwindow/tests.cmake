@@ -22,8 +22,8 @@ add_dependencies(test_command_line brivex)
 add_executable(test_atspi_names tests/mainwindow/atspi_names_test.cpp)
 target_link_libraries(test_atspi_names PRIVATE brivex_x11_testmain)
 target_compile_definitions(test_atspi_names PRIVATE
-  ATSPI_CENSUS="${CMAKE_SOURCE_DIR}/tests/mainwindow/atspi_census.py")
+  ATSPI_CENSUS="${PROJECT_SOURCE_DIR}/tests/mainwindow/atspi_census.py")
 add_test(NAME test_atspi_names
-  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/mainwindow/atspi_session.sh $<TARGET_FILE:test_atspi_names>)
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/mainwindow/atspi_session.sh $<TARGET_FILE:test_atspi_names>)
 set_tests_properties(test_atspi_names PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
   SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
