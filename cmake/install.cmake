@@ -17,10 +17,10 @@
 # included (a "resources" link beside the executable, as a portable copy
 # keeps them).
 set(BRIVEX_APP_ID example.tandrel.Brivex)
-set(BRIVEX_DIST ${CMAKE_SOURCE_DIR}/dist/linux)
+set(BRIVEX_DIST ${PROJECT_SOURCE_DIR}/dist/linux)
 
-if(NOT EXISTS ${CMAKE_BINARY_DIR}/resources)
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/resources ${CMAKE_BINARY_DIR}/resources SYMBOLIC)
+if(NOT EXISTS ${PROJECT_BINARY_DIR}/resources)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/resources ${PROJECT_BINARY_DIR}/resources SYMBOLIC)
 endif()
 
 # The installed program carries no debug information (and with it no path of
@@ -43,29 +43,29 @@ add_executable(icon_png ${BRIVEX_DIST}/icon_png.cpp)
 target_link_libraries(icon_png PRIVATE Qt6::Gui)
 set(brivex_icon_pngs)
 foreach(size IN LISTS BRIVEX_ICON_SIZES)
-  list(APPEND brivex_icon_pngs ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/brivex.png)
+  list(APPEND brivex_icon_pngs ${PROJECT_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/brivex.png)
 endforeach()
 add_custom_command(OUTPUT ${brivex_icon_pngs}
   # (A sanitized build's leak check would count the caches Qt keeps to the end.)
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:icon_png>
-    ${BRIVEX_DIST}/brivex.svg ${CMAKE_BINARY_DIR}/icons/hicolor ${BRIVEX_ICON_SIZES}
+    ${BRIVEX_DIST}/brivex.svg ${PROJECT_BINARY_DIR}/icons/hicolor ${BRIVEX_ICON_SIZES}
   DEPENDS icon_png ${BRIVEX_DIST}/brivex.svg
   COMMENT "Rendering the program's icon" VERBATIM)
 # The man page, compressed as Debian keeps them.
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/brivex.1.gz
-  COMMAND sh -c "gzip -9n -c '${BRIVEX_DIST}/brivex.1' > '${CMAKE_BINARY_DIR}/brivex.1.gz'"
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/brivex.1.gz
+  COMMAND sh -c "gzip -9n -c '${BRIVEX_DIST}/brivex.1' > '${PROJECT_BINARY_DIR}/brivex.1.gz'"
   DEPENDS ${BRIVEX_DIST}/brivex.1 VERBATIM)
-add_custom_target(brivex_desktop_files ALL DEPENDS ${brivex_icon_pngs} ${CMAKE_BINARY_DIR}/brivex.1.gz)
+add_custom_target(brivex_desktop_files ALL DEPENDS ${brivex_icon_pngs} ${PROJECT_BINARY_DIR}/brivex.1.gz)
 install(FILES ${BRIVEX_DIST}/brivex.svg DESTINATION share/icons/hicolor/scalable/apps)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor/ DESTINATION share/icons/hicolor)
-install(FILES ${CMAKE_BINARY_DIR}/brivex.1.gz DESTINATION share/man/man1)
+install(DIRECTORY ${PROJECT_BINARY_DIR}/icons/hicolor/ DESTINATION share/icons/hicolor)
+install(FILES ${PROJECT_BINARY_DIR}/brivex.1.gz DESTINATION share/man/man1)
 # The package's copyright and its changelog (compressed, as Debian keeps it).
-configure_file(${BRIVEX_DIST}/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
-  COMMAND sh -c "gzip -9n -c '${CMAKE_BINARY_DIR}/changelog' > '${CMAKE_BINARY_DIR}/changelog.gz'"
-  DEPENDS ${CMAKE_BINARY_DIR}/changelog VERBATIM)
-add_custom_target(brivex_doc_files ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
-install(FILES ${BRIVEX_DIST}/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION share/doc/brivex)
+configure_file(${BRIVEX_DIST}/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
+  COMMAND sh -c "gzip -9n -c '${PROJECT_BINARY_DIR}/changelog' > '${PROJECT_BINARY_DIR}/changelog.gz'"
+  DEPENDS ${PROJECT_BINARY_DIR}/changelog VERBATIM)
+add_custom_target(brivex_doc_files ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
+install(FILES ${BRIVEX_DIST}/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION share/doc/brivex)
 
 # The Debian package: what the program links comes from dpkg-shlibdeps; what
 # it loads or reads at run time is named here (the spelling dictionary, the

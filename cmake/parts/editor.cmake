@@ -31,7 +31,7 @@ if(BRIVEX_BENCH)
   # An RTF file opened into the editor or a bare QTextEdit as a whole process.
   add_executable(open_document bench/open_document.cpp)
   target_link_libraries(open_document PRIVATE brivex_ui)
-  target_include_directories(open_document PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(open_document PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The documents that are hard to open, each through the main window.
   brivex_bench(bench_open_heavy bench/bench_open_heavy.cpp)
   target_compile_definitions(bench_open_heavy PRIVATE OPEN_DOCUMENT_EXE="$<TARGET_FILE:open_document>")
@@ -40,7 +40,7 @@ if(BRIVEX_BENCH)
   brivex_bench(bench_open_slow_documents bench/bench_open_slow_documents.cpp)
   target_compile_definitions(bench_open_slow_documents PRIVATE
     OPEN_DOCUMENT_EXE="$<TARGET_FILE:open_document>"
-    DOCUMENTS_SCRIPT="${CMAKE_SOURCE_DIR}/tests/fixtures/documents/make_documents.py")
+    DOCUMENTS_SCRIPT="${PROJECT_SOURCE_DIR}/tests/fixtures/documents/make_documents.py")
   add_dependencies(bench_open_slow_documents open_document)
   brivex_bench(bench_sortspell bench/bench_sortspell.cpp)
   target_link_libraries(bench_sortspell PRIVATE Qt6::Test)

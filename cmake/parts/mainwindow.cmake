@@ -1,6 +1,10 @@
-# src/mainwindow: the main window and its price calculation, the settings
-# files and stored values, start-up and shut-down with the splash window, the
-# system information, the about box and the agreement viewer.
+# The main window. src/core/mainwindow: its price calculation and the reading
+# of typed numbers. src/mainwindow: frmMain in parts (layout, the launchers of
+# the other windows, the calculation, start-up and shut-down, the document,
+# container, sort and spell commands), its calculation side with the number
+# fields and the letter-height list, the pick list of a fixed table, the
+# splash window, the system information and the agreement viewer. Then the
+# benchmarks of the calculation and of the start, and the window pictures.
 target_sources(brivex_core PRIVATE
   src/core/mainwindow/Calc.cpp src/core/mainwindow/NumberInput.cpp)
 target_sources(brivex_ui PRIVATE
@@ -26,11 +30,11 @@ if(BRIVEX_BENCH)
   brivex_bench(bench_calc bench/bench_calc.cpp)
   add_executable(bench_bare_window bench/bare_window.cpp)
   target_link_libraries(bench_bare_window PRIVATE Qt6::Widgets)
-  target_include_directories(bench_bare_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  set_target_properties(bench_bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  target_include_directories(bench_bare_window PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  set_target_properties(bench_bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   add_executable(bench_bare_editor bench/bare_editor.cpp)
   target_link_libraries(bench_bare_editor PRIVATE Qt6::Widgets)
-  set_target_properties(bench_bare_editor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_target_properties(bench_bare_editor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   brivex_bench(bench_startup bench/bench_startup.cpp)
   target_compile_definitions(bench_startup PRIVATE
     BRIVEX_EXE="$<TARGET_FILE:brivex>" BARE_WINDOW_EXE="$<TARGET_FILE:bench_bare_window>")
@@ -39,5 +43,5 @@ if(BRIVEX_BENCH)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_executable(window_shots bench/window_shots.cpp)
   target_link_libraries(window_shots PRIVATE brivex_ui Qt6::Test)
-  target_include_directories(window_shots PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(window_shots PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endif()

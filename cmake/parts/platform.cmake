@@ -31,7 +31,7 @@ target_sources(brivex_platform PRIVATE
 add_library(brivex_sound MODULE src/platform/SoundBackend.h src/platform/SoundBackend.cpp)
 target_include_directories(brivex_sound PRIVATE src)
 target_link_libraries(brivex_sound PRIVATE Qt6::Core Qt6::Multimedia)
-set_target_properties(brivex_sound PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+set_target_properties(brivex_sound PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
   CXX_VISIBILITY_PRESET hidden)
 add_dependencies(brivex_platform brivex_sound)
 # The start-up opens the session bus early where Qt has D-Bus (Linux).
@@ -70,7 +70,7 @@ if(BRIVEX_FUZZ)
   if(BRIVEX_TESTS)
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fuzz_rtf_work)
     add_test(NAME fuzz_rtf_reader_short COMMAND fuzz_rtf_reader -max_total_time=20
-      -max_len=65536 ${CMAKE_CURRENT_BINARY_DIR}/fuzz_rtf_work ${CMAKE_SOURCE_DIR}/fuzz/corpus/rtf_reader)
+      -max_len=65536 ${CMAKE_CURRENT_BINARY_DIR}/fuzz_rtf_work ${PROJECT_SOURCE_DIR}/fuzz/corpus/rtf_reader)
     set_tests_properties(fuzz_rtf_reader_short PROPERTIES TIMEOUT 120)
   endif()
 endif()

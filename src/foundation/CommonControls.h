@@ -79,7 +79,6 @@ class ImageBox : public QLabel {
 
     void setPicture(const QPixmap &pm);
     void setDown(bool down);
-    bool isDown() const { return m_down; }
     // Draws a raised/sunken frame around the picture (toggle look) or none.
     void setButtonLook(bool on);
 

@@ -222,8 +222,6 @@ class RichBox : public QTextEdit {
 
     // Monotonic counter of document changes (text or format).
     quint64 revision() const { return m_mirror.revision(); }
-    // Monotonic counter of text changes only (Text() differs when it moved).
-    quint64 textVersion() const { return m_mirror.version(); }
 
     // Character format used for text loaded plain or set with setText.
     void setDefaultCharFormat(const QTextCharFormat &fmt);

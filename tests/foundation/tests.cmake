@@ -1,7 +1,8 @@
-# Tests of src/foundation.
+# Tests of src/foundation and src/core/foundation.
 brivex_core_test(test_basics tests/foundation/basics_test.cpp)
 brivex_core_test(test_modGlobal tests/foundation/modGlobal_test.cpp)
 brivex_core_test(test_bar_percent tests/foundation/bar_percent_test.cpp)
+brivex_core_test(test_settings tests/foundation/settings_test.cpp)
 brivex_test(test_error_log tests/foundation/error_log_test.cpp)
 brivex_test(test_helpers tests/foundation/helpers_test.cpp)
 brivex_test(test_icon_cache tests/foundation/icon_cache_test.cpp)

@@ -3,7 +3,6 @@ brivex_core_test(test_calc_pure tests/mainwindow/calc_pure_test.cpp)
 brivex_test(test_calc_window tests/mainwindow/calc_window_test.cpp)
 brivex_test(test_mainwindow_layout tests/mainwindow/layout_test.cpp
   tests/mainwindow/layout_launch_test.cpp)
-brivex_core_test(test_settings tests/mainwindow/settings_test.cpp)
 brivex_test(test_lifecycle tests/mainwindow/lifecycle_test.cpp)
 brivex_test(test_about_lizenz tests/mainwindow/about_lizenz_test.cpp tests/support/PdfTools.cpp)
 # A start and exit that ends abruptly after a chosen file replacement.
@@ -23,8 +22,8 @@ add_dependencies(test_command_line brivex)
 add_executable(test_atspi_names tests/mainwindow/atspi_names_test.cpp)
 target_link_libraries(test_atspi_names PRIVATE brivex_x11_testmain)
 target_compile_definitions(test_atspi_names PRIVATE
-  ATSPI_CENSUS="${CMAKE_SOURCE_DIR}/tests/mainwindow/atspi_census.py")
+  ATSPI_CENSUS="${PROJECT_SOURCE_DIR}/tests/mainwindow/atspi_census.py")
 add_test(NAME test_atspi_names
-  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/mainwindow/atspi_session.sh $<TARGET_FILE:test_atspi_names>)
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/mainwindow/atspi_session.sh $<TARGET_FILE:test_atspi_names>)
 set_tests_properties(test_atspi_names PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
   SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

@@ -174,10 +174,4 @@ bool Session::addToDictionary(QString *error) {
     return m_engine.addToPersonal(w, error);
 }
 
-QString Session::returnedText() const {
-    QString t = m_text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-    return t;
-}
-
 } // namespace brivex::spell

@@ -71,8 +71,6 @@ class Session {
     // The corrections in the order they were made; applied one after the
     // other to the text the session began with, they give text().
     const std::vector<Edit> &edits() const { return m_edits; }
-    // The text as the checker hands it back: paragraphs separated by CR.
-    QString returnedText() const;
 
   private:
     bool known(const QString &word);

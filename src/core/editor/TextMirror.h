@@ -50,7 +50,6 @@ class TextMirror {
     quint64 revision() const { return m_revision; }
 
     const QString &raw() const { return m_raw; }
-    qsizetype rawLength() const { return m_raw.size(); }
 
     // Paragraphs: always at least one.
     int paragraphCount() const { return int(m_starts.size()); }
