@@ -973,10 +973,15 @@ TEST_F(CalcWindow, CharactersOutsideTheBmpCountOnce) {
     EXPECT_EQ(cap(probe(w).lblTextlenBox), QStringLiteral("4"));
     EXPECT_EQ(probe(w).lblTextlenBox->toolTip(), QStringLiteral("Textlänge in Zeichen: 4"));
     EXPECT_EQ(cap(probe(w).lblPreisNetto), QStringLiteral("5,60 EUR"));
-    // A selection of the emoji alone.
-    probe(w).rtfText->setSelStart(1);
-    probe(w).rtfText->setSelLength(2);
-    probe(w).Calc();
+    // A selection of the emoji alone, made with the keys in the editor
+    // the click gave the focus back to.
+    QTest::mouseClick(probe(w).rtfText->viewport(), Qt::LeftButton, {},
+                      probe(w).rtfText->viewport()->rect().bottomRight() - QPoint(5, 5));
+    ASSERT_EQ(QApplication::focusWidget(), probe(w).rtfText);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(probe(w).rtfText->SelLength(), 2);
     EXPECT_EQ(cap(probe(w).lblTextlenBox), QStringLiteral("1"));
     EXPECT_EQ(cap(probe(w).lblPreisNetto), QStringLiteral("1,40 EUR"));
 }
