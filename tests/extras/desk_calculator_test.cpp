@@ -232,10 +232,18 @@ TEST_F(CalcWindowTest, TabAndShiftTabWalkTheKeysAndTheFocusedKeyShowsItsFrame) {
 // than a double's digits it shows 15 of them and zeros; a plain result
 // switches to the exponent form.
 TEST_F(CalcWindowTest, ReadoutShowsNoDigitsTheNumberDoesNotHold) {
-    frmCalc *c = frmCalc::open(nullptr);
+    auto main = std::make_unique<frmMain>();
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+    frmCalc *c = frmCalc::instance();
+    ASSERT_TRUE(c);
+    QApplication::setActiveWindow(c);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c));
     QWidget *focus = c->findChild<QPushButton *>(QStringLiteral("Number(0)"));
     ASSERT_TRUE(focus);
-    focus->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), focus);
     const QString nines(40, QLatin1Char('9'));
     struct Case {
         QString keys, shown;
@@ -252,6 +260,5 @@ TEST_F(CalcWindowTest, ReadoutShowsNoDigitsTheNumberDoesNotHold) {
         SCOPED_TRACE(k.keys.toStdString());
         typeKeys(QApplication::focusWidget() ? QApplication::focusWidget() : focus, k.keys);
         EXPECT_EQ(readout(c), k.shown);
-        c->Cancel->click();
     }
 }
