@@ -735,8 +735,16 @@ int removeLeftoversOfCutSaves() {
 #if defined(Q_OS_UNIX)
         QByteArray content;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_size > 0)
-            (void)readAllAt(fd, qsizetype(st.st_size), content);
+        // A note read only in part says nothing sure: a cut-off copy of the
+        // old content must never be written into the document. It stays for
+        // the next start.
+        const bool whole = ::fstat(fd, &st) == 0 &&
+                           readAllAt(fd, qsizetype(st.st_size), content) == 0 &&
+                           content.size() == qsizetype(st.st_size);
+        if (!whole) {
+            ::close(fd);
+            continue;
+        }
         bool done = true;
         if (folderNote) {
             const QString folder = QFile::decodeName(content);
