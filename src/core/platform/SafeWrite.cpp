@@ -411,6 +411,26 @@ int writeAllAt(int fd, const QByteArray &bytes) {
     }
     return 0;
 }
+
+// Up to size bytes of fd from offset 0 into out (fewer where the file ends
+// sooner; what was read before a failure stays in out); 0 or the errno.
+int readAllAt(int fd, qsizetype size, QByteArray &out) {
+    out.resize(size);
+    qsizetype got = 0;
+    int e = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::pread(fd, out.data() + got, size_t(out.size() - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            e = errno ? errno : EIO;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    out.truncate(got);
+    return e;
+}
 #endif
 
 // Writes path in place, for a file that cannot be replaced by a new one (no
@@ -437,19 +457,8 @@ int writeInPlace(const QString &path, const QByteArray &bytes, bool keepCopy = t
         return done(ESPIPE);
     hold(fd);
     QByteArray old;
-    old.resize(qsizetype(st.st_size));
-    qsizetype got = 0;
-    while (got < old.size()) {
-        const ssize_t n = ::pread(fd, old.data() + got, size_t(old.size() - got), off_t(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return done(errno ? errno : EIO);
-        if (n == 0)
-            break;
-        got += n;
-    }
-    old.truncate(got);
+    if (const int e = readAllAt(fd, qsizetype(st.st_size), old))
+        return done(e);
     if (old == bytes)
         return done(0);
     const off_t room = off_t(std::max(old.size(), bytes.size()));
@@ -726,19 +735,15 @@ int removeLeftoversOfCutSaves() {
 #if defined(Q_OS_UNIX)
         QByteArray content;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-            content.resize(qsizetype(st.st_size));
-            qsizetype got = 0;
-            while (got < content.size()) {
-                const ssize_t n =
-                    ::pread(fd, content.data() + got, size_t(content.size() - got), off_t(got));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                got += n;
-            }
-            content.truncate(got);
+        // A note read only in part says nothing sure: a cut-off copy of the
+        // old content must never be written into the document. It stays for
+        // the next start.
+        const bool whole = ::fstat(fd, &st) == 0 &&
+                           readAllAt(fd, qsizetype(st.st_size), content) == 0 &&
+                           content.size() == qsizetype(st.st_size);
+        if (!whole) {
+            ::close(fd);
+            continue;
         }
         bool done = true;
         if (folderNote) {
