@@ -982,7 +982,7 @@ bool RichBox::event(QEvent *e) {
             !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
             !t.isEmpty() && t[0].isPrint();
         // A shortcut of the window may change the text anywhere.
-        if (!typing && m_offer && !movesOnly(ke))
+        if (!typing && m_offer && !m_offer->fixed() && !movesOnly(ke))
             fixSelectionOffer();
         if (typing)
             e->accept();
@@ -1006,7 +1006,7 @@ void RichBox::keyPressEvent(QKeyEvent *e) {
     }
     // Any other key may change the text, here or through the handlers of
     // the key's signals.
-    if (m_offer && !movesOnly(e))
+    if (m_offer && !m_offer->fixed() && !movesOnly(e))
         fixSelectionOffer();
     // Copying keys write the clipboard's data at once.
     const QScopedValueRollback copying(m_copying, e->matches(QKeySequence::Copy) ||
