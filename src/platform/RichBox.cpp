@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -951,21 +952,30 @@ bool movesOnly(const QKeyEvent *e) {
     default:
         break;
     }
-    using K = QKeySequence;
-    for (const K::StandardKey k :
-         {K::MoveToNextChar,        K::MoveToPreviousChar,  K::MoveToNextWord,
-          K::MoveToPreviousWord,    K::MoveToNextLine,      K::MoveToPreviousLine,
-          K::MoveToNextPage,        K::MoveToPreviousPage,  K::MoveToStartOfLine,
-          K::MoveToEndOfLine,       K::MoveToStartOfBlock,  K::MoveToEndOfBlock,
-          K::MoveToStartOfDocument, K::MoveToEndOfDocument, K::SelectNextChar,
-          K::SelectPreviousChar,    K::SelectNextWord,      K::SelectPreviousWord,
-          K::SelectNextLine,        K::SelectPreviousLine,  K::SelectNextPage,
-          K::SelectPreviousPage,    K::SelectStartOfLine,   K::SelectEndOfLine,
-          K::SelectStartOfBlock,    K::SelectEndOfBlock,    K::SelectStartOfDocument,
-          K::SelectEndOfDocument,   K::SelectAll,           K::Copy})
-        if (e->matches(k))
-            return true;
-    return false;
+    // The keys of those bindings, gathered once: what QKeyEvent::matches
+    // looks for, without asking the platform's bindings thirty times a key.
+    static const QSet<int> keys = [] {
+        using K = QKeySequence;
+        QSet<int> all;
+        for (const K::StandardKey k :
+             {K::MoveToNextChar,        K::MoveToPreviousChar,  K::MoveToNextWord,
+              K::MoveToPreviousWord,    K::MoveToNextLine,      K::MoveToPreviousLine,
+              K::MoveToNextPage,        K::MoveToPreviousPage,  K::MoveToStartOfLine,
+              K::MoveToEndOfLine,       K::MoveToStartOfBlock,  K::MoveToEndOfBlock,
+              K::MoveToStartOfDocument, K::MoveToEndOfDocument, K::SelectNextChar,
+              K::SelectPreviousChar,    K::SelectNextWord,      K::SelectPreviousWord,
+              K::SelectNextLine,        K::SelectPreviousLine,  K::SelectNextPage,
+              K::SelectPreviousPage,    K::SelectStartOfLine,   K::SelectEndOfLine,
+              K::SelectStartOfBlock,    K::SelectEndOfBlock,    K::SelectStartOfDocument,
+              K::SelectEndOfDocument,   K::SelectAll,           K::Copy})
+            for (const QKeySequence &s : QKeySequence::keyBindings(k))
+                if (s.count() == 1)
+                    all.insert(s[0].toCombined());
+        return all;
+    }();
+    // as QKeyEvent::matches: the keypad and group switch modifiers do not count
+    return keys.contains(
+        int((e->modifiers() | e->key()) & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier)));
 }
 
 } // namespace
@@ -982,7 +992,7 @@ bool RichBox::event(QEvent *e) {
             !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
             !t.isEmpty() && t[0].isPrint();
         // A shortcut of the window may change the text anywhere.
-        if (!typing && m_offer && !movesOnly(ke))
+        if (!typing && m_offer && !m_offer->fixed() && !movesOnly(ke))
             fixSelectionOffer();
         if (typing)
             e->accept();
@@ -1006,7 +1016,7 @@ void RichBox::keyPressEvent(QKeyEvent *e) {
     }
     // Any other key may change the text, here or through the handlers of
     // the key's signals.
-    if (m_offer && !movesOnly(e))
+    if (m_offer && !m_offer->fixed() && !movesOnly(e))
         fixSelectionOffer();
     // Copying keys write the clipboard's data at once.
     const QScopedValueRollback copying(m_copying, e->matches(QKeySequence::Copy) ||
