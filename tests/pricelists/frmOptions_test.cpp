@@ -96,12 +96,15 @@ TEST_F(FrmOptionsTest, LoadShowsTheModuleValues) {
 TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosed) {
     open();
     auto *mwst = child<QLineEdit>(win.get(), "txtMwst");
-    mwst->setFocus();
-    mwst->setText(QStringLiteral("7"));
-    win->txtMwst_LostFocus();
+    QTest::mouseClick(mwst, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mwst->hasFocus(); }, 30000));
+    mwst->selectAll();
+    QTest::keyClicks(mwst, "7");
+    QTest::keyClick(mwst, Qt::Key_Tab);
     EXPECT_EQ(state::VatPercent, 7);
-    mwst->setFocus();
-    QApplication::processEvents(); // the whole text is selected on focus
+    QTest::mouseClick(mwst, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mwst->hasFocus(); }, 30000));
+    mwst->selectAll();
     QTest::keyClicks(mwst, "a1");
     EXPECT_EQ(mwst->text(), QStringLiteral("1")); // letters discarded (the whole text was selected)
     QTest::keyClicks(mwst, "99");
