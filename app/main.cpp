@@ -1,11 +1,11 @@
 // Brivex: creates the application and starts the main window.
 #include "core/foundation/AppState.h"
-#include "foundation/ClassicFont.h"
-#include "foundation/DesktopUi.h"
-#include "foundation/ProgramStyle.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ClassicFont.h"
+#include "platform/DesktopUi.h"
 #include "platform/EarlyStart.h"
 #include "platform/FirstPaint.h"
+#include "platform/ProgramStyle.h"
 #include "platform/StartupMarks.h"
 #include "platform/StartupWarmUp.h"
 

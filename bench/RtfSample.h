@@ -2,7 +2,7 @@
 // The formatted letter the RTF benchmarks read: paragraphs in several fonts,
 // sizes, colours and styles, written by our own writer, so every program
 // that reads it gets the same bytes for the same size.
-#include "core/platform/Rtf.h"
+#include "core/formats/Rtf.h"
 
 #include <QStringList>
 

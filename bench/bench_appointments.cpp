@@ -8,10 +8,10 @@
 //
 // Time per appointment across the two sizes shows whether each stays linear.
 #include "core/extras/Appointments.h"
+#include "core/formats/IniFile.h"
 #include "core/foundation/Settings.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Dialogs.h"
-#include "core/platform/IniFile.h"
 #include "core/platform/UserStore.h"
 #include "extras/frmTermine.h"
 

@@ -8,7 +8,7 @@
 //   ./build/bench_rtf --benchmark_filter='Sample|Process' --benchmark_repetitions=5
 #include "RtfSample.h"
 #include "SpawnTimer.h"
-#include "core/platform/Rtf.h"
+#include "core/formats/Rtf.h"
 #include "platform/RichBox.h"
 
 #include <QApplication>

@@ -21,9 +21,9 @@
 #include "core/foundation/AppState.h"
 #include "core/platform/Dialogs.h"
 #include "editor/frmSort.h"
-#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/HunspellEngine.h"
+#include "platform/ModalRun.h"
 #include "support/MainWindowProbe.h"
 
 #include <QAbstractTextDocumentLayout>

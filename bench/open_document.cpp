@@ -22,8 +22,8 @@
 // soon as the document is in the editor with its first screen laid out. It always prints the number
 // of characters on stdout, and on stderr the memory the open touched for the first time (minor page
 // faults from reading the file to its first screen shown, "new").
+#include "core/formats/Rtf.h"
 #include "core/platform/Dialogs.h"
-#include "core/platform/Rtf.h"
 #include "mainwindow/frmMain.h"
 #include "platform/RichBox.h"
 #include "platform/RtfDocument.h"

@@ -6,7 +6,7 @@
 //   /usr/bin/time -v unrtf --text /tmp/brief.rtf >/dev/null
 // Links Qt Core only. The file is mapped, not copied, and the text goes out
 // through one fixed buffer as the reader hands it over.
-#include "core/platform/Rtf.h"
+#include "core/formats/Rtf.h"
 
 #include <QFile>
 #include <QStringEncoder>

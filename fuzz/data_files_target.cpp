@@ -5,11 +5,11 @@
 // the read must read again as the same values (so a second start after an
 // exit sees what the first one saw).
 #include "core/extras/Appointments.h"
+#include "core/formats/IniFile.h"
 #include "core/foundation/AppState.h"
 #include "core/foundation/Settings.h"
 #include "core/platform/AppError.h"
 #include "core/platform/Dialogs.h"
-#include "core/platform/IniFile.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/platform/UserStore.h"
 #include "core/pricelists/PriceList.h"

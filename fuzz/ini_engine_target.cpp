@@ -3,7 +3,7 @@
 // value or a whole section written reads back as written, a section removed
 // and written again leaves every other line (a second copy of that section
 // included) as it was.
-#include "core/platform/IniFile.h"
+#include "core/formats/IniFile.h"
 
 #include <cstdint>
 #include <cstdio>

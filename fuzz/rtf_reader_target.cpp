@@ -1,6 +1,6 @@
 // Fuzz target for the RTF reader: any bytes must read without a crash, and
 // what the writer makes of the result must read back to the same text.
-#include "core/platform/Rtf.h"
+#include "core/formats/Rtf.h"
 
 #include <cstdint>
 #include <cstdio>

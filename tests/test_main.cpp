@@ -20,7 +20,7 @@
 #ifdef BRIVEX_TEST_CORE
 #include <QCoreApplication>
 #else
-#include "foundation/DesktopUi.h"
+#include "platform/DesktopUi.h"
 #include "support/WindowSeams.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "core/platform/Dialogs.h"
 #include "editor/frmPics.h"
 #include "foundation/CommonControls.h"
-#include "foundation/PaintHold.h"
 #include "foundation/ctlAutoCompleteCombo.h"
+#include "platform/PaintHold.h"
 #include "platform/RichBox.h"
 #include "platform/Units.h"
 

@@ -5,7 +5,7 @@
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
 #include "editor/EditorSide.h"
-#include "foundation/PaintHold.h"
+#include "platform/PaintHold.h"
 #include "platform/RichBox.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "editor/frmPics.h"
 
-#include "foundation/IconCache.h"
+#include "platform/IconCache.h"
 
 #include <QApplication>
 #include <QFont>

@@ -3,7 +3,7 @@
 // offer and, on request, the text container and the formatted document.
 // Customer, remark and the option boxes are kept in the per-user store.
 #include "editor/OfferSource.h"
-#include "foundation/EscIgnoringDialog.h"
+#include "platform/EscIgnoringDialog.h"
 
 class QCheckBox;
 class QGroupBox;

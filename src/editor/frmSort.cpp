@@ -3,8 +3,8 @@
 #include "core/editor/LineSorter.h"
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
-#include "foundation/ClassicFont.h"
 #include "foundation/XP_ProgressBar.h"
+#include "platform/ClassicFont.h"
 #include "platform/EscLatch.h"
 #include "platform/Units.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/editor/SpellSession.h"
 #include "core/platform/Dialogs.h"
-#include "foundation/ClassicFont.h"
+#include "platform/ClassicFont.h"
 #include "platform/Units.h"
 
 #include <QLabel>

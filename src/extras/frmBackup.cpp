@@ -7,7 +7,7 @@
 #include "core/platform/AppError.h"
 #include "core/platform/Dialogs.h"
 #include "core/platform/ProgramFolder.h"
-#include "foundation/ClassicFont.h"
+#include "platform/ClassicFont.h"
 #include "platform/Units.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 // "Brivex Datenbackup": copies the data files from the program folder to a
 // folder the user chooses (backup) or back (restore).
-#include "foundation/EscIgnoringDialog.h"
+#include "platform/EscIgnoringDialog.h"
 
 #include <QStringList>
 

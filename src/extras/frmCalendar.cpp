@@ -2,7 +2,7 @@
 
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/Clock.h"
-#include "foundation/ClassicFont.h"
+#include "platform/ClassicFont.h"
 #include "platform/Units.h"
 
 #include <QEvent>

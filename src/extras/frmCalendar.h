@@ -3,7 +3,7 @@
 // running clock and an OK button. A viewer only; nothing chosen in it is
 // passed on. Opened modally by the main window and the planner:
 //   frmCalendar w(parent); w.exec();
-#include "foundation/EscIgnoringDialog.h"
+#include "platform/EscIgnoringDialog.h"
 #include <QCalendarWidget>
 #include <QDate>
 #include <QWidget>

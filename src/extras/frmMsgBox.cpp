@@ -2,7 +2,7 @@
 
 #include "core/extras/Appointments.h"
 #include "core/platform/DateFormat.h"
-#include "foundation/ClassicFont.h"
+#include "platform/ClassicFont.h"
 #include "platform/Units.h"
 
 #include <QApplication>

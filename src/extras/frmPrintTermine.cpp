@@ -7,10 +7,10 @@
 #include "core/platform/Clock.h"
 #include "core/platform/DateFormat.h"
 #include "core/platform/Dialogs.h"
-#include "foundation/ClassicFont.h"
-#include "foundation/DigitsValidator.h"
-#include "foundation/PrintRichText.h"
 #include "foundation/XP_ProgressBar.h"
+#include "platform/ClassicFont.h"
+#include "platform/DigitsValidator.h"
+#include "platform/PrintRichText.h"
 #include "platform/Printer.h"
 #include "platform/Units.h"
 

@@ -7,7 +7,7 @@
 // here always mirror the planner's two row lists.
 #include "core/extras/Appointments.h"
 
-#include "foundation/EscIgnoringDialog.h"
+#include "platform/EscIgnoringDialog.h"
 #include <functional>
 
 class QAction;

@@ -1,5 +1,5 @@
 #include "foundation/XP_ProgressBar.h"
-#include "foundation/ClassicFont.h"
+#include "platform/ClassicFont.h"
 
 #include "core/foundation/BarPercent.h"
 #include "foundation/XP_ProgressBarDraw.h"

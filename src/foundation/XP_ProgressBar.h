@@ -5,7 +5,7 @@
 //
 // Colours are 32-bit values red + 256 x green + 65536 x blue; a negative value
 // names a system colour (index in the low bits, top bit set).
-#include "foundation/PaintHold.h"
+#include "platform/PaintHold.h"
 
 #include <QElapsedTimer>
 #include <QFont>

@@ -3,8 +3,8 @@
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/Dialogs.h"
-#include "foundation/DesktopOpen.h"
-#include "foundation/HelpersWidgets.h"
+#include "platform/DesktopOpen.h"
+#include "platform/HelpersWidgets.h"
 #include "platform/Units.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "foundation/frmWait.h"
 
-#include "foundation/ClassicFont.h"
 #include "foundation/XP_ProgressBar.h"
+#include "platform/ClassicFont.h"
 #include "platform/Units.h"
 
 #include <QGuiApplication>

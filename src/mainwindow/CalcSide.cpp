@@ -7,10 +7,10 @@
 #include "core/platform/Dialogs.h"
 #include "core/pricelists/PriceList.h"
 #include "foundation/CommonControls.h"
-#include "foundation/HelpersWidgets.h"
 #include "mainwindow/LetterHeightList.h"
 #include "mainwindow/NumberEdit.h"
 #include "mainwindow/frmAuswahlAR.h"
+#include "platform/HelpersWidgets.h"
 
 #include <QAction>
 #include <QComboBox>

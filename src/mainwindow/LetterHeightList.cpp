@@ -1,7 +1,7 @@
 #include "mainwindow/LetterHeightList.h"
 
-#include "foundation/HelpersWidgets.h"
 #include "mainwindow/frmAuswahlAR.h"
+#include "platform/HelpersWidgets.h"
 
 #include <QFocusEvent>
 #include <QItemSelectionModel>

@@ -1,7 +1,7 @@
 #include "mainwindow/frmAuswahlAR.h"
 
 #include "core/foundation/ErrorHandling.h"
-#include "foundation/HelpersWidgets.h"
+#include "platform/HelpersWidgets.h"
 #include "platform/Units.h"
 
 #include <QEvent>

@@ -2,9 +2,9 @@
 
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
-#include "foundation/ClassicFont.h"
-#include "foundation/HelpersWidgets.h"
-#include "foundation/PrintRichText.h"
+#include "platform/ClassicFont.h"
+#include "platform/HelpersWidgets.h"
+#include "platform/PrintRichText.h"
 #include "platform/RichBox.h"
 #include "platform/Units.h"
 

@@ -2,8 +2,8 @@
 
 #include "foundation/frmAbout.h"
 
-#include "foundation/ClassicFont.h"
 #include "foundation/XP_ProgressBar.h"
+#include "platform/ClassicFont.h"
 #include "platform/Units.h"
 
 #include <QGuiApplication>

@@ -13,10 +13,10 @@
 #include "editor/EditorSide.h"
 #include "editor/frmFontDialog.h"
 #include "foundation/CommonControls.h"
-#include "foundation/PaintHold.h"
-#include "foundation/PlainFormat.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
+#include "platform/PaintHold.h"
+#include "platform/PlainFormat.h"
 #include "platform/RtfDocument.h"
 #include "platform/Units.h"
 

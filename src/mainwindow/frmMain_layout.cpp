@@ -1,11 +1,11 @@
 // The main window's controls and menus at their design places, with their
 // design texts, tooltips, shortcuts, colours and states.
-#include "foundation/ClassicFont.h"
 #include "foundation/CommonControls.h"
-#include "foundation/IconCache.h"
-#include "foundation/PlainLabel.h"
 #include "foundation/ctlAutoCompleteCombo.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ClassicFont.h"
+#include "platform/IconCache.h"
+#include "platform/PlainLabel.h"
 #include "platform/Units.h"
 
 #include <QAction>

@@ -9,14 +9,14 @@
 #include "core/foundation/ErrorHandling.h"
 #include "editor/EditorSide.h"
 #include "editor/frmSort.h"
-#include "foundation/ModalRun.h"
-#include "foundation/PaintHold.h"
-#include "foundation/PlainFormat.h"
 #include "foundation/XP_ProgressBar.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
 #include "platform/EscLatch.h"
 #include "platform/LayoutHold.h"
+#include "platform/ModalRun.h"
+#include "platform/PaintHold.h"
+#include "platform/PlainFormat.h"
 #include "platform/RichBox.h"
 
 #include <QAction>

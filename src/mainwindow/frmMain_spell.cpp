@@ -10,8 +10,8 @@
 #include "core/platform/SpellEngine.h"
 #include "editor/EditorSide.h"
 #include "editor/frmSpell.h"
-#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ModalRun.h"
 #include "platform/RichBox.h"
 
 #include <QAction>

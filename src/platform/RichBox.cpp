@@ -2,8 +2,8 @@
 
 #include "core/platform/KeyCodes.h"
 
+#include "core/formats/Rtf.h"
 #include "core/platform/AppError.h"
-#include "core/platform/Rtf.h"
 #include "core/platform/TextCodec.h"
 #include "platform/LayoutHold.h"
 #include "platform/RtfDocument.h"

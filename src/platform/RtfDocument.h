@@ -1,9 +1,9 @@
 #pragma once
-// The bridge between the RTF model (core/platform/Rtf.h) and a QTextDocument:
+// The bridge between the RTF model (core/formats/Rtf.h) and a QTextDocument:
 // character formats and alignments in both directions, a model inserted at a
 // cursor, a whole RTF file built into a document as it is read, and a range
 // of a document written as RTF.
-#include "core/platform/Rtf.h"
+#include "core/formats/Rtf.h"
 
 #include <QByteArray>
 #include <QColor>

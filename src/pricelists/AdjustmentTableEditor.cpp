@@ -3,9 +3,9 @@
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/Dialogs.h"
 #include "core/pricelists/AdjustmentRows.h"
-#include "foundation/AnsiTextValidator.h"
-#include "foundation/HelpersWidgets.h"
 #include "foundation/XP_ProgressBar.h"
+#include "platform/AnsiTextValidator.h"
+#include "platform/HelpersWidgets.h"
 #include "platform/Units.h"
 #include "pricelists/PriceListEditor.h"
 

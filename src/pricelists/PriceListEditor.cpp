@@ -6,10 +6,10 @@
 #include "core/platform/DateFormat.h"
 #include "core/platform/Dialogs.h"
 #include "core/pricelists/PriceListText.h"
-#include "foundation/AnsiTextValidator.h"
-#include "foundation/HelpersWidgets.h"
-#include "foundation/PrintRichText.h"
 #include "foundation/XP_ProgressBar.h"
+#include "platform/AnsiTextValidator.h"
+#include "platform/HelpersWidgets.h"
+#include "platform/PrintRichText.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 // The two windows differ only in the design data below.
 #include "core/pricelists/PriceList.h"
 #include "core/pricelists/PriceListRows.h"
-#include "foundation/ClassicFont.h"
+#include "platform/ClassicFont.h"
 #include "platform/Units.h"
 
 #include <QFont>

@@ -2,7 +2,7 @@
 // "Datenbank verwalten": the editor of the letter-height price list. Shown
 // modally; it reads the list when it is first activated and writes the file
 // only on OK.
-#include "foundation/EscIgnoringDialog.h"
+#include "platform/EscIgnoringDialog.h"
 
 class QKeyEvent;
 

@@ -5,7 +5,7 @@
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/Cp1252.h"
 #include "core/platform/Dialogs.h"
-#include "foundation/AnsiTextValidator.h"
+#include "platform/AnsiTextValidator.h"
 #include "platform/Units.h"
 #include "pricelists/AdjustmentTableEditor.h"
 #include "pricelists/PriceListEditor.h"

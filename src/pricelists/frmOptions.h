@@ -2,7 +2,7 @@
 // "Einstellungen": VAT, unit of the letter heights, the calculator's place,
 // blank counting, the reminder sound, the company address and the two fixed
 // adjustment tables. Edits module values only; the main window saves them.
-#include "foundation/EscIgnoringDialog.h"
+#include "platform/EscIgnoringDialog.h"
 
 class QKeyEvent;
 

@@ -4,7 +4,7 @@
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/Dialogs.h"
 #include "editor/frmContainer.h"
-#include "foundation/ModalRun.h"
+#include "platform/ModalRun.h"
 #include "pricelists/PriceListEditor.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "core/foundation/Currency.h"
 #include "core/pricelists/RollGoods.h"
 
-#include "foundation/EscIgnoringDialog.h"
+#include "platform/EscIgnoringDialog.h"
 
 class QKeyEvent;
 

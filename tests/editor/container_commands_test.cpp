@@ -6,9 +6,9 @@
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/Dialogs.h"
 #include "editor/frmContainer.h"
-#include "foundation/ModalRun.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ModalRun.h"
 #include "platform/RichBox.h"
 #include "support/MainWindowTest.h"
 

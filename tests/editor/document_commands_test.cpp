@@ -4,11 +4,11 @@
 // the font dialog.
 #include "TestEnv.h"
 #include "core/editor/DocumentFile.h"
+#include "core/formats/Rtf.h"
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
 #include "core/foundation/Settings.h"
 #include "core/platform/Dialogs.h"
-#include "core/platform/Rtf.h"
 #include "core/platform/UserStore.h"
 #include "editor/frmFontDialog.h"
 #include "foundation/CommonControls.h"

@@ -6,9 +6,9 @@
 #include "core/foundation/AppState.h"
 #include "core/platform/Dialogs.h"
 #include "editor/frmSpell.h"
-#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/HunspellEngine.h"
+#include "platform/ModalRun.h"
 #include "support/MainWindowTest.h"
 #include "support/RealModals.h"
 

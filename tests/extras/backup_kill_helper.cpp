@@ -11,7 +11,7 @@
 // the config folder come from BRIVEX_HOME and XDG_CONFIG_HOME.
 #include "core/platform/Dialogs.h"
 #include "extras/frmBackup.h"
-#include "foundation/DesktopUi.h"
+#include "platform/DesktopUi.h"
 #include "support/KillHelper.h"
 #include "support/MainWindowProbe.h"
 

@@ -6,8 +6,8 @@
 #include "extras/frmCalendar.h"
 #include "extras/frmTermine.h"
 #include "foundation/CommonControls.h"
-#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ModalRun.h"
 #include "support/MainWindowProbe.h"
 
 #include <QAction>

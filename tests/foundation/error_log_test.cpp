@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "core/formats/IniFile.h"
 #include "core/foundation/ErrorHandling.h"
 #include "core/foundation/ErrorLog.h"
 #include "core/foundation/SystemReport.h"
@@ -6,7 +7,6 @@
 #include "core/platform/AppError.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Dialogs.h"
-#include "core/platform/IniFile.h"
 #include "platform/Printer.h"
 
 #include <QDate>

@@ -2,13 +2,13 @@
 #include "core/foundation/Helpers.h"
 #include "core/platform/AppError.h"
 #include "core/platform/Dialogs.h"
-#include "foundation/ClassicFont.h"
-#include "foundation/EscIgnoringDialog.h"
-#include "foundation/HelpersWidgets.h"
-#include "foundation/PaintHold.h"
-#include "foundation/ScrollHook.h"
 #include "foundation/XP_ProgressBar.h"
+#include "platform/ClassicFont.h"
+#include "platform/EscIgnoringDialog.h"
 #include "platform/EscLatch.h"
+#include "platform/HelpersWidgets.h"
+#include "platform/PaintHold.h"
+#include "platform/ScrollHook.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // Icons drawn once: a later start takes them from the cache file, and a
 // damaged or foreign cache file only costs the drawing.
 #include "TestEnv.h"
-#include "foundation/IconCache.h"
-#include "foundation/ProgramStyle.h"
+#include "platform/IconCache.h"
+#include "platform/ProgramStyle.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "TestEnv.h"
+#include "core/formats/IniFile.h"
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
 #include "core/foundation/ErrorLog.h"
 #include "core/foundation/SystemReport.h"
 #include "core/foundation/modGlobal.h"
 #include "core/platform/Dialogs.h"
-#include "core/platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>

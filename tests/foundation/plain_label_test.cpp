@@ -1,7 +1,7 @@
 // A plain one-line label gives the size hints QLabel gives for the same text
 // and looks, and follows a new text, font, frame or indent.
 #include "TestEnv.h"
-#include "foundation/PlainLabel.h"
+#include "platform/PlainLabel.h"
 
 #include <QFont>
 #include <QLabel>

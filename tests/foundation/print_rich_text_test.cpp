@@ -2,7 +2,7 @@
 #include "TestEnv.h"
 #include "core/platform/AppError.h"
 #include "core/platform/Dialogs.h"
-#include "foundation/PrintRichText.h"
+#include "platform/PrintRichText.h"
 #include "platform/Printer.h"
 #include "support/PdfTools.h"
 

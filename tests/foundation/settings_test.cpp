@@ -1,12 +1,12 @@
 // Settings files and the per-user store: defaults, load, save, re-creation,
 // conversion errors and the repair.
 #include "TestEnv.h"
+#include "core/formats/IniFile.h"
 #include "core/foundation/AppState.h"
 #include "core/foundation/Settings.h"
 #include "core/foundation/modGlobal.h"
 #include "core/platform/AppError.h"
 #include "core/platform/Dialogs.h"
-#include "core/platform/IniFile.h"
 #include "core/platform/UserStore.h"
 
 #include <QDir>

@@ -8,10 +8,10 @@
 #include "core/mainwindow/Calc.h"
 #include "core/platform/Dialogs.h"
 #include "foundation/CommonControls.h"
-#include "foundation/ModalRun.h"
 #include "mainwindow/NumberEdit.h"
 #include "mainwindow/frmAuswahlAR.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ModalRun.h"
 #include "support/MainWindowProbe.h"
 #include "support/MainWindowTest.h"
 

@@ -3,7 +3,7 @@
 // section is missing, and the next start goes through with nothing left over.
 #include "TestEnv.h"
 #include "core/editor/UndoStore.h"
-#include "core/platform/IniFile.h"
+#include "core/formats/IniFile.h"
 #include "support/KillRun.h"
 
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "editor/frmContainer.h"
 #include "extras/frmTermine.h"
 #include "foundation/CommonControls.h"
-#include "foundation/DesktopOpen.h"
-#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSysInfo.h"
+#include "platform/DesktopOpen.h"
+#include "platform/ModalRun.h"
 #include "support/MainWindowTest.h"
 #include "support/RealModals.h"
 

@@ -1,12 +1,12 @@
 // Start-up in two stages and the shut-down of the main window, driven through
 // its controls and the dialog seams.
 #include "TestEnv.h"
+#include "core/formats/IniFile.h"
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
 #include "core/foundation/Settings.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Dialogs.h"
-#include "core/platform/IniFile.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/platform/UserStore.h"
 #include "core/pricelists/PriceList.h"

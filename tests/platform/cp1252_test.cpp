@@ -1,7 +1,7 @@
 // The one Windows-1252 codec: every user (INI files, plain text, RTF, font
 // names) reads and writes the same bytes for the same characters.
+#include "core/formats/IniFile.h"
 #include "core/platform/Cp1252.h"
-#include "core/platform/IniFile.h"
 #include "core/platform/TextCodec.h"
 
 #include <gtest/gtest.h>

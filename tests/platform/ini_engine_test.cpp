@@ -1,6 +1,6 @@
 #include "TestEnv.h"
+#include "core/formats/IniFile.h"
 #include "core/platform/DateFormat.h"
-#include "core/platform/IniFile.h"
 #include "core/platform/UserStore.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "core/platform/AppError.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Dialogs.h"
-#include "foundation/PrintRichText.h"
+#include "platform/PrintRichText.h"
 #include "platform/Printer.h"
 #include "support/CupsQueue.h"
 #include "support/PdfTools.h"

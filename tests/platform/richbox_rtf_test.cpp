@@ -2,8 +2,8 @@
 // structure, every time. Plain-text files, clipboard formats, and Debian's
 // unrtf reading our files to the same text.
 #include "TestEnv.h"
+#include "core/formats/Rtf.h"
 #include "core/platform/AppError.h"
-#include "core/platform/Rtf.h"
 #include "platform/RichBox.h"
 #include "platform/RtfDocument.h"
 

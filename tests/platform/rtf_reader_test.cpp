@@ -1,7 +1,7 @@
 // The RTF reader on its own: control words, destinations, code pages and
 // hostile input, and the hand-made fixtures of other programs' files.
 #include "TestEnv.h"
-#include "core/platform/Rtf.h"
+#include "core/formats/Rtf.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

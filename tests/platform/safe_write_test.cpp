@@ -2,13 +2,13 @@
 // the test mount one, otherwise a file-size limit): every data file keeps its
 // old content and the user is told in German which file could not be saved.
 #include "TestEnv.h"
+#include "core/formats/IniFile.h"
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorLog.h"
 #include "core/foundation/Settings.h"
 #include "core/foundation/modGlobal.h"
 #include "core/platform/AppError.h"
 #include "core/platform/Dialogs.h"
-#include "core/platform/IniFile.h"
 #include "core/platform/SafeWrite.h"
 #include "core/pricelists/PriceList.h"
 #include "support/PlainUser.h"

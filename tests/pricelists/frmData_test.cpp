@@ -9,7 +9,7 @@
 #include "core/platform/Dialogs.h"
 #include "core/pricelists/PriceList.h"
 #include "core/pricelists/PriceListText.h"
-#include "foundation/PrintRichText.h"
+#include "platform/PrintRichText.h"
 #include "platform/Printer.h"
 #include "pricelists/PriceListEditor.h"
 #include "support/UserInput.h"

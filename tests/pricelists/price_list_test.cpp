@@ -2,8 +2,8 @@
 #include "core/pricelists/PriceList.h"
 
 #include "TestEnv.h"
+#include "core/formats/IniFile.h"
 #include "core/platform/AppError.h"
-#include "core/platform/IniFile.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

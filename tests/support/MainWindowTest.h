@@ -2,8 +2,8 @@
 // The fixture of the real main window.
 #include "TestEnv.h"
 #include "core/foundation/AppState.h"
-#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ModalRun.h"
 #include "platform/RichBox.h"
 #include "support/MainWindowProbe.h"
 #include "support/UserInput.h"

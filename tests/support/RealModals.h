@@ -14,8 +14,8 @@
 // mode, answered and recorded there.
 #include "TestEnv.h"
 #include "core/platform/Dialogs.h"
-#include "foundation/ModalRun.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ModalRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>

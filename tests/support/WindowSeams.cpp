@@ -9,12 +9,12 @@
 #include "editor/frmSort.h"
 #include "extras/frmTermine.h"
 #include "foundation/CommonControls.h"
-#include "foundation/DesktopOpen.h"
-#include "foundation/ModalRun.h"
-#include "foundation/PrintRichText.h"
 #include "foundation/frmAbout.h"
 #include "foundation/frmWait.h"
 #include "mainwindow/frmMain.h"
+#include "platform/DesktopOpen.h"
+#include "platform/ModalRun.h"
+#include "platform/PrintRichText.h"
 #include "platform/Printer.h"
 
 namespace brivex::test {

@@ -1,7 +1,7 @@
 #include "core/editor/DocumentFile.h"
 
+#include "core/formats/Rtf.h"
 #include "core/platform/AppError.h"
-#include "core/platform/Rtf.h"
 #include "core/platform/TextCodec.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "core/extras/Appointments.h"
 
-#include "core/platform/IniFile.h"
+#include "core/formats/IniFile.h"
 #include "core/platform/RegularFile.h"
 #include "core/platform/SafeWrite.h"
 

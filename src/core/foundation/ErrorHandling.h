@@ -18,7 +18,7 @@ namespace brivex {
 extern QString ErrorLabel;
 
 // What puts the mouse pointer back to normal when a handler fails; the user
-// interface installs it at start (foundation/DesktopUi.h).
+// interface installs it at start (platform/DesktopUi.h).
 void setPointerReset(std::function<void()> reset);
 
 // Applies the convention to an error caught by a handler.

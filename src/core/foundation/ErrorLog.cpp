@@ -1,11 +1,11 @@
 #include "core/foundation/ErrorLog.h"
 
+#include "core/formats/IniFile.h"
 #include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
 #include "core/foundation/SystemReport.h"
 #include "core/foundation/modGlobal.h"
 #include "core/platform/DateFormat.h"
-#include "core/platform/IniFile.h"
 #include "core/platform/ProgramFolder.h"
 
 namespace brivex {

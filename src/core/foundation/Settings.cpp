@@ -1,9 +1,9 @@
 #include "core/foundation/Settings.h"
 
+#include "core/formats/IniFile.h"
 #include "core/foundation/modGlobal.h"
 #include "core/platform/AppError.h"
 #include "core/platform/Dialogs.h"
-#include "core/platform/IniFile.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/platform/RegularFile.h"
 #include "core/platform/UserStore.h"

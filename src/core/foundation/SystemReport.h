@@ -10,7 +10,7 @@ namespace brivex {
 
 // What the report asks of the desktop: screen, fonts, sound and printers.
 // The user interface installs the real queries at start
-// (foundation/DesktopUi.h); without them the answers are empty.
+// (platform/DesktopUi.h); without them the answers are empty.
 struct DesktopProbes {
     std::function<QString()> screenResolution; // "1280x1024", "" without a screen
     std::function<int()> screenBitsPerPixel;

@@ -1,9 +1,9 @@
 #include "core/foundation/modGlobal.h"
 
+#include "core/formats/IniFile.h"
 #include "core/foundation/ErrorHandling.h"
 #include "core/foundation/SystemReport.h"
 #include "core/platform/AppError.h"
-#include "core/platform/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "core/pricelists/PriceList.h"
 
+#include "core/formats/IniFile.h"
 #include "core/foundation/Currency.h"
 #include "core/platform/AppError.h"
-#include "core/platform/IniFile.h"
 #include "core/platform/ProgramFolder.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "foundation/ModalRun.h"
+#include "platform/ModalRun.h"
 
 #include "core/platform/Dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/PlainLabel.h"
+#include "platform/PlainLabel.h"
 
 #include <QFontMetrics>
 #include <QStyle>

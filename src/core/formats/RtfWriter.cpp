@@ -1,9 +1,9 @@
 // RTF writer: font table, colour table, character runs with \f \fs \b \i \ul
 // \strike \cf, paragraph alignment, \par, \tab, \~, \-, \'hh for Windows-1252
 // characters and \uN? for the rest.
+#include "core/formats/Rtf.h"
 #include "core/platform/ColorValue.h"
 #include "core/platform/Cp1252.h"
-#include "core/platform/Rtf.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "foundation/DesktopUi.h"
+#include "platform/DesktopUi.h"
 
 #include "core/foundation/ErrorHandling.h"
 #include "core/foundation/SystemReport.h"

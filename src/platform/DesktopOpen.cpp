@@ -1,4 +1,4 @@
-#include "foundation/DesktopOpen.h"
+#include "platform/DesktopOpen.h"
 
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/Dialogs.h"

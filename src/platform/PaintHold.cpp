@@ -1,4 +1,4 @@
-#include "foundation/PaintHold.h"
+#include "platform/PaintHold.h"
 
 namespace brivex {
 

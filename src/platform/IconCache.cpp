@@ -1,4 +1,4 @@
-#include "foundation/IconCache.h"
+#include "platform/IconCache.h"
 
 #include "core/platform/ProgramFolder.h"
 #include "core/platform/RegularFile.h"

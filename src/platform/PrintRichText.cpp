@@ -1,9 +1,9 @@
-#include "foundation/PrintRichText.h"
+#include "platform/PrintRichText.h"
 
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/AppError.h"
 #include "core/platform/Dialogs.h"
-#include "foundation/PlainFormat.h"
+#include "platform/PlainFormat.h"
 #include "platform/Printer.h"
 
 #include <QAbstractTextDocumentLayout>

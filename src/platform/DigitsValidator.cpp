@@ -1,4 +1,4 @@
-#include "foundation/DigitsValidator.h"
+#include "platform/DigitsValidator.h"
 
 #include <utility>
 

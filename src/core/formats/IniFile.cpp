@@ -1,4 +1,4 @@
-#include "core/platform/IniFile.h"
+#include "core/formats/IniFile.h"
 
 #include "core/platform/AppError.h"
 #include "core/platform/Cp1252.h"

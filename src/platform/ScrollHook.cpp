@@ -1,4 +1,4 @@
-#include "foundation/ScrollHook.h"
+#include "platform/ScrollHook.h"
 
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/AppError.h"

@@ -1,4 +1,4 @@
-#include "foundation/ClassicFont.h"
+#include "platform/ClassicFont.h"
 
 #include <QStringList>
 

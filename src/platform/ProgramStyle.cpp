@@ -1,6 +1,6 @@
-#include "foundation/ProgramStyle.h"
+#include "platform/ProgramStyle.h"
 
-#include "foundation/IconCache.h"
+#include "platform/IconCache.h"
 
 #include <QGuiApplication>
 #include <QWidget>

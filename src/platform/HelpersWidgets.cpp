@@ -1,4 +1,4 @@
-#include "foundation/HelpersWidgets.h"
+#include "platform/HelpersWidgets.h"
 #include "core/foundation/ErrorHandling.h"
 #include "core/platform/AppError.h"
 

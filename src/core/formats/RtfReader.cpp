@@ -16,9 +16,9 @@
 // is told to the sink (lost()). Groups nested deeper than MaxGroupDepth are
 // read flat: their text is kept, their control words other than characters
 // are ignored.
+#include "core/formats/Rtf.h"
 #include "core/platform/ColorValue.h"
 #include "core/platform/Cp1252.h"
-#include "core/platform/Rtf.h"
 
 #include <QHash>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "foundation/AnsiTextValidator.h"
+#include "platform/AnsiTextValidator.h"
 
 #include "core/platform/Cp1252.h"
 #include "core/platform/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "foundation/EscIgnoringDialog.h"
+#include "platform/EscIgnoringDialog.h"
 
 #include <QKeyEvent>
 
