@@ -382,10 +382,12 @@ class CutSaves : public BrivexTest {
 } // namespace
 
 // The start follows the notes of saves cut short: in a folder a note names
-// it removes the program's temporary files (and nothing of the user's), a
-// document written in place gets its old content back, and each note goes.
-// A note that a running copy holds (its save runs now) is left alone, and so
-// is the folder it names.
+// it removes the program's temporary files (and nothing of the user's), and
+// each note goes. A note of an earlier version of a write in place cannot
+// tell a half written document from a finished save or the user's later
+// work: the document stays as it is, the old content goes into a copy
+// beside it, and the user is told of both. A note that a running copy holds
+// (its save runs now) is left alone, and so is the folder it names.
 TEST_F(CutSaves, TheStartFollowsTheNotesOfSavesCutShortOnly) {
     QDir().mkpath(notes());
     const QString cutFolder = env.temp() + QStringLiteral("/Abgebrochen");
@@ -402,11 +404,16 @@ TEST_F(CutSaves, TheStartFollowsTheNotesOfSavesCutShortOnly) {
     const QString runningNote = notes() + QStringLiteral(".~brivex-Note0002.ort");
     plantOld(cutNote, QFile::encodeName(cutFolder));
     plantOld(runningNote, QFile::encodeName(runningFolder));
-    // A document written in place when the program was killed.
+    // Documents written in place when an earlier version was killed: one
+    // as it was before, one changed.
     const QString doc = env.temp() + QStringLiteral("/Angebot.rtf");
     writeBytes(doc, "{\\rtf1 neu und unvollst");
     const QString copyNote = notes() + QStringLiteral(".~brivex-Note0003.alt");
     plantOld(copyNote, QFile::encodeName(doc) + '\0' + "{\\rtf1 alt}");
+    const QString same = env.temp() + QStringLiteral("/Brief.rtf");
+    writeBytes(same, "{\\rtf1 Brief}");
+    const QString sameNote = notes() + QStringLiteral(".~brivex-Note0004.alt");
+    plantOld(sameNote, QFile::encodeName(same) + '\0' + "{\\rtf1 Brief}");
     const int holder = ::open(QFile::encodeName(runningNote).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
@@ -418,8 +425,17 @@ TEST_F(CutSaves, TheStartFollowsTheNotesOfSavesCutShortOnly) {
     EXPECT_TRUE(QFile::exists(running));
     EXPECT_FALSE(QFile::exists(cutNote));
     EXPECT_TRUE(QFile::exists(runningNote));
-    EXPECT_EQ(readBytes(doc), "{\\rtf1 alt}");
+    EXPECT_EQ(readBytes(doc), "{\\rtf1 neu und unvollst");
+    const QString copy = env.temp() + QStringLiteral("/Angebot (alter Inhalt).rtf");
+    EXPECT_EQ(readBytes(copy), "{\\rtf1 alt}");
     EXPECT_FALSE(QFile::exists(copyNote));
+    EXPECT_EQ(readBytes(same), "{\\rtf1 Brief}");
+    EXPECT_FALSE(QFile::exists(sameNote));
+    EXPECT_FALSE(QFile::exists(env.temp() + QStringLiteral("/Brief (alter Inhalt).rtf")));
+    const QStringList told = takeCutSaveNotices();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(doc))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(copy))) << told[0].toStdString();
 }
 
 // A document reached through links is written where they lead, each link
