@@ -633,12 +633,13 @@ InPlaceState stateOf(const QByteArray &doc, const InPlaceNote &note) {
 
 // Writes path in place, for a file that cannot be replaced by a new one (no
 // new file may be made in its folder, or it has several names that are all
-// to keep it). The old content is read whole first and kept; the room for
-// the longer of old and new content is taken from the disk before the first
-// byte changes, so a full disk is told with the file untouched; the new
-// content is then written over the old, cut to its length and synced. A
-// write that fails on the way puts the old content back (into the room
-// already taken) and syncs it. 0 or the errno of the failure.
+// to keep it). The old content is read whole first and kept in a synced
+// note; the room for the longer of old and new content is taken from the
+// disk before the first byte changes, so a full disk is told with the file
+// untouched; the new content is then written over the old, cut to its
+// length and synced, and the note goes. A write that fails on the way puts
+// the old content back (into the room already taken) and syncs it. 0 or the
+// errno of the failure.
 int writeInPlace(const QString &path, const QByteArray &bytes) {
 #if defined(Q_OS_UNIX)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
@@ -659,13 +660,10 @@ int writeInPlace(const QString &path, const QByteArray &bytes) {
         return done(e);
     if (old == bytes)
         return done(0);
-    const off_t room = off_t(std::max(old.size(), bytes.size()));
-    const int reserved = ::posix_fallocate(fd, 0, room);
-    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL && reserved != ENOSYS)
-        return done(reserved); // nothing changed yet
-    // The old content safe on the disk before its first byte changes, with
-    // what tells the next start how far a write cut short came; a document
-    // whose note cannot be made is left as it is.
+    // The old content safe on the disk before the document changes (the
+    // room taken for a longer content lengthens it too), with what tells
+    // the next start how far a write cut short came; a document whose note
+    // cannot be made is left as it is.
     InPlaceNote note;
     note.path = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     note.device = quint64(st.st_dev);
@@ -676,6 +674,17 @@ int writeInPlace(const QString &path, const QByteArray &bytes) {
     SaveNote copy(CopyNoteEnd, noteBytes(note), true);
     if (copy.error())
         return done(copy.error());
+    const off_t room = off_t(std::max(old.size(), bytes.size()));
+    const int reserved = ::posix_fallocate(fd, 0, room);
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL && reserved != ENOSYS) {
+        // The document as it was (a room taken in part may have lengthened
+        // it); only where that fails does the note stay for the next start.
+        struct stat now {};
+        if (::fstat(fd, &now) != 0 ||
+            (now.st_size != st.st_size && ::ftruncate(fd, st.st_size) != 0))
+            copy.keep();
+        return done(reserved);
+    }
     if (g_inPlaceHook)
         g_inPlaceHook(path, InPlaceStep::OldKept);
     int e = writeAllAt(fd, bytes);
