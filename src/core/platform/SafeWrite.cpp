@@ -358,6 +358,16 @@ class SaveNote {
         m_error = writeAllAt(m_fd, content);
         if (m_error == 0 && synced && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
             m_error = errno ? errno : EIO;
+        // A synced note is found after a power cut too: its name in the
+        // folder is synced as well (where the folder can be).
+        if (m_error == 0 && synced) {
+            const int folder =
+                ::open(QFile::encodeName(notes).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder >= 0) {
+                (void)::fsync(folder);
+                ::close(folder);
+            }
+        }
         if (m_error != 0) {
             QFile::remove(m_path);
             ::close(m_fd);
