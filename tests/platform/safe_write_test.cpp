@@ -542,6 +542,7 @@ TEST_F(CutSaves, AWriteInPlaceCutShortIsPutBackOnlyIntoTheDocumentAsItWasLeft) {
         for (const QString &f : QDir(docs).entryList(QDir::Files | QDir::Hidden | QDir::System))
             QFile::remove(docs + QLatin1Char('/') + f);
         QFile::remove(saved);
+        QDir().rmdir(QFileInfo(saved).path());
         writeBytes(doc, old);
         ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()),
                   0);
@@ -628,8 +629,9 @@ TEST_F(CutSaves, AWriteInPlaceCutShortIsPutBackOnlyIntoTheDocumentAsItWasLeft) {
         if (c.copy.isEmpty()) {
             EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
             EXPECT_FALSE(QFileInfo::exists(beside));
-            EXPECT_FALSE(QFileInfo::exists(saved));
+            EXPECT_FALSE(QFileInfo::exists(QFileInfo(saved).path()));
         } else {
+            EXPECT_EQ(QFileInfo::exists(QFileInfo(saved).path()), c.copy == saved);
             EXPECT_EQ(readBytes(c.copy), old);
             ASSERT_EQ(told.size(), 1);
             EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(doc)))

@@ -972,12 +972,13 @@ QString keepOldContent(const QString &document, const QByteArray &old) {
         S_ISDIR(folder.st_mode))
         folders << info.absolutePath();
     const QString settings = userConfigFolder();
-    if (!settings.isEmpty()) {
-        const QString saved = settings + QStringLiteral("/Gerettete Inhalte");
-        ::mkdir(QFile::encodeName(saved).constData(), 0700);
+    const QString saved =
+        settings.isEmpty() ? QString() : settings + QStringLiteral("/Gerettete Inhalte");
+    if (!saved.isEmpty())
         folders << saved;
-    }
     for (const QString &f : folders) {
+        if (f == saved)
+            ::mkdir(QFile::encodeName(saved).constData(), 0700); // made when needed
         for (int k = 1; k < 100; ++k) {
             const QString copy = f + QLatin1Char('/') + name.left(dot) +
                                  (k == 1 ? QStringLiteral(" (alter Inhalt)")
