@@ -21,7 +21,7 @@ bool realFocus(const QFocusEvent *e) {
 
 NumberEdit::NumberEdit(NumberField kind, const QString &text, QWidget *parent)
     : QLineEdit(text, parent), m_kind(kind) {
-    installNumberFilter(this, kind);
+    installNumberFilter(this, kind, [this] { return m_longest; });
     connect(this, &QLineEdit::textChanged, this, [this] { fitLimitToText(); });
 }
 
@@ -31,6 +31,8 @@ void NumberEdit::setTypedLimit(int characters) {
 }
 
 void NumberEdit::setProgramText(const QString &text) {
+    if (m_typedLimit > 0 && text.size() > m_longest)
+        m_longest = int(text.size());
     if (m_typedLimit > 0 && text.size() > maxLength())
         setMaxLength(int(text.size()));
     setText(text);
@@ -42,9 +44,15 @@ void NumberEdit::fitLimitToText() {
     // user has shortened it.
     const int limit =
         m_typedLimit > 0 ? std::max(m_typedLimit, int(text().size())) : 32767; // Qt's default
+    m_longest = limit;
     if (limit == maxLength())
         return;
-    // Setting the limit sets the text again: the caret stays where it was.
+    // Setting the line edit's limit sets the text again, which empties the
+    // field's undo history: it is lowered only where there is nothing to
+    // undo (after a text the program wrote). Until then the number filter
+    // keeps what the user types to the limit.
+    if (limit < maxLength() && (isReadOnly() || isUndoAvailable() || isRedoAvailable()))
+        return;
     const int caret = cursorPosition();
     setMaxLength(limit);
     setCursorPosition(caret);
@@ -81,6 +89,10 @@ void NumberEdit::keyPressEvent(QKeyEvent *e) {
 bool NumberEdit::keyPasses(const QKeyEvent *e) {
     if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
         return true; // focus moves on
+    // Undo and redo of the field's own edits (their keys carry a control
+    // character as their text).
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
+        return true;
     const QString typed = e->text();
     const bool ctrlClip = (e->modifiers() & Qt::ControlModifier) &&
                           (e->key() == Qt::Key_C || e->key() == Qt::Key_V || e->key() == Qt::Key_X);

@@ -6,7 +6,7 @@
 // - a mouse press makes it read only until a character is typed;
 // - of the keys with a character only the digits, Backspace and, in a
 //   decimal field, the point and the comma pass; the clipboard shortcuts
-//   are discarded; cursor keys and Tab pass;
+//   are discarded; cursor keys, Tab, undo and redo pass;
 // - Return and Enter go no further than the field: enterPressed() tells;
 // - a length limit binds what the user types, not what the program writes
 //   there (setProgramText()): a longer text stays whole, and the user can
@@ -50,6 +50,8 @@ class NumberEdit : public QLineEdit {
 
     NumberField m_kind;
     int m_typedLimit = 0;
+    // The longest text the user may make in the field now.
+    int m_longest = 32767;
 };
 
 } // namespace brivex

@@ -309,6 +309,14 @@ void tellStoreWriteFailure() {
         dlg::MsgBox(told, dlg::Exclamation, QStringLiteral("Brivex"));
 }
 
+// Documents of saves cut short whose old content went into a copy instead
+// of back into them.
+void tellCutSaves() {
+    const QStringList told = takeCutSaveNotices();
+    if (!told.isEmpty())
+        dlg::MsgBox(told.join(QStringLiteral("\r\r")), dlg::Exclamation, QStringLiteral("Brivex"));
+}
+
 } // namespace
 
 // The program folder before anything is read from it: writable, held by
@@ -538,10 +546,14 @@ bool frmMain::Form_Load() {
         // done in that wait, once the event loop runs (not while the splash
         // is first painted). The saves of stage one have each finished by
         // then, so none of their files is taken for a leftover.
-        QTimer::singleShot(0, this, [] {
+        QTimer::singleShot(0, this, [this] {
             EditorSide::removeSnapshotLeftovers();
             tryStep([] { removeWriteLeftovers(programFolder()); });
             tryStep([] { removeLeftoversOfCutSaves(); });
+            // What the user is to know of it comes once the main window is
+            // up (here, when stage two was done before).
+            if (StartupDone && !Splash)
+                tellCutSaves();
         });
         prepareForStageTwo(this, [this] {
             return !StartupDone && !ProgramEnded && tmrLoad->isActive() &&
@@ -751,6 +763,7 @@ void frmMain::tmrLoad_Timer() {
         }
 
         startupmarks::mark("splash_gone");
+        tellCutSaves();
 
         // Icons the planner drew on its load are kept for the next start.
         iconcache::save();

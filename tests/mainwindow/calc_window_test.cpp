@@ -935,6 +935,60 @@ TEST_F(CalcWindow, BigJobsArePricedWithTheWholeCoupledAmount) {
     }
 }
 
+// A long amount that leaving the percent field wrote into the euro field
+// (longer than the 8 characters the user may type there) is the user's to
+// edit with undo: shortening it, or typing over it, and Ctrl+Z brings it
+// back; typing still cannot make it longer.
+TEST_F(CalcWindow, UndoInANumberFieldWorksAfterItsLongAmountIsShortened) {
+    test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
+                     "[Versalien]\r\n0=50\r\n[Preise]\r\n0=9.90 EUR\r\n");
+    ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
+    probe(w).rtfText->setFocus();
+    probe(w).rtfText->selectAll();
+    typeText(QStringLiteral("ABC"));
+    pickHeight(0);
+    typeInto(probe(w).txtStück, QStringLiteral("999999"));
+    QTest::keyClick(probe(w).txtStück, Qt::Key_Tab);
+    NumberEdit *pct = probe(w).txtRabatt;
+    NumberEdit *euro = probe(w).txtRabattDM;
+    const QString amount = QStringLiteral("4454995.55");
+    struct Edit {
+        const char *name;
+        std::function<void()> keys;
+        QString after;
+    };
+    const Edit edits[] = {
+        {"two Backspaces at the end",
+         [&] {
+             QTest::keyClick(euro, Qt::Key_End);
+             QTest::keyClick(euro, Qt::Key_Backspace);
+             QTest::keyClick(euro, Qt::Key_Backspace);
+         },
+         QStringLiteral("4454995.")},
+        {"typed over", [&] { typeText(QStringLiteral("7"), euro); }, QStringLiteral("7")},
+    };
+    for (const Edit &e : edits) {
+        SCOPED_TRACE(e.name);
+        typeInto(pct, QStringLiteral("15"));
+        QTest::keyClick(pct, Qt::Key_Tab);
+        ASSERT_EQ(euro->text(), amount);
+        // Into the field as the user gets there: Tab selects all of it.
+        euro->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(euro->hasFocus());
+        e.keys();
+        ASSERT_EQ(euro->text(), e.after);
+        QTest::keyClick(euro, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(euro->text(), amount);
+        // Whole again, and typing cannot make it longer.
+        QTest::keyClick(euro, Qt::Key_End);
+        typeText(QStringLiteral("123"), euro);
+        EXPECT_EQ(euro->text(), amount);
+        typeInto(euro, QStringLiteral("0"));
+        QTest::keyClick(euro, Qt::Key_Tab);
+    }
+}
+
 // Leaving a percent field couples again, edited or not: the euro amount
 // follows the piece count typed in the meantime.
 TEST_F(CalcWindow, LeavingAPercentFieldRecomputesItsEuroAmount) {

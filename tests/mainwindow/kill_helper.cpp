@@ -6,8 +6,12 @@
 // which the system cuts short in the middle of its write (a file may grow to
 // a few kilobytes only: the process is killed by SIGXFSZ); "save", a path
 // and "inplace": the same as a user without privileges (the document's
-// folder takes no new files, so it is written in place), killed once the new
-// bytes are in the document, before they are synced. A start
+// folder takes no new files, or the document has a second name, so it is
+// written in place), killed once the new bytes are in the document, before
+// they are cut to length and synced; a fourth argument names another step
+// to be killed at: "kept" (the copy of the old content kept, the document
+// not yet changed) or "synced" (the new content cut to length and synced,
+// the copy not yet removed). A start
 // that ends early prints the boxes it showed ("box ...") and returns 2. The
 // program folder and the config folder come from BRIVEX_HOME and
 // XDG_CONFIG_HOME.
@@ -45,7 +49,14 @@ int main(int argc, char **argv) {
             plain = new brivex::test::AsPlainUser;
             if (!plain->ok())
                 return 3;
-            brivex::setWrittenInPlaceHook([](const QString &) {
+            static brivex::InPlaceStep killAt = brivex::InPlaceStep::NewWritten;
+            if (argc > 4 && std::strcmp(argv[4], "kept") == 0)
+                killAt = brivex::InPlaceStep::OldKept;
+            else if (argc > 4 && std::strcmp(argv[4], "synced") == 0)
+                killAt = brivex::InPlaceStep::NewSynced;
+            brivex::setInPlaceStepHook([](const QString &, brivex::InPlaceStep step) {
+                if (step != killAt)
+                    return;
                 brivex::test::say(QStringLiteral("written in place"));
                 ::_exit(9);
             });

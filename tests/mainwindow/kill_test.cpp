@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brivex;
 using namespace brivex::test;
@@ -50,6 +51,36 @@ class KillTest : public BrivexTest {
     }
     static QStringList sections(const QByteArray &bytes) {
         return IniDocument::fromBytes(bytes).sectionNames();
+    }
+    // A save of the document at doc by the menu, written in place and
+    // killed at step ("written", "kept" or "synced"); the helper's output.
+    QString saveInPlaceKilledAt(const QString &doc, const char *step) {
+        QProcess p;
+        prepare(p);
+        p.start(
+            QStringLiteral(KILL_HELPER_EXE),
+            {QStringLiteral("save"), doc, QStringLiteral("inplace"), QString::fromLatin1(step)});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        if (p.exitCode() != 3) {
+            EXPECT_EQ(p.exitCode(), 9) << out.toStdString();
+            EXPECT_TRUE(out.contains(QStringLiteral("written in place"))) << out.toStdString();
+        }
+        return p.exitCode() == 3 ? QString() : out;
+    }
+    // The copies of old contents that saves in place keep in the config
+    // folder while they run.
+    QStringList copyNotes() const {
+        return QDir(env.config() + QStringLiteral("/Brivex"))
+            .entryList({QStringLiteral(".~brivex-*.alt")}, QDir::Files | QDir::Hidden);
+    }
+    static QStringList boxes(const HelperOutcome &o) {
+        return o.out.split(u'\n').filter(QRegularExpression(QStringLiteral("^box ")));
+    }
+    // An offer longer than what the helper saves, so that a kill before the
+    // new content is cut to length leaves the old one's end behind it.
+    static QByteArray longOldOffer() {
+        return "{\\rtf1 Das alte Angebot " + QByteArray(80000, 'a') + "}";
     }
 };
 
@@ -187,15 +218,15 @@ TEST_F(KillTest, ADocumentSaveCutShortIsClearedAtTheNextStart) {
 }
 
 // A document in a folder that takes no new files is written in place: a
-// kill once its new bytes are in it, before they are synced, leaves the
-// copy of its old content in the config folder, and the next start puts
-// that content back and removes the copy.
+// kill once its new bytes are in it, before they are cut to length and
+// synced, leaves the copy of its old content in the config folder, and the
+// next start puts that content back and removes the copy.
 TEST_F(KillTest, ADocumentWrittenInPlaceGetsItsOldContentBackAfterAKill) {
     ASSERT_EQ(run(0).exitCode, 0);
     const QString docs = env.temp() + QStringLiteral("/Nur-Lesen");
     QDir().mkpath(docs);
     const QString doc = docs + QStringLiteral("/Angebot.rtf");
-    const QByteArray old = "{\\rtf1 Das alte Angebot}";
+    const QByteArray old = longOldOffer();
     writeBytes(doc, old);
     ASSERT_EQ(::chmod(QFile::encodeName(docs).constData(), 0555), 0);
     struct Restore {
@@ -224,6 +255,84 @@ TEST_F(KillTest, ADocumentWrittenInPlaceGetsItsOldContentBackAfterAKill) {
     EXPECT_EQ(readBytes(doc), old);
     EXPECT_TRUE(copies().isEmpty());
     EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A document of two names (a hard link) is written in place. Its save is
+// killed before the new content is cut to length; before the next start the
+// user changes the document (in place, or by another program that replaces
+// it). The next start leaves the user's change as it is, keeps the content
+// from before the cut save in a copy beside the document and names both.
+TEST_F(KillTest, AChangeMadeAfterACutSaveIsKeptAndTheOldContentBesideIt) {
+    ASSERT_EQ(run(0).exitCode, 0);
+    const QString docs = env.temp() + QStringLiteral("/Dokumente");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QString second = docs + QStringLiteral("/Angebot Ablage.rtf");
+    const QString copy = docs + QStringLiteral("/Angebot (alter Inhalt).rtf");
+    const QByteArray old = longOldOffer();
+    const QByteArray later = "{\\rtf1 Am Morgen danach von Hand bearbeitet}";
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced by another program" : "changed in place");
+        for (const QString &f : QDir(docs).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(docs + QLatin1Char('/') + f);
+        writeBytes(doc, old);
+        ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()),
+                  0);
+        if (saveInPlaceKilledAt(doc, "written").isEmpty())
+            GTEST_SKIP() << "the helper's privileges cannot be set aside";
+        ASSERT_EQ(copyNotes().size(), 1);
+        if (replaced) {
+            writeBytes(doc + QStringLiteral(".neu"), later);
+            ASSERT_EQ(::rename(QFile::encodeName(doc + QStringLiteral(".neu")).constData(),
+                               QFile::encodeName(doc).constData()),
+                      0);
+        } else {
+            writeBytes(doc, later);
+        }
+
+        const HelperOutcome next = run(0);
+        ASSERT_EQ(next.exitCode, 0) << next.out.toStdString();
+        EXPECT_EQ(readBytes(doc), later);
+        EXPECT_EQ(readBytes(copy), old);
+        EXPECT_TRUE(copyNotes().isEmpty());
+        const QString told = boxes(next).join(u'\n');
+        EXPECT_TRUE(told.contains(QStringLiteral("\"%1\"").arg(doc))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("\"%1\"").arg(copy))) << told.toStdString();
+        // The start after it finds nothing more to say.
+        const HelperOutcome after = run(0);
+        EXPECT_TRUE(boxes(after).isEmpty()) << after.out.toStdString();
+        EXPECT_EQ(readBytes(doc), later);
+    }
+}
+
+// A save in place that was killed once its new content was cut to length
+// and synced, only the copy of the old content not yet removed, is a
+// finished save: the next start keeps the new content and removes the copy,
+// silently.
+TEST_F(KillTest, ASaveInPlaceKilledAfterItsNewContentIsSyncedStaysSaved) {
+    ASSERT_EQ(run(0).exitCode, 0);
+    const QString docs = env.temp() + QStringLiteral("/Dokumente");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QByteArray old = longOldOffer();
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(),
+                     QFile::encodeName(docs + QStringLiteral("/Ablage.rtf")).constData()),
+              0);
+    if (saveInPlaceKilledAt(doc, "synced").isEmpty())
+        GTEST_SKIP() << "the helper's privileges cannot be set aside";
+    const QByteArray saved = readBytes(doc);
+    ASSERT_NE(saved, old);
+    ASSERT_TRUE(saved.startsWith("{\\rtf")) << saved.left(40).constData();
+    ASSERT_EQ(copyNotes().size(), 1);
+
+    const HelperOutcome next = run(0);
+    ASSERT_EQ(next.exitCode, 0) << next.out.toStdString();
+    EXPECT_EQ(readBytes(doc), saved);
+    EXPECT_EQ(readBytes(docs + QStringLiteral("/Ablage.rtf")), saved);
+    EXPECT_TRUE(copyNotes().isEmpty());
+    EXPECT_TRUE(boxes(next).isEmpty()) << next.out.toStdString();
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 // A run killed while it kept undo snapshots leaves them in its folder in the

@@ -20,10 +20,13 @@
 #include <array>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace brivex;
 using namespace brivex::test;
@@ -377,15 +380,45 @@ class CutSaves : public BrivexTest {
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                   QFileDevice::FileModificationTime));
     }
+    QStringList inPlaceNotes() const {
+        return QDir(notes()).entryList({QStringLiteral(".~brivex-*.alt")},
+                                       QDir::Files | QDir::Hidden);
+    }
+    // Writes bytes into doc (a file of two names: written in place) in a
+    // process of its own that ends abruptly at step, as if killed there; its
+    // note is dated back, as one of an earlier run is.
+    void cutSave(const QString &doc, const QByteArray &bytes, InPlaceStep step) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setInPlaceStepHook([step](const QString &, InPlaceStep at) {
+                if (at == step)
+                    ::_exit(9);
+            });
+            writeDocumentSafely(doc, bytes);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << status;
+        const QStringList made = inPlaceNotes();
+        ASSERT_EQ(made.size(), 1);
+        QFile f(notes() + made[0]);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+    }
 };
 
 } // namespace
 
 // The start follows the notes of saves cut short: in a folder a note names
-// it removes the program's temporary files (and nothing of the user's), a
-// document written in place gets its old content back, and each note goes.
-// A note that a running copy holds (its save runs now) is left alone, and so
-// is the folder it names.
+// it removes the program's temporary files (and nothing of the user's), and
+// each note goes. A note of an earlier version of a write in place cannot
+// tell a half written document from a finished save or the user's later
+// work: the document stays as it is, the old content goes into a copy
+// beside it, and the user is told of both. A note that a running copy holds
+// (its save runs now) is left alone, and so is the folder it names.
 TEST_F(CutSaves, TheStartFollowsTheNotesOfSavesCutShortOnly) {
     QDir().mkpath(notes());
     const QString cutFolder = env.temp() + QStringLiteral("/Abgebrochen");
@@ -402,11 +435,16 @@ TEST_F(CutSaves, TheStartFollowsTheNotesOfSavesCutShortOnly) {
     const QString runningNote = notes() + QStringLiteral(".~brivex-Note0002.ort");
     plantOld(cutNote, QFile::encodeName(cutFolder));
     plantOld(runningNote, QFile::encodeName(runningFolder));
-    // A document written in place when the program was killed.
+    // Documents written in place when an earlier version was killed: one
+    // as it was before, one changed.
     const QString doc = env.temp() + QStringLiteral("/Angebot.rtf");
     writeBytes(doc, "{\\rtf1 neu und unvollst");
     const QString copyNote = notes() + QStringLiteral(".~brivex-Note0003.alt");
     plantOld(copyNote, QFile::encodeName(doc) + '\0' + "{\\rtf1 alt}");
+    const QString same = env.temp() + QStringLiteral("/Brief.rtf");
+    writeBytes(same, "{\\rtf1 Brief}");
+    const QString sameNote = notes() + QStringLiteral(".~brivex-Note0004.alt");
+    plantOld(sameNote, QFile::encodeName(same) + '\0' + "{\\rtf1 Brief}");
     const int holder = ::open(QFile::encodeName(runningNote).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
@@ -418,8 +456,193 @@ TEST_F(CutSaves, TheStartFollowsTheNotesOfSavesCutShortOnly) {
     EXPECT_TRUE(QFile::exists(running));
     EXPECT_FALSE(QFile::exists(cutNote));
     EXPECT_TRUE(QFile::exists(runningNote));
-    EXPECT_EQ(readBytes(doc), "{\\rtf1 alt}");
+    EXPECT_EQ(readBytes(doc), "{\\rtf1 neu und unvollst");
+    const QString copy = env.temp() + QStringLiteral("/Angebot (alter Inhalt).rtf");
+    EXPECT_EQ(readBytes(copy), "{\\rtf1 alt}");
     EXPECT_FALSE(QFile::exists(copyNote));
+    EXPECT_EQ(readBytes(same), "{\\rtf1 Brief}");
+    EXPECT_FALSE(QFile::exists(sameNote));
+    EXPECT_FALSE(QFile::exists(env.temp() + QStringLiteral("/Brief (alter Inhalt).rtf")));
+    const QStringList told = takeCutSaveNotices();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(doc))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(copy))) << told[0].toStdString();
+}
+
+// A write in place killed at each of its steps, and what may happen to the
+// document before the next start: the old content goes back only into a
+// document that holds pieces of the new content over the old one (also
+// under its second name); one that holds the new content whole keeps it.
+// Whatever else stands there (the user's later change, another file, a
+// link to a file elsewhere, nothing) is left as it is, no link is followed,
+// and the old content goes into a copy beside the document, or in the
+// settings folder where no file can be made there; a document that cannot
+// be written any more keeps what the cut write left, with the copy. The
+// user is told of each copy.
+TEST_F(CutSaves, AWriteInPlaceCutShortIsPutBackOnlyIntoTheDocumentAsItWasLeft) {
+    const QString docs = env.temp() + QStringLiteral("/Ablage");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QString second = docs + QStringLiteral("/Zweitname.rtf");
+    const QString moved = docs + QStringLiteral("/Verschoben.rtf");
+    const QString elsewhere = env.temp() + QStringLiteral("/fremd.rtf");
+    const QString beside = docs + QStringLiteral("/Angebot (alter Inhalt).rtf");
+    const QString saved = notes() + QStringLiteral("Gerettete Inhalte/Angebot (alter Inhalt).rtf");
+    const QByteArray old = "{\\rtf1 alt " + QByteArray(10000, 'a') + "}";
+    const QByteArray shorter = "{\\rtf1 neu " + QByteArray(5000, 'n') + "}";
+    const QByteArray longer = "{\\rtf1 neu " + QByteArray(20000, 'n') + "}";
+    const QByteArray later = "{\\rtf1 sp\xe4ter von Hand}";
+    enum class Then {
+        Nothing,
+        ChangedInPlace,
+        Replaced,
+        LinkPutThere,
+        MovedAway,
+        NoteCutInItsWrite,
+        ChangedInAFolderWithoutRoom,
+        DocumentMadeReadOnly
+    };
+    enum class Want { Old, New, Later, AsCut, LinkKept, Gone };
+    struct Case {
+        const char *name;
+        InPlaceStep step;
+        QByteArray bytes;
+        Then then;
+        Want want;
+        QString copy; // where the old content is kept; empty: nowhere
+    };
+    const Case cases[] = {
+        {"cut, nothing since", InPlaceStep::NewWritten, shorter, Then::Nothing, Want::Old,
+         QString()},
+        {"killed before its first byte", InPlaceStep::OldKept, shorter, Then::Nothing, Want::Old,
+         QString()},
+        {"killed once the room for a longer one is taken", InPlaceStep::OldKept, longer,
+         Then::Nothing, Want::Old, QString()},
+        {"a longer new content all in, not synced", InPlaceStep::NewWritten, longer, Then::Nothing,
+         Want::New, QString()},
+        {"synced, the note not yet removed", InPlaceStep::NewSynced, shorter, Then::Nothing,
+         Want::New, QString()},
+        {"changed in place since", InPlaceStep::NewWritten, shorter, Then::ChangedInPlace,
+         Want::Later, beside},
+        {"replaced by another program since", InPlaceStep::NewWritten, shorter, Then::Replaced,
+         Want::Later, beside},
+        {"a link to a file elsewhere put there", InPlaceStep::NewWritten, shorter,
+         Then::LinkPutThere, Want::LinkKept, beside},
+        {"moved away", InPlaceStep::NewWritten, shorter, Then::MovedAway, Want::Gone, beside},
+        {"the note cut in its own write", InPlaceStep::OldKept, shorter, Then::NoteCutInItsWrite,
+         Want::Old, QString()},
+        {"changed, the folder taking no new file", InPlaceStep::NewWritten, shorter,
+         Then::ChangedInAFolderWithoutRoom, Want::Later, saved},
+        {"cut, the document read-only now", InPlaceStep::NewWritten, shorter,
+         Then::DocumentMadeReadOnly, Want::AsCut, beside},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ::chmod(QFile::encodeName(docs).constData(), 0755);
+        for (const QString &f : QDir(docs).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(docs + QLatin1Char('/') + f);
+        QFile::remove(saved);
+        QDir().rmdir(QFileInfo(saved).path());
+        writeBytes(doc, old);
+        ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()),
+                  0);
+        cutSave(doc, c.bytes, c.step);
+        const QByteArray cut = readBytes(doc);
+        const QString note = notes() + inPlaceNotes().value(0);
+        bool plainUser = false;
+        switch (c.then) {
+        case Then::Nothing:
+            break;
+        case Then::ChangedInPlace:
+            writeBytes(doc, later);
+            break;
+        case Then::Replaced:
+            writeBytes(doc + QStringLiteral(".neu"), later);
+            ASSERT_EQ(::rename(QFile::encodeName(doc + QStringLiteral(".neu")).constData(),
+                               QFile::encodeName(doc).constData()),
+                      0);
+            break;
+        case Then::LinkPutThere:
+            writeBytes(elsewhere, "fremd");
+            ASSERT_TRUE(QFile::remove(doc));
+            ASSERT_TRUE(QFile::link(elsewhere, doc));
+            break;
+        case Then::MovedAway:
+            ASSERT_TRUE(QFile::rename(doc, moved));
+            break;
+        case Then::NoteCutInItsWrite: {
+            QFile f(note);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.resize(f.size() / 2));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                      QFileDevice::FileModificationTime));
+            break;
+        }
+        case Then::ChangedInAFolderWithoutRoom:
+            writeBytes(doc, later);
+            ASSERT_EQ(::chmod(QFile::encodeName(docs).constData(), 0555), 0);
+            plainUser = true;
+            break;
+        case Then::DocumentMadeReadOnly:
+            ASSERT_EQ(::chmod(QFile::encodeName(doc).constData(), 0444), 0);
+            plainUser = true;
+            break;
+        }
+        {
+            std::optional<AsPlainUser> plain;
+            if (plainUser) {
+                plain.emplace();
+                if (!plain->ok()) {
+                    ADD_FAILURE() << "the test's privileges cannot be set aside";
+                    continue;
+                }
+            }
+            removeLeftoversOfCutSaves();
+        }
+        ::chmod(QFile::encodeName(docs).constData(), 0755);
+        switch (c.want) {
+        case Want::Old:
+            EXPECT_EQ(readBytes(doc), old);
+            EXPECT_EQ(readBytes(second), old);
+            break;
+        case Want::New:
+            EXPECT_EQ(readBytes(doc), c.bytes);
+            break;
+        case Want::Later:
+            EXPECT_EQ(readBytes(doc), later);
+            break;
+        case Want::AsCut:
+            EXPECT_EQ(readBytes(doc), cut);
+            break;
+        case Want::LinkKept:
+            EXPECT_TRUE(QFileInfo(doc).isSymLink());
+            EXPECT_EQ(readBytes(elsewhere), "fremd");
+            EXPECT_EQ(readBytes(second), cut);
+            break;
+        case Want::Gone:
+            EXPECT_FALSE(QFileInfo::exists(doc));
+            EXPECT_EQ(readBytes(moved), cut);
+            break;
+        }
+        EXPECT_TRUE(inPlaceNotes().isEmpty());
+        const QStringList told = takeCutSaveNotices();
+        if (c.copy.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(beside));
+            EXPECT_FALSE(QFileInfo::exists(QFileInfo(saved).path()));
+        } else {
+            EXPECT_EQ(QFileInfo::exists(QFileInfo(saved).path()), c.copy == saved);
+            EXPECT_EQ(readBytes(c.copy), old);
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(doc)))
+                << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(c.copy)))
+                << told[0].toStdString();
+        }
+        // Followed once: the next start finds nothing more.
+        removeLeftoversOfCutSaves();
+        EXPECT_TRUE(takeCutSaveNotices().isEmpty());
+    }
 }
 
 // A document reached through links is written where they lead, each link

@@ -4,12 +4,14 @@
 #include "core/platform/FileNames.h"
 #include "core/platform/ProgramFolder.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -35,7 +38,7 @@ namespace {
 enum class Links { Replace, Follow };
 
 ReplacementHook g_hook;
-ReplacementHook g_inPlaceHook;
+InPlaceHook g_inPlaceHook;
 
 // When this copy of the program started (the file system's clock).
 const qint64 g_startedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -161,7 +164,10 @@ bool createUserOnlyFile(QFile &file) {
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-QString writeFailureText(const QString &path, int e) {
+namespace {
+
+// The German sentence for the cause of a failed write (from errno).
+QString failureCause(int e) {
     QString cause;
     switch (e) {
     case ENOSPC:
@@ -216,6 +222,13 @@ QString writeFailureText(const QString &path, int e) {
                   : QStringLiteral("Das System meldet keinen Grund.");
         break;
     }
+    return cause;
+}
+
+} // namespace
+
+QString writeFailureText(const QString &path, int e) {
+    const QString cause = failureCause(e);
     QString text = QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden. %2")
                        .arg(QDir::toNativeSeparators(path), cause);
     // A failed write leaves what stood there before: said only where a file
@@ -294,10 +307,11 @@ int replaceable(const QString &pathIn, QString &path, QFileInfo &info, Links lin
 // - ".~brivex-XXXXXXXX.ort" names the folder a document is saved in: a save
 //   cut short leaves its temporary file beside the document, and the next
 //   start finds it there through the note;
-// - ".~brivex-XXXXXXXX.alt" holds the path of a document written in place,
-//   a NUL and its old content, synced before the first byte of the document
-//   changes: the next start puts that content back into a document whose
-//   write was cut short.
+// - ".~brivex-XXXXXXXX.alt" holds what a write in place of a document is
+//   about (see InPlaceNote below) with the document's old content, synced
+//   before the first byte of the document changes: the next start puts that
+//   content back into a document that a write cut short left half written,
+//   and into no other.
 constexpr char FolderNoteEnd[] = ".ort";
 constexpr char CopyNoteEnd[] = ".alt";
 
@@ -344,6 +358,16 @@ class SaveNote {
         m_error = writeAllAt(m_fd, content);
         if (m_error == 0 && synced && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
             m_error = errno ? errno : EIO;
+        // A synced note is found after a power cut too: its name in the
+        // folder is synced as well (where the folder can be).
+        if (m_error == 0 && synced) {
+            const int folder =
+                ::open(QFile::encodeName(notes).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder >= 0) {
+                (void)::fsync(folder);
+                ::close(folder);
+            }
+        }
         if (m_error != 0) {
             QFile::remove(m_path);
             ::close(m_fd);
@@ -433,15 +457,200 @@ int readAllAt(int fd, qsizetype size, QByteArray &out) {
 }
 #endif
 
+// What a write in place notes before the first byte of the document
+// changes: the document's path, its device and inode number, the length of
+// the new content and the SHA-256 of each of its pieces of PieceBytes bytes,
+// and the old content. The next start tells by them what a write cut short
+// left in the document: the new content whole (a finished save, kept), the
+// new content over the old up to where the write came (put back), or
+// anything else (the user's or another program's later work, left alone).
+// In the note: the mark line InPlaceNoteMark, the path, the three numbers,
+// the pieces' hashes and the old content (a field as its length, eight
+// bytes big-endian, and its bytes; a number as eight bytes big-endian), and
+// the SHA-256 of all that, which tells a note whose own write was cut short
+// (the document was not touched then). A note of an earlier version holds
+// only the path, a NUL and the old content.
+constexpr char InPlaceNoteMark[] = "~brivex in place 2\n";
+constexpr qsizetype PieceBytes = 4096;
+constexpr qsizetype HashBytes = 32;
+
+struct InPlaceNote {
+    QByteArray path;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 newSize = 0;
+    QByteArray newPieces;
+    QByteArray old;
+};
+
+QByteArray sha256(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QByteArray pieceHashes(const QByteArray &bytes) {
+    QByteArray hashes;
+    for (qsizetype at = 0; at < bytes.size(); at += PieceBytes)
+        hashes += sha256(QByteArrayView(bytes).sliced(at, std::min(PieceBytes, bytes.size() - at)));
+    return hashes;
+}
+
+void putNumber(QByteArray &out, quint64 n) {
+    char b[8];
+    qToBigEndian(n, b);
+    out.append(b, 8);
+}
+
+void putField(QByteArray &out, const QByteArray &field) {
+    putNumber(out, quint64(field.size()));
+    out += field;
+}
+
+QByteArray noteBytes(const InPlaceNote &note) {
+    QByteArray out(InPlaceNoteMark);
+    putField(out, note.path);
+    putNumber(out, note.device);
+    putNumber(out, note.inode);
+    putNumber(out, quint64(note.newSize));
+    putField(out, note.newPieces);
+    putField(out, note.old);
+    out += sha256(out);
+    return out;
+}
+
+// The fields of a note, read one after the other; ok() false once one
+// reached past the end.
+class NoteFields {
+  public:
+    explicit NoteFields(QByteArrayView bytes) : m_rest(bytes) {}
+    quint64 number() {
+        if (m_rest.size() < 8) {
+            m_ok = false;
+            return 0;
+        }
+        const quint64 n = qFromBigEndian<quint64>(m_rest.data());
+        m_rest = m_rest.sliced(8);
+        return n;
+    }
+    QByteArray field() {
+        const quint64 n = number();
+        if (!m_ok || n > quint64(m_rest.size())) {
+            m_ok = false;
+            return {};
+        }
+        const QByteArray f = m_rest.first(qsizetype(n)).toByteArray();
+        m_rest = m_rest.sliced(qsizetype(n));
+        return f;
+    }
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_rest.isEmpty(); }
+
+  private:
+    QByteArrayView m_rest;
+    bool m_ok = true;
+};
+
+enum class NoteKind {
+    Whole,     // all a write in place notes
+    CutItself, // its own write was cut short: the document was not touched
+    Earlier,   // of an earlier version: path and old content only
+    Unknown,
+};
+
+NoteKind readNote(const QByteArray &content, InPlaceNote &note) {
+    const QByteArrayView mark(InPlaceNoteMark);
+    if (content.startsWith(mark)) {
+        if (content.size() < mark.size() + HashBytes)
+            return NoteKind::CutItself;
+        const QByteArrayView body = QByteArrayView(content).chopped(HashBytes);
+        if (sha256(body) != QByteArrayView(content).last(HashBytes))
+            return NoteKind::CutItself;
+        NoteFields fields(body.sliced(mark.size()));
+        note.path = fields.field();
+        note.device = fields.number();
+        note.inode = fields.number();
+        const quint64 newSize = fields.number();
+        note.newPieces = fields.field();
+        note.old = fields.field();
+        if (!fields.ok() || !fields.atEnd() || newSize > quint64(LLONG_MAX / 2) ||
+            note.newPieces.size() !=
+                qsizetype((newSize + PieceBytes - 1) / PieceBytes) * HashBytes ||
+            !QFileInfo(QFile::decodeName(note.path)).isAbsolute())
+            return NoteKind::Unknown;
+        note.newSize = qint64(newSize);
+        return NoteKind::Whole;
+    }
+    if (mark.startsWith(QByteArrayView(content)))
+        return NoteKind::CutItself; // not even the mark line was written whole
+    const qsizetype nul = content.indexOf('\0');
+    if (nul > 0 && content.startsWith('/')) {
+        note.path = content.left(nul);
+        note.old = content.mid(nul + 1);
+        return NoteKind::Earlier;
+    }
+    return NoteKind::Unknown;
+}
+
+// True when doc's bytes from..to are those of old there (a zero where old
+// has ended: the room taken for a longer new content reads as zeros).
+bool oldBytesAt(QByteArrayView doc, qsizetype from, qsizetype to, const QByteArray &old) {
+    const qsizetype oldEnd = std::clamp(old.size(), from, to);
+    if (oldEnd > from &&
+        doc.sliced(from, oldEnd - from) != QByteArrayView(old).sliced(from, oldEnd - from))
+        return false;
+    for (qsizetype i = oldEnd; i < to; ++i)
+        if (doc[i] != '\0')
+            return false;
+    return true;
+}
+
+enum class InPlaceState {
+    New,      // the new content, whole
+    CutShort, // what a write cut short leaves: pieces of the new over the old
+    Other,    // anything else
+};
+
+// The state of doc, the content of a document now, for the write in place
+// note tells of. A write goes from the start to the end (a kill stops it at
+// a page, so at a piece's end; a power cut may keep any of the pages
+// written), the document's length lies between the old's and the new's,
+// and only the new content's last piece ends where the old content's next
+// one goes on until it is cut to length.
+InPlaceState stateOf(const QByteArray &doc, const InPlaceNote &note) {
+    const qint64 n = note.newSize;
+    if (doc.size() < std::min<qint64>(note.old.size(), n) ||
+        doc.size() > std::max<qint64>(note.old.size(), n))
+        return InPlaceState::Other;
+    bool allNew = doc.size() == n;
+    for (qsizetype at = 0; at < doc.size(); at += PieceBytes) {
+        const qsizetype end = std::min(at + PieceBytes, doc.size());
+        bool isNew = false;
+        if (at < n) {
+            const qsizetype newEnd = qsizetype(std::min<qint64>(at + PieceBytes, n));
+            isNew =
+                end >= newEnd &&
+                sha256(QByteArrayView(doc).sliced(at, newEnd - at)) ==
+                    QByteArrayView(note.newPieces).sliced(at / PieceBytes * HashBytes, HashBytes) &&
+                oldBytesAt(doc, newEnd, end, note.old);
+        }
+        if (!isNew) {
+            allNew = false;
+            if (!oldBytesAt(doc, at, end, note.old))
+                return InPlaceState::Other;
+        }
+    }
+    return allNew ? InPlaceState::New : InPlaceState::CutShort;
+}
+
 // Writes path in place, for a file that cannot be replaced by a new one (no
 // new file may be made in its folder, or it has several names that are all
-// to keep it). The old content is read whole first and kept; the room for
-// the longer of old and new content is taken from the disk before the first
-// byte changes, so a full disk is told with the file untouched; the new
-// content is then written over the old, cut to its length and synced. A
-// write that fails on the way puts the old content back (into the room
-// already taken) and syncs it. 0 or the errno of the failure.
-int writeInPlace(const QString &path, const QByteArray &bytes, bool keepCopy = true) {
+// to keep it). The old content is read whole first and kept in a synced
+// note; the room for the longer of old and new content is taken from the
+// disk before the first byte changes, so a full disk is told with the file
+// untouched; the new content is then written over the old, cut to its
+// length and synced, and the note goes. A write that fails on the way puts
+// the old content back (into the room already taken) and syncs it. 0 or the
+// errno of the failure.
+int writeInPlace(const QString &path, const QByteArray &bytes) {
 #if defined(Q_OS_UNIX)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -461,33 +670,49 @@ int writeInPlace(const QString &path, const QByteArray &bytes, bool keepCopy = t
         return done(e);
     if (old == bytes)
         return done(0);
+    // The old content safe on the disk before the document changes (the
+    // room taken for a longer content lengthens it too), with what tells
+    // the next start how far a write cut short came; a document whose note
+    // cannot be made is left as it is.
+    InPlaceNote note;
+    note.path = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    note.device = quint64(st.st_dev);
+    note.inode = quint64(st.st_ino);
+    note.newSize = bytes.size();
+    note.newPieces = pieceHashes(bytes);
+    note.old = old;
+    SaveNote copy(CopyNoteEnd, noteBytes(note), true);
+    if (copy.error())
+        return done(copy.error());
     const off_t room = off_t(std::max(old.size(), bytes.size()));
     const int reserved = ::posix_fallocate(fd, 0, room);
-    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL && reserved != ENOSYS)
-        return done(reserved); // nothing changed yet
-    // The old content safe on the disk before its first byte changes; a
-    // document whose copy cannot be made is left as it is.
-    std::unique_ptr<SaveNote> copy;
-    if (keepCopy) {
-        copy = std::make_unique<SaveNote>(
-            CopyNoteEnd, QFile::encodeName(QFileInfo(path).absoluteFilePath()) + '\0' + old, true);
-        if (copy->error())
-            return done(copy->error());
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL && reserved != ENOSYS) {
+        // The document as it was (a room taken in part may have lengthened
+        // it); only where that fails does the note stay for the next start.
+        struct stat now {};
+        if (::fstat(fd, &now) != 0 ||
+            (now.st_size != st.st_size && ::ftruncate(fd, st.st_size) != 0))
+            copy.keep();
+        return done(reserved);
     }
+    if (g_inPlaceHook)
+        g_inPlaceHook(path, InPlaceStep::OldKept);
     int e = writeAllAt(fd, bytes);
     if (e == 0 && g_inPlaceHook)
-        g_inPlaceHook(path);
+        g_inPlaceHook(path, InPlaceStep::NewWritten);
     if (e == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
         e = errno ? errno : EIO;
     if (e == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         e = errno ? errno : EIO;
+    if (e == 0 && g_inPlaceHook)
+        g_inPlaceHook(path, InPlaceStep::NewSynced);
     if (e != 0) {
-        // The old content back; where even that fails, the copy stays for
+        // The old content back; where even that fails, the note stays for
         // the next start.
         const bool back =
             writeAllAt(fd, old) == 0 && ::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0;
-        if (!back && copy)
-            copy->keep();
+        if (!back)
+            copy.keep();
         return done(e);
     }
     if (::close(fd) != 0 && errno != EINTR)
@@ -720,6 +945,164 @@ int removeWriteLeftovers(const QString &folder) {
     return removed;
 }
 
+namespace {
+
+QStringList &cutSaveNotices() {
+    static QStringList notices;
+    return notices;
+}
+
+// The old content of document kept in a new file of the user's own: beside
+// the document ("Angebot (alter Inhalt).rtf", numbered where that name is
+// taken), or, where no file can be made there, in the folder "Gerettete
+// Inhalte" of the settings folder. Its path; empty when neither could be
+// made.
+QString keepOldContent(const QString &document, const QByteArray &old) {
+#if defined(Q_OS_UNIX)
+    const QFileInfo info(document);
+    const QString name = info.fileName();
+    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        dot = name.size();
+    QStringList folders;
+    // Beside the document only in the folder it was in, not where a link
+    // put in its place since leads.
+    struct stat folder {};
+    if (::lstat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0 &&
+        S_ISDIR(folder.st_mode))
+        folders << info.absolutePath();
+    const QString settings = userConfigFolder();
+    const QString saved =
+        settings.isEmpty() ? QString() : settings + QStringLiteral("/Gerettete Inhalte");
+    if (!saved.isEmpty())
+        folders << saved;
+    for (const QString &f : folders) {
+        if (f == saved)
+            ::mkdir(QFile::encodeName(saved).constData(), 0700); // made when needed
+        for (int k = 1; k < 100; ++k) {
+            const QString copy = f + QLatin1Char('/') + name.left(dot) +
+                                 (k == 1 ? QStringLiteral(" (alter Inhalt)")
+                                         : QStringLiteral(" (alter Inhalt %1)").arg(k)) +
+                                 name.mid(dot);
+            errno = 0;
+            const int fd = createUserOnlyFile(copy);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            if (fd < 0)
+                break;
+            const bool written = writeAllAt(fd, old) == 0 && ::fsync(fd) == 0;
+            if (::close(fd) == 0 && written)
+                return copy;
+            QFile::remove(copy);
+            break;
+        }
+    }
+#else
+    (void)document;
+    (void)old;
+#endif
+    return {};
+}
+
+// Follows the note (content, at notePath) of a write in place that no
+// running copy makes any more; false when the note is to stay for the next
+// start. A document still as the cut write left it gets its old content
+// back; one that holds the new content whole keeps it (the save was done);
+// anything else there (the user's later work, another file, a link, none)
+// stays as it is, and the old content goes into a copy of its own, of which
+// the user is told.
+bool followInPlaceNote(const QByteArray &content, const QString &notePath) {
+#if defined(Q_OS_UNIX)
+    InPlaceNote note;
+    const NoteKind kind = readNote(content, note);
+    if (kind == NoteKind::CutItself || kind == NoteKind::Unknown)
+        return true; // nothing of a document to put back
+    const QString document = QFile::decodeName(note.path);
+    const QString shown = QDir::toNativeSeparators(document);
+
+    // The document as it is now, reached without following a link (one put
+    // in its place since leads elsewhere) and never waiting on a pipe.
+    QByteArray now;
+    bool readable = false;
+    int fd = -1;
+    struct stat entry {};
+    if (::lstat(note.path.constData(), &entry) == 0 && S_ISREG(entry.st_mode)) {
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        fd = ::open(note.path.constData(), O_RDWR | flags);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
+            fd = ::open(note.path.constData(), O_RDONLY | flags);
+        struct stat st {};
+        readable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                   (kind == NoteKind::Earlier ||
+                    (quint64(st.st_dev) == note.device && quint64(st.st_ino) == note.inode)) &&
+                   readAllAt(fd, qsizetype(st.st_size), now) == 0 &&
+                   now.size() == qsizetype(st.st_size);
+    }
+    auto finish = [fd](bool done) {
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    };
+    if (readable && now == note.old)
+        return finish(true); // as it was before the save
+    QString cause;
+    if (readable && kind == NoteKind::Whole) {
+        const InPlaceState state = stateOf(now, note);
+        if (state == InPlaceState::New)
+            return finish(true); // the save was done
+        if (state == InPlaceState::CutShort) {
+            int e = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR ? 0 : EACCES;
+            if (e == 0)
+                e = writeAllAt(fd, note.old);
+            if (e == 0 && ::ftruncate(fd, off_t(note.old.size())) != 0)
+                e = errno ? errno : EIO;
+            if (e == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+                e = errno ? errno : EIO;
+            if (e == 0)
+                return finish(true);
+            cause = QStringLiteral(" Ihr früherer Inhalt konnte nicht in sie zurückgeschrieben "
+                                   "werden: %1")
+                        .arg(failureCause(e));
+        }
+    }
+    finish(true);
+    const QString copy = keepOldContent(document, note.old);
+    if (cause.isEmpty())
+        cause = kind == NoteKind::Earlier
+                    ? QStringLiteral(" Ob die Datei seitdem geändert wurde, lässt sich nicht "
+                                     "mehr feststellen; Brivex hat deshalb nichts in sie "
+                                     "zurückgeschrieben.")
+                    : QStringLiteral(" Die Datei ist seitdem geändert, verschoben oder ersetzt "
+                                     "worden; Brivex hat deshalb nichts in sie "
+                                     "zurückgeschrieben.");
+    const QString head =
+        QStringLiteral("Das Speichern der Datei \"%1\" wurde beim letzten Mal abgebrochen.")
+            .arg(shown);
+    if (copy.isEmpty()) {
+        cutSaveNotices() << head + cause +
+                                QStringLiteral(" Ihr Inhalt von vor dem abgebrochenen Speichern "
+                                               "konnte nicht als eigene Datei gesichert werden; "
+                                               "Brivex bewahrt ihn in \"%1\" auf und versucht "
+                                               "es beim nächsten Start wieder.")
+                                    .arg(QDir::toNativeSeparators(notePath));
+        return false;
+    }
+    cutSaveNotices() << head + cause +
+                            QStringLiteral(" Ihr Inhalt von vor dem abgebrochenen Speichern "
+                                           "steht in der Datei \"%1\".")
+                                .arg(QDir::toNativeSeparators(copy));
+    return true;
+#else
+    (void)content;
+    (void)notePath;
+    return false;
+#endif
+}
+
+} // namespace
+
+QStringList takeCutSaveNotices() { return std::exchange(cutSaveNotices(), {}); }
+
 int removeLeftoversOfCutSaves() {
     const QString notes = userConfigFolderPath();
     int removed = removeWriteLeftovers(notes);
@@ -750,12 +1133,8 @@ int removeLeftoversOfCutSaves() {
             const QString folder = QFile::decodeName(content);
             if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir())
                 removed += removeWriteLeftovers(folder);
-        } else if (const qsizetype nul = content.indexOf('\0'); nul > 0) {
-            // A document written in place whose write was cut short gets
-            // its old content back.
-            const QString document = QFile::decodeName(content.left(nul));
-            if (isPlainFile(document))
-                done = writeInPlace(document, content.mid(nul + 1), false) == 0;
+        } else {
+            done = followInPlaceNote(content, path);
         }
         if (done)
             QFile::remove(path);
@@ -767,7 +1146,7 @@ int removeLeftoversOfCutSaves() {
 
 void setReplacementHook(ReplacementHook hook) { g_hook = std::move(hook); }
 
-void setWrittenInPlaceHook(ReplacementHook hook) { g_inPlaceHook = std::move(hook); }
+void setInPlaceStepHook(InPlaceHook hook) { g_inPlaceHook = std::move(hook); }
 
 void reportReplacement(const QString &path) {
     if (g_hook)

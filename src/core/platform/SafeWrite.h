@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 
@@ -58,15 +59,28 @@ int writeFailureNumber(int errnoValue);
 int removeWriteLeftovers(const QString &folder);
 // The same for the per-user settings folder and for each folder a note of a
 // save cut short names there, and the old content back into each document
-// whose write in place was cut short (the start calls it); the notes go too.
+// that a write in place cut short left half written (the start calls it);
+// the notes go too. A document that holds its new content whole keeps it
+// (the save was done); one that is changed, moved or replaced since keeps
+// what it has, and its content from before the cut save goes into a copy
+// beside it (or in the settings folder) that takeCutSaveNotices() names.
 int removeLeftoversOfCutSaves();
+// The German sentences, one for each document of a save cut short whose old
+// content was kept in a copy instead of being put back (naming both), since
+// the last call; emptied.
+QStringList takeCutSaveNotices();
 
 // Called after every completed replacement with the path replaced (tests).
 using ReplacementHook = std::function<void(const QString &path)>;
 void setReplacementHook(ReplacementHook hook);
-// Called when a document written in place holds its new bytes, before they
-// are cut to length and synced (tests: a kill there).
-void setWrittenInPlaceHook(ReplacementHook hook);
+// The steps of a write in place that a test may end the program at: the
+// copy of the old content is kept (nothing of the document changed yet), the
+// new bytes are in the document (not yet cut to length nor synced), the new
+// content is cut to length and synced (the copy not yet removed).
+enum class InPlaceStep { OldKept, NewWritten, NewSynced };
+using InPlaceHook = std::function<void(const QString &path, InPlaceStep step)>;
+// Called at each of those steps (tests: a kill there).
+void setInPlaceStepHook(InPlaceHook hook);
 // For a replacement made elsewhere (a rename of a set copy): calls the hook.
 void reportReplacement(const QString &path);
 
