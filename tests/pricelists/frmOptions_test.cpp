@@ -3,7 +3,9 @@
 
 #include "TestEnv.h"
 #include "core/foundation/AppState.h"
+#include "core/foundation/Settings.h"
 #include "core/platform/Dialogs.h"
+#include "core/platform/IniFile.h"
 #include "foundation/XP_ProgressBar.h"
 #include "pricelists/AdjustmentTableEditor.h"
 #include "support/UserInput.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -112,6 +115,29 @@ TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosed) {
     EXPECT_EQ(mwst->text(), QStringLiteral("19"));   // two characters at most
     child<QPushButton>(win.get(), "cmdOK")->click(); // typed, never left
     EXPECT_EQ(settings.VatPercent, 19);
+}
+
+// The dialog edits the settings it is given and writes nothing itself: the
+// files get the values when its caller saves them.
+TEST_F(FrmOptionsTest, EditsTheSettingsItIsGivenAndWritesNoFile) {
+    open();
+    auto *mwst = child<QLineEdit>(win.get(), "txtMwst");
+    QTest::mouseClick(mwst, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mwst->hasFocus(); }, 30000));
+    mwst->selectAll();
+    QTest::keyClicks(mwst, "7");
+    addRow(QStringLiteral("5"), QStringLiteral("Eilauftrag"), true);
+    child<QPushButton>(win.get(), "cmdOK")->click();
+    EXPECT_EQ(settings.VatPercent, 7);
+    EXPECT_EQ(settings.SurchargeTable.values[1], QStringLiteral("5 %"));
+    EXPECT_EQ(settings.SurchargeTable.count, 2);
+    EXPECT_FALSE(QFile::exists(settings::settingsFilePath()));
+    EXPECT_FALSE(QFile::exists(settings::adjustmentsFilePath()));
+
+    SaveSettings(settings, settings::settingsFilePath(), settings::adjustmentsFilePath(), 0);
+    const QString written = ini::decodeAnsi(readBytes(settings::settingsFilePath()));
+    EXPECT_TRUE(written.contains(QStringLiteral("Mwst=7\r\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("Index1=2\r\n")));
 }
 
 // A rate outside 1..99 typed and left by Tab or a click: a beep, the focus
