@@ -335,9 +335,9 @@ int main(int argc, char **argv) {
         if (f.open(QIODevice::WriteOnly))
             f.write("[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
     }
-    state::VatPercent = 19;
-    state::HeightUnit = QStringLiteral("mm");
     g_main = std::make_unique<frmMain>();
+    g_main->settings().VatPercent = 19;
+    g_main->settings().HeightUnit = QStringLiteral("mm");
     probe(g_main).LoadLetterHeights(QStringLiteral("BENCH"));
     probe(g_main).FillFixedCombos();
     probe(g_main).cboBuchstabenhöhe->setCurrentRow(0);

@@ -52,8 +52,8 @@ std::unique_ptr<frmMain> g_window;
 
 frmMain &window() {
     if (!g_window) {
-        state::VersionText = QStringLiteral("1.4");
         g_window = std::make_unique<frmMain>();
+        g_window->settings().VersionText = QStringLiteral("1.4");
         g_window->show();
         QApplication::processEvents();
     }
@@ -83,7 +83,7 @@ void BM_OpenCommand(benchmark::State &state) {
     qint64 ns = 0;
     for (auto _ : state) {
         dlg::resetSeams();
-        state::DocumentSaved = 1;
+        w.document().DocumentSaved = 1;
         dlg::scriptFileName(path);
         t.start();
         probe(w).mnuOpen->trigger();

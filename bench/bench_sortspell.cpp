@@ -232,7 +232,7 @@ BENCHMARK(BM_F3ToSortedText)->Unit(benchmark::kMillisecond)->Iterations(3);
 // answered), over a document that counts as saved, so that nothing asks to
 // save first.
 bool openLines() {
-    state::DocumentSaved = 1;
+    g_main->document().DocumentSaved = 1;
     dlg::scriptFileName(inputFile());
     probe(g_main).mnuOpen->trigger();
     return probe(g_main).rtfText->document()->blockCount() > lines100k().size();

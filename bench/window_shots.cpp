@@ -57,7 +57,7 @@ struct Options {
 };
 
 // The sample price list and settings that every picture shows.
-void sampleData() {
+ProgramSettings sampleData() {
     const QString list =
         QStringLiteral("[Versalien]\r\n0=50 mm\r\n1=100 mm\r\n2=<FREI>\r\n[Preise]\r\n"
                        "0=1.20 EUR\r\n1=2.50 EUR\r\n2=<FREI>\r\n"
@@ -66,19 +66,21 @@ void sampleData() {
     QFile f(PriceListFilePath());
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(QStringEncoder("windows-1252").encode(list));
-    state::CompanyAddress = QStringLiteral("Schilder Maier\r\nHauptstr. 1");
-    state::VatPercent = 19;
-    state::HeightUnit = QStringLiteral("mm");
-    state::CountBlanks = 1;
-    state::ReminderSoundFile = QStringLiteral("C:\\WINDOWS\\MEDIA\\Chimes.wav");
-    state::SurchargeTable.values[1] = QStringLiteral("12.50 EUR");
-    state::SurchargeTable.remarks[1] = QStringLiteral("k.A.");
-    state::SurchargeTable.values[2] = QStringLiteral("5 %");
-    state::SurchargeTable.remarks[2] = QStringLiteral("Eilzuschlag");
-    state::SurchargeTable.count = 3;
-    state::DiscountTable.values[1] = QStringLiteral("3 %");
-    state::DiscountTable.remarks[1] = QStringLiteral("Stammkunde");
-    state::DiscountTable.count = 2;
+    ProgramSettings state;
+    state.CompanyAddress = QStringLiteral("Schilder Maier\r\nHauptstr. 1");
+    state.VatPercent = 19;
+    state.HeightUnit = QStringLiteral("mm");
+    state.CountBlanks = 1;
+    state.ReminderSoundFile = QStringLiteral("C:\\WINDOWS\\MEDIA\\Chimes.wav");
+    state.SurchargeTable.values[1] = QStringLiteral("12.50 EUR");
+    state.SurchargeTable.remarks[1] = QStringLiteral("k.A.");
+    state.SurchargeTable.values[2] = QStringLiteral("5 %");
+    state.SurchargeTable.remarks[2] = QStringLiteral("Eilzuschlag");
+    state.SurchargeTable.count = 3;
+    state.DiscountTable.values[1] = QStringLiteral("3 %");
+    state.DiscountTable.remarks[1] = QStringLiteral("Stammkunde");
+    state.DiscountTable.count = 2;
+    return state;
 }
 
 template <class T> T *named(QObject *w, const char *name) {
@@ -103,8 +105,9 @@ bool save(QWidget *w, const QString &file) {
 }
 
 // The main window with its letter heights loaded and a text priced.
-std::unique_ptr<frmMain> pricedMain() {
+std::unique_ptr<frmMain> pricedMain(const ProgramSettings &sample) {
     auto main = std::make_unique<frmMain>();
+    main->settings() = sample;
     probe(main).LoadLetterHeights(QStringLiteral("SHOTS"));
     if (RichBox *text = named<RichBox>(main.get(), "rtfText"))
         text->setText(QStringLiteral("ABC"));
@@ -112,8 +115,9 @@ std::unique_ptr<frmMain> pricedMain() {
     return main;
 }
 
-bool shootMain(const Options &o, const QString &file) {
+bool shootMain(const Options &o, const QString &file, const ProgramSettings &sample) {
     frmMain w;
+    w.settings() = sample;
     w.move(0, 0);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
@@ -159,27 +163,27 @@ bool shootMain(const Options &o, const QString &file) {
     return w.grab().save(file);
 }
 
-bool shoot(const Options &o, const QString &window) {
+bool shoot(const Options &o, const QString &window, ProgramSettings &sample) {
     const QString file = o.folder + QLatin1Char('/') + window + QStringLiteral(".png");
     if (window == QLatin1String("frmMain"))
-        return shootMain(o, file);
+        return shootMain(o, file, sample);
     if (window == QLatin1String("frmData")) {
-        frmData w;
+        frmData w(sample);
         return save(&w, file);
     }
     if (window == QLatin1String("frmVoll")) {
-        frmVoll w;
+        frmVoll w(sample);
         if (auto *rows = named<QListWidget>(&w, "List1"))
             rows->setCurrentRow(0);
         w.calc();
         return save(&w, file);
     }
     if (window == QLatin1String("frmOptions")) {
-        frmOptions w;
+        frmOptions w(sample);
         return save(&w, file);
     }
     if (window == QLatin1String("frmPrint")) {
-        const std::unique_ptr<frmMain> main = pricedMain();
+        const std::unique_ptr<frmMain> main = pricedMain(sample);
         frmPrint w(offerSourceOf(main.get()));
         const bool saved = save(&w, file);
         delete frmPrint::takeLeftLoaded();
@@ -222,10 +226,10 @@ int main(int argc, char **argv) {
     const BenchFolders folders;
     installDesktopUi();
     dlg::setTestMode(true);
-    sampleData();
+    ProgramSettings sample = sampleData();
     int failed = 0;
     for (const QString &window : o.windows) {
-        if (shoot(o, window))
+        if (shoot(o, window, sample))
             std::printf("%s/%s.png\n", qPrintable(o.folder), qPrintable(window));
         else
             ++failed;

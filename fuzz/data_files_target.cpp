@@ -46,7 +46,7 @@ struct Folders {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         dlg::setTestMode(true);
         // A store of a program that has run before.
-        RepairSettingsStore();
+        RepairSettingsStore(ProgramSettings{});
     }
 };
 
@@ -73,7 +73,7 @@ void writeFile(const QString &path, const QByteArray &bytes) {
         std::abort();
 }
 
-// The settings as the module values hold them after a load.
+// The settings as the settings object holds them after a load.
 struct Loaded {
     int error = 0;
     bool ok = false;
@@ -81,26 +81,24 @@ struct Loaded {
     bool operator==(const Loaded &) const = default;
 };
 
-Loaded loadSettings() {
-    using namespace state;
-    resetAll();
-    resetLegacy();
+Loaded loadSettings(ProgramSettings &s) {
+    s = ProgramSettings{};
     Loaded l;
     try {
-        l.ok = LoadSettings(settings::settingsFilePath(), settings::adjustmentsFilePath(),
+        l.ok = LoadSettings(s, settings::settingsFilePath(), settings::adjustmentsFilePath(),
                             QStringLiteral("/win"));
     } catch (const AppError &e) {
         l.error = e.number;
         return l;
     }
-    l.values << QString::number(VatPercent) << HeightUnit << QString::number(CalculatorOnTop)
-             << QString::number(CountBlanks) << ReminderSoundFile;
-    for (const AdjustmentTable *t : {&SurchargeTable, &DiscountTable}) {
+    l.values << QString::number(s.VatPercent) << s.HeightUnit << QString::number(s.CalculatorOnTop)
+             << QString::number(s.CountBlanks) << s.ReminderSoundFile;
+    for (const AdjustmentTable *t : {&s.SurchargeTable, &s.DiscountTable}) {
         l.values << QString::number(t->count);
         for (int i = 1; i < t->count; ++i)
             l.values << t->values[size_t(i)] << t->remarks[size_t(i)];
     }
-    l.values << LooseSurchargeRemarks << LooseDiscountRemarks;
+    l.values << s.LooseSurchargeRemarks << s.LooseDiscountRemarks;
     return l;
 }
 
@@ -109,14 +107,15 @@ void settingsFile(const QString &name, const QByteArray &bytes) {
                                                                : settings::settingsFilePath();
     QFile::remove(other);
     writeFile(programFile(name), bytes);
-    const Loaded first = loadSettings();
+    ProgramSettings s;
+    const Loaded first = loadSettings(s);
     if (!first.ok)
         return; // a damaged value: the start's repair prompt
-    SaveSettings(settings::settingsFilePath(), settings::adjustmentsFilePath(), 0);
+    SaveSettings(s, settings::settingsFilePath(), settings::adjustmentsFilePath(), 0);
     if (!readAsWritten(settings::settingsFilePath()) ||
         !readAsWritten(settings::adjustmentsFilePath()))
         return;
-    const Loaded second = loadSettings();
+    const Loaded second = loadSettings(s);
     if (!(second == first)) {
         for (qsizetype i = 0; i < std::max(first.values.size(), second.values.size()); ++i)
             std::fprintf(stderr, "%s | %s\n", qPrintable(first.values.value(i)),

@@ -1,7 +1,6 @@
 #include "TestEnv.h"
 #include "core/platform/UserStore.h"
 
-#include "core/foundation/AppState.h"
 #include "core/foundation/Settings.h"
 #include "core/foundation/modGlobal.h"
 #include "core/platform/AppError.h"
@@ -42,8 +41,6 @@ void resetSeamsAroundEveryTest() {
 }
 
 void resetAllSeams() {
-    state::resetAll();
-    state::resetLegacy();
     resetStoreWriteFailure();
     dlg::resetSeams();
     clock::reset();

@@ -48,8 +48,9 @@ QEvent::Type writeSnapshotEvent() {
 
 } // namespace
 
-EditorSide::EditorSide(const EditorControls &controls, QObject *parent)
-    : QObject(parent), ui(controls) {
+EditorSide::EditorSide(const EditorControls &controls, EditorState &editorState,
+                       DocumentState &documentState, QObject *parent)
+    : QObject(parent), ui(controls), editorState(editorState), documentState(documentState) {
     setObjectName(QStringLiteral("EditorSide"));
     RichBox *box = ui.rtfText;
     // every character key writes the whole document
@@ -124,9 +125,9 @@ void EditorSide::showToggle(Attribute a, bool pressed) {
     ImageBox *b = a == Attribute::Bold     ? ui.cmdbold
                   : a == Attribute::Italic ? ui.cmdKursiv
                                            : ui.cmdUnterstrichen;
-    QString &letter = a == Attribute::Bold     ? state::BoldState
-                      : a == Attribute::Italic ? state::ItalicState
-                                               : state::UnderlineState;
+    QString &letter = a == Attribute::Bold     ? editorState.BoldState
+                      : a == Attribute::Italic ? editorState.ItalicState
+                                               : editorState.UnderlineState;
     const int base = a == Attribute::Bold ? 1 : a == Attribute::Italic ? 3 : 5;
     const int picture = pressed ? base + 1 : base;
     letter = pressed ? (a == Attribute::Bold     ? QStringLiteral("F")
@@ -155,9 +156,9 @@ void EditorSide::fontLabel() {
     const std::optional<double> size = box->SelFontSize();
     const QString caption = QStringLiteral("Font: ") + box->SelFontName() +
                             QStringLiteral("  /  Größe: ") + (size ? sizeText(*size) : QString()) +
-                            QStringLiteral(" (") + state::BoldState + QLatin1Char('/') +
-                            state::ItalicState + QLatin1Char('/') + state::UnderlineState +
-                            QLatin1Char(')');
+                            QStringLiteral(" (") + editorState.BoldState + QLatin1Char('/') +
+                            editorState.ItalicState + QLatin1Char('/') +
+                            editorState.UnderlineState + QLatin1Char(')');
     if (ui.lblFontAtt->text() != caption)
         ui.lblFontAtt->setText(caption);
 }
@@ -235,7 +236,7 @@ void EditorSide::change() {
     // marks the document as changed.
     for (QLineEdit *box : {ui.txtProzentDM, ui.txtProzent, ui.txtRabattDM, ui.txtRabatt})
         tryStep([box] { box->setText(QStringLiteral("0.00")); });
-    state::DocumentSaved = 0;
+    documentState.DocumentSaved = 0;
     // A change after an undo leaves nothing to redo.
     tryStep([&] {
         if (!restoring && ui.mnuRedo->isEnabled() && !store.canRedo(ui.rtfText->revision()))
@@ -287,7 +288,7 @@ void EditorSide::tick() {
 void EditorSide::markFormatChange(quint64 revisionBefore) {
     if (ui.rtfText->revision() == revisionBefore)
         return;
-    state::DocumentSaved = 0;
+    documentState.DocumentSaved = 0;
     tryStep([&] { refreshRedo(); });
 }
 
@@ -403,7 +404,8 @@ void EditorSide::wire() {
         toggleBox->setToggle(true);
         showToggle(a, false);
     }
-    state::BoldState = state::ItalicState = state::UnderlineState = QStringLiteral("S");
+    editorState.BoldState = editorState.ItalicState = editorState.UnderlineState =
+        QStringLiteral("S");
     connect(ui.cmdbold, &ImageBox::clicked, this, [this] { toggle(A::Bold); });
     connect(ui.cmdKursiv, &ImageBox::clicked, this, [this] { toggle(A::Italic); });
     // Underline reacts to the press of any button already.

@@ -6,6 +6,7 @@
 // its handlers live in editor/EditorSide.cpp, the undo commands and the
 // selection kept across a focus change in editor/EditorSideUndo.cpp.
 #include "core/editor/UndoStore.h"
+#include "core/foundation/AppState.h"
 
 #include <QObject>
 #include <QString>
@@ -50,10 +51,15 @@ struct EditorControls {
 class EditorSide : public QObject {
     Q_OBJECT
   public:
-    // Connects the events of the controls, which stay the window's.
-    EditorSide(const EditorControls &controls, QObject *parent);
+    // Connects the events of the controls, which stay the window's. The
+    // editor's state and the document's state are the window's too; the side
+    // keeps them up to date.
+    EditorSide(const EditorControls &controls, EditorState &editorState,
+               DocumentState &documentState, QObject *parent);
 
     const EditorControls ui;
+    EditorState &editorState;
+    DocumentState &documentState;
     UndoStore store;
     UndoDocument document; // rtfText as the store sees it
 

@@ -26,17 +26,17 @@ void EditorSide::removeSnapshotLeftovers() {
 
 void EditorSide::lostFocus() {
     RichBox *box = ui.rtfText;
-    state::EditorSelStart = box->SelStart();
-    state::EditorSelLength = box->SelLength();
+    editorState.EditorSelStart = box->SelStart();
+    editorState.EditorSelLength = box->SelLength();
     const QTextCursor c = box->textCursor();
-    rememberedStart = state::EditorSelStart;
-    rememberedLength = state::EditorSelLength;
+    rememberedStart = editorState.EditorSelStart;
+    rememberedLength = editorState.EditorSelLength;
     rememberedBackward = c.position() < c.anchor();
 }
 
 void EditorSide::gotFocus() {
     RichBox *box = ui.rtfText;
-    const int start = state::EditorSelStart, length = state::EditorSelLength;
+    const int start = editorState.EditorSelStart, length = editorState.EditorSelLength;
     // A backward selection keeps its anchor where the user started it, as
     // long as nothing else has set the remembered selection since.
     const bool backward =

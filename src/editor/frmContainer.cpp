@@ -42,6 +42,7 @@ namespace brivex {
 namespace {
 QPointer<frmContainer> g_instance;
 QPointer<QWidget> g_owner;
+EditorState *g_editorState = nullptr;
 int g_failNextAppend = 0;
 
 const QString OpenFilter =
@@ -88,6 +89,15 @@ bool frmContainer::isLoaded() { return !g_instance.isNull(); }
 void frmContainer::unload() { delete g_instance.data(); }
 
 void frmContainer::setOwnerWindow(QWidget *owner) { g_owner = owner; }
+void frmContainer::setEditorState(EditorState *state) { g_editorState = state; }
+void frmContainer::dropEditorState(const EditorState *state) {
+    if (g_editorState == state)
+        g_editorState = nullptr;
+}
+
+QString &frmContainer::lastSearchText() {
+    return g_editorState ? g_editorState->LastSearchText : m_ownSearchText;
+}
 
 void frmContainer::failNextAppend(int errorNumber) { g_failNextAppend = errorNumber; }
 
@@ -464,11 +474,11 @@ void frmContainer::rtfTextC_MouseDown(int button) {
 
 void frmContainer::mnuSearch_Click() {
     tryStep([&] {
-        state::LastSearchText = dlg::InputBox(
+        lastSearchText() = dlg::InputBox(
             QStringLiteral(
                 "Bitte geben Sie den gesuchten Text ein. Wenn Sie den Text weiter nach gleichen "
                 "Wörtern durchsuchen wollen, rufen Sie die Funktion 'Weitersuchen' auf."),
-            QStringLiteral("Suchen"), state::LastSearchText);
+            QStringLiteral("Suchen"), lastSearchText());
     });
     findFromCaret(true);
 }
@@ -477,7 +487,7 @@ void frmContainer::mnuFindNext_Click() { findFromCaret(false); }
 
 void frmContainer::findFromCaret(bool fromFindCommand) {
     tryStep([&] {
-        const QString what = state::LastSearchText;
+        const QString what = lastSearchText();
         const int hit = FindAfterCaret(m_rtfTextC->Text(), what, m_rtfTextC->SelStart());
         if (hit >= 0) {
             m_rtfTextC->select(hit, int(what.size()));

@@ -14,6 +14,8 @@ class QTextDocument;
 
 namespace brivex {
 
+struct EditorState;
+
 class RichBox;
 
 class frmContainer : public QMainWindow {
@@ -27,6 +29,11 @@ class frmContainer : public QMainWindow {
     // The window the container centres on when it is opened while no window
     // is active (the main window); nullptr for none.
     static void setOwnerWindow(QWidget *owner);
+    // The editor state whose last search text the container's find shares
+    // with the main window's; with none, the container keeps its own.
+    static void setEditorState(EditorState *state);
+    // No shared state any more when that is the one handed in.
+    static void dropEditorState(const EditorState *state);
 
     // Design client area below the menu bar, twips.
     static constexpr int DesignWidth = 8535;
@@ -96,6 +103,9 @@ class frmContainer : public QMainWindow {
     void showEvent(QShowEvent *e) override;
 
   private:
+    // The search text find shares with the main window, or the own one.
+    QString &lastSearchText();
+    QString m_ownSearchText;
     explicit frmContainer(QWidget *parent = nullptr);
     void buildMenus();
     void Form_Load();

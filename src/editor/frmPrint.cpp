@@ -223,7 +223,7 @@ void frmPrint::buildLayout() {
 void frmPrint::loadStep() {
     chkKPrint_Click();
     chkCPrint->setEnabled(m_main.containerHoldsRecords());
-    const bool hasAddress = !state::CompanyAddress.isEmpty();
+    const bool hasAddress = !m_main.companyAddress().isEmpty();
     chkFPrint->setEnabled(hasAddress);
     chkFPrint->setChecked(hasAddress);
     const QString &gross = m_main.lastCalc().label(CalcLabel::lblBruttoGesamt).caption;
@@ -286,7 +286,7 @@ void frmPrint::cmdPrint_Click() {
 
         OfferInput in;
         in.withCompany = chkFPrint->isChecked();
-        in.companyAddress = state::CompanyAddress;
+        in.companyAddress = m_main.companyAddress();
         in.customer = txtKunde->text();
         in.withRemark = chkKPrint->isChecked();
         in.remark = txtComment->toPlainText();
@@ -303,7 +303,7 @@ void frmPrint::cmdPrint_Click() {
             const CalcResult &calc = m_main.lastCalc();
             auto shown = [&calc](CalcLabel l) { return calc.label(l).caption; };
             p.textLength = shown(CalcLabel::lblTextlenBox);
-            p.heightUnit = state::HeightUnit;
+            p.heightUnit = m_main.heightUnit();
             p.height = shown(CalcLabel::lbltexthöhe);
             p.unitNet = shown(CalcLabel::lblEinzelpreisZeichen);
             p.unitGross = shown(CalcLabel::lblEinzelBrutto);
@@ -321,7 +321,7 @@ void frmPrint::cmdPrint_Click() {
 
         const QString title = settings::appTitle();
         auto footer = [&] {
-            return DocumentFooter(title, m_main.documentPanelText(), state::DocumentPath);
+            return DocumentFooter(title, m_main.documentPanelText(), m_main.documentPath());
         };
         PrintRichText(*rtfPrint->document(), 1440, QString(), footer(), font());
         if (chkCPrint->isChecked()) {

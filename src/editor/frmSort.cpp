@@ -113,7 +113,7 @@ frmSort::frmSort(std::vector<QString> &lines, QWidget *owner) : QDialog(owner), 
 frmSort::~frmSort() = default;
 
 void frmSort::cmdExit_Click() {
-    state::EditModeOrSortRun = 0;
+    m_sortRun = 0;
     done(QDialog::Rejected);
 }
 
@@ -134,7 +134,7 @@ void frmSort::cmdGo_Click() {
     bool completed = false;
     try {
         setCursor(Qt::WaitCursor);
-        state::EditModeOrSortRun = 1;
+        m_sortRun = 1;
         m_running = true;
         lblInfo->setText(QStringLiteral("Sortiere ... \nAbbruch mit Esc"));
         cmdGo->setEnabled(false);
@@ -166,13 +166,13 @@ void frmSort::cmdGo_Click() {
         lowerBar.flush();
     } catch (...) {
         // The driver writes nothing back after a failed run.
-        state::EditModeOrSortRun = 0;
+        m_sortRun = 0;
         restore();
         handleCurrentException(QStringLiteral("SORT-Sortieren"));
         return;
     }
     if (!completed) {
-        state::EditModeOrSortRun = 0;
+        m_sortRun = 0;
         restore();
         return;
     }

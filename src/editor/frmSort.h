@@ -38,6 +38,9 @@ class frmSort : public QDialog {
     // "Abbrechen": no completed run; the dialog closes.
     void cmdExit_Click();
     bool running() const { return m_running; }
+    // 1 once a run went through to its end (the driver then writes the
+    // lines back), 0 otherwise.
+    int EditModeOrSortRun() const { return m_sortRun; }
     const std::vector<QString> &lines() const { return m_lines; }
 
     // Test seam: called at the start of every gap pass of a run, before the
@@ -52,6 +55,7 @@ class frmSort : public QDialog {
   private:
     std::vector<QString> &m_lines;
     bool m_running = false;
+    int m_sortRun = 0;
     bool m_stopRequested = false; // the close box during a run, or a run started by Esc
 };
 

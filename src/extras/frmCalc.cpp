@@ -37,11 +37,11 @@ QChar localeSeparator() {
 constexpr char OperatorCaptions[] = {'/', '+', 'X', '-', '='};
 } // namespace
 
-frmCalc::frmCalc(QWidget *parent)
+frmCalc::frmCalc(const ProgramSettings *settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_engine(localeSeparator()) {
+      m_engine(localeSeparator()), m_settings(settings) {
     setObjectName(QStringLiteral("frmCalc"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Taschenrechner"));
@@ -60,11 +60,11 @@ frmCalc::~frmCalc() = default;
 
 frmCalc *frmCalc::instance() { return g_calc.data(); }
 
-frmCalc *frmCalc::open(QWidget *parent) {
+frmCalc *frmCalc::open(QWidget *parent, const ProgramSettings *settings) {
     frmCalc *w = g_calc.data();
     if (!w) {
         // A window of its own (not kept above the opener), gone with the opener.
-        w = new frmCalc(nullptr);
+        w = new frmCalc(settings, nullptr);
         if (parent)
             QObject::connect(parent, &QObject::destroyed, w, [w] { delete w; });
     }
@@ -157,7 +157,8 @@ void frmCalc::build() {
 
 void frmCalc::applyOnTop() {
     // Once on top, the window stays there while it exists.
-    if (state::CalculatorOnTop != 1 || windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    if (!m_settings || m_settings->CalculatorOnTop != 1 ||
+        windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         return;
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -13,17 +13,21 @@ class QPushButton;
 
 namespace brivex {
 
+struct ProgramSettings;
+
 class frmCalc : public QWidget {
     Q_OBJECT
   public:
-    explicit frmCalc(QWidget *parent = nullptr);
+    // settings: whose "Taschenrechner immer im Vordergrund" (CalculatorOnTop)
+    // the calculator follows at its load and every reset; none: never on top.
+    explicit frmCalc(const ProgramSettings *settings = nullptr, QWidget *parent = nullptr);
     ~frmCalc() override;
 
     // The open calculator, or nullptr.
     static frmCalc *instance();
     // Shows the calculator modeless: a new one when none is open, else the
     // open one is brought forward. A new one is deleted with `parent`.
-    static frmCalc *open(QWidget *parent);
+    static frmCalc *open(QWidget *parent, const ProgramSettings *settings = nullptr);
 
     static double Runden(double Zahl, int16_t Dezimalanzahl) {
         return CalcEngine::Runden(Zahl, Dezimalanzahl);
@@ -63,6 +67,7 @@ class frmCalc : public QWidget {
     void Percent_Click();
 
     CalcEngine m_engine;
+    const ProgramSettings *m_settings = nullptr;
     bool m_centred = false;
 };
 

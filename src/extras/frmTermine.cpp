@@ -54,6 +54,9 @@ QPointer<frmTermine> g_instance;
 QPointer<frmTermine> g_built; // built ahead, not loaded yet
 std::function<void(bool)> g_currentHook;
 QPointer<QWidget> g_owner;
+ProgramSettings *g_settings = nullptr;
+bool reminderSignal() { return g_settings && g_settings->ReminderSignal; }
+QString reminderSoundFile() { return g_settings ? g_settings->ReminderSoundFile : QString(); }
 
 const QString kMoveCaption = QStringLiteral("&Verschiebe zu Alte Termine");
 const QString kRecreateCaption = QStringLiteral("&Neu anlegen");
@@ -129,6 +132,11 @@ frmTermine *frmTermine::get() {
 }
 
 void frmTermine::setOwnerWindow(QWidget *owner) { g_owner = owner; }
+void frmTermine::setSettings(ProgramSettings *settings) { g_settings = settings; }
+void frmTermine::dropSettings(const ProgramSettings *settings) {
+    if (g_settings == settings)
+        g_settings = nullptr;
+}
 
 void frmTermine::build() {
     if (!g_instance && !g_built)
@@ -332,7 +340,10 @@ void frmTermine::buildControls() {
         cmdMove->setText(tab == 0 ? kMoveCaption : kRecreateCaption);
     });
     // A change of the box's value sets the signal setting.
-    connect(m_checkBeep, &QCheckBox::toggled, this, [](bool on) { state::ReminderSignal = on; });
+    connect(m_checkBeep, &QCheckBox::toggled, this, [](bool on) {
+        if (g_settings)
+            g_settings->ReminderSignal = on;
+    });
 }
 
 QComboBox *frmTermine::field(const QString &name) const {
@@ -483,7 +494,7 @@ bool frmTermine::Schreibe_neue_Liste() {
 }
 
 void frmTermine::signalReminder(const QString &soundFile) {
-    if (!state::ReminderSignal)
+    if (!reminderSignal())
         return;
     if (SoundCardPresent())
         sound::PlayWaveFile(soundFile);
@@ -788,7 +799,7 @@ void frmTermine::Timer1_Timer() {
             const QString entry = m_rows.current[i];
             if (QStringView(entry).left(MomentLength) != nowText)
                 continue;
-            signalReminder(state::ReminderSoundFile);
+            signalReminder(reminderSoundFile());
             {
                 frmMsgBox box(g_owner);
                 box.showEntry(entry);
@@ -820,7 +831,7 @@ void frmTermine::closeEvent(QCloseEvent *e) {
 void frmTermine::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
     trapErrors(QStringLiteral("Termine-formActivate"), [this] {
-        m_checkBeep->setChecked(state::ReminderSignal);
+        m_checkBeep->setChecked(reminderSignal());
         SSTab1->setCurrentIndex(0);
     });
     // Shown, the planner puts the focus into a field as an entry: once the

@@ -23,6 +23,8 @@ class QTimer;
 
 namespace brivex {
 
+struct ProgramSettings;
+
 class frmTermine : public EscIgnoringDialog {
     Q_OBJECT
   public:
@@ -36,6 +38,12 @@ class frmTermine : public EscIgnoringDialog {
     // The window the planner's print dialog and reminder boxes belong to (the
     // main window); nullptr for none.
     static void setOwnerWindow(QWidget *owner);
+    // The settings the planner reads and writes: whether a reminder sounds
+    // ("Beeper", the planner's check box) and the reminder sound. The main
+    // window hands in its own; with none, no reminder sounds.
+    static void setSettings(ProgramSettings *settings);
+    // No settings any more when those are the ones handed in.
+    static void dropSettings(const ProgramSettings *settings);
 
     // Told whether current appointments exist (the main window's "Timer aktiv" icon).
     static void setCurrentAppointmentsHook(std::function<void(bool)> hook);

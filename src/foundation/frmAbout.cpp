@@ -1,7 +1,7 @@
 #include "foundation/frmAbout.h"
 
-#include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
+#include "core/foundation/Settings.h"
 #include "core/platform/Dialogs.h"
 #include "platform/DesktopOpen.h"
 #include "platform/HelpersWidgets.h"
@@ -119,13 +119,13 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
 
 void frmAbout::Form_Load() {
     tryStep([&] {
-        lblVersion->setText(QStringLiteral("Version ") + state::VersionText +
-                            QStringLiteral(" Build ") + state::BuildText);
+        lblVersion->setText(QStringLiteral("Version ") + settings::programVersion() +
+                            QStringLiteral(" Build ") + QString::number(VersionRevision));
         lblVersion->adjustSize();
     });
     tryStep([&] {
-        lblBuild->setText(state::VersionText + QLatin1Char('.') + state::BuildText +
-                          QStringLiteral(".2008-01-09"));
+        lblBuild->setText(settings::programVersion() + QLatin1Char('.') +
+                          QString::number(VersionRevision) + QStringLiteral(".2008-01-09"));
     });
 }
 

@@ -42,8 +42,8 @@ Currency rowAmount(const QListWidgetItem *it) {
 
 } // namespace
 
-CalcSide::CalcSide(CalcControls controls, QObject *parent)
-    : QObject(parent), c(std::move(controls)) {
+CalcSide::CalcSide(CalcControls controls, const ProgramSettings &settings, QObject *parent)
+    : QObject(parent), c(std::move(controls)), settings(settings) {
     setObjectName(QStringLiteral("CalcSide"));
 
     // Letter heights: every change of the highlighted row, however it comes,
@@ -150,8 +150,8 @@ void CalcSide::fillFixedCombos() {
             combo->addItem(t.values[size_t(i)]);
         }
     };
-    fill(c.cboAufpreis, state::SurchargeTable);
-    fill(c.cboRabatt, state::DiscountTable);
+    fill(c.cboAufpreis, settings.SurchargeTable);
+    fill(c.cboRabatt, settings.DiscountTable);
     // The labels must not keep a price computed with the old items.
     c.calc();
 }
@@ -199,12 +199,12 @@ void CalcSide::fieldFocusOut(NumberEdit *le) {
     tryStep([&] {
         if (percent) {
             // The whole amount, however long: the field's limit is for typing.
-            if (auto euro = EuroFromPercent(state::NetPrice, le->text()))
+            if (auto euro = EuroFromPercent(last.NetPrice, le->text()))
                 partner->setProgramText(*euro);
         } else {
             // A percentage of a net price of 0 cannot be told: the
             // percent field is left empty.
-            auto pct = PercentFromEuro(state::NetPrice, le->text());
+            auto pct = PercentFromEuro(last.NetPrice, le->text());
             partner->setProgramText(pct.value_or(QString()));
         }
     });
@@ -225,7 +225,7 @@ void CalcSide::comboChoice(QComboBox *combo) {
                 return;
             setCaption(c.lblcboChange1, surcharge ? QStringLiteral("1") : QStringLiteral("2"));
             setCaption(c.lblcboChange2, surcharge ? QStringLiteral("2") : QStringLiteral("1"));
-            const AdjustmentTable &t = surcharge ? state::SurchargeTable : state::DiscountTable;
+            const AdjustmentTable &t = surcharge ? settings.SurchargeTable : settings.DiscountTable;
             if (k > 0) {
                 const QString remark =
                     k <= AdjustmentTable::Slots ? t.remarks[size_t(k)] : QString();
@@ -245,7 +245,7 @@ void CalcSide::pickList(bool surcharge) {
                          : QStringLiteral("MAIN-cmdRabatteListe_Click"),
                [&] {
                    const int picked = frmAuswahlAR::Pick(
-                       c.window, surcharge ? state::SurchargeTable : state::DiscountTable,
+                       c.window, surcharge ? settings.SurchargeTable : settings.DiscountTable,
                        surcharge ? QStringLiteral("Auswahl Aufpreise")
                                  : QStringLiteral("Auswahl Rabatte"));
                    QComboBox *combo = surcharge ? c.cboAufpreis : c.cboRabatt;
@@ -274,8 +274,8 @@ void CalcSide::appendRow(const QString &text) {
 
 void CalcSide::calcAdd() {
     tryStep([&] {
-        const Currency value = state::NetPrice + state::AdjustmentSum;
-        if (state::NetPrice != Currency())
+        const Currency value = last.NetPrice + last.AdjustmentSum;
+        if (last.NetPrice != Currency())
             appendRow(rowText(value));
     });
     tryStep([&] { listTotal(); });
@@ -283,7 +283,7 @@ void CalcSide::calcAdd() {
 
 void CalcSide::calcSub(const QString &label) {
     trapErrors(label, [&] {
-        if (state::NetPrice != Currency()) {
+        if (last.NetPrice != Currency()) {
             const int row = c.cboCalc->currentRow();
             if (row >= 0)
                 delete c.cboCalc->takeItem(row);
@@ -311,7 +311,7 @@ void CalcSide::calcClear(const QString &label) {
 
 void CalcSide::addToPrice(const QString &label) {
     trapErrors(label, [&] {
-        state::AddOnPerPiece = Currency();
+        last.AddOnPerPiece = Currency();
         c.txtStück->setText(QStringLiteral("1"));
         Currency sum;
         for (int i = 0; i < c.cboCalc->count(); ++i) {
@@ -319,13 +319,13 @@ void CalcSide::addToPrice(const QString &label) {
             if (it->checkState() == Qt::Checked)
                 sum += rowAmount(it);
         }
-        state::AddOnPerPiece = sum;
+        last.AddOnPerPiece = sum;
         c.calc();
     });
 }
 
 void CalcSide::oldPrice() {
-    tryStep([&] { state::AddOnPerPiece = Currency(); });
+    tryStep([&] { last.AddOnPerPiece = Currency(); });
     tryStep([&] { c.calc(); });
 }
 
@@ -359,7 +359,7 @@ void CalcSide::heightTooltip(const QPoint &pos) {
         if (r >= 0 && r < l->count()) {
             const QString cell = r < c.List1->count() ? c.List1->item(r)->text() : QString();
             // A row named with its unit ("20 mm") does not get it twice.
-            tip = HeightWithUnit(l->item(r)->text(), state::HeightUnit) +
+            tip = HeightWithUnit(l->item(r)->text(), settings.HeightUnit) +
                   QStringLiteral(" Höhe = ") + FormatTwoDecimals(LeadingNumber(cell)) +
                   QStringLiteral(" EUR");
         }

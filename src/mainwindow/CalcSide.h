@@ -6,6 +6,7 @@
 // are kept by those controls themselves (NumberEdit, LetterHeightList).
 #pragma once
 
+#include "core/foundation/AppState.h"
 #include "core/mainwindow/Calc.h"
 
 #include <QObject>
@@ -62,8 +63,14 @@ struct ArithmeticKey {
 class CalcSide : public QObject {
   public:
     // Connects the handlers of its own controls; the window connects its
-    // buttons and menu items to the commands below.
-    CalcSide(CalcControls controls, QObject *parent);
+    // buttons and menu items to the commands below. The settings (the fixed
+    // tables, the unit) are the window's; the side reads them.
+    CalcSide(CalcControls controls, const ProgramSettings &settings, QObject *parent);
+
+    // What the latest calculation left for the other commands: the net
+    // price and the adjustment sum the percent and euro fields are coupled
+    // by, the text length, and the calculator's add-on per piece.
+    LastCalculation last;
 
     std::optional<ArithmeticKey> reportedError;   // error already shown for these inputs
     std::optional<CalcInput> lastInput;           // inputs of the last complete run
@@ -117,6 +124,7 @@ class CalcSide : public QObject {
     void handFocusOut();
 
     const CalcControls c;
+    const ProgramSettings &settings;
     bool comboChanged = false; // a currentIndexChanged awaits its activated
 };
 

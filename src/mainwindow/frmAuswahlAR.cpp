@@ -14,10 +14,6 @@
 
 namespace brivex {
 
-namespace state {
-int PickedIndex = -1;
-}
-
 namespace {
 QPointer<frmAuswahlAR> g_current;
 } // namespace
@@ -45,7 +41,7 @@ frmAuswahlAR::frmAuswahlAR(QWidget *owner)
     lstAuswahl->installEventFilter(this);
     lstAuswahl->viewport()->installEventFilter(this);
     connect(lstAuswahl, &QListWidget::itemDoubleClicked, this, [this] {
-        tryStep([&] { state::PickedIndex = lstAuswahl->currentRow(); });
+        tryStep([&] { m_picked = lstAuswahl->currentRow(); });
         tryStep([&] { close(); });
     });
 }
@@ -72,11 +68,10 @@ int frmAuswahlAR::Pick(QWidget *owner, const AdjustmentTable &table, const QStri
     dlgWin.lstAuswahl->setCurrentRow(0);
     dlgWin.setWindowTitle(caption);
     dlgWin.lstAuswahl->setAccessibleName(caption);
-    state::PickedIndex = -1;
     g_current = &dlgWin;
     dlgWin.exec();
     g_current = nullptr;
-    return state::PickedIndex;
+    return dlgWin.PickedIndex();
 }
 
 frmAuswahlAR *frmAuswahlAR::current() { return g_current; }

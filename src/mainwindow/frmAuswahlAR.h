@@ -11,11 +11,6 @@ class QListWidget;
 
 namespace brivex {
 
-namespace state {
-// The row double-clicked in the last pick list; -1 when nothing was picked.
-extern int PickedIndex;
-} // namespace state
-
 class frmAuswahlAR : public QDialog {
     Q_OBJECT
   public:
@@ -29,7 +24,8 @@ class frmAuswahlAR : public QDialog {
     static QStringList PickRows(const AdjustmentTable &table);
 
     // Loads the window, fills it with the table's rows, selects row 0, sets
-    // the caption, clears PickedIndex and shows it modally. Returns PickedIndex.
+    // the caption and shows it modally. Returns the row double-clicked, -1
+    // when nothing was picked.
     static int Pick(QWidget *owner, const AdjustmentTable &table, const QString &caption);
 
     // The currently open pick list (tests), or nullptr.
@@ -41,8 +37,14 @@ class frmAuswahlAR : public QDialog {
     // stays on that row. Returns true: the event is handled.
     static bool showListToolTip(QListWidget *list, QEvent *toolTipEvent);
 
+    // The row double-clicked; -1 until one is.
+    int PickedIndex() const { return m_picked; }
+
   protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
+
+  private:
+    int m_picked = -1;
 };
 
 } // namespace brivex

@@ -1,7 +1,7 @@
 #include "mainwindow/frmLizenz.h"
 
-#include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
+#include "core/foundation/Settings.h"
 #include "platform/ClassicFont.h"
 #include "platform/HelpersWidgets.h"
 #include "platform/PrintRichText.h"
@@ -33,7 +33,7 @@ QByteArray frmLizenz::agreementRtf() {
 }
 
 QString frmLizenz::printHeader() {
-    return QStringLiteral("Brivex ") + state::VersionText +
+    return QStringLiteral("Brivex ") + settings::programVersion() +
            QStringLiteral(" Lizenzvertrag / Endbenutzerlizenz");
 }
 

@@ -50,6 +50,10 @@ frmMain::frmMain(QWidget *parent, Build build) : QMainWindow(parent) {
     // The planner's dialogs and the container belong to this window.
     frmTermine::setOwnerWindow(this);
     frmContainer::setOwnerWindow(this);
+    // The planner's reminder settings and the container's find are the
+    // window's.
+    frmTermine::setSettings(&m_settings);
+    frmContainer::setEditorState(&m_editorState);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Brivex v1.4"));
     // What stage one needs before the controls: its timers and the common
@@ -86,7 +90,7 @@ void frmMain::buildWindow() {
                        cboBuchstabenhöhe, txtProzentDM, txtProzent,    txtRabattDM,      txtRabatt,
                        cmdUndo,           mnuUndo,      mnuRedo,       mnuBearbeiten,    tmrCalc,
                        [this] { Calc(); }},
-        this);
+        m_editorState, m_document, this);
     wireDocument();
     wireContainer();
     wireSort();
@@ -102,6 +106,8 @@ void frmMain::buildWindow() {
 
 frmMain::~frmMain() {
     qApp->removeEventFilter(this);
+    frmTermine::dropSettings(&m_settings);
+    frmContainer::dropEditorState(&m_editorState);
     // The calculation side filters the events of many controls: it goes
     // before them, so no event of a control being destroyed reaches it while
     // it still looks at controls that are gone.

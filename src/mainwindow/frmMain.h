@@ -23,6 +23,7 @@
 // start itself and the figures and the document that the print dialog reads.
 // Controls, flags and handlers are private; the tests reach them through
 // MainWindowProbe (tests/support/MainWindowProbe.h).
+#include "core/foundation/AppState.h"
 #include "mainwindow/LetterHeightList.h"
 #include "mainwindow/NumberEdit.h"
 #include "platform/RichBox.h"
@@ -91,8 +92,25 @@ class frmMain : public QMainWindow {
     // the sign that records were sent to the container.
     bool containerHoldsRecords() const;
 
+    // The owners of the program's state, made with the window. The start
+    // (Form_Load) loads the settings, the settings dialog edits them, the
+    // exit (Form_Unload) and a backup save them; the windows opened from
+    // here are handed what they read.
+    ProgramSettings &settings() { return m_settings; }
+    const ProgramSettings &settings() const { return m_settings; }
+    DocumentState &document() { return m_document; }
+    const DocumentState &document() const { return m_document; }
+    EditorState &editorState() { return m_editorState; }
+    // The last calculation, kept by the calculation side (none before the
+    // controls are made).
+    LastCalculation &lastCalculation();
+
   private:
     friend struct MainWindowProbe; // the tests' way in
+
+    ProgramSettings m_settings;
+    DocumentState m_document;
+    EditorState m_editorState;
 
     // ------------------------------------------------------------------
     // Controls. Top row (directly on the window):

@@ -42,7 +42,7 @@ void frmMain::Calc() {
         CalcInput in;
         in.selLength = rtfText->SelLength();
         in.selStart = rtfText->SelStart();
-        in.countBlanks = state::CountBlanks;
+        in.countBlanks = m_settings.CountBlanks;
         if (in.selLength >= 1)
             in.selText = rtfText->SelText();
 
@@ -63,9 +63,9 @@ void frmMain::Calc() {
         in.discountEuro = txtRabattDM->text();
         in.fixedSurcharge = cboAufpreis->currentText();
         in.fixedDiscount = cboRabatt->currentText();
-        in.addOnPerPiece = state::AddOnPerPiece;
-        in.vatPercent = state::VatPercent;
-        in.heightUnit = state::HeightUnit;
+        in.addOnPerPiece = m_calcSide->last.AddOnPerPiece;
+        in.vatPercent = m_settings.VatPercent;
+        in.heightUnit = m_settings.HeightUnit;
         if (StatusBar1->panelCount() >= 1)
             in.panel1Text = StatusBar1->panelText(1);
         in.selFontName = rtfText->SelFontName();
@@ -93,9 +93,9 @@ void frmMain::Calc() {
         if (r.skipped)
             return;
 
-        state::TextLength = r.textLength;
-        state::NetPrice = r.netPrice;
-        state::AdjustmentSum = r.adjustmentSum;
+        m_calcSide->last.TextLength = r.textLength;
+        m_calcSide->last.NetPrice = r.netPrice;
+        m_calcSide->last.AdjustmentSum = r.adjustmentSum;
 
         QLabel *const labels[CalcLabelCount] = {
             lblTextlenBox,   lblTH,           lblPreisNetto,
@@ -164,6 +164,8 @@ const CalcResult &frmMain::lastCalc() const {
 
 QString frmMain::piecesText() const { return txtStück->text(); }
 
+LastCalculation &frmMain::lastCalculation() { return m_calcSide->last; }
+
 // ---------------------------------------------------------------------------
 // Letter heights
 
@@ -221,7 +223,7 @@ void frmMain::wireCalc() {
     c.window = this;
     c.calc = [this] { Calc(); };
     c.editPriceList = [this] { mnuDatabase_Click(); };
-    auto *s = new CalcSide(std::move(c), this);
+    auto *s = new CalcSide(std::move(c), m_settings, this);
     m_calcSide = s;
     {
         // Until the first run the labels show their design captions.

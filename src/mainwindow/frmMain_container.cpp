@@ -75,7 +75,7 @@ QString frmMain::letteringRecordNow() {
     LetteringRecordInput in;
     in.quoted = textToRecord(rtfText, rtfText3);
     in.fontName = rtfText->SelFontName();
-    in.heightUnit = state::HeightUnit;
+    in.heightUnit = m_settings.HeightUnit;
     in.pieces = txtStück->text();
     for (int i = 0; i < CalcLabelCount; ++i) {
         const auto l = CalcLabel(i);

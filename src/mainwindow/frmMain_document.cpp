@@ -54,8 +54,8 @@ void pointerNormal() {
         QApplication::restoreOverrideCursor();
 }
 
-QString captionFor(const QString &path) {
-    return QStringLiteral("Brivex v") + state::VersionText + QStringLiteral(" - ") + path;
+QString captionFor(const QString &version, const QString &path) {
+    return QStringLiteral("Brivex v") + version + QStringLiteral(" - ") + path;
 }
 
 // A whole size without decimals, else with the locale's separator.
@@ -122,6 +122,11 @@ struct DocumentControls {
     CommonDialog *CommonDialog1;
     QLabel *lblFontAtt;
     EditorSide *editor; // stores the document before a change
+    // The window's state that the document commands read and change.
+    DocumentState &document;
+    EditorState &editorState;
+    const ProgramSettings &settings;
+    const LastCalculation &lastCalc;
 };
 
 // State of the document side that lives as long as the window.
@@ -140,8 +145,8 @@ class DocumentSide : public QObject {
     // 0 when nothing is to be asked, else the answer (Yes, No, Cancel). A
     // picture or a note is something to save though it is not priced.
     int askToSave() const {
-        if ((state::TextLength < 1 && ui.rtfText->textCounts().objects == 0) ||
-            state::DocumentSaved != 0)
+        if ((ui.lastCalc.TextLength < 1 && ui.rtfText->textCounts().objects == 0) ||
+            ui.document.DocumentSaved != 0)
             return 0;
         return dlg::MsgBox(QStringLiteral("Möchten Sie die Änderungen speichern?"),
                            int(dlg::YesNoCancel) + dlg::Question, QStringLiteral("Brivex"));
@@ -172,8 +177,8 @@ class DocumentSide : public QObject {
     // focus, so that is the one remembered.
     void focusEditor() {
         RichBox *r = ui.rtfText;
-        state::EditorSelStart = r->SelStart();
-        state::EditorSelLength = r->SelLength();
+        ui.editorState.EditorSelStart = r->SelStart();
+        ui.editorState.EditorSelLength = r->SelLength();
         r->setFocus();
     }
 
@@ -218,8 +223,8 @@ class DocumentSide : public QObject {
         QString why;
         if (!writeDocumentSafely(written, ui.rtfText->TextRTFBytes(), &why))
             throw AppError(75, why);
-        ui.window->setWindowTitle(captionFor(written));
-        state::DocumentPath = written;
+        ui.window->setWindowTitle(captionFor(ui.settings.VersionText, written));
+        ui.document.DocumentPath = written;
         pointerNormal();
         return written;
     }
@@ -280,19 +285,19 @@ class DocumentSide : public QObject {
         hourglass();
         LoadPump pump(ui.window, ui.rtfText);
         const document::Content content = document::readFile(chosen, pump.function());
-        state::DocumentPath = chosen;
+        ui.document.DocumentPath = chosen;
         show(content, true, pump);
         showLastFile(chosen);
-        ui.window->setWindowTitle(captionFor(chosen));
+        ui.window->setWindowTitle(captionFor(ui.settings.VersionText, chosen));
         pointerNormal();
-        state::DocumentSaved = 1;
+        ui.document.DocumentSaved = 1;
         tellLost(chosen, content);
     }
 
     // --- find ---------------------------------------------------------------
     void findFrom(int start) {
         RichBox *r = ui.rtfText;
-        const QString what = state::LastSearchText;
+        const QString what = ui.editorState.LastSearchText;
         if (what.isEmpty())
             return; // nothing to look for
         const int p = start <= r->textLength()
@@ -399,7 +404,7 @@ class DocumentSide : public QObject {
             r->setSelStrikeThru(v.strike);
         // A change of the document is unsaved, as any other.
         if (r->revision() != before)
-            state::DocumentSaved = 0;
+            ui.document.DocumentSaved = 0;
 
         const auto size = r->SelFontSize();
         ui.lblFontAtt->setText(QStringLiteral("Font: ") + r->SelFontName() +
@@ -421,11 +426,11 @@ void frmMain::LoadNow() {
         if (answer == dlg::Yes) {
             s->saveStep();
             // The document is on disk now, whatever the open dialog brings.
-            state::DocumentSaved = 1;
+            m_document.DocumentSaved = 1;
             CommonDialog1->FileName.clear();
         }
         s->openStep();
-        s->setPanel1(state::DocumentPath);
+        s->setPanel1(m_document.DocumentPath);
         m_editorSide->clearUndo();
     });
 }
@@ -434,10 +439,10 @@ void frmMain::SaveNow() {
     DocumentSide *s = m_documentSide;
     trapErrors(QStringLiteral("MAIN-SaveNow"), [&] {
         s->saveStep();
-        s->showLastFile(state::DocumentPath);
-        settings::storeSet(QStringLiteral("LastFile"), state::DocumentPath);
-        state::DocumentSaved = 1;
-        s->setPanel1(state::DocumentPath);
+        s->showLastFile(m_document.DocumentPath);
+        settings::storeSet(QStringLiteral("LastFile"), m_document.DocumentPath);
+        m_document.DocumentSaved = 1;
+        s->setPanel1(m_document.DocumentPath);
         m_editorSide->clearUndo();
     });
 }
@@ -451,8 +456,8 @@ bool frmMain::NewDoc() {
             return;
         if (answer == dlg::Yes) {
             s->saveStep();
-            s->showLastFile(state::DocumentPath);
-            state::DocumentSaved = 1;
+            s->showLastFile(m_document.DocumentPath);
+            m_document.DocumentSaved = 1;
         }
         rtfText->setTextRTF(QString());
         m_editorSide->clearUndo();
@@ -505,7 +510,7 @@ void frmMain::mnuLastFile_Click() {
     trapErrors(QStringLiteral("MAIN-mnuLastFile"), [&] {
         // The file the command opens: the document path as it stands now
         // (a save on the way renames the current document, not this one).
-        const QString last = state::DocumentPath;
+        const QString last = m_document.DocumentPath;
         const int answer = s->askToSave();
         if (answer == dlg::Cancel) {
             Calc();
@@ -521,9 +526,9 @@ void frmMain::mnuLastFile_Click() {
             content = document::readFile(last, pump.function());
             s->show(content, false, pump);
         }
-        state::DocumentPath = last;
+        m_document.DocumentPath = last;
         if (answer == dlg::Yes)
-            setWindowTitle(captionFor(last));
+            setWindowTitle(captionFor(m_settings.VersionText, last));
         s->setPanel1(last);
         pointerNormal();
         DocumentSide::tellLost(last, content);
@@ -531,7 +536,7 @@ void frmMain::mnuLastFile_Click() {
         // A document just read from disk has no unsaved changes, and the
         // snapshots of the one before it are of no use any more.
         m_editorSide->clearUndo();
-        state::DocumentSaved = 1;
+        m_document.DocumentSaved = 1;
         Calc();
         s->focusEditor();
     });
@@ -557,11 +562,11 @@ void frmMain::mnuFind_Click() {
             QStringLiteral(
                 "Bitte geben Sie den gesuchten Text ein. Wenn Sie den Text weiter nach gleichen "
                 "Wörtern durchsuchen wollen, rufen Sie die Funktion 'Weitersuchen' auf."),
-            QStringLiteral("Suchen"), state::LastSearchText);
+            QStringLiteral("Suchen"), m_editorState.LastSearchText);
         // Cancel is no search: nothing moves and find again stays as it was.
         if (!answer)
             return;
-        state::LastSearchText = *answer;
+        m_editorState.LastSearchText = *answer;
         // A new search starts at the caret itself.
         s->findFrom(rtfText->SelStart());
     });
@@ -615,8 +620,8 @@ void frmMain::mnuMarkAll_Click() {
     tryStep([this] {
         const int length = rtfText->textLength();
         rtfText->select(0, length);
-        state::EditorSelStart = 0;
-        state::EditorSelLength = length;
+        m_editorState.EditorSelStart = 0;
+        m_editorState.EditorSelLength = length;
     });
     tryStep([this] { m_documentSide->focusEditor(); });
 }
@@ -640,7 +645,8 @@ void frmMain::wireDocument() {
         return;
     m_documentSide =
         new DocumentSide(DocumentControls{this, rtfText, StatusBar1, mnuLastFile, mnuFindAgain,
-                                          CommonDialog1, lblFontAtt, m_editorSide},
+                                          CommonDialog1, lblFontAtt, m_editorSide, m_document,
+                                          m_editorState, m_settings, lastCalculation()},
                          this);
     auto on = [this](QAction *a, auto f) { connect(a, &QAction::triggered, this, f); };
     auto onClick = [this](QPushButton *b, auto f) { connect(b, &QPushButton::clicked, this, f); };

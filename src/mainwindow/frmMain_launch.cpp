@@ -48,6 +48,9 @@ OfferSource offerSourceOf(const frmMain *main) {
     s.piecesText = [main] { return main->piecesText(); };
     s.documentPanelText = [main] { return main->documentPanelText(); };
     s.containerHoldsRecords = [main] { return main->containerHoldsRecords(); };
+    s.documentPath = [main] { return main->document().DocumentPath; };
+    s.companyAddress = [main] { return main->settings().CompanyAddress; };
+    s.heightUnit = [main] { return main->settings().HeightUnit; };
     return s;
 }
 
@@ -82,7 +85,7 @@ void frmMain::LaunchAbout() {
 }
 
 void frmMain::LaunchCalculator() {
-    tryStep([&] { frmCalc::open(this); });
+    tryStep([&] { frmCalc::open(this, &m_settings); });
 }
 
 void frmMain::LaunchPlanner(PlannerFrom from) {
@@ -109,7 +112,8 @@ void frmMain::LaunchBackup() {
     // A backup holds what the user sees: the running program writes its
     // settings, tables and appointments first.
     w.beforeBackup = [this] {
-        SaveSettings(SettingsFile(), AdjustmentsFile(), CurrentWindowState());
+        m_settings.LastFile = m_document.DocumentPath;
+        SaveSettings(m_settings, SettingsFile(), AdjustmentsFile(), CurrentWindowState());
         if (frmTermine::isLoaded())
             frmTermine::get()->Schreibe_neue_Liste();
     };
@@ -120,7 +124,8 @@ void frmMain::LaunchBackup() {
         const bool settingsBack = restored.contains(QStringLiteral("Tandrel.ini"));
         const bool tablesBack = restored.contains(QStringLiteral("Brivex.ini"));
         if (settingsBack || tablesBack) {
-            ReloadRestoredSettings(SettingsFile(), AdjustmentsFile(), settingsBack, tablesBack);
+            ReloadRestoredSettings(m_settings, SettingsFile(), AdjustmentsFile(), settingsBack,
+                                   tablesBack);
             FillFixedCombos();
         }
         if (restored.contains(QStringLiteral("Brivex.pdb")))
@@ -163,7 +168,7 @@ void frmMain::LaunchPrinterConfig() {
 }
 
 void frmMain::LaunchVoll() {
-    frmVoll w(this);
+    frmVoll w(m_settings, this);
     modal::show(&w);
     rtfText->setFocus();
 }
@@ -187,12 +192,13 @@ void frmMain::LaunchSysInfo() {
 }
 
 void frmMain::LaunchData() {
-    frmData w(this);
+    frmData w(m_settings, this);
     modal::show(&w);
 }
 
 void frmMain::LaunchOptions() {
-    frmOptions w(this);
+    // The dialog edits the settings; the exit saves them (Form_Unload).
+    frmOptions w(m_settings, this);
     modal::show(&w);
 }
 

@@ -146,7 +146,7 @@ void warmFirstFrame(frmMain *m) {
     // paints into, which the window system hands out fresh: touching it now
     // spares the frame the page faults. A window that opens maximised gets
     // another size, so it is drawn into an image instead.
-    QBackingStore *store = state::SavedWindowState == 2 ? nullptr : m->backingStore();
+    QBackingStore *store = m->settings().SavedWindowState == 2 ? nullptr : m->backingStore();
     if (store) {
         store->resize(m->size());
         const QRegion all(QRect(QPoint(0, 0), m->size()));
@@ -249,10 +249,10 @@ void AutoSizeFontSizeCombo(QComboBox *sizes) { AutoSizeComboBox(sizes, 70); }
 
 // The counted length of the whole document: line breaks never count,
 // blanks only when blanks are counted.
-int64_t DocumentTextLength(const RichBox *editor) {
+int64_t DocumentTextLength(const RichBox *editor, int16_t countBlanks) {
     QString t = editor->Text();
     t.remove(QStringLiteral("\r\n"));
-    if (state::CountBlanks == 0)
+    if (countBlanks == 0)
         t.remove(QLatin1Char(' '));
     return t.size();
 }
@@ -400,11 +400,11 @@ bool frmMain::LoadOrWriteSettings() {
             centreOnScreen();
         else
             m_centreWhenBuilt = true;
-        WriteDefaultSettings(settingsFile, adjustmentsFile, windowsFolder);
+        WriteDefaultSettings(m_settings, settingsFile, adjustmentsFile, windowsFolder);
     } else {
         bool loaded = false;
         try {
-            loaded = LoadSettings(settingsFile, adjustmentsFile, windowsFolder);
+            loaded = LoadSettings(m_settings, settingsFile, adjustmentsFile, windowsFolder);
         } catch (const AppError &e) {
             // A stored value out of range ("Mwst=40000", "Indexp2=501") is
             // damage like a value that is no number: it gets the repair
@@ -426,14 +426,14 @@ bool frmMain::LoadOrWriteSettings() {
 // The run-time state and the controls as every start begins them.
 void frmMain::SetFirstStates() {
     // The run-time state starts afresh.
-    state::TextLength = 1;
-    state::DocumentSaved = 1;
-    state::NetPrice = Currency();
-    state::AddOnPerPiece = Currency();
-    state::EditorSelStart = 0;
-    state::EditorSelLength = 0;
-    state::BoldState = state::ItalicState = state::UnderlineState = QStringLiteral("S");
-    state::SortStarted = false;
+    lastCalculation().TextLength = 1;
+    m_document.DocumentSaved = 1;
+    lastCalculation().NetPrice = Currency();
+    lastCalculation().AddOnPerPiece = Currency();
+    m_editorState.EditorSelStart = 0;
+    m_editorState.EditorSelLength = 0;
+    m_editorState.BoldState = m_editorState.ItalicState = m_editorState.UnderlineState =
+        QStringLiteral("S");
 
     // The editor types in 8 pt.
     rtfText->setSelFontSize(8);
@@ -459,8 +459,8 @@ void frmMain::SetFirstStates() {
     mnuContainerClear->setEnabled(false);
 
     // The last file's menu item, when a last file is known.
-    if (!state::DocumentPath.isEmpty()) {
-        mnuLastFile->setText(state::DocumentPath);
+    if (!m_document.DocumentPath.isEmpty()) {
+        mnuLastFile->setText(m_document.DocumentPath);
         mnuLastFile->setVisible(true);
     }
 
@@ -480,8 +480,8 @@ void frmMain::SetFirstStates() {
         cboFontSize->addItem(QString::fromLatin1(s));
 
     // The caption with the version, and the build number.
-    setWindowTitle(QStringLiteral("Brivex v") + state::VersionText);
-    state::BuildText = QString::number(VersionRevision);
+    setWindowTitle(QStringLiteral("Brivex v") + m_settings.VersionText);
+    m_settings.BuildText = QString::number(VersionRevision);
 }
 
 bool frmMain::Form_Load() {
@@ -511,10 +511,13 @@ bool frmMain::Form_Load() {
         CommonDialog1->Flags = CommonDialog::OpenExistingFile;
         CommonDialog1->DefaultExt = QStringLiteral(".rtf");
         CommonDialog1->FileName.clear();
-        state::DocumentPath.clear();
+        m_document.DocumentPath.clear();
+        m_settings.LastFile.clear();
 
         if (!FolderReadyForStart(programFolder()) || !LoadOrWriteSettings())
             return false;
+        // The last file of the store is the document's until another is opened.
+        m_document.DocumentPath = m_settings.LastFile;
         startupmarks::mark("settings_loaded");
         tellStoreWriteFailure();
 
@@ -608,7 +611,8 @@ void frmMain::Form_Load_Error(int number, const QString &description) {
                 "Soll Brivex die Fehler für Sie beheben?"),
             dlg::YesNo + dlg::Critical, QStringLiteral("Windows Registrierdatenbank beschädigt"));
         if (answer == dlg::Yes) {
-            const QStringList store = RepairSettingsStore();
+            m_settings.LastFile = m_document.DocumentPath;
+            const QStringList store = RepairSettingsStore(m_settings);
             // The damaged value may sit in one of the two files rather than in
             // the store: mend those too, or the prompt would come back at
             // every start. What was set is told, with the rate the next
@@ -636,7 +640,7 @@ void frmMain::tmrLoad_Timer() {
     try {
         // The splash names the version.
         if (Splash)
-            Splash->setVersionText(QStringLiteral("Version ") + state::VersionText);
+            Splash->setVersionText(QStringLiteral("Version ") + m_settings.VersionText);
         // A later tick only switches the timer off.
         if (StartupDone) {
             tmrLoad->stop();
@@ -704,8 +708,8 @@ void frmMain::tmrLoad_Timer() {
             if (bar)
                 bar->setValue(1);
         };
-        fill(cboAufpreis, state::SurchargeTable);
-        fill(cboRabatt, state::DiscountTable);
+        fill(cboAufpreis, m_settings.SurchargeTable);
+        fill(cboRabatt, m_settings.DiscountTable);
 
         StartupDone = true;
 
@@ -724,7 +728,7 @@ void frmMain::tmrLoad_Timer() {
         tmrLoad->stop();
 
         // The stored window state, then the window is shown.
-        if (state::SavedWindowState == 2)
+        if (m_settings.SavedWindowState == 2)
             showMaximized();
         else
             showNormal();
@@ -859,13 +863,15 @@ void frmMain::Form_Unload(int &Cancel) {
         // The settings are saved first. The undo store is emptied only once the
         // program really ends
         // (a cancelled question keeps it).
-        SaveSettings(SettingsFile(), AdjustmentsFile(), CurrentWindowState());
+        m_settings.LastFile = m_document.DocumentPath;
+        SaveSettings(m_settings, SettingsFile(), AdjustmentsFile(), CurrentWindowState());
         tellStoreWriteFailure();
 
         // The question only about a text with unsaved changes. The length
         // is the whole document's, not only the selection's that the last
         // calculation counted.
-        if (!(lifecycle::DocumentTextLength(rtfText) >= 1 && state::DocumentSaved == 0)) {
+        if (!(lifecycle::DocumentTextLength(rtfText, m_settings.CountBlanks) >= 1 &&
+              m_document.DocumentSaved == 0)) {
             m_editorSide->clearUndo();
             UnloadOtherWindows();
             EndProgram();
@@ -894,7 +900,8 @@ void frmMain::Form_Unload(int &Cancel) {
             ErrorLabel = QStringLiteral("MAIN-frmUnload");
             WriteErrorLog(e.number, e.description, ErrorLabel);
         }
-        if (asked || (state::DocumentSaved == 0 && lifecycle::DocumentTextLength(rtfText) >= 1)) {
+        if (asked || (m_document.DocumentSaved == 0 &&
+                      lifecycle::DocumentTextLength(rtfText, m_settings.CountBlanks) >= 1)) {
             // A cancelled or failed save: the program stays open with the
             // document and the container text as they were.
             Cancel = 1;

@@ -114,7 +114,6 @@ void frmMain::mnuSort_Click() {
             }
         } reset{this, w};
 
-        state::EditModeOrSortRun = 0;
         w = frmWait::instance(this);
         XP_ProgressBar *bar = w->VBUProgress1;
         w->show();
@@ -154,11 +153,13 @@ void frmMain::mnuSort_Click() {
         w->setBusyPointer(false);
         unsetCursor();
         w->hide();
+        int sortRun = 0;
         {
             frmSort dialog(*lines, this);
             modal::show(&dialog);
+            sortRun = dialog.EditModeOrSortRun();
         }
-        if (state::EditModeOrSortRun != 1)
+        if (sortRun != 1)
             return;
 
         // Join and clear in memory, then replace the text once.

@@ -40,7 +40,7 @@ int shifted(int pos, const spell::Edit &e, int replacement) {
 }
 
 // Each correction replaces its word in place; the selection follows.
-void applyCorrections(RichBox *box, const std::vector<spell::Edit> &edits) {
+void applyCorrections(RichBox *box, const std::vector<spell::Edit> &edits, EditorState &state) {
     int start = box->SelStart();
     int end = start + box->SelLength();
     for (const spell::Edit &e : edits) {
@@ -52,8 +52,8 @@ void applyCorrections(RichBox *box, const std::vector<spell::Edit> &edits) {
     }
     box->select(start, end - start);
     // The selection the editor puts back when it gets the focus again.
-    state::EditorSelStart = start;
-    state::EditorSelLength = end - start;
+    state.EditorSelStart = start;
+    state.EditorSelLength = end - start;
 }
 } // namespace
 
@@ -85,7 +85,7 @@ void frmMain::SpellCheck() {
     // included.
     if (session.changed()) {
         tryStep([this] { m_editorSide->backup(); });
-        tryStep([&] { applyCorrections(rtfText, session.edits()); });
+        tryStep([&] { applyCorrections(rtfText, session.edits(), m_editorState); });
     }
     tryStep([this] { Calc(); });
 }

@@ -1,7 +1,7 @@
 #include "mainwindow/frmSysInfo.h"
 
-#include "core/foundation/AppState.h"
 #include "core/foundation/ErrorHandling.h"
+#include "core/foundation/Settings.h"
 #include "core/foundation/SystemReport.h"
 #include "core/platform/ProgramFolder.h"
 
@@ -30,8 +30,9 @@ QVector<QPair<QString, QString>> frmSysInfo::collect() {
     auto add = [&](const char *label, const QString &value) {
         rows.append({QString::fromUtf8(label), value});
     };
-    add("Programm", QStringLiteral("Brivex v") + state::VersionText + QStringLiteral(" (Build ") +
-                        QString::number(VersionRevision) + QLatin1Char(')'));
+    add("Programm", QStringLiteral("Brivex v") + settings::programVersion() +
+                        QStringLiteral(" (Build ") + QString::number(VersionRevision) +
+                        QLatin1Char(')'));
     add("Betriebssystem", safe([] {
             const QString os = Betriebssystem();
             return os.isEmpty() ? QSysInfo::prettyProductName() : os + QLatin1Char(')');

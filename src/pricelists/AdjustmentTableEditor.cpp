@@ -27,10 +27,9 @@ namespace {
 QFont sansFont() { return classicSansFont(); }
 } // namespace
 
-AdjustmentEditorDesign AdjustmentEditorDesign::surcharges() {
+AdjustmentEditorDesign AdjustmentEditorDesign::surcharges(AdjustmentTable &table) {
     AdjustmentEditorDesign d;
-    d.table = &state::SurchargeTable;
-    d.editMode = &state::EditMode;
+    d.table = &table;
     d.left = 120;
     d.heading = "lblAufpreise";
     d.list = "cboAufpreis";
@@ -63,10 +62,9 @@ AdjustmentEditorDesign AdjustmentEditorDesign::surcharges() {
     return d;
 }
 
-AdjustmentEditorDesign AdjustmentEditorDesign::discounts() {
+AdjustmentEditorDesign AdjustmentEditorDesign::discounts(AdjustmentTable &table) {
     AdjustmentEditorDesign d;
-    d.table = &state::DiscountTable;
-    d.editMode = &state::EditModeOrSortRun;
+    d.table = &table;
     d.left = 3600;
     d.heading = "lblRabatte";
     d.list = "cboRabatt";
@@ -236,7 +234,7 @@ void AdjustmentTableEditor::fill() {
     list->clear();
     list->addItem(fixedAdjustmentRow());
     --m_quiet;
-    *m_design.editMode = 0;
+    m_editMode = 0;
     progress->setMin(0);
     progress->setMax(100);
     progress->setValue(t.count);
@@ -254,7 +252,7 @@ void AdjustmentTableEditor::fill() {
 }
 
 void AdjustmentTableEditor::listSelected() {
-    *m_design.editMode = 0;
+    m_editMode = 0;
     cmdAdd->setText(QStringLiteral("Hinzufügen"));
     amount->clear();
     remark->clear();
@@ -278,7 +276,7 @@ void AdjustmentTableEditor::addOrChange(bool fromMenu) {
         dlg::Beep();
         return;
     }
-    if (*m_design.editMode == 0) {
+    if (m_editMode == 0) {
         if (t.count >= AdjustmentTable::MaxCount) {
             dlg::Beep();
             return;
@@ -297,7 +295,7 @@ void AdjustmentTableEditor::addOrChange(bool fromMenu) {
             return;
         changeAdjustmentRow(t, i, value, note);
         list->item(i)->setText(adjustmentRowText(value, note));
-        *m_design.editMode = 0;
+        m_editMode = 0;
         showFill();
         cmdAdd->setText(fromMenu ? QStringLiteral("Hinzufügen") : QStringLiteral("&Hinzufügen"));
         amount->clear();
@@ -314,7 +312,7 @@ void AdjustmentTableEditor::prepareChange(bool fromMenu) {
         }
         amount->setText(adjustmentEditText(table().values[size_t(i)]));
         remark->setText(table().remarks[size_t(i)]);
-        *m_design.editMode = 1;
+        m_editMode = 1;
         cmdAdd->setText(fromMenu ? QStringLiteral("Ändern") : QStringLiteral("&Ändern"));
         amount->setFocus();
         amount->selectAll();
@@ -360,7 +358,7 @@ void AdjustmentTableEditor::resetFields() {
     optEur->setChecked(true);
     amount->clear();
     remark->clear();
-    *m_design.editMode = 0;
+    m_editMode = 0;
     cmdAdd->setText(QStringLiteral("&Hinzufügen"));
 }
 

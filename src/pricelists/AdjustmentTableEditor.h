@@ -2,7 +2,8 @@
 // The editor of one fixed adjustment table (surcharges or discounts) in the
 // settings dialog: the list with the fixed first row, amount and remark
 // fields, the EUR / % options, add-or-change, remove, clear, the pop-up menu
-// and the fill display. Every edit goes straight into the module table.
+// and the fill display. Every edit goes straight into the table it is given
+// (the settings object's, which the settings dialog edits).
 // The surcharge and the discount editor differ only in the design data.
 #include "core/foundation/AppState.h"
 
@@ -26,8 +27,7 @@ class XP_ProgressBar;
 
 struct AdjustmentEditorDesign {
     AdjustmentTable *table = nullptr;
-    int *editMode = nullptr; // the shared edit-mode flag of this editor
-    int left = 120;          // column inside the frame, twips
+    int left = 120; // column inside the frame, twips
 
     const char *heading, *list, *amount, *remark, *optEur, *optPercent, *optionFrame, *add, *remove,
         *clear, *menu, *menuAdd, *menuChange, *menuRemove, *menuClear, *entriesLabel, *counter,
@@ -38,8 +38,8 @@ struct AdjustmentEditorDesign {
     QString clearTitle;
     QString addLabel, addMenuLabel, removeLabel, removeMenuLabel, clearLabel, clearMenuLabel;
 
-    static AdjustmentEditorDesign surcharges();
-    static AdjustmentEditorDesign discounts();
+    static AdjustmentEditorDesign surcharges(AdjustmentTable &table);
+    static AdjustmentEditorDesign discounts(AdjustmentTable &table);
 };
 
 class AdjustmentTableEditor : public QObject {
@@ -48,7 +48,10 @@ class AdjustmentTableEditor : public QObject {
     AdjustmentTableEditor(QWidget *frame, AdjustmentEditorDesign design);
 
     AdjustmentTable &table() const { return *m_design.table; }
-    int editMode() const { return *m_design.editMode; }
+    // 1 while a chosen row is being changed, 0 in add mode.
+    int editMode() const { return m_editMode; }
+    // Back to add mode when the dialog closes.
+    void leaveEditMode() { m_editMode = 0; }
 
     // Fills the list from the table (made consistent first); add mode.
     void fill();
@@ -89,6 +92,7 @@ class AdjustmentTableEditor : public QObject {
     bool filterAmountKey(QKeyEvent *e);
 
     AdjustmentEditorDesign m_design;
+    int m_editMode = 0;
     int m_quiet = 0; // list changes made here that are no selection event
 };
 

@@ -172,9 +172,10 @@ PriceListEditorDesign PriceListEditorDesign::voll() {
     return d;
 }
 
-PriceListEditor::PriceListEditor(QWidget *host, PriceListEditorDesign design)
-    : QObject(host), m_design(std::move(design)), m_rows(priceCellWidth(m_design.kind)),
-      m_host(host) {
+PriceListEditor::PriceListEditor(QWidget *host, PriceListEditorDesign design,
+                                 const ProgramSettings &settings)
+    : QObject(host), m_design(std::move(design)), m_settings(settings),
+      m_rows(priceCellWidth(m_design.kind)), m_host(host) {
     build(host);
 }
 
@@ -350,7 +351,7 @@ bool PriceListEditor::readList() {
     bool ok = false;
     trapErrors(m_design.readLabel, [&] {
         m_rows.clear();
-        state::EditMode = 0;
+        m_editMode = 0;
         refillLists();
         Progress1->hide();
         const PriceListReadResult r = ReadPriceList(m_design.kind);
@@ -432,7 +433,7 @@ void PriceListEditor::setChangeCaptions(bool change) {
 // Captions, enabled buttons and the shared flag always follow the rows' mode.
 void PriceListEditor::syncModeControls() {
     const bool change = m_rows.changeMode();
-    state::EditMode = change ? 1 : 0;
+    m_editMode = change ? 1 : 0;
     setChangeCaptions(change);
     cmdAdd->setEnabled(!change);
     if (m_design.okOffInChangeMode)
@@ -614,7 +615,7 @@ void PriceListEditor::buildText(bool withProgress) {
     if (withProgress)
         step = [this](int i) { Progress1->setValue(i); };
     const QString text =
-        buildPriceListText(m_rows.names(), m_rows.cells(), state::HeightUnit, step);
+        buildPriceListText(m_rows.names(), m_rows.cells(), m_settings.HeightUnit, step);
     rtfMem->setPlainText(text);
 }
 

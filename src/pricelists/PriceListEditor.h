@@ -30,6 +30,7 @@ class QWidget;
 namespace brivex {
 
 class XP_ProgressBar;
+struct ProgramSettings;
 
 // Keys that type no character although the platform gives them a text
 // (Tab and Shift+Tab move the focus, Delete deletes): they pass the boxes'
@@ -65,12 +66,15 @@ struct PriceListEditorDesign {
 class PriceListEditor : public QObject {
     Q_OBJECT
   public:
-    // Creates the editor's controls as children of host at their design places.
-    PriceListEditor(QWidget *host, PriceListEditorDesign design);
+    // Creates the editor's controls as children of host at their design
+    // places. The settings give the unit of the letter heights.
+    PriceListEditor(QWidget *host, PriceListEditorDesign design, const ProgramSettings &settings);
     ~PriceListEditor() override;
 
     const PriceListEditorDesign &design() const { return m_design; }
     const PriceListRows &rows() const { return m_rows; }
+    // 1 while a chosen row is being changed, 0 in insert mode.
+    int editMode() const { return m_editMode; }
 
     // Reads the list from the price-list file into both list boxes (adding
     // mode, nothing selected) and sets the button states. Reports a failed
@@ -140,7 +144,9 @@ class PriceListEditor : public QObject {
     bool filterPriceKey(QKeyEvent *e);
 
     PriceListEditorDesign m_design;
+    const ProgramSettings &m_settings;
     PriceListRows m_rows;
+    int m_editMode = 0;
     QWidget *m_host = nullptr;
     bool m_readComplete = true;
     QString m_readFailure;

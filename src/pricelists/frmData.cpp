@@ -7,7 +7,7 @@
 
 namespace brivex {
 
-frmData::frmData(QWidget *parent) : EscIgnoringDialog(parent) {
+frmData::frmData(const ProgramSettings &settings, QWidget *parent) : EscIgnoringDialog(parent) {
     setObjectName(QStringLiteral("frmData"));
     setWindowTitle(QStringLiteral("Datenbank verwalten"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -17,7 +17,7 @@ frmData::frmData(QWidget *parent) : EscIgnoringDialog(parent) {
     f.setStyleHint(QFont::TypeWriter);
     setFont(f);
     setFixedSize(twipsToPixels({0, 0, 5280, 6345}).size());
-    m_editor = new PriceListEditor(this, PriceListEditorDesign::data());
+    m_editor = new PriceListEditor(this, PriceListEditorDesign::data(), settings);
     m_editor->onSaved = [this] { accept(); };
 }
 

@@ -9,11 +9,12 @@ class QKeyEvent;
 namespace brivex {
 
 class PriceListEditor;
+struct ProgramSettings;
 
 class frmData : public EscIgnoringDialog {
     Q_OBJECT
   public:
-    explicit frmData(QWidget *parent = nullptr);
+    explicit frmData(const ProgramSettings &settings, QWidget *parent = nullptr);
     ~frmData() override;
 
     PriceListEditor *editor() const { return m_editor; }

@@ -30,7 +30,8 @@ const QStringList Units{QStringLiteral("mm"), QStringLiteral("cm"), QStringLiter
                         QStringLiteral("inch"), QStringLiteral("Zoll")};
 } // namespace
 
-frmOptions::frmOptions(QWidget *parent) : EscIgnoringDialog(parent) {
+frmOptions::frmOptions(ProgramSettings &settings, QWidget *parent)
+    : EscIgnoringDialog(parent), m_settings(settings) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -81,8 +82,10 @@ void frmOptions::build() {
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     place(line, 3465, 720, 30, 4815);
-    m_surcharges = new AdjustmentTableEditor(fraTables, AdjustmentEditorDesign::surcharges());
-    m_discounts = new AdjustmentTableEditor(fraTables, AdjustmentEditorDesign::discounts());
+    m_surcharges = new AdjustmentTableEditor(
+        fraTables, AdjustmentEditorDesign::surcharges(m_settings.SurchargeTable));
+    m_discounts = new AdjustmentTableEditor(
+        fraTables, AdjustmentEditorDesign::discounts(m_settings.DiscountTable));
 
     QGroupBox *general = frame(QStringLiteral("Allgemeine Einstellungen"), 7200, 120, 3255, 1095);
     label(general, QStringLiteral("Maßeinheit:"), 120, 300, 1215, 255);
@@ -157,9 +160,9 @@ void frmOptions::build() {
     place(cmdOK, 7200, 5880, 3255, 495);
 
     connect(cboMaßeinheit, &QComboBox::currentTextChanged, this,
-            [](const QString &t) { state::HeightUnit = t; });
+            [this](const QString &t) { m_settings.HeightUnit = t; });
     connect(cboMaßeinheit->lineEdit(), &QLineEdit::textChanged, this,
-            [](const QString &t) { state::HeightUnit = t; });
+            [this](const QString &t) { m_settings.HeightUnit = t; });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -167,31 +170,29 @@ void frmOptions::build() {
 
 void frmOptions::Form_Load() {
     trapErrors(QStringLiteral("OPTIONS-FormLoad"), [&] {
-        (state::CountBlanks == 1 ? optYes2 : optNo2)->setChecked(true);
-        QString address = state::CompanyAddress;
+        (m_settings.CountBlanks == 1 ? optYes2 : optNo2)->setChecked(true);
+        QString address = m_settings.CompanyAddress;
         address.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         txtFirmaAnschrift->setPlainText(address);
-        txtMwst->setText(QString::number(state::VatPercent));
-        const int unit = cboMaßeinheit->findText(state::HeightUnit);
+        txtMwst->setText(QString::number(m_settings.VatPercent));
+        const int unit = cboMaßeinheit->findText(m_settings.HeightUnit);
         if (unit >= 0)
             cboMaßeinheit->setCurrentIndex(unit);
-        cboMaßeinheit->setEditText(state::HeightUnit);
-        state::HeightUnit = cboMaßeinheit->currentText();
-        state::VatPercent = int16_t(LeadingNumber(txtMwst->text()));
+        cboMaßeinheit->setEditText(m_settings.HeightUnit);
+        m_settings.HeightUnit = cboMaßeinheit->currentText();
+        m_settings.VatPercent = int16_t(LeadingNumber(txtMwst->text()));
         m_surcharges->fill();
         m_discounts->fill();
-        state::EditMode = 0;
-        state::EditModeOrSortRun = 0;
-        (state::CalculatorOnTop != 0 ? optYES : optNo)->setChecked(true);
-        lblSound->setText(state::ReminderSoundFile);
-        lblSound->setToolTip(state::ReminderSoundFile);
+        (m_settings.CalculatorOnTop != 0 ? optYES : optNo)->setChecked(true);
+        lblSound->setText(m_settings.ReminderSoundFile);
+        lblSound->setToolTip(m_settings.ReminderSoundFile);
     });
 }
 
 bool frmOptions::takeVat(bool beepIfBad) {
     const double v = LeadingNumber(txtMwst->text());
     if (v > 0 && v < 100) {
-        state::VatPercent = int16_t(v);
+        m_settings.VatPercent = int16_t(v);
         return true;
     }
     if (beepIfBad) {
@@ -212,7 +213,7 @@ void frmOptions::takeValidUnit() {
     // A text that is none of the five units (pasted or dropped in) becomes "mm".
     if (!Units.contains(cboMaßeinheit->currentText())) {
         cboMaßeinheit->setEditText(QStringLiteral("mm"));
-        state::HeightUnit = QStringLiteral("mm");
+        m_settings.HeightUnit = QStringLiteral("mm");
     }
 }
 
@@ -222,7 +223,7 @@ void frmOptions::cmdOK_Click() {
         QString address = txtFirmaAnschrift->toPlainText();
         address.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         address.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        state::CompanyAddress = address;
+        m_settings.CompanyAddress = address;
     });
     tryStep([&] { accept(); });
 }
@@ -233,10 +234,10 @@ void frmOptions::done(int r) {
         // A rate typed just before closing counts even when the field was
         // never left.
         takeVat(false);
-        state::CalculatorOnTop = optYES->isChecked() ? 1 : 0;
-        state::CountBlanks = optYes2->isChecked() ? 1 : 0;
-        state::EditModeOrSortRun = 0;
-        state::EditMode = 0;
+        m_settings.CalculatorOnTop = optYES->isChecked() ? 1 : 0;
+        m_settings.CountBlanks = optYes2->isChecked() ? 1 : 0;
+        m_surcharges->leaveEditMode();
+        m_discounts->leaveEditMode();
     }
     QDialog::done(r);
 }
@@ -248,12 +249,12 @@ void frmOptions::cmdAbbrechen_Click() {
                     QStringLiteral("Achtung! Rücksetzen auf Standardwerte")) != dlg::Yes)
         return;
     txtMwst->setText(QStringLiteral("19"));
-    state::VatPercent = int16_t(LeadingNumber(txtMwst->text()));
+    m_settings.VatPercent = int16_t(LeadingNumber(txtMwst->text()));
     m_surcharges->clearTable();
     m_discounts->clearTable();
     cboMaßeinheit->setCurrentIndex(0);
     cboMaßeinheit->setEditText(QStringLiteral("mm"));
-    state::HeightUnit = QStringLiteral("mm");
+    m_settings.HeightUnit = QStringLiteral("mm");
     optNo->setChecked(true);
     // Each answer carries its question (the window holds two "Ja" and "Nein").
     optYES->setAccessibleName(QStringLiteral("Taschenrechner immer im Vordergrund: Ja"));
@@ -284,7 +285,7 @@ void frmOptions::Command1_Click() {
                     QStringLiteral("Zeichen nicht speicherbar"));
         return;
     }
-    state::ReminderSoundFile = file;
+    m_settings.ReminderSoundFile = file;
     lblSound->setText(file);
     lblSound->setToolTip(file);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "Einstellungen": VAT, unit of the letter heights, the calculator's place,
 // blank counting, the reminder sound, the company address and the two fixed
-// adjustment tables. Edits module values only; the main window saves them.
+// adjustment tables. Edits the settings object it is given, nothing else:
+// its caller saves them.
 #include "platform/EscIgnoringDialog.h"
 
 class QKeyEvent;
@@ -17,11 +18,12 @@ class QRadioButton;
 namespace brivex {
 
 class AdjustmentTableEditor;
+struct ProgramSettings;
 
 class frmOptions : public EscIgnoringDialog {
     Q_OBJECT
   public:
-    explicit frmOptions(QWidget *parent = nullptr);
+    explicit frmOptions(ProgramSettings &settings, QWidget *parent = nullptr);
     ~frmOptions() override;
 
     AdjustmentTableEditor *surcharges() const { return m_surcharges; }
@@ -58,6 +60,7 @@ class frmOptions : public EscIgnoringDialog {
     void Form_Load();
     bool takeVat(bool beepIfBad);
 
+    ProgramSettings &m_settings;
     AdjustmentTableEditor *m_surcharges = nullptr;
     AdjustmentTableEditor *m_discounts = nullptr;
     bool m_closed = false;

@@ -27,7 +27,8 @@ namespace {
 QFont sansFont() { return classicSansFont(); }
 } // namespace
 
-frmVoll::frmVoll(QWidget *parent) : EscIgnoringDialog(parent) {
+frmVoll::frmVoll(const ProgramSettings &settings, QWidget *parent)
+    : EscIgnoringDialog(parent), m_settings(settings) {
     setObjectName(QStringLiteral("frmVoll"));
     setWindowTitle(QStringLiteral("Rollenware kalkulieren"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -37,7 +38,7 @@ frmVoll::frmVoll(QWidget *parent) : EscIgnoringDialog(parent) {
     setFont(arial);
     setFixedSize(twipsToPixels({0, 0, 7095, 7215}).size());
 
-    m_editor = new PriceListEditor(this, PriceListEditorDesign::voll());
+    m_editor = new PriceListEditor(this, PriceListEditorDesign::voll(), m_settings);
     buildCalculator();
     m_editor->onSelectionClick = [this] { calc(); };
     m_editor->onTimerTick = [this] { calculatorStates(); };
@@ -47,7 +48,6 @@ frmVoll::frmVoll(QWidget *parent) : EscIgnoringDialog(parent) {
     };
 
     // Load: the list is read here; the calculator starts from its design values.
-    state::EditMode = 0;
     if (m_editor->readList()) {
         tryStep([&] { cmdContainerLook->setEnabled(frmContainer::get()->hasText()); });
         m_unit = RollUnit::Metre;
@@ -191,7 +191,7 @@ void frmVoll::calcCore() {
         unit = RollUnit::Metre;
     else if (Option2->isChecked())
         unit = RollUnit::Centimetre;
-    const RollGoodsResult r = calcRollGoods(L, B, unit, P, N, state::VatPercent);
+    const RollGoodsResult r = calcRollGoods(L, B, unit, P, N, m_settings.VatPercent);
     m_result = r;
     m_temp = r.piece;
     m_temp2 = r.net;
@@ -235,7 +235,7 @@ void frmVoll::cmdNotiz_Click() {
         d.lengthText = txtHöhe->text();
         d.widthText = txtBreite->text();
         d.unit = m_unit;
-        d.vatPercent = state::VatPercent;
+        d.vatPercent = m_settings.VatPercent;
         d.result = m_result;
         // Appended whole, in one step; the container tells the main window.
         frmContainer::get()->AppendRecord(rollGoodsRecordText(d));

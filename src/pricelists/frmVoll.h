@@ -20,11 +20,12 @@ class QRadioButton;
 namespace brivex {
 
 class PriceListEditor;
+struct ProgramSettings;
 
 class frmVoll : public EscIgnoringDialog {
     Q_OBJECT
   public:
-    explicit frmVoll(QWidget *parent = nullptr);
+    explicit frmVoll(const ProgramSettings &settings, QWidget *parent = nullptr);
     ~frmVoll() override;
 
     PriceListEditor *editor() const { return m_editor; }
@@ -66,6 +67,7 @@ class frmVoll : public EscIgnoringDialog {
     void calcCore();
     bool filterDimensionKey(QLineEdit *box, QKeyEvent *e);
 
+    const ProgramSettings &m_settings;
     PriceListEditor *m_editor = nullptr;
     RollUnit m_unit = RollUnit::Metre;
     Currency m_temp;

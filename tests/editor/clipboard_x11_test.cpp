@@ -89,8 +89,8 @@ class X11Clipboard : public test::MainWindowTest {
         if (!test::ownXServer() ||
             QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
             GTEST_SKIP() << "needs Xvfb and xclip";
-        state::CountBlanks = 1;
         createMain();
+        settings().CountBlanks = 1;
         showMain(false);
     }
 
@@ -246,8 +246,8 @@ TEST_F(X11Clipboard, PasteTakesRichTextFromAnotherProgramInTheEditorsFormats) {
     EXPECT_EQ(probe(w).rtfText->SelBold().value_or(false), true);
     probe(w).rtfText->select(bold + 4, 3);
     EXPECT_EQ(probe(w).rtfText->SelColor().value_or(0), 255);
-    EXPECT_EQ(state::DocumentSaved, 0);
-    EXPECT_EQ(state::TextLength, probe(w).rtfText->Text().size() - 2);
+    EXPECT_EQ(document().DocumentSaved, 0);
+    EXPECT_EQ(lastCalculation().TextLength, probe(w).rtfText->Text().size() - 2);
 }
 
 TEST_F(X11Clipboard, PasteTakesPlainTextFromAnotherProgram) {
@@ -346,7 +346,7 @@ TEST_F(X11Clipboard, MiddleButtonPasteIsUndoneInOneStep) {
     }
     ASSERT_EQ(probe(w).rtfText->Text(), QStringLiteral("ABCDE"));
     QApplication::processEvents();
-    EXPECT_EQ(state::TextLength, 5);
+    EXPECT_EQ(lastCalculation().TextLength, 5);
     probe(w).mnuUndo->trigger();
     EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("ABC"));
     probe(w).mnuRedo->trigger();

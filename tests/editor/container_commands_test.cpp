@@ -30,16 +30,16 @@ namespace {
 class ContainerCommands : public test::MainWindowTest {
   protected:
     void SetUp() override {
-        state::VatPercent = 19;
-        state::HeightUnit = QStringLiteral("mm");
-        state::CountBlanks = 0;
-        state::SurchargeTable.values[1] = QStringLiteral("10 %");
-        state::SurchargeTable.count = 2;
-        state::DiscountTable.values[1] = QStringLiteral("2.50 EUR");
-        state::DiscountTable.count = 2;
+        createMain();
+        settings().VatPercent = 19;
+        settings().HeightUnit = QStringLiteral("mm");
+        settings().CountBlanks = 0;
+        settings().SurchargeTable.values[1] = QStringLiteral("10 %");
+        settings().SurchargeTable.count = 2;
+        settings().DiscountTable.values[1] = QStringLiteral("2.50 EUR");
+        settings().DiscountTable.count = 2;
         test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                          "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
-        createMain();
         ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
         probe(w).FillFixedCombos();
         probe(w).mnuContainerLook->setEnabled(false); // as the start-up leaves them

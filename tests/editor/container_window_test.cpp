@@ -37,6 +37,7 @@ namespace {
 class ContainerWindow : public test::BrivexTest {
   protected:
     void SetUp() override {
+        frmContainer::setEditorState(&editorState);
         c = frmContainer::get();
         box = c->rtfTextC();
         show();
@@ -64,6 +65,9 @@ class ContainerWindow : public test::BrivexTest {
     }
     QString path(const char *name) { return env.file(QString::fromUtf8(name)); }
 
+    void TearDown() override { frmContainer::dropEditorState(&editorState); }
+
+    EditorState editorState; // the main window's, whose search text find shares
     frmContainer *c = nullptr;
     RichBox *box = nullptr;
 };
@@ -224,7 +228,7 @@ TEST_F(ContainerWindow, FindAndFindAgainShareTheSearchTextWithTheEditor) {
     EXPECT_FALSE(c->mnuFindNext()->isEnabled());
     dlg::scriptInput(QStringLiteral("aa"));
     QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(state::LastSearchText, QStringLiteral("aa"));
+    EXPECT_EQ(editorState.LastSearchText, QStringLiteral("aa"));
     EXPECT_EQ(box->SelStart(), 1);
     EXPECT_EQ(box->SelLength(), 2);
     EXPECT_TRUE(c->mnuFindNext()->isEnabled());
@@ -237,7 +241,7 @@ TEST_F(ContainerWindow, FindAndFindAgainShareTheSearchTextWithTheEditor) {
     EXPECT_FALSE(c->mnuFindNext()->isEnabled());
 
     // The main editor's find writes the same text; "Weitersuchen" looks for it.
-    state::LastSearchText = QStringLiteral("MUSTER");
+    editorState.LastSearchText = QStringLiteral("MUSTER");
     c->mnuFindNext()->setEnabled(true);
     QTest::keyClick(box, Qt::Key_F3);
     EXPECT_EQ(box->SelStart(), 4);
@@ -247,7 +251,7 @@ TEST_F(ContainerWindow, FindAndFindAgainShareTheSearchTextWithTheEditor) {
     box->setSelStart(2);
     dlg::scriptInput(QString());
     action("mnuSearch")->trigger();
-    EXPECT_TRUE(state::LastSearchText.isEmpty());
+    EXPECT_TRUE(editorState.LastSearchText.isEmpty());
     EXPECT_EQ(box->SelStart(), 3);
     EXPECT_EQ(box->SelLength(), 0);
     EXPECT_TRUE(c->mnuFindNext()->isEnabled());

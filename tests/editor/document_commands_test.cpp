@@ -80,9 +80,9 @@ QString madeDocuments() {
 class Documents : public test::MainWindowTest {
   protected:
     void SetUp() override {
-        state::VersionText = QStringLiteral("1.4");
-        state::CountBlanks = 1;
         createMain();
+        settings().VersionText = QStringLiteral("1.4");
+        settings().CountBlanks = 1;
         showMain(false);
         CommonDialog::fileDialogCalls().clear(); // the start's own calls
         oldCwd = QDir::currentPath();
@@ -164,9 +164,9 @@ TEST_F(Documents, SaveWritesTheChosenNameWithRtfAppendedAndNamesItEverywhere) {
         EXPECT_EQ(panel1(), written);
         EXPECT_TRUE(probe(w).mnuLastFile->isVisible());
         EXPECT_EQ(probe(w).mnuLastFile->text(), written);
-        EXPECT_EQ(state::DocumentPath, written);
+        EXPECT_EQ(document().DocumentPath, written);
         EXPECT_EQ(lastFileStored(), written);
-        EXPECT_EQ(state::DocumentSaved, 1);
+        EXPECT_EQ(document().DocumentSaved, 1);
         EXPECT_TRUE(dlg::shownBoxes().empty());
     }
     const auto &call = CommonDialog::fileDialogCalls().back();
@@ -304,7 +304,7 @@ TEST_F(Documents, ASaveThroughALinkWritesTheFileItNamesAndKeepsHardLinks) {
     EXPECT_EQ(st.st_nlink, 2u);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
     EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 2);
-    EXPECT_EQ(state::DocumentPath, path(QStringLiteral("angebot.rtf")));
+    EXPECT_EQ(document().DocumentPath, path(QStringLiteral("angebot.rtf")));
 }
 
 // A document of another user in a shared folder keeps its owner and group
@@ -370,7 +370,7 @@ TEST_F(Documents, ADocumentInAFolderWithoutNewFilesIsSavedInPlace) {
     EXPECT_TRUE(QDir(env.config() + QStringLiteral("/Brivex"))
                     .entryList({QStringLiteral(".~brivex-*")}, QDir::Files | QDir::Hidden)
                     .isEmpty());
-    EXPECT_EQ(state::DocumentSaved, 1);
+    EXPECT_EQ(document().DocumentSaved, 1);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     // A new document there cannot be made: said with the cause, and with
@@ -407,7 +407,7 @@ TEST_F(Documents, NamesOfUpTo255BytesAreSaved) {
         EXPECT_TRUE(modals.allAnswered());
         EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u',').toStdString();
         EXPECT_EQ(fileText(name), QStringLiteral("Inhalt ") + name.left(3));
-        EXPECT_EQ(state::DocumentPath, path(name));
+        EXPECT_EQ(document().DocumentPath, path(name));
     }
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
@@ -425,15 +425,15 @@ TEST_F(Documents, SaveAsksBeforeReplacingTheFileItWritesNotTheOneChosen) {
               QStringLiteral("Die Datei \"") + path(QStringLiteral("Brief.txt.rtf")) +
                   QStringLiteral("\" ist bereits vorhanden.\r\nMöchten Sie sie ersetzen?"));
     EXPECT_EQ(fileText(QStringLiteral("Brief.txt.rtf")), QStringLiteral("alt"));
-    EXPECT_EQ(state::DocumentSaved, 0);
-    EXPECT_TRUE(state::DocumentPath.isEmpty());
+    EXPECT_EQ(document().DocumentSaved, 0);
+    EXPECT_TRUE(document().DocumentPath.isEmpty());
 
     dlg::scriptFileName(path(QStringLiteral("Brief.txt")));
     dlg::scriptAnswer(dlg::Yes);
     probe(w).mnuSave->trigger();
     EXPECT_EQ(fileText(QStringLiteral("Brief.txt.rtf")), QStringLiteral("neu"));
     EXPECT_EQ(test::readBytes(path(QStringLiteral("Brief.txt"))), QByteArray("Textdatei"));
-    EXPECT_EQ(state::DocumentSaved, 1);
+    EXPECT_EQ(document().DocumentSaved, 1);
 }
 
 TEST_F(Documents, AFailedSaveKeepsTheOldFileAndTheDocumentAndSaysSo) {
@@ -456,8 +456,8 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndTheDocumentAndSaysSo) {
                                  "bisherige Inhalt der Datei ist erhalten geblieben."));
     EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-SaveNow"));
     EXPECT_EQ(w->windowTitle(), caption);
-    EXPECT_TRUE(state::DocumentPath.isEmpty());
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_TRUE(document().DocumentPath.isEmpty());
+    EXPECT_EQ(document().DocumentSaved, 0);
     EXPECT_EQ(text(), QStringLiteral("neu"));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no temporary file left";
@@ -487,10 +487,10 @@ TEST_P(DocumentQuestion, EveryAnswerDoesWhatItSays) {
     const QuestionCase &c = GetParam();
     writeRtf(QStringLiteral("alt.rtf"), QStringLiteral("Altes Dokument"));
     writeRtf(QStringLiteral("neu.rtf"), QStringLiteral("Neues Dokument"));
-    state::DocumentPath = path(QStringLiteral("alt.rtf"));
+    document().DocumentPath = path(QStringLiteral("alt.rtf"));
     edit(QStringLiteral("Ungespeichert"));
     if (c.answer == 0)
-        state::DocumentSaved = 1;
+        document().DocumentSaved = 1;
     probe(w).txtProzentDM->setText(QStringLiteral("5.00"));
     probe(w).txtStück->setText(QStringLiteral("3"));
     probe(w).StatusBar1->setPanelText(1, QStringLiteral("vorher"));
@@ -523,16 +523,16 @@ TEST_P(DocumentQuestion, EveryAnswerDoesWhatItSays) {
     }
     EXPECT_FALSE(shown(QStringLiteral("Fehler")));
     EXPECT_EQ(text(), QString::fromUtf8(c.textAfter));
-    EXPECT_EQ(state::DocumentSaved, c.savedAfter);
+    EXPECT_EQ(document().DocumentSaved, c.savedAfter);
     EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("Gesichert.rtf"))), c.written);
     if (c.written) {
         EXPECT_EQ(fileText(QStringLiteral("Gesichert.rtf")), QStringLiteral("Ungespeichert"));
     }
-    EXPECT_EQ(state::DocumentPath, path(QString::fromUtf8(c.pathAfter)));
+    EXPECT_EQ(document().DocumentPath, path(QString::fromUtf8(c.pathAfter)));
 
     const bool changed = text() != QStringLiteral("Ungespeichert");
     // Whatever was done, the price follows what the editor shows.
-    EXPECT_EQ(state::TextLength, text().size());
+    EXPECT_EQ(lastCalculation().TextLength, text().size());
     if (c.cmd == Cmd::New) {
         // A New that did not go through changes nothing at all.
         EXPECT_EQ(probe(w).txtProzentDM->text(),
@@ -540,7 +540,7 @@ TEST_P(DocumentQuestion, EveryAnswerDoesWhatItSays) {
         EXPECT_EQ(probe(w).txtStück->text(), changed ? QStringLiteral("1") : QStringLiteral("3"));
         EXPECT_EQ(panel1(), changed ? QString() : QStringLiteral("vorher"));
     } else if (changed) {
-        EXPECT_EQ(panel1(), state::DocumentPath);
+        EXPECT_EQ(panel1(), document().DocumentPath);
     } else {
         EXPECT_EQ(panel1(), QStringLiteral("vorher"));
     }
@@ -595,7 +595,7 @@ TEST_F(Documents, NewAfterTheSavedDocumentAsksNothingAndEmptiesTheLabels) {
     dlg::scriptAnswer(dlg::No);
     probe(w).mnuNeu->trigger();
     EXPECT_TRUE(text().isEmpty());
-    EXPECT_EQ(state::TextLength, 0);
+    EXPECT_EQ(lastCalculation().TextLength, 0);
     EXPECT_FALSE(probe(w).mnuSave->isEnabled());
     // The next command sees the empty editor: no question.
     dlg::resetSeams();
@@ -620,9 +620,9 @@ TEST_F(Documents, OpenAndLastFileWarnAboveSixtyFiveThousandCharacters) {
         test::writeBytes(path(QStringLiteral("lang.txt")), QByteArray(c.letters, 'a') + "\r\n");
         for (bool viaLastFile : {false, true}) {
             dlg::resetSeams();
-            state::DocumentSaved = 1;
+            document().DocumentSaved = 1;
             if (viaLastFile) {
-                state::DocumentPath = path(QStringLiteral("lang.txt"));
+                document().DocumentPath = path(QStringLiteral("lang.txt"));
                 probe(w).mnuLastFile->trigger();
             } else {
                 dlg::scriptFileName(path(QStringLiteral("lang.txt")));
@@ -652,7 +652,7 @@ TEST_F(Documents, DocumentsOfOtherProgramsSurviveOpenSaveReopen) {
     for (const char *name : {"wordpad.rtf", "word.rtf", "notiz.txt"}) {
         SCOPED_TRACE(name);
         dlg::resetSeams();
-        state::DocumentSaved = 1;
+        document().DocumentSaved = 1;
         dlg::scriptFileName(path(QString::fromUtf8(name)));
         probe(w).mnuOpen->trigger();
         if (QByteArrayView(name) == "word.rtf") {
@@ -710,7 +710,7 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     test::writeBytes(path(QStringLiteral("zweites.rtf")), longDocument(QStringLiteral("Zweites")));
     RichBox *r = probe(w).rtfText;
     QScrollBar *bar = r->verticalScrollBar();
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
     dlg::scriptFileName(path(QStringLiteral("erstes.rtf")));
     probe(w).mnuOpen->trigger();
     r->moveCursor(QTextCursor::End);
@@ -720,7 +720,7 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     dlg::resetSeams();
     // A typed character stores the document in the undo store first.
     test::typeText(r, QStringLiteral("x"));
-    ASSERT_EQ(state::DocumentSaved, 0);
+    ASSERT_EQ(document().DocumentSaved, 0);
     dlg::scriptAnswer(dlg::No);
     dlg::scriptFileName(path(QStringLiteral("zweites.rtf")));
     probe(w).mnuOpen->trigger();
@@ -731,8 +731,8 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(r->SelBold().value_or(false), true);
     EXPECT_EQ(r->SelFontSize().value_or(0), 14);
-    EXPECT_EQ(state::DocumentSaved, 1);
-    EXPECT_GT(state::TextLength, 10000) << "the price is of the new text";
+    EXPECT_EQ(document().DocumentSaved, 1);
+    EXPECT_GT(lastCalculation().TextLength, 10000) << "the price is of the new text";
     probe(w).mnuUndo->trigger(); // nothing stored: the edit before the open is gone
     EXPECT_TRUE(text().startsWith(QStringLiteral("Zweites\r\n")));
 
@@ -801,7 +801,7 @@ TEST_F(Documents, ALongOpenRepaintsFromItsStartForRtfAndTextFiles) {
     for (const char *name : {"lang.txt", "lang.rtf"}) {
         SCOPED_TRACE(name);
         edit(QStringLiteral("Vorher"));
-        state::DocumentSaved = 1;
+        document().DocumentSaved = 1;
         struct PaintWatch : QObject {
             RichBox *box = nullptr;
             std::vector<int> pointers; // the override pointer of each paint (-1: none)
@@ -835,7 +835,7 @@ TEST_F(Documents, ALongOpenRepaintsFromItsStartForRtfAndTextFiles) {
 }
 
 TEST_F(Documents, WordPadFormatsArriveInTheEditor) {
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
     dlg::scriptFileName(QString::fromUtf8(kFixtures) + QStringLiteral("/wordpad.rtf"));
     probe(w).mnuOpen->trigger();
     const int at = int(text().indexOf(QStringLiteral("Schilder")));
@@ -880,7 +880,7 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
             dlg::resetSeams();
             dlg::scriptAnswer(dlg::No);
             if (viaLastFile) {
-                state::DocumentPath = path(QString::fromUtf8(c.name));
+                document().DocumentPath = path(QString::fromUtf8(c.name));
                 probe(w).mnuLastFile->trigger();
             } else {
                 dlg::scriptFileName(path(QString::fromUtf8(c.name)));
@@ -896,9 +896,9 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
             EXPECT_EQ(w->windowTitle(), caption);
             EXPECT_EQ(panel1(), path(QStringLiteral("alt.rtf")));
             EXPECT_EQ(probe(w).mnuLastFile->text(), path(QStringLiteral("alt.rtf")));
-            EXPECT_EQ(state::DocumentSaved, 0);
+            EXPECT_EQ(document().DocumentSaved, 0);
             if (!viaLastFile) {
-                EXPECT_EQ(state::DocumentPath, path(QStringLiteral("alt.rtf")));
+                EXPECT_EQ(document().DocumentPath, path(QStringLiteral("alt.rtf")));
             }
         }
     }
@@ -942,8 +942,8 @@ TEST_F(Documents, DocumentsTooSlowToLayOutAreRefusedBeforeTheEditorChanges) {
                         .contains(QStringLiteral("\"") + file + QStringLiteral("\"")));
         EXPECT_EQ(probe(w).rtfText->TextRTFBytes(), rtf);
         EXPECT_EQ(w->windowTitle(), caption);
-        EXPECT_EQ(state::DocumentPath, path(QStringLiteral("alt.rtf")));
-        EXPECT_EQ(state::DocumentSaved, 0);
+        EXPECT_EQ(document().DocumentPath, path(QStringLiteral("alt.rtf")));
+        EXPECT_EQ(document().DocumentSaved, 0);
     }
 }
 
@@ -956,7 +956,7 @@ TEST_F(Documents, ADocumentOfThousandsOfFontsOpensWholeAndItsSaveKeepsEveryName)
         GTEST_SKIP() << "needs python3 to make the documents";
     const QString file = made + QStringLiteral("/fonts_100000.rtf");
     const rtf::Document original = rtf::read(test::readBytes(file));
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
     dlg::scriptFileName(file);
     probe(w).mnuOpen->trigger();
     EXPECT_FALSE(shown(QStringLiteral("Fehler")));
@@ -993,7 +993,7 @@ TEST_F(Documents, ADocumentTheEditorSavedOpensAgainWhateverItsSize) {
     const QString made = madeDocuments();
     if (made.isEmpty())
         GTEST_SKIP() << "needs python3 to make the documents";
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
     dlg::scriptFileName(made + QStringLiteral("/formatted_19MB.rtf"));
     probe(w).mnuOpen->trigger();
     EXPECT_FALSE(shown(QStringLiteral("Fehler")));
@@ -1004,14 +1004,14 @@ TEST_F(Documents, ADocumentTheEditorSavedOpensAgainWhateverItsSize) {
     probe(w).mnuSave->trigger();
     EXPECT_GT(QFileInfo(path(QStringLiteral("Auftrag.rtf"))).size(), 20 * 1024 * 1024);
     edit(QStringLiteral("anderer Text"));
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
     dlg::resetSeams();
     dlg::scriptFileName(path(QStringLiteral("Auftrag.rtf")));
     probe(w).mnuOpen->trigger();
     EXPECT_FALSE(shown(QStringLiteral("Fehler")))
         << boxText(QStringLiteral("Fehler")).toStdString();
     EXPECT_TRUE(text() == opened);
-    EXPECT_EQ(state::DocumentPath, path(QStringLiteral("Auftrag.rtf")));
+    EXPECT_EQ(document().DocumentPath, path(QStringLiteral("Auftrag.rtf")));
 }
 
 // ---------------------------------------------------------------------------
@@ -1051,7 +1051,7 @@ TEST_F(Documents, FindStartsAtTheCaretAndFindAgainOneAfterTheMatch) {
         for (const Step &s : c.steps) {
             SCOPED_TRACE(stepNo++);
             dlg::resetSeams();
-            const QString before = state::LastSearchText;
+            const QString before = editorState().LastSearchText;
             if (s.again) {
                 ASSERT_TRUE(probe(w).mnuFindAgain->isEnabled());
                 probe(w).mnuFindAgain->trigger();
@@ -1062,14 +1062,14 @@ TEST_F(Documents, FindStartsAtTheCaretAndFindAgainOneAfterTheMatch) {
                 ASSERT_FALSE(dlg::shownBoxes().empty());
                 EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Suchen"));
                 if (!s.input) {
-                    EXPECT_EQ(state::LastSearchText, before);
+                    EXPECT_EQ(editorState().LastSearchText, before);
                     EXPECT_EQ(probe(w).mnuFindAgain->isEnabled(), againBefore);
                 }
             }
             if (s.notFound) {
                 ASSERT_EQ(dlg::shownBoxes().size(), s.again ? 1u : 2u);
                 EXPECT_EQ(dlg::shownBoxes().back().prompt,
-                          QStringLiteral("Suchtext \"") + state::LastSearchText +
+                          QStringLiteral("Suchtext \"") + editorState().LastSearchText +
                               QStringLiteral("\" nicht gefunden!"));
                 EXPECT_EQ(dlg::shownBoxes().back().style, int(dlg::OkOnly));
                 EXPECT_FALSE(probe(w).mnuFindAgain->isEnabled());
@@ -1084,8 +1084,8 @@ TEST_F(Documents, FindStartsAtTheCaretAndFindAgainOneAfterTheMatch) {
 
 TEST_F(Documents, FindProposesTheSharedSearchText) {
     edit(QStringLiteral("eins zwei eins"));
-    state::LastSearchText = QStringLiteral("zwei"); // as the container left it
-    probe(w).mnuFind->trigger();                    // OK on the proposal
+    editorState().LastSearchText = QStringLiteral("zwei"); // as the container left it
+    probe(w).mnuFind->trigger();                           // OK on the proposal
     EXPECT_EQ(probe(w).rtfText->SelStart(), 5);
     EXPECT_EQ(probe(w).rtfText->SelLength(), 4);
 }
@@ -1095,18 +1095,18 @@ TEST_F(Documents, FindProposesTheSharedSearchText) {
 
 TEST_F(Documents, EditingCommandsChangeRecountAndMarkTheDocument) {
     edit(QStringLiteral("Hallo Welt"));
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
     probe(w).rtfText->select(0, 6);
     probe(w).mnuCut->trigger();
     EXPECT_EQ(text(), QStringLiteral("Welt"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hallo "));
-    EXPECT_EQ(state::TextLength, 4);
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(lastCalculation().TextLength, 4);
+    EXPECT_EQ(document().DocumentSaved, 0);
 
     probe(w).rtfText->setSelStart(4);
     probe(w).cmdPaste->click();
     EXPECT_EQ(text(), QStringLiteral("WeltHallo "));
-    EXPECT_EQ(state::TextLength, 10);
+    EXPECT_EQ(lastCalculation().TextLength, 10);
 
     // Delete with nothing selected changes nothing.
     probe(w).rtfText->setSelStart(2);
@@ -1116,12 +1116,12 @@ TEST_F(Documents, EditingCommandsChangeRecountAndMarkTheDocument) {
     probe(w).mnuDelete->trigger();
     EXPECT_EQ(text(), QStringLiteral("Hallo "));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hallo "));
-    EXPECT_EQ(state::TextLength, 6);
+    EXPECT_EQ(lastCalculation().TextLength, 6);
 
     probe(w).mnuMarkAll->trigger();
     EXPECT_EQ(probe(w).rtfText->SelLength(), 6);
-    EXPECT_EQ(state::EditorSelStart, 0);
-    EXPECT_EQ(state::EditorSelLength, 6);
+    EXPECT_EQ(editorState().EditorSelStart, 0);
+    EXPECT_EQ(editorState().EditorSelLength, 6);
 }
 
 TEST_F(Documents, CopyAllPutsThePlainTextOnly) {
@@ -1152,7 +1152,7 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
     probe(w).rtfText->setSelFontName(QStringLiteral("Liberation Serif"));
     probe(w).rtfText->setSelBold(true);
     probe(w).rtfText->select(0, 9);
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
 
     bool waitHidden = false;
     frmFontDialog::execHook() = [&](frmFontDialog *d) {
@@ -1178,7 +1178,7 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
     r->select(5, 4);
     EXPECT_EQ(r->SelFontName(), QStringLiteral("Liberation Serif"));
     EXPECT_EQ(probe(w).lblFontAtt->text(), QStringLiteral("Font:   /  Größe: 14 (S/S/S)"));
-    EXPECT_EQ(state::DocumentSaved, 0) << "a changed format is unsaved";
+    EXPECT_EQ(document().DocumentSaved, 0) << "a changed format is unsaved";
 
     // A uniform selection: the chosen font and style go onto all of it; the
     // dialog offers the values of its last use.

@@ -52,7 +52,7 @@ class EditorEvents : public test::EditorWindow {
 TEST_F(EditorEvents, OneTypedCharacterStepByStep) {
     typeText(QStringLiteral("ab"));
     priceBoxes(QStringLiteral("5.00"));
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
     const int snapshots = store().count();
     // What each step of the character sees (the watchers run after the
     // window's own handlers).
@@ -74,7 +74,7 @@ TEST_F(EditorEvents, OneTypedCharacterStepByStep) {
     EXPECT_EQ(MainWindowProbe::calcRuns() - runs, 4);
     EXPECT_EQ(seen, (QStringList{"down:2:0", "press:2:1", "change:2:1", "0.00,0.00,0.00,0.00",
                                  "up:3:1"}));
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(document().DocumentSaved, 0);
     EXPECT_EQ(probe(w).lblTextlenBox->text(), "3");
     // The snapshot holds the text before the character.
     const QByteArray rtf = test::readBytes(store().file(store().count()));
@@ -177,20 +177,20 @@ TEST_F(EditorEvents, BoldToggleOverAPartlyBoldSelection) {
     box->setSelBold(true);
     box->select(0, 4);
     priceBoxes(QStringLiteral("5.00"));
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
     key(Qt::Key_Shift, Qt::ShiftModifier); // a key that changes nothing syncs the toggles
     EXPECT_EQ(probe(w).cmdbold->Tag, "Oben");
-    EXPECT_EQ(state::BoldState, "S");
+    EXPECT_EQ(editorState().BoldState, "S");
     EXPECT_EQ(probe(w).cmdbold->pixmap().toImage(), frmPics::get()->Picture(1).toImage());
 
     QTest::mouseClick(probe(w).cmdbold, Qt::LeftButton);
     EXPECT_EQ(box->SelBold(), std::optional<bool>(true));
     EXPECT_EQ(probe(w).cmdbold->Tag, "Unten");
-    EXPECT_EQ(state::BoldState, "F");
+    EXPECT_EQ(editorState().BoldState, "F");
     EXPECT_EQ(probe(w).cmdbold->pixmap().toImage(), frmPics::get()->Picture(2).toImage());
     EXPECT_TRUE(box->hasFocus());
     // Unsaved, but the price boxes stay.
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(document().DocumentSaved, 0);
     EXPECT_EQ(priceBoxTexts(), QStringList(4, QStringLiteral("5.00")));
     // The label follows at the next key release.
     EXPECT_FALSE(probe(w).lblFontAtt->text().endsWith("(F/S/S)"));
@@ -219,20 +219,20 @@ TEST_F(EditorEvents, UnderlineTogglesOnThePressOfAnyButton) {
     QTest::mousePress(probe(w).cmdUnterstrichen, Qt::RightButton);
     EXPECT_EQ(box->SelUnderline(), std::optional<bool>(true));
     EXPECT_EQ(probe(w).cmdUnterstrichen->Tag, "Unten");
-    EXPECT_EQ(state::UnderlineState, "U");
+    EXPECT_EQ(editorState().UnderlineState, "U");
     QTest::mouseRelease(probe(w).cmdUnterstrichen, Qt::RightButton);
     // Italic reacts to a click only.
     QTest::mousePress(probe(w).cmdKursiv, Qt::LeftButton);
     EXPECT_EQ(box->SelItalic(), std::optional<bool>(false));
     QTest::mouseRelease(probe(w).cmdKursiv, Qt::LeftButton);
     EXPECT_EQ(box->SelItalic(), std::optional<bool>(true));
-    EXPECT_EQ(state::ItalicState, "K");
+    EXPECT_EQ(editorState().ItalicState, "K");
 }
 
 TEST_F(EditorEvents, AlignmentButtonsMarkTheDocumentUnsaved) {
     typeText(QStringLiteral("abc"));
     priceBoxes(QStringLiteral("5.00"));
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
     const std::pair<QPushButton *, int> buttons[] = {{probe(w).cmdCenter, RichBox::alignCenter},
                                                      {probe(w).cmdRight, RichBox::alignRight},
                                                      {probe(w).cmdLeft, RichBox::alignLeft}};
@@ -241,7 +241,7 @@ TEST_F(EditorEvents, AlignmentButtonsMarkTheDocumentUnsaved) {
         EXPECT_EQ(box->SelAlignment(), std::optional<int>(alignment));
         EXPECT_TRUE(box->hasFocus());
     }
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(document().DocumentSaved, 0);
     EXPECT_EQ(priceBoxTexts(), QStringList(4, QStringLiteral("5.00")));
 }
 
@@ -349,7 +349,7 @@ TEST_F(EditorEvents, FontDialogChangesAreUnsavedAndUndoable) {
     typeText(QStringLiteral("Schild"));
     dlg::scriptFileName(env.file(QStringLiteral("Schild")));
     key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(state::DocumentSaved, 1);
+    ASSERT_EQ(document().DocumentSaved, 1);
     key(Qt::Key_A, Qt::ControlModifier);
     const std::optional<double> sizeBefore = box->SelFontSize();
     ASSERT_NE(sizeBefore, std::optional<double>(14));
@@ -370,7 +370,7 @@ TEST_F(EditorEvents, FontDialogChangesAreUnsavedAndUndoable) {
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     EXPECT_EQ(box->SelFontSize().value_or(0), 14);
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(document().DocumentSaved, 0);
 
     EXPECT_EQ(listed, installedFamilies());
     QSet<QString> once;
@@ -399,8 +399,8 @@ TEST_F(EditorEvents, FocusDetourKeepsTheSelectionAndItsDirection) {
     box->setTextCursor(c);
     key(Qt::Key_Shift, Qt::ShiftModifier); // key up: the detour
     EXPECT_TRUE(box->hasFocus());
-    EXPECT_EQ(state::EditorSelStart, 1);
-    EXPECT_EQ(state::EditorSelLength, 4);
+    EXPECT_EQ(editorState().EditorSelStart, 1);
+    EXPECT_EQ(editorState().EditorSelLength, 4);
     EXPECT_EQ(box->textCursor().anchor(), 5);
     EXPECT_EQ(box->textCursor().position(), 1);
     // Shift+Left goes on from the end the user moved.

@@ -55,8 +55,8 @@ struct Shown {
 class OtherDocuments : public test::MainWindowTest {
   protected:
     void SetUp() override {
-        state::VersionText = QStringLiteral("1.4");
         createMain();
+        settings().VersionText = QStringLiteral("1.4");
         showMain();
         dir = env.home() + QStringLiteral("/Dokumente");
         QDir().mkpath(dir);
@@ -74,7 +74,7 @@ class OtherDocuments : public test::MainWindowTest {
         dlg::resetSeams();
         dlg::scriptFileName(file);
         triggerAction("mnuOpen");
-        ASSERT_EQ(state::DocumentPath, file);
+        ASSERT_EQ(w->document().DocumentPath, file);
     }
     // Datei > Speichern under a new name.
     QByteArray save(const QString &name) {
@@ -169,7 +169,7 @@ TEST_F(OtherDocuments, PicturesHeadersFootersAndFootnotesSurviveAKeyAndASave) {
 // the text length and the price are those of the same letter without them,
 // for the whole text and for a selection that holds the logo.
 TEST_F(OtherDocuments, APictureAndAFootnoteMarkAreNotPriced) {
-    state::CountBlanks = 0;
+    settings().CountBlanks = 0;
     test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                      "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
     ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
@@ -209,7 +209,7 @@ TEST_F(OtherDocuments, APictureAndAFootnoteMarkAreNotPriced) {
     EXPECT_EQ(box->SelText(), QStringLiteral("Vor dem Bild \uFFFC nach"));
     EXPECT_EQ(whole, plainWhole);
     EXPECT_EQ(selected, plainSelected);
-    EXPECT_EQ(state::TextLength, 14);
+    EXPECT_EQ(lastCalculation().TextLength, 14);
 }
 
 // A document of the logo alone has nothing to price, yet it is a document:
@@ -236,7 +236,7 @@ TEST_F(OtherDocuments, ADocumentOfAPictureAloneIsSavedAndAskedAbout) {
     key(Qt::Key_Backspace);
     EXPECT_EQ(box->Text(), QStringLiteral("\uFFFC\r\n"));
     EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("0"));
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(w->document().DocumentSaved, 0);
     dlg::resetSeams();
     dlg::scriptAnswer(dlg::Cancel);
     triggerAction("mnuNeu");
@@ -246,7 +246,7 @@ TEST_F(OtherDocuments, ADocumentOfAPictureAloneIsSavedAndAskedAbout) {
 
     const QByteArray saved = save(QStringLiteral("Logo2.rtf"));
     EXPECT_TRUE(saved.contains(picture)) << saved.constData();
-    EXPECT_EQ(state::DocumentSaved, 1);
+    EXPECT_EQ(w->document().DocumentSaved, 1);
 }
 
 // An object shows the text it stands for; that its data cannot be kept is

@@ -52,16 +52,16 @@ void store(const char *key, const QString &v) {
 class PrintDialogTest : public test::MainWindowTest {
   protected:
     void SetUp() override {
-        state::CompanyAddress = QStringLiteral("Schilder Maier\r\nHauptstr. 1");
-        state::DocumentPath.clear();
-        state::VatPercent = 19;
-        state::HeightUnit = QStringLiteral("mm");
-        state::CountBlanks = 0;
+        createMain();
+        settings().CompanyAddress = QStringLiteral("Schilder Maier\r\nHauptstr. 1");
+        document().DocumentPath.clear();
+        settings().VatPercent = 19;
+        settings().HeightUnit = QStringLiteral("mm");
+        settings().CountBlanks = 0;
         test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                          "[Versalien]\r\n0=20 mm\r\n1=20\r\n2=klein\r\n3=Riesig\r\n"
                          "[Preise]\r\n0=1.40 EUR\r\n1=1.40 EUR\r\n2=0.25 EUR\r\n"
                          "3=999999999.00 EUR\r\n");
-        createMain();
         main = w.get();
         ASSERT_TRUE(probe(main).LoadLetterHeights(QStringLiteral("TEST")));
         probe(main).rtfText->setText(QStringLiteral("ABC"));
@@ -149,7 +149,7 @@ TEST_F(PrintDialogTest, CheckBoxesSitInsideTheirFrames) {
 }
 
 TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
-    state::CompanyAddress.clear();
+    settings().CompanyAddress.clear();
     priceAt(2);
     ASSERT_EQ(probe(main).lblBruttoGesamt->text(), QStringLiteral("0,89 EUR")); // 0 at the comma
     probe(main).cmdContainerLook->setEnabled(false);
@@ -191,8 +191,8 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
     probe(main).txtStück->setText(QStringLiteral("2"));
     priceAt(0);
     probe(main).StatusBar1->setPanelText(1, QStringLiteral("/docs/angebot.rtf"));
-    state::DocumentPath = QStringLiteral("/docs/angebot.rtf");
-    state::HeightUnit = QStringLiteral("mm");
+    document().DocumentPath = QStringLiteral("/docs/angebot.rtf");
+    settings().HeightUnit = QStringLiteral("mm");
     store("S2", QStringLiteral("1"));
     frmPrint w(offerSourceOf(main));
     w.show();
@@ -265,7 +265,7 @@ TEST_F(PrintDialogTest, HeightNamedWithItsUnitIsPrintedWithTheUnitOnce) {
 QString offerAsTheMainWindowShows(const frmPrint &w, frmMain &m) {
     OfferInput in;
     in.withCompany = w.chkFPrint->isChecked();
-    in.companyAddress = state::CompanyAddress;
+    in.companyAddress = m.settings().CompanyAddress;
     in.customer = w.txtKunde->text();
     in.withRemark = w.chkKPrint->isChecked();
     in.remark = w.txtComment->toPlainText();
@@ -278,7 +278,7 @@ QString offerAsTheMainWindowShows(const frmPrint &w, frmMain &m) {
     OfferPriceLines &p = in.prices;
     p.fontName = probe(m).rtfText->SelFontName();
     p.textLength = probe(m).lblTextlenBox->text();
-    p.heightUnit = state::HeightUnit;
+    p.heightUnit = m.settings().HeightUnit;
     p.height = probe(m).lbltexthöhe->text();
     p.unitNet = probe(m).lblEinzelpreisZeichen->text();
     p.unitGross = probe(m).lblEinzelBrutto->text();

@@ -283,13 +283,13 @@ class RtfCorpus : public test::MainWindowTest {
     // failure noted for the test.
     QString open(const QString &file) {
         dlg::resetSeams();
-        state::DocumentSaved = 1;
+        document().DocumentSaved = 1;
         dlg::scriptFileName(file);
         probe(w).mnuOpen->trigger();
         for (const auto &b : dlg::shownBoxes())
             if (b.title == QStringLiteral("Fehler"))
                 ADD_FAILURE() << file.toStdString() << ": " << b.prompt.toStdString();
-        EXPECT_EQ(state::DocumentPath, file);
+        EXPECT_EQ(document().DocumentPath, file);
         return probe(w).rtfText->Text();
     }
 };

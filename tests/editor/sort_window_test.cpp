@@ -55,7 +55,8 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
     formattedText(QStringLiteral("Zebra\r\napfel\r\n\r\n   \r\nÄpfel\r\nzwei"));
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
-    onDialog([](frmSort &d) {
+    int sortRun = -1;
+    onDialog([&sortRun](frmSort &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Sortieren"));
         EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
         EXPECT_TRUE(d.optAuf->isChecked());
@@ -63,6 +64,7 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
         EXPECT_EQ(d.cmdExit->text(), QStringLiteral("Abbrechen"));
         EXPECT_EQ(d.lines().size(), 6u);
         d.cmdGo->click();
+        sortRun = d.EditModeOrSortRun();
     });
     QTest::keyClick(probe(w).rtfText, Qt::Key_F3);
     ASSERT_TRUE(modal::shownWindows().contains(QStringLiteral("frmSort")));
@@ -72,13 +74,13 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
     EXPECT_EQ(probe(w).rtfText->SelFontSize(), 8.0);
     EXPECT_EQ(probe(w).rtfText->SelBold(), false);
     EXPECT_EQ(probe(w).rtfText->SelColor(), 0);
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(document().DocumentSaved, 0);
     EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(state::EditModeOrSortRun, 1);
+    EXPECT_EQ(sortRun, 1);
     EXPECT_FALSE(frmWait::isLoaded());
     // The totals are those of the sorted text (Calc ran at the end).
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(state::TextLength));
-    EXPECT_EQ(state::TextLength, QStringLiteral("Zebraapfelzweiäpfel").size());
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(lastCalculation().TextLength));
+    EXPECT_EQ(lastCalculation().TextLength, QStringLiteral("Zebraapfelzweiäpfel").size());
     // The snapshot taken before the sort brings the old text back.
     probe(w).mnuUndo->trigger();
     EXPECT_EQ(probe(w).rtfText->Text(),
@@ -131,7 +133,7 @@ TEST_F(SortWindow, EscDuringARunKeepsTheOrderReachedAndASecondRunFinishes) {
         EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
         EXPECT_TRUE(d.cmdGo->isEnabled());
         EXPECT_TRUE(d.cmdExit->isEnabled());
-        EXPECT_EQ(state::EditModeOrSortRun, 0);
+        EXPECT_EQ(d.EditModeOrSortRun(), 0);
         EXPECT_TRUE(d.isVisible());
 
         frmSort::passHook() = nullptr;
@@ -150,7 +152,7 @@ TEST_F(SortWindow, CloseBoxDuringARunStopsItLikeEsc) {
         d.cmdGo->click();
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(d.cmdGo->isEnabled());
-        EXPECT_EQ(state::EditModeOrSortRun, 0);
+        EXPECT_EQ(d.EditModeOrSortRun(), 0);
         d.close(); // now it closes
         EXPECT_FALSE(d.isVisible());
     });
@@ -167,7 +169,7 @@ TEST_F(SortWindow, AbbrechenEscAndTheCloseBoxBeforeARunLeaveTheDocument) {
             QTest::keyClick(&d, Qt::Key_Escape);
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
-            EXPECT_EQ(state::EditModeOrSortRun, 0);
+            EXPECT_EQ(d.EditModeOrSortRun(), 0);
             d.cmdExit->click();
         },
     };
@@ -203,7 +205,7 @@ TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
         EXPECT_TRUE(d.cmdGo->isEnabled());
         EXPECT_TRUE(d.cmdExit->isEnabled());
         EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
-        EXPECT_EQ(state::EditModeOrSortRun, 0);
+        EXPECT_EQ(d.EditModeOrSortRun(), 0);
         d.close();
     });
     probe(w).mnuSort->trigger();

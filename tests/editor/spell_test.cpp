@@ -286,7 +286,7 @@ class SpellWindow : public test::DocumentCommandTest {
 };
 
 TEST_F(SpellWindow, CorrectionsKeepTheFormattingAndOneUndoTakesTheCheckBack) {
-    state::CountBlanks = 1;
+    settings().CountBlanks = 1;
     const int red = 255, blue = 16711680;
     box->setTextRTF(formattedRtf({{u"Die "},
                                   {u"Beschriftng", true, red},
@@ -298,7 +298,7 @@ TEST_F(SpellWindow, CorrectionsKeepTheFormattingAndOneUndoTakesTheCheckBack) {
                                   {u"Fehlr"},
                                   {u".\r\nDer Name Brivexfolie bleibt, WERBUNG ohnehin."}}));
     box->setSelStart(0);
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
     probe(w).txtProzentDM->setText(QStringLiteral("5.00"));
     const QString before = box->TextRTF();
     // No warning first: the dialog is the first window to come up.
@@ -333,12 +333,12 @@ TEST_F(SpellWindow, CorrectionsKeepTheFormattingAndOneUndoTakesTheCheckBack) {
                                           {u"Fehler"},
                                           {u".\r\nDer Name Brivexfolie bleibt, WERBUNG ohnehin."}});
     EXPECT_EQ(normalized(box->TextRTF()), checked);
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(document().DocumentSaved, 0);
     EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(test::readBytes(HunspellEngine::defaultPersonalFile()).contains("Brivexfolie"));
     // The totals are those of the corrected text.
-    EXPECT_EQ(state::TextLength, box->Text().remove(QStringLiteral("\r\n")).size());
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(state::TextLength));
+    EXPECT_EQ(lastCalculation().TextLength, box->Text().remove(QStringLiteral("\r\n")).size());
+    EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(lastCalculation().TextLength));
     EXPECT_TRUE(box->hasFocus());
 
     // One undo takes back the whole check, one redo brings it again.
@@ -483,7 +483,7 @@ TEST_F(SpellWindow, CancelKeepsTheCorrectionsMadeSoFarAndOneUndoTakesThemBack) {
         box->selectAll();
         EXPECT_EQ(box->SelBold(), std::optional<bool>(true)) << "the words keep their format";
         EXPECT_EQ(box->SelFontSize(), std::optional<double>(16));
-        EXPECT_EQ(state::DocumentSaved, 0);
+        EXPECT_EQ(document().DocumentSaved, 0);
         EXPECT_TRUE(box->hasFocus());
         // One undo takes back both corrections.
         key(Qt::Key_U, Qt::ControlModifier);

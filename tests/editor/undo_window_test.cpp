@@ -79,13 +79,13 @@ TEST_F(UndoWindow, EachUndoAndRedoIsOneTypedCharacter) {
     EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
     EXPECT_EQ(probe(w).lblTextlenBox->text(), "2");
     // Loading a snapshot is a change of the text like any other.
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(document().DocumentSaved, 0);
 }
 
 // Every way an edit command reaches the editor stores the document before
 // the change: one undo takes back exactly that change, redo brings it again.
 TEST_F(UndoWindow, EveryWayOfCuttingPastingAndDeletingIsUndoneInOneStep) {
-    state::CountBlanks = 1;
+    settings().CountBlanks = 1;
     const auto selectLastWord = [this] {
         key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
     };
@@ -136,7 +136,7 @@ TEST_F(UndoWindow, EveryWayOfCuttingPastingAndDeletingIsUndoneInOneStep) {
         QApplication::processEvents();
         ASSERT_EQ(box->Text(), QString::fromUtf8(c.after));
         EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(box->Text().size()));
-        EXPECT_EQ(state::DocumentSaved, 0);
+        EXPECT_EQ(document().DocumentSaved, 0);
         undoByKey();
         EXPECT_EQ(box->Text(), QString::fromUtf8(c.typed));
         EXPECT_EQ(box->SelStart(), caret);
@@ -147,7 +147,7 @@ TEST_F(UndoWindow, EveryWayOfCuttingPastingAndDeletingIsUndoneInOneStep) {
         undoByKey();
         undoByKey();
         EXPECT_EQ(box->Text(), QString::fromUtf8(c.typed).chopped(1));
-        state::DocumentSaved = 1; // the next round's New asks nothing
+        document().DocumentSaved = 1; // the next round's New asks nothing
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(UndoWindow, SavingDeletesEverySnapshotFile) {
     undoByKey();
     dlg::scriptFileName(env.file(QStringLiteral("Zahlen")));
     key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(state::DocumentSaved, 1);
+    ASSERT_EQ(document().DocumentSaved, 1);
     EXPECT_TRUE(snapshotFiles().isEmpty());
     EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
     // An undo on the empty store changes nothing.

@@ -53,12 +53,18 @@ class PlannerTest : public test::BrivexTest {
   protected:
     void SetUp() override {
         clock::setNow(at(2026, 12, 16, 9, 28, 10));
-        state::ReminderSignal = false;
+        // The main window's settings, which the planner reads and writes.
+        frmTermine::setSettings(&settings);
+        settings.ReminderSignal = false;
         // As the main window's first start leaves it.
         SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QStringLiteral("AlarmAktiv"),
                     QStringLiteral("1"));
     }
-    void TearDown() override { sound::StopWaveFile(); }
+    void TearDown() override {
+        sound::StopWaveFile();
+        frmTermine::dropSettings(&settings);
+    }
+    ProgramSettings settings;
     QString file() const { return env.file(QStringLiteral("Termine.ini")); }
     void writeFile(const QByteArray &bytes) { test::writeBytes(file(), bytes); }
     QByteArray fileBytes() const { return test::readBytes(file()); }
@@ -153,7 +159,7 @@ TEST_F(PlannerTest, LoadAnnouncesMissedRowsKeepsMalformedOnesAndRewrites) {
               "   zwei\r\n"
               "3=16.12.2026   09:29       sp\xe4ter\r\n5=15.12.2026   08:00       nach L\xfc"
               "cke\r\n");
-    state::ReminderSignal = true;
+    settings.ReminderSignal = true;
     bool icon = false;
     frmTermine::setCurrentAppointmentsHook([&](bool any) { icon = any; });
     frmTermine *p = load();

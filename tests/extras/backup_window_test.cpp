@@ -448,11 +448,11 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
     };
     QFile::remove(in(program, "Tandrel.ini"));
     QFile::remove(in(program, "Brivex.ini"));
-    WriteDefaultSettings(settings::settingsFilePath(), settings::adjustmentsFilePath(),
-                         settings::windowsFolderPath());
     {
         frmMain m;
-        state::HeightUnit = QStringLiteral("cm"); // changed in this run, not yet saved
+        WriteDefaultSettings(m.settings(), settings::settingsFilePath(),
+                             settings::adjustmentsFilePath(), settings::windowsFolderPath());
+        m.settings().HeightUnit = QStringLiteral("cm"); // changed in this run, not yet saved
         probe(m).mnuBackup->trigger();
         EXPECT_TRUE(test::readBytes(in(target, "Tandrel.ini")).contains("cm\r\n"));
         EXPECT_EQ(dlg::shownBoxes().back().prompt,
@@ -469,7 +469,7 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
         probe(m).mnuBackup->trigger();
         EXPECT_EQ(dlg::shownBoxes().back().prompt,
                   QStringLiteral("Vorgang erfolgreich durchgeführt!"));
-        EXPECT_EQ(state::HeightUnit, QStringLiteral("Zoll"));
+        EXPECT_EQ(m.settings().HeightUnit, QStringLiteral("Zoll"));
         int cancel = 0;
         probe(m).Form_Unload(cancel);
     }
@@ -622,8 +622,6 @@ class RestoreThenExit : public test::BrivexTest {
     void TearDown() override { modal::hook() = nullptr; }
 
     std::unique_ptr<frmMain> start() {
-        state::resetAll();
-        state::resetLegacy();
         auto m = std::make_unique<frmMain>();
         EXPECT_TRUE(m->StartUp());
         EXPECT_TRUE(QTest::qWaitFor([&] { return probe(m).StartupDone; }, 30000));

@@ -62,7 +62,7 @@ TEST_F(CalcWindowTest, MainWindowOpensOneModelessCalculator) {
     // The exit unloads it; the main window takes an open one with it.
     calc = frmCalc::instance();
     MainWindowProbe::endProgramHook() = [] {};
-    state::DocumentSaved = 1;
+    main->document().DocumentSaved = 1;
     main->show();
     probe(main).mnuEnd->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -163,22 +163,23 @@ TEST_F(CalcWindowTest, OverflowAndInfiniteResultsShowTheOverflowError) {
 }
 
 TEST_F(CalcWindowTest, StayOnTopFollowsTheSettingAtOpenAndReset) {
-    state::CalculatorOnTop = 0;
-    frmCalc *c = frmCalc::open(nullptr);
+    ProgramSettings settings;
+    settings.CalculatorOnTop = 0;
+    frmCalc *c = frmCalc::open(nullptr, &settings);
     EXPECT_FALSE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    state::CalculatorOnTop = 1;
+    settings.CalculatorOnTop = 1;
     c->Cancel->click();
     EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(c->isVisible());
     // Switching it off never lowers the window.
-    state::CalculatorOnTop = 0;
+    settings.CalculatorOnTop = 0;
     c->Cancel->click();
     EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     delete c;
-    state::CalculatorOnTop = 1;
-    c = frmCalc::open(nullptr);
+    settings.CalculatorOnTop = 1;
+    c = frmCalc::open(nullptr, &settings);
     EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    state::CalculatorOnTop = 0;
+    settings.CalculatorOnTop = 0;
 }
 
 // Ctrl+T on the main window opens the calculator with the focus on "0";

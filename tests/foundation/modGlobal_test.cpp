@@ -64,7 +64,7 @@ TEST_F(ModGlobal, SetArrayStopsAtFirstEmptyElementAndGetArrayKeepsUnfilledSlots)
 }
 
 TEST_F(ModGlobal, AdjustmentTableSlotsRoundTripAndExtraLinesAreDropped) {
-    AdjustmentTable &t = state::SurchargeTable;
+    AdjustmentTable t;
     t.values[1] = S("0.00 EUR -> FEST");
     t.values[2] = S("10 %");
     t.values[3] = S("[Eilzuschlag] 25.00 EUR"); // would read back as a section header

@@ -19,6 +19,7 @@ namespace {
 
 class SettingsTest : public BrivexTest {
   protected:
+    ProgramSettings settings;
     QString sf() const { return env.file(QStringLiteral("Tandrel.ini")); }
     QString af() const { return env.file(QStringLiteral("Brivex.ini")); }
     QString win() const { return QStringLiteral("/opt/brivex/res"); }
@@ -28,12 +29,11 @@ class SettingsTest : public BrivexTest {
     void setStore(const char *key, const QString &v) {
         SaveSetting(settings::appTitle(), QStringLiteral("Prog"), QString::fromLatin1(key), v);
     }
-    void firstStart() { WriteDefaultSettings(sf(), af(), win()); }
+    void firstStart() { WriteDefaultSettings(settings, sf(), af(), win()); }
     // Load in a fresh process state.
     bool load() {
-        state::resetAll();
-        state::resetLegacy();
-        return LoadSettings(sf(), af(), win());
+        settings = ProgramSettings{};
+        return LoadSettings(settings, sf(), af(), win());
     }
     int loadError() {
         try {
@@ -77,12 +77,12 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaultsInOrder) {
     // The store is keyed by the program's title.
     EXPECT_TRUE(QFile::exists(userStorePath(QStringLiteral("Brivex 1.4"))));
 
-    EXPECT_EQ(state::VatPercent, 16);
-    EXPECT_EQ(state::HeightUnit, "mm");
-    EXPECT_EQ(state::SurchargeTable.count, 1);
-    EXPECT_EQ(state::DiscountTable.count, 1);
-    EXPECT_EQ(state::CountBlanks, 1);
-    EXPECT_EQ(state::VersionText, "1.4");
+    EXPECT_EQ(settings.VatPercent, 16);
+    EXPECT_EQ(settings.HeightUnit, "mm");
+    EXPECT_EQ(settings.SurchargeTable.count, 1);
+    EXPECT_EQ(settings.DiscountTable.count, 1);
+    EXPECT_EQ(settings.CountBlanks, 1);
+    EXPECT_EQ(settings.VersionText, "1.4");
 }
 
 TEST_F(SettingsTest, VersionOtherThanExactlyOnePointFourIsAFirstStart) {
@@ -96,52 +96,52 @@ TEST_F(SettingsTest, VersionOtherThanExactlyOnePointFourIsAFirstStart) {
 
 TEST_F(SettingsTest, SaveThenLoadGivesTheSameValues) {
     firstStart();
-    state::VatPercent = 19;
-    state::HeightUnit = QStringLiteral("cm");
-    state::CalculatorOnTop = 1;
-    state::CountBlanks = 0;
-    state::CompanyAddress = QStringLiteral("Schilder Müller\r\nHauptstraße 1");
-    state::DocumentPath = QStringLiteral("/home/u/angebot.rtf");
-    state::ReminderSignal = true;
-    state::SurchargeTable.values[1] = QStringLiteral("5 %");
-    state::SurchargeTable.remarks[1] = QStringLiteral("Eilauftrag");
-    state::SurchargeTable.values[2] = QStringLiteral("12.50 EUR");
-    state::SurchargeTable.remarks[2] = QStringLiteral("k.A.");
-    state::SurchargeTable.count = 3;
-    state::DiscountTable.values[1] = QStringLiteral("2.5 %");
-    state::DiscountTable.remarks[1] = QStringLiteral("Stammkunde");
-    state::DiscountTable.count = 2;
-    SaveSettings(sf(), af(), 2);
+    settings.VatPercent = 19;
+    settings.HeightUnit = QStringLiteral("cm");
+    settings.CalculatorOnTop = 1;
+    settings.CountBlanks = 0;
+    settings.CompanyAddress = QStringLiteral("Schilder Müller\r\nHauptstraße 1");
+    settings.LastFile = QStringLiteral("/home/u/angebot.rtf");
+    settings.ReminderSignal = true;
+    settings.SurchargeTable.values[1] = QStringLiteral("5 %");
+    settings.SurchargeTable.remarks[1] = QStringLiteral("Eilauftrag");
+    settings.SurchargeTable.values[2] = QStringLiteral("12.50 EUR");
+    settings.SurchargeTable.remarks[2] = QStringLiteral("k.A.");
+    settings.SurchargeTable.count = 3;
+    settings.DiscountTable.values[1] = QStringLiteral("2.5 %");
+    settings.DiscountTable.remarks[1] = QStringLiteral("Stammkunde");
+    settings.DiscountTable.count = 2;
+    SaveSettings(settings, sf(), af(), 2);
     EXPECT_EQ(store("WinState"), "2");
 
     ASSERT_TRUE(load());
-    EXPECT_EQ(state::VatPercent, 19);
-    EXPECT_EQ(state::HeightUnit, "cm");
-    EXPECT_EQ(state::CalculatorOnTop, 1);
-    EXPECT_EQ(state::CountBlanks, 0);
-    EXPECT_EQ(state::CompanyAddress, "Schilder Müller\r\nHauptstraße 1");
-    EXPECT_EQ(state::DocumentPath, "/home/u/angebot.rtf");
-    EXPECT_TRUE(state::ReminderSignal);
-    EXPECT_EQ(state::SavedWindowState, 2);
-    EXPECT_EQ(state::SurchargeTable.count, 3);
-    EXPECT_EQ(state::SurchargeTable.values[2], "12.50 EUR");
-    EXPECT_EQ(state::SurchargeTable.remarks[1], "Eilauftrag");
-    EXPECT_EQ(state::DiscountTable.count, 2);
-    EXPECT_EQ(state::DiscountTable.values[1], "2.5 %");
-    EXPECT_EQ(state::LegacyIndexP1, 1);
-    EXPECT_EQ(state::LegacyIndexP2, 1);
+    EXPECT_EQ(settings.VatPercent, 19);
+    EXPECT_EQ(settings.HeightUnit, "cm");
+    EXPECT_EQ(settings.CalculatorOnTop, 1);
+    EXPECT_EQ(settings.CountBlanks, 0);
+    EXPECT_EQ(settings.CompanyAddress, "Schilder Müller\r\nHauptstraße 1");
+    EXPECT_EQ(settings.LastFile, "/home/u/angebot.rtf");
+    EXPECT_TRUE(settings.ReminderSignal);
+    EXPECT_EQ(settings.SavedWindowState, 2);
+    EXPECT_EQ(settings.SurchargeTable.count, 3);
+    EXPECT_EQ(settings.SurchargeTable.values[2], "12.50 EUR");
+    EXPECT_EQ(settings.SurchargeTable.remarks[1], "Eilauftrag");
+    EXPECT_EQ(settings.DiscountTable.count, 2);
+    EXPECT_EQ(settings.DiscountTable.values[1], "2.5 %");
+    EXPECT_EQ(settings.LegacyIndexP1, 1);
+    EXPECT_EQ(settings.LegacyIndexP2, 1);
     EXPECT_TRUE(readBytes(af()).contains("[Rabatte]\r\n5 %\r\n12.50 EUR\r\n[RabatteTip]"));
 }
 
 TEST_F(SettingsTest, EveryStoreValueTheExitWritesIsReadBackAndOnlyThose) {
     firstStart();
-    state::RgfSetting = QStringLiteral("7");
-    state::SyncSetting = QStringLiteral("1");
-    state::CompanyAddress = QStringLiteral("Firma");
-    state::DocumentPath = QStringLiteral("/home/u/a.rtf");
-    state::ReminderSignal = true;
+    settings.RgfSetting = QStringLiteral("7");
+    settings.SyncSetting = QStringLiteral("1");
+    settings.CompanyAddress = QStringLiteral("Firma");
+    settings.LastFile = QStringLiteral("/home/u/a.rtf");
+    settings.ReminderSignal = true;
     setStore("Kunde", QStringLiteral("Meier"));
-    SaveSettings(sf(), af(), 1);
+    SaveSettings(settings, sf(), af(), 1);
     const std::pair<const char *, const char *> stored[] = {
         {"RGF", "7"},       {"Sync", "1"},      {"FA", "Firma"},
         {"Version", "1.4"}, {"WinState", "1"},  {"LastFile", "/home/u/a.rtf"},
@@ -150,13 +150,13 @@ TEST_F(SettingsTest, EveryStoreValueTheExitWritesIsReadBackAndOnlyThose) {
     for (auto [k, v] : stored)
         EXPECT_EQ(store(k), QString::fromUtf8(v)) << k;
     ASSERT_TRUE(load());
-    EXPECT_EQ(state::RgfSetting, "7");
-    EXPECT_EQ(state::SyncSetting, "1");
-    EXPECT_EQ(state::CompanyAddress, "Firma");
-    EXPECT_EQ(state::VersionText, "1.4");
-    EXPECT_EQ(state::SavedWindowState, 1);
-    EXPECT_EQ(state::DocumentPath, "/home/u/a.rtf");
-    EXPECT_TRUE(state::ReminderSignal);
+    EXPECT_EQ(settings.RgfSetting, "7");
+    EXPECT_EQ(settings.SyncSetting, "1");
+    EXPECT_EQ(settings.CompanyAddress, "Firma");
+    EXPECT_EQ(settings.VersionText, "1.4");
+    EXPECT_EQ(settings.SavedWindowState, 1);
+    EXPECT_EQ(settings.LastFile, "/home/u/a.rtf");
+    EXPECT_TRUE(settings.ReminderSignal);
 }
 
 TEST_F(SettingsTest, DamagedValuesGiveTheRunTimeErrors) {
@@ -231,9 +231,9 @@ TEST_F(SettingsTest, LegacyPriceSectionsAreReadUpToIndexp2) {
     ini::writeString(af(), QStringLiteral("Einstellungen3"), QStringLiteral("Preise2"),
                      QStringLiteral("c"));
     ASSERT_TRUE(load());
-    EXPECT_EQ(state::LegacyPrices[1], "a");
-    EXPECT_EQ(state::LegacyPrices[2], "b");
-    EXPECT_EQ(state::LegacyPrices[3], "");
+    EXPECT_EQ(settings.LegacyPrices[1], "a");
+    EXPECT_EQ(settings.LegacyPrices[2], "b");
+    EXPECT_EQ(settings.LegacyPrices[3], "");
 }
 
 TEST_F(SettingsTest, MissingSettingsFileAskedForAndNoWritesNothing) {
@@ -288,11 +288,11 @@ TEST_F(SettingsTest, LongSoundPathIsReadWholeAndStoredBackWhole) {
     const QString longPath =
         QStringLiteral("/home/benutzer/Klänge/Erinnerungen/Glocke am Morgen.wav");
     ASSERT_GT(longPath.size(), 31);
-    state::ReminderSoundFile = longPath;
-    SaveSettings(sf(), af(), 0);
+    settings.ReminderSoundFile = longPath;
+    SaveSettings(settings, sf(), af(), 0);
     ASSERT_TRUE(load());
-    EXPECT_EQ(state::ReminderSoundFile, longPath);
-    SaveSettings(sf(), af(), 0);
+    EXPECT_EQ(settings.ReminderSoundFile, longPath);
+    SaveSettings(settings, sf(), af(), 0);
     EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Snd")),
               longPath);
 }
@@ -307,10 +307,10 @@ TEST_F(SettingsTest, CountsAreTakenFromTheStoredRows) {
     ini::writeString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index2"),
                      QStringLiteral("9"));
     ASSERT_TRUE(load());
-    EXPECT_EQ(state::SurchargeTable.count, 4);
-    EXPECT_EQ(state::DiscountTable.count, 2);
-    EXPECT_TRUE(state::SurchargeTable.values[4].isEmpty());
-    SaveSettings(sf(), af(), 0);
+    EXPECT_EQ(settings.SurchargeTable.count, 4);
+    EXPECT_EQ(settings.DiscountTable.count, 2);
+    EXPECT_TRUE(settings.SurchargeTable.values[4].isEmpty());
+    SaveSettings(settings, sf(), af(), 0);
     EXPECT_EQ(ini::readSection(af(), QStringLiteral("Rabatte")),
               QStringList({"5 %", "10.00 EUR", "7 %"}));
     EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Index1")),
@@ -326,8 +326,8 @@ TEST_F(SettingsTest, MoreThan105LinesAreCutAndTheCountStaysInRange) {
         lines << QStringLiteral("%1 %").arg(i);
     ini::writeSectionLines(af(), QStringLiteral("Rabatte"), lines);
     ASSERT_TRUE(load());
-    EXPECT_EQ(state::SurchargeTable.values[105], "105 %");
-    EXPECT_EQ(state::SurchargeTable.count, AdjustmentTable::MaxCount);
+    EXPECT_EQ(settings.SurchargeTable.values[105], "105 %");
+    EXPECT_EQ(settings.SurchargeTable.count, AdjustmentTable::MaxCount);
 }
 
 TEST_F(SettingsTest, FirstStartKeepsAndReadsFilesThatAreThere) {
@@ -340,14 +340,14 @@ TEST_F(SettingsTest, FirstStartKeepsAndReadsFilesThatAreThere) {
     const QByteArray adjustmentsBytes = readBytes(af());
     // Another user: an empty store.
     DeleteSetting(settings::appTitle(), QStringLiteral("Prog"));
-    state::resetAll();
+    settings = ProgramSettings{};
     ASSERT_TRUE(settings::IsFirstStart());
     firstStart();
     EXPECT_EQ(readBytes(sf()), settingsBytes);
     EXPECT_EQ(readBytes(af()), adjustmentsBytes);
-    EXPECT_EQ(state::VatPercent, 19);
-    EXPECT_EQ(state::SurchargeTable.values[1], "5 %");
-    EXPECT_EQ(state::SurchargeTable.count, 2);
+    EXPECT_EQ(settings.VatPercent, 19);
+    EXPECT_EQ(settings.SurchargeTable.values[1], "5 %");
+    EXPECT_EQ(settings.SurchargeTable.count, 2);
     EXPECT_EQ(store("Version"), "1.4");
 }
 
@@ -367,7 +367,7 @@ TEST_F(SettingsTest, RepairKeepsWhatCanBeReadAndMendsTheRest) {
                      QStringLiteral("9999"));
     EXPECT_EQ(loadError(), err::TypeMismatch);
 
-    const QStringList storeTold = RepairSettingsStore();
+    const QStringList storeTold = RepairSettingsStore(settings);
     EXPECT_EQ(store("Sync"), "1");
     EXPECT_EQ(store("Kunde"), "Meier"); // readable: kept
     EXPECT_EQ(store("WinState"), "0");
@@ -397,10 +397,10 @@ TEST_F(SettingsTest, RepairKeepsWhatCanBeReadAndMendsTheRest) {
                                              "Bitte prüfen Sie den Satz unter Optionen > "
                                              "Einstellungen, bevor Sie Preise berechnen.")));
     EXPECT_EQ(loadError(), 0);
-    EXPECT_EQ(state::CountBlanks, 1);
-    EXPECT_EQ(state::VatPercent, 16);
-    EXPECT_EQ(state::CalculatorOnTop, 1); // sound values stay
-    EXPECT_EQ(state::LegacyIndexP2, 1);
+    EXPECT_EQ(settings.CountBlanks, 1);
+    EXPECT_EQ(settings.VatPercent, 16);
+    EXPECT_EQ(settings.CalculatorOnTop, 1); // sound values stay
+    EXPECT_EQ(settings.LegacyIndexP2, 1);
 }
 
 } // namespace

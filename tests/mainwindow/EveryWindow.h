@@ -59,9 +59,9 @@ template <class Visit> void forEveryOtherWindow(frmMain *main, Visit &&visit) {
     visitNew<frmAbout>(visit, main);
     visitNew<frmLizenz>(visit, main);
     visitNew<frmSysInfo>(visit, main);
-    visitNew<frmData>(visit, main);
-    visitNew<frmVoll>(visit, main);
-    visitNew<frmOptions>(visit, main);
+    visitNew<frmData>(visit, main->settings(), main);
+    visitNew<frmVoll>(visit, main->settings(), main);
+    visitNew<frmOptions>(visit, main->settings(), main);
     visitNew<frmPrint>(visit, offerSourceOf(main), main);
     {
         std::vector<QString> lines{QStringLiteral("b"), QStringLiteral("a")};

@@ -28,13 +28,7 @@ using namespace brivex;
 using namespace brivex::test;
 
 namespace {
-class WindowsTest : public BrivexTest {
-  protected:
-    void SetUp() override {
-        state::VersionText = QStringLiteral("1.4");
-        state::BuildText = QStringLiteral("321");
-    }
-};
+class WindowsTest : public BrivexTest {};
 } // namespace
 
 TEST_F(WindowsTest, AboutBoxShowsVersionAndBuildAndOpensTheTwoPages) {

@@ -47,10 +47,11 @@ void doubleClickRow(QListWidget *l, int row) {
 class CalcWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
-        state::VatPercent = 19;
-        state::HeightUnit = QStringLiteral("mm");
-        state::CountBlanks = 0;
-        auto &s = state::SurchargeTable;
+        createMain();
+        settings().VatPercent = 19;
+        settings().HeightUnit = QStringLiteral("mm");
+        settings().CountBlanks = 0;
+        auto &s = settings().SurchargeTable;
         s.values[1] = QStringLiteral("10 %");
         s.remarks[1] = QStringLiteral("Eilzuschlag");
         s.values[2] = QStringLiteral("15.00 EUR");
@@ -58,7 +59,7 @@ class CalcWindow : public test::MainWindowTest {
         s.values[3] = QStringLiteral("20 %");
         s.remarks[3] = QStringLiteral("Sonntag");
         s.count = 4;
-        auto &d = state::DiscountTable;
+        auto &d = settings().DiscountTable;
         d.values[1] = QStringLiteral("2.50 EUR");
         d.remarks[1] = QStringLiteral("Stammkunde");
         d.values[2] = QStringLiteral("10 %");
@@ -67,7 +68,6 @@ class CalcWindow : public test::MainWindowTest {
         test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                          "[Versalien]\r\n0=50\r\n1=Frei\r\n2=Riesig\r\n"
                          "[Preise]\r\n0=1.40 EUR\r\n1=<FREI>\r\n2=999999999.00 EUR\r\n");
-        createMain();
         ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
         probe(w).FillFixedCombos();
         showMain();
@@ -136,9 +136,9 @@ TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
         doubleClickRow(l, 1);
     });
 
-    EXPECT_EQ(state::TextLength, 7);
-    EXPECT_EQ(state::NetPrice, Currency::fromRaw(294000));
-    EXPECT_EQ(state::AdjustmentSum, Currency::fromRaw(54400));
+    EXPECT_EQ(lastCalculation().TextLength, 7);
+    EXPECT_EQ(lastCalculation().NetPrice, Currency::fromRaw(294000));
+    EXPECT_EQ(lastCalculation().AdjustmentSum, Currency::fromRaw(54400));
     const std::vector<std::tuple<QLabel *, const char *, const char *>> expected = {
         {probe(w).lblTextlenBox, "7", "Textlänge in Zeichen: 7"},
         {probe(w).lblTH, "Texthöhe in mm:", nullptr},
@@ -224,7 +224,7 @@ TEST_F(CalcWindow, LineBreakSelectionChangesNothing) {
     ASSERT_EQ(probe(w).rtfText->SelText(), QStringLiteral("\r\n"));
     probe(w).Calc();
     EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
-    EXPECT_EQ(state::TextLength, 3);
+    EXPECT_EQ(lastCalculation().TextLength, 3);
     probe(w).rtfText->select(1, 4); // "B", CR LF, "C": the pair never counts
     probe(w).Calc();
     EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2"));
@@ -270,7 +270,7 @@ TEST_F(CalcWindow, CouplingConvertsAtEveryLeaving) {
     // and passing through the percent field must not wipe the amount.
     probe(w).txtStück->setText(QStringLiteral("0"));
     probe(w).Calc();
-    ASSERT_EQ(state::NetPrice, Currency());
+    ASSERT_EQ(lastCalculation().NetPrice, Currency());
     typeInto(probe(w).txtProzentDM, QStringLiteral("5"));
     leave(probe(w).txtProzentDM);
     EXPECT_EQ(probe(w).txtProzent->text(), QString());
@@ -343,10 +343,13 @@ TEST_F(CalcWindow, FixedCombosAndPickList) {
     EXPECT_EQ(probe(w).cboAufpreis->toolTip(), QStringLiteral("20 % (Sonntag)"));
     EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("3,36 EUR")); // 2.80 + 20 %
     // Esc in the discount list changes nothing.
-    withPickList(probe(w).cmdRabatteListe,
-                 [](frmAuswahlAR *p) { QTest::keyClick(p->lstAuswahl, Qt::Key_Escape); });
+    int picked = 0;
+    withPickList(probe(w).cmdRabatteListe, [&picked](frmAuswahlAR *p) {
+        QTest::keyClick(p->lstAuswahl, Qt::Key_Escape);
+        picked = p->PickedIndex();
+    });
     EXPECT_EQ(probe(w).cboRabatt->currentIndex(), 0);
-    EXPECT_EQ(state::PickedIndex, -1);
+    EXPECT_EQ(picked, -1);
     // Item 0 keeps the entry's tooltip; the empty item returns to item 0.
     probe(w).cboAufpreis->setCurrentIndex(0);
     EXPECT_EQ(probe(w).cboAufpreis->toolTip(), QStringLiteral("20 % (Sonntag)"));
@@ -364,7 +367,7 @@ TEST_F(CalcWindow, RefillOfTheCombosRecalculates) {
     pickHeight(0);
     probe(w).cboAufpreis->setCurrentIndex(2); // 15.00 EUR
     EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("17,80 EUR"));
-    state::SurchargeTable.values[2] = QStringLiteral("30.00 EUR");
+    settings().SurchargeTable.values[2] = QStringLiteral("30.00 EUR");
     probe(w).FillFixedCombos();
     EXPECT_EQ(probe(w).cboAufpreis->currentIndex(), 0);
     EXPECT_EQ(probe(w).cboAufpreis->itemText(2), QStringLiteral("30.00 EUR"));
@@ -380,7 +383,7 @@ TEST_F(CalcWindow, OverflowIsReportedOnceUntilTheInputsChange) {
     EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), CalcOverflowText);
     EXPECT_EQ(probe(w).lblBruttoGesamt->text(), CalcOverflowText);
-    EXPECT_EQ(state::NetPrice, Currency());
+    EXPECT_EQ(lastCalculation().NetPrice, Currency());
     EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-Calc"));
     // Mouse movements over the lists recalculate without a new box.
     for (int i = 0; i < 3; ++i) {
@@ -487,7 +490,7 @@ TEST_F(CalcWindow, CalculatorList) {
     probe(w).cboCalc->item(1)->setCheckState(Qt::Unchecked);
     QTest::mouseClick(probe(w).cmdClear, Qt::LeftButton);
     EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("1"));
-    EXPECT_EQ(state::AddOnPerPiece, Currency::fromRaw(348400));
+    EXPECT_EQ(lastCalculation().AddOnPerPiece, Currency::fromRaw(348400));
     EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("44,64 EUR")); // 9.80 + 34.84
     // Clearing asks; No keeps the rows. Yes clears, the add-on stays.
     dlg::scriptAnswer(dlg::No);
@@ -597,7 +600,7 @@ TEST_F(CalcWindow, PriceListEditorAndSettingsReturnToTheMainWindow) {
             test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                              "[Versalien]\r\n0=80\r\n[Preise]\r\n0=2.00 EUR\r\n");
         if (win->objectName() == QStringLiteral("frmOptions"))
-            state::SurchargeTable.values[1] = QStringLiteral("5 %");
+            settings().SurchargeTable.values[1] = QStringLiteral("5 %");
     };
     modal::shownWindows().clear();
     pickHeight(0);
@@ -876,7 +879,7 @@ TEST_F(CalcWindow, PercentFieldGivesTheEuroAmountRoundedOnce) {
     probe(w).rtfText->setFocus();
     typeText(QStringLiteral("Müller G"));
     pickHeight(0);
-    ASSERT_EQ(state::NetPrice, Currency::fromRaw(98000));
+    ASSERT_EQ(lastCalculation().NetPrice, Currency::fromRaw(98000));
     typeInto(probe(w).txtProzent, QStringLiteral("3.01"));
     QTest::keyClick(probe(w).txtProzent, Qt::Key_Tab);
     EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.29"));

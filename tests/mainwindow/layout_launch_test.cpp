@@ -273,7 +273,7 @@ TEST_F(LaunchTest, HelpWithoutAViewerSaysSoNamingTheFile) {
 TEST_F(LaunchTest, ExitButtonParksTheContainerTextAndACancelGivesItBack) {
     frmContainer::get()->rtfTextC()->setText(QStringLiteral("Kunde A\r\n12,50 EUR"));
     probe(w).rtfText->setText(QStringLiteral("Schild"));
-    state::DocumentSaved = 0;
+    document().DocumentSaved = 0;
     dlg::scriptAnswer(dlg::Cancel);
     w->show();
     probe(w).cmdExit->click();
@@ -287,7 +287,7 @@ TEST_F(LaunchTest, ExitButtonParksTheContainerTextAndACancelGivesItBack) {
 
 TEST_F(LaunchTest, ExitButtonAndMenuEndTheProgramWithoutUnsavedText) {
     frmContainer::get()->rtfTextC()->setText(QStringLiteral("Notiz"));
-    state::DocumentSaved = 1;
+    document().DocumentSaved = 1;
     w->show();
     probe(w).cmdExit->click();
     EXPECT_EQ(g_ended, 1);

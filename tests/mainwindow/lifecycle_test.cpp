@@ -73,8 +73,6 @@ class LifecycleTest : public BrivexTest {
         main.reset();
         frmTermine::unload();
         frmContainer::unload();
-        state::resetAll();
-        state::resetLegacy();
         main = std::make_unique<frmMain>(nullptr, build);
         if (!main->StartUp())
             return false;
@@ -97,8 +95,8 @@ class LifecycleTest : public BrivexTest {
     bool exitProgram() { return main->close(); }
     void unsavedText(const QString &text) {
         probe(main).rtfText->setText(text);
-        state::DocumentSaved = 0;
-        state::TextLength = text.size();
+        main->document().DocumentSaved = 0;
+        main->lastCalculation().TextLength = text.size();
     }
 
     std::unique_ptr<frmMain> main;
@@ -120,9 +118,9 @@ TEST_F(LifecycleTest, FirstStartShowsTheCentredWindowAndWritesTheDefaults) {
     EXPECT_TRUE(dlg::shownBoxes().empty());
 
     // Stage one's run-time state and controls.
-    EXPECT_EQ(state::DocumentSaved, 1);
-    EXPECT_EQ(state::BoldState, "S");
-    EXPECT_EQ(state::BuildText, "321");
+    EXPECT_EQ(main->document().DocumentSaved, 1);
+    EXPECT_EQ(main->editorState().BoldState, "S");
+    EXPECT_EQ(main->settings().BuildText, "321");
     EXPECT_FALSE(probe(main).mnuSave->isEnabled());
     EXPECT_FALSE(probe(main).cmdCut->isEnabled());
     EXPECT_FALSE(probe(main).txtProzent->isEnabled());
@@ -215,10 +213,10 @@ QStringList lookOf(frmMain &w) {
                    .arg(a->isVisible())
                    .arg(a->isChecked());
     out << QStringLiteral("state %1 %2 %3 %4 %5 %6")
-               .arg(state::TextLength)
-               .arg(state::DocumentSaved)
-               .arg(state::BoldState, state::BuildText, state::DocumentPath)
-               .arg(state::VatPercent);
+               .arg(w.lastCalculation().TextLength)
+               .arg(w.document().DocumentSaved)
+               .arg(w.editorState().BoldState, w.settings().BuildText, w.document().DocumentPath)
+               .arg(w.settings().VatPercent);
     out << QStringLiteral("container %1 %2 planner %3 %4")
                .arg(frmContainer::isLoaded())
                .arg(frmContainer::isLoaded() && frmContainer::get()->isVisible())
@@ -405,8 +403,8 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
 
 TEST_F(LifecycleTest, SecondStartReadsTheSettingsAndOpensMaximised) {
     ASSERT_TRUE(start());
-    state::VatPercent = 19;
-    state::DocumentPath = QStringLiteral("/tmp/brief.rtf");
+    main->settings().VatPercent = 19;
+    main->document().DocumentPath = QStringLiteral("/tmp/brief.rtf");
     main->showMaximized();
     ASSERT_TRUE(exitProgram());
     EXPECT_EQ(g_ended, 1);
@@ -414,7 +412,7 @@ TEST_F(LifecycleTest, SecondStartReadsTheSettingsAndOpensMaximised) {
 
     g_ended = 0;
     ASSERT_TRUE(start());
-    EXPECT_EQ(state::VatPercent, 19);
+    EXPECT_EQ(main->settings().VatPercent, 19);
     EXPECT_TRUE(main->isMaximized());
     EXPECT_TRUE(probe(main).mnuLastFile->isVisible());
     EXPECT_EQ(probe(main).mnuLastFile->text(), "/tmp/brief.rtf");
@@ -517,7 +515,7 @@ TEST_F(LifecycleTest, DamagedValueGivesTheRepairPromptOnceAndThenStarts) {
     g_ended = 0;
     EXPECT_TRUE(start());
     EXPECT_TRUE(dlg::shownBoxes().empty());
-    EXPECT_EQ(state::CountBlanks, 1);
+    EXPECT_EQ(main->settings().CountBlanks, 1);
 }
 
 // A hand-edited or cut Tandrel.ini: the repair keeps every value it can read
@@ -596,9 +594,9 @@ TEST_F(LifecycleTest, RepairKeepsWhatCanBeReadAndSaysWhatItSet) {
             EXPECT_TRUE(modals.unexpected().isEmpty())
                 << modals.unexpected().join(u'|').toStdString();
         }
-        EXPECT_EQ(state::VatPercent, c.vat);
+        EXPECT_EQ(main->settings().VatPercent, c.vat);
         EXPECT_EQ(probe(main).lblMwstSatz->text(), QString::number(c.vat) + QStringLiteral(" %"));
-        EXPECT_EQ(state::HeightUnit, QStringLiteral("mm"));
+        EXPECT_EQ(main->settings().HeightUnit, QStringLiteral("mm"));
         ASSERT_TRUE(exitProgram());
     }
 }
@@ -614,8 +612,8 @@ TEST_F(LifecycleTest, NulInsideARemarkIsKeptAtExit) {
                    remark + "\r\nAnfahrt\r\n");
     g_ended = 0;
     ASSERT_TRUE(start());
-    EXPECT_EQ(state::SurchargeTable.remarks[1], QString::fromLatin1(remark));
-    EXPECT_EQ(state::SurchargeTable.remarks[2], QStringLiteral("Anfahrt"));
+    EXPECT_EQ(main->settings().SurchargeTable.remarks[1], QString::fromLatin1(remark));
+    EXPECT_EQ(main->settings().SurchargeTable.remarks[2], QStringLiteral("Anfahrt"));
     ASSERT_TRUE(exitProgram());
     const QByteArray after = readBytes(af());
     EXPECT_TRUE(after.contains("[RabatteTip]\r\n" + remark + "\r\nAnfahrt\r\n"))
@@ -775,7 +773,7 @@ TEST_F(LifecycleTest, ExitWithUnsavedTextAsksAndCancelKeepsRunning) {
     // The exit button parked the container text.
     frmContainer::get()->rtfTextC()->setText(QString());
     probe(main).rtfText4->setText(QStringLiteral("Container-Inhalt"));
-    state::VatPercent = 7;
+    main->settings().VatPercent = 7;
     dlg::scriptAnswer(dlg::Cancel);
     EXPECT_FALSE(exitProgram());
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
@@ -802,7 +800,7 @@ TEST_F(LifecycleTest, ExitYesSavesUnderTheNameWithRtfAppended) {
     const QString written = env.file(QStringLiteral("angebot.rtf"));
     EXPECT_TRUE(readBytes(written).startsWith("{\\rtf"));
     EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("angebot"))));
-    EXPECT_EQ(state::DocumentPath, written);
+    EXPECT_EQ(main->document().DocumentPath, written);
     EXPECT_EQ(store("LastFile"), written);
     EXPECT_EQ(store("AlarmAktiv"), "0"); // the planner's unload still ran
 }
@@ -833,7 +831,7 @@ TEST_F(LifecycleTest, CancelledSaveDialogAtExitKeepsTheProgramOpen) {
     EXPECT_FALSE(exitProgram());
     EXPECT_EQ(g_ended, 0);
     EXPECT_EQ(probe(main).rtfText->Text(), "Nicht verlieren");
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(main->document().DocumentSaved, 0);
     EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), "geparkt");
     // No error box for a cancel.
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
@@ -883,7 +881,7 @@ TEST_F(LifecycleTest, ExitSaveAsksBeforeReplacingAndKeepsTheProgramOpenWhenNotSa
     EXPECT_EQ(readBytes(tooLong), QByteArray("{\\rtf1 alt}"));
     EXPECT_EQ(g_ended, 0);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(main->document().DocumentSaved, 0);
 
     // Replacing it: the new document, and the program ends.
     dlg::resetSeams();
@@ -933,7 +931,7 @@ TEST_F(LifecycleTest, TypingMarksTheDocumentChangedAndExitAsks) {
     probe(main).txtProzentDM->setText(QStringLiteral("5.00"));
     probe(main).rtfText->setFocus();
     QTest::keyClicks(probe(main).rtfText, QStringLiteral("Schild"));
-    EXPECT_EQ(state::DocumentSaved, 0);
+    EXPECT_EQ(main->document().DocumentSaved, 0);
     EXPECT_EQ(probe(main).txtProzentDM->text(), "0.00");
     dlg::scriptAnswer(dlg::Cancel);
     EXPECT_FALSE(exitProgram());
@@ -944,7 +942,7 @@ TEST_F(LifecycleTest, TypingMarksTheDocumentChangedAndExitAsks) {
 TEST_F(LifecycleTest, UnsavedTestCountsTheWholeDocument) {
     ASSERT_TRUE(start());
     unsavedText(QStringLiteral("Text mit Auswahl"));
-    state::TextLength = 0; // the last calculation counted an empty selection
+    main->lastCalculation().TextLength = 0; // the last calculation counted an empty selection
     dlg::scriptAnswer(dlg::Cancel);
     EXPECT_FALSE(exitProgram());
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
@@ -952,7 +950,7 @@ TEST_F(LifecycleTest, UnsavedTestCountsTheWholeDocument) {
     // Only blanks while blanks are not counted: nothing to save.
     dlg::resetSeams();
     unsavedText(QStringLiteral("   "));
-    state::CountBlanks = 0;
+    main->settings().CountBlanks = 0;
     EXPECT_TRUE(exitProgram());
     EXPECT_TRUE(dlg::shownBoxes().empty());
 }
@@ -962,7 +960,7 @@ TEST_F(LifecycleTest, UnsavedTestCountsTheWholeDocument) {
 TEST_F(LifecycleTest, CloseAfterTheProgramEndedWritesNothing) {
     ASSERT_TRUE(start());
     unsavedText(QStringLiteral("Entwurf"));
-    state::VatPercent = 7;
+    main->settings().VatPercent = 7;
     const QByteArray settingsBytes = readBytes(sf());
     const QByteArray storeBytes = readBytes(userStorePath(settings::appTitle()));
     probe(main).EndProgram(); // e.g. a failure late in stage two
@@ -1060,9 +1058,9 @@ TEST_F(LifecycleTest, EveryRemarkThatWasReadIsWrittenBackAtExit) {
         g_ended = 0;
         ASSERT_TRUE(start());
         QStringList rows;
-        for (int i = 1; i < state::SurchargeTable.count; ++i)
-            rows << state::SurchargeTable.values[size_t(i)] + QStringLiteral(" -> ") +
-                        state::SurchargeTable.remarks[size_t(i)];
+        for (int i = 1; i < main->settings().SurchargeTable.count; ++i)
+            rows << main->settings().SurchargeTable.values[size_t(i)] + QStringLiteral(" -> ") +
+                        main->settings().SurchargeTable.remarks[size_t(i)];
         EXPECT_EQ(rows, c.rows);
         ASSERT_TRUE(exitProgram());
         const QStringList remarks = ini::readSection(af(), QStringLiteral("RabatteTip"));
@@ -1072,7 +1070,7 @@ TEST_F(LifecycleTest, EveryRemarkThatWasReadIsWrittenBackAtExit) {
         // And the next start reads the same rows again.
         g_ended = 0;
         ASSERT_TRUE(start());
-        EXPECT_EQ(state::SurchargeTable.count, c.rows.size() + 1);
+        EXPECT_EQ(main->settings().SurchargeTable.count, c.rows.size() + 1);
         ASSERT_TRUE(exitProgram());
         EXPECT_EQ(ini::readSection(af(), QStringLiteral("RabatteTip")), remarks);
     }

@@ -118,11 +118,12 @@ TEST_F(FullDiskTest, EveryDataFileKeepsItsContentAndTheUserIsTold) {
     INISetValue(sf, QStringLiteral("Einstellungen"), QStringLiteral("Mwst"), QStringLiteral("16"));
     EXPECT_TRUE(toldAbout(sf));
     // The exit's save of both settings files.
-    state::VatPercent = 7;
-    state::SurchargeTable.values[1] = QStringLiteral("9.00 EUR");
-    state::SurchargeTable.values[2] = QStringLiteral("3.00 EUR");
+    ProgramSettings settings;
+    settings.VatPercent = 7;
+    settings.SurchargeTable.values[1] = QStringLiteral("9.00 EUR");
+    settings.SurchargeTable.values[2] = QStringLiteral("3.00 EUR");
     try {
-        SaveSettings(sf, af, 0);
+        SaveSettings(settings, sf, af, 0);
         ADD_FAILURE() << "a failed save must be reported";
     } catch (const AppError &e) {
         EXPECT_TRUE(e.description.contains(QDir::toNativeSeparators(sf)))
@@ -241,7 +242,8 @@ TEST_F(FullDiskTest, OneReplacementPerChange) {
     QFile::setPermissions(af, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ReadGroup);
     replaced.clear();
-    SaveSettings(file("Tandrel.ini"), af, 0);
+    ProgramSettings settings;
+    SaveSettings(settings, file("Tandrel.ini"), af, 0);
     EXPECT_EQ(replaced.size(), 2);
     EXPECT_TRUE(replaced.contains(QStringLiteral("Tandrel.ini")) &&
                 replaced.contains(QStringLiteral("Brivex.ini")));

@@ -49,12 +49,12 @@ void writeHeights(const QString &path, const QStringList &names, const QStringLi
 class FrmDataTest : public BrivexTest {
   protected:
     void SetUp() override {
-        state::HeightUnit = QStringLiteral("mm");
+        settings.HeightUnit = QStringLiteral("mm");
         path = PriceListFilePath();
         writeHeights(path, {"50 mm", "Höhe 100", "150 mm"}, {"1.20 EUR", "2.50 EUR", "<FREI>"});
     }
     void open() {
-        win = std::make_unique<frmData>();
+        win = std::make_unique<frmData>(settings);
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), 30000));
         List1 = child<QListWidget>(win.get(), "List1");
@@ -86,6 +86,7 @@ class FrmDataTest : public BrivexTest {
         return r;
     }
     QString path;
+    ProgramSettings settings;
     std::unique_ptr<frmData> win;
     QListWidget *List1 = nullptr, *List2 = nullptr;
     QLineEdit *txtVersalie = nullptr, *txtpreis = nullptr;
@@ -139,7 +140,7 @@ TEST_F(FrmDataTest, AddInsertChangeDeleteThenOkWritesTheFile) {
     EXPECT_EQ(mnuEinfügen->text(), QStringLiteral("&Ändern"));
     EXPECT_FALSE(cmdAdd->isEnabled());
     EXPECT_FALSE(Command2->isEnabled());
-    EXPECT_EQ(state::EditMode, 1);
+    EXPECT_EQ(win->editor()->editMode(), 1);
     List1->setCurrentRow(4);
     type(QStringLiteral("Höhe 110"), QStringLiteral("2,75"));
     Command1->click();
@@ -148,7 +149,7 @@ TEST_F(FrmDataTest, AddInsertChangeDeleteThenOkWritesTheFile) {
     EXPECT_EQ(Command1->text(), QStringLiteral("&Einfügen"));
     EXPECT_TRUE(cmdAdd->isEnabled());
     EXPECT_TRUE(Command2->isEnabled());
-    EXPECT_EQ(state::EditMode, 0);
+    EXPECT_EQ(win->editor()->editMode(), 0);
 
     // Delete the first row: nothing selected afterwards.
     List1->setCurrentRow(0);
@@ -176,7 +177,7 @@ TEST_F(FrmDataTest, RefusedAndFailedChangesStayInChangeMode) {
     const int beeps = dlg::beepCount();
     Command1->click(); // price empty: refused
     EXPECT_EQ(dlg::beepCount(), beeps + 1);
-    EXPECT_EQ(state::EditMode, 1);
+    EXPECT_EQ(win->editor()->editMode(), 1);
     EXPECT_EQ(Command1->text(), QStringLiteral("&Ändern"));
     EXPECT_FALSE(cmdAdd->isEnabled());
 
@@ -184,7 +185,7 @@ TEST_F(FrmDataTest, RefusedAndFailedChangesStayInChangeMode) {
     Command1->click();
     ASSERT_FALSE(dlg::shownBoxes().empty());
     EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Fehler"));
-    EXPECT_EQ(state::EditMode, 1);
+    EXPECT_EQ(win->editor()->editMode(), 1);
     EXPECT_EQ(Command1->text(), QStringLiteral("&Ändern"));
     EXPECT_FALSE(cmdAdd->isEnabled());
     EXPECT_EQ(List2->item(0)->text(), QStringLiteral("        1.20 EUR"));
@@ -192,7 +193,7 @@ TEST_F(FrmDataTest, RefusedAndFailedChangesStayInChangeMode) {
     // Deleting leaves change mode, captions and buttons with it.
     List1->setCurrentRow(1);
     cmdDelete->click();
-    EXPECT_EQ(state::EditMode, 0);
+    EXPECT_EQ(win->editor()->editMode(), 0);
     EXPECT_EQ(Command1->text(), QStringLiteral("&Einfügen"));
     EXPECT_TRUE(cmdAdd->isEnabled());
     EXPECT_TRUE(Command2->isEnabled());
@@ -232,7 +233,7 @@ TEST_F(FrmDataTest, ClearAllAsksAndLeavesChangeMode) {
     EXPECT_EQ(List1->count(), 0);
     EXPECT_EQ(List2->count(), 0);
     EXPECT_EQ(Label3->text(), QStringLiteral("Eintrag: 0/0"));
-    EXPECT_EQ(state::EditMode, 0);
+    EXPECT_EQ(win->editor()->editMode(), 0);
     EXPECT_TRUE(Command2->isEnabled());
     const size_t boxes = dlg::shownBoxes().size();
     cmdUpdate->click(); // empty: nothing asked
@@ -361,7 +362,7 @@ TEST_F(FrmDataTest, KeysOfTheBoxesAndTheList) {
     List1->setFocus();
     List1->setCurrentRow(0);
     QTest::keyClick(List1, Qt::Key_Return);
-    EXPECT_EQ(state::EditMode, 1);
+    EXPECT_EQ(win->editor()->editMode(), 1);
     EXPECT_EQ(txtVersalie->text(), QStringLiteral("50 mm"));
 }
 

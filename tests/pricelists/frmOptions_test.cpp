@@ -2,7 +2,9 @@
 #include "pricelists/frmOptions.h"
 
 #include "TestEnv.h"
+#include "core/formats/IniFile.h"
 #include "core/foundation/AppState.h"
+#include "core/foundation/Settings.h"
 #include "core/platform/Dialogs.h"
 #include "foundation/XP_ProgressBar.h"
 #include "pricelists/AdjustmentTableEditor.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,19 +36,19 @@ namespace {
 class FrmOptionsTest : public BrivexTest {
   protected:
     void SetUp() override {
-        state::VatPercent = 16;
-        state::HeightUnit = QStringLiteral("mm");
-        state::CountBlanks = 1;
-        state::CalculatorOnTop = 0;
-        state::ReminderSoundFile = QStringLiteral("/snd/Chimes.wav");
-        state::CompanyAddress = QStringLiteral("Schilder Meier\r\nHauptstr. 1");
-        state::SurchargeTable = AdjustmentTable{};
-        state::SurchargeTable.count = 1;
-        state::DiscountTable = AdjustmentTable{};
-        state::DiscountTable.count = 1;
+        settings.VatPercent = 16;
+        settings.HeightUnit = QStringLiteral("mm");
+        settings.CountBlanks = 1;
+        settings.CalculatorOnTop = 0;
+        settings.ReminderSoundFile = QStringLiteral("/snd/Chimes.wav");
+        settings.CompanyAddress = QStringLiteral("Schilder Meier\r\nHauptstr. 1");
+        settings.SurchargeTable = AdjustmentTable{};
+        settings.SurchargeTable.count = 1;
+        settings.DiscountTable = AdjustmentTable{};
+        settings.DiscountTable.count = 1;
     }
     void open() {
-        win = std::make_unique<frmOptions>();
+        win = std::make_unique<frmOptions>(settings);
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), 30000));
         QApplication::setActiveWindow(win.get());
@@ -63,6 +66,7 @@ class FrmOptionsTest : public BrivexTest {
         remark->setText(r);
         add->click();
     }
+    ProgramSettings settings;
     std::unique_ptr<frmOptions> win;
     QListWidget *list = nullptr;
     QLineEdit *amount = nullptr, *remark = nullptr;
@@ -74,8 +78,8 @@ class FrmOptionsTest : public BrivexTest {
 } // namespace
 
 TEST_F(FrmOptionsTest, LoadShowsTheModuleValues) {
-    state::CountBlanks = 0;
-    state::CalculatorOnTop = 1;
+    settings.CountBlanks = 0;
+    settings.CalculatorOnTop = 1;
     open();
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Einstellungen"));
     EXPECT_EQ(child<QLineEdit>(win.get(), "txtMwst")->text(), QStringLiteral("16"));
@@ -89,8 +93,8 @@ TEST_F(FrmOptionsTest, LoadShowsTheModuleValues) {
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("0.00 EUR -> FEST"));
     EXPECT_EQ(counter->text(), QStringLiteral("1/100"));
     win->close(); // close box: the options are taken
-    EXPECT_EQ(state::CountBlanks, 0);
-    EXPECT_EQ(state::CalculatorOnTop, 1);
+    EXPECT_EQ(settings.CountBlanks, 0);
+    EXPECT_EQ(settings.CalculatorOnTop, 1);
 }
 
 TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosed) {
@@ -101,7 +105,7 @@ TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosed) {
     mwst->selectAll();
     QTest::keyClicks(mwst, "7");
     QTest::keyClick(mwst, Qt::Key_Tab);
-    EXPECT_EQ(state::VatPercent, 7);
+    EXPECT_EQ(settings.VatPercent, 7);
     QTest::mouseClick(mwst, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return mwst->hasFocus(); }, 30000));
     mwst->selectAll();
@@ -110,7 +114,30 @@ TEST_F(FrmOptionsTest, VatIsTakenWhenLeftAndWhenClosed) {
     QTest::keyClicks(mwst, "99");
     EXPECT_EQ(mwst->text(), QStringLiteral("19"));   // two characters at most
     child<QPushButton>(win.get(), "cmdOK")->click(); // typed, never left
-    EXPECT_EQ(state::VatPercent, 19);
+    EXPECT_EQ(settings.VatPercent, 19);
+}
+
+// The dialog edits the settings it is given and writes nothing itself: the
+// files get the values when its caller saves them.
+TEST_F(FrmOptionsTest, EditsTheSettingsItIsGivenAndWritesNoFile) {
+    open();
+    auto *mwst = child<QLineEdit>(win.get(), "txtMwst");
+    QTest::mouseClick(mwst, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mwst->hasFocus(); }, 30000));
+    mwst->selectAll();
+    QTest::keyClicks(mwst, "7");
+    addRow(QStringLiteral("5"), QStringLiteral("Eilauftrag"), true);
+    child<QPushButton>(win.get(), "cmdOK")->click();
+    EXPECT_EQ(settings.VatPercent, 7);
+    EXPECT_EQ(settings.SurchargeTable.values[1], QStringLiteral("5 %"));
+    EXPECT_EQ(settings.SurchargeTable.count, 2);
+    EXPECT_FALSE(QFile::exists(settings::settingsFilePath()));
+    EXPECT_FALSE(QFile::exists(settings::adjustmentsFilePath()));
+
+    SaveSettings(settings, settings::settingsFilePath(), settings::adjustmentsFilePath(), 0);
+    const QString written = ini::decodeAnsi(readBytes(settings::settingsFilePath()));
+    EXPECT_TRUE(written.contains(QStringLiteral("Mwst=7\r\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("Index1=2\r\n")));
 }
 
 // A rate outside 1..99 typed and left by Tab or a click: a beep, the focus
@@ -132,20 +159,20 @@ TEST_F(FrmOptionsTest, VatOutsideOneToNinetyNineBeepsAndKeepsTheFocus) {
             QTest::mouseClick(amount, Qt::LeftButton);
         EXPECT_EQ(dlg::beepCount(), beeps + 1);
         EXPECT_TRUE(QTest::qWaitFor([&] { return mwst->hasFocus(); }, 30000));
-        EXPECT_EQ(state::VatPercent, 16);
+        EXPECT_EQ(settings.VatPercent, 16);
         EXPECT_EQ(mwst->text(), QString::fromLatin1(typed));
     }
     // A rate that is one goes through, and the focus moves on.
     QTest::keyClicks(mwst, "7");
     QTest::keyClick(mwst, Qt::Key_Tab);
-    EXPECT_EQ(state::VatPercent, 7);
+    EXPECT_EQ(settings.VatPercent, 7);
     QApplication::processEvents();
     EXPECT_FALSE(mwst->hasFocus());
     // A refused rate at the close: the dialog closes with the rate in force.
     mwst->setFocus();
     mwst->setText(QStringLiteral("0"));
     child<QPushButton>(win.get(), "cmdOK")->click();
-    EXPECT_EQ(state::VatPercent, 7);
+    EXPECT_EQ(settings.VatPercent, 7);
 }
 
 TEST_F(FrmOptionsTest, TabAndDeleteInTheNumberBoxesAndTheirOwnMenuIsNoLeaving) {
@@ -155,7 +182,7 @@ TEST_F(FrmOptionsTest, TabAndDeleteInTheNumberBoxesAndTheirOwnMenuIsNoLeaving) {
     mwst->setText(QStringLiteral("12"));
     QTest::keyClick(mwst, Qt::Key_Tab);
     EXPECT_FALSE(mwst->hasFocus());
-    EXPECT_EQ(state::VatPercent, 12);
+    EXPECT_EQ(settings.VatPercent, 12);
     // The field's context menu takes the focus for a moment: no refusal yet.
     mwst->setFocus();
     mwst->setText(QStringLiteral("0"));
@@ -166,7 +193,7 @@ TEST_F(FrmOptionsTest, TabAndDeleteInTheNumberBoxesAndTheirOwnMenuIsNoLeaving) {
     EXPECT_EQ(mwst->text(), QStringLiteral("0"));
     amount->setFocus(); // really left
     EXPECT_EQ(dlg::beepCount(), beeps + 1);
-    EXPECT_EQ(state::VatPercent, 12);
+    EXPECT_EQ(settings.VatPercent, 12);
     amount->setText(QStringLiteral("12"));
     amount->setCursorPosition(0);
     QTest::sendKeyEvent(QTest::Click, amount, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
@@ -179,7 +206,7 @@ TEST_F(FrmOptionsTest, UnitAddressAndBlankCounting) {
     open();
     auto *unit = child<QComboBox>(win.get(), "cboMaßeinheit");
     unit->setCurrentIndex(unit->findText(QStringLiteral("inch")));
-    EXPECT_EQ(state::HeightUnit, QStringLiteral("inch"));
+    EXPECT_EQ(settings.HeightUnit, QStringLiteral("inch"));
     unit->lineEdit()->setFocus();
     QTest::keyClicks(unit->lineEdit(), "xyz");
     EXPECT_EQ(unit->currentText(), QStringLiteral("inch"));
@@ -187,15 +214,15 @@ TEST_F(FrmOptionsTest, UnitAddressAndBlankCounting) {
     auto *address = child<QPlainTextEdit>(win.get(), "txtFirmaAnschrift");
     address->setPlainText(QStringLiteral("Neu GmbH\nWeg 2"));
     win->close();
-    EXPECT_EQ(state::CompanyAddress,
+    EXPECT_EQ(settings.CompanyAddress,
               QStringLiteral("Schilder Meier\r\nHauptstr. 1")); // close box: not taken
-    EXPECT_EQ(state::CountBlanks, 0);
+    EXPECT_EQ(settings.CountBlanks, 0);
 
     open();
     child<QPlainTextEdit>(win.get(), "txtFirmaAnschrift")
         ->setPlainText(QStringLiteral("Neu GmbH\nWeg 2"));
     child<QPushButton>(win.get(), "cmdOK")->click();
-    EXPECT_EQ(state::CompanyAddress, QStringLiteral("Neu GmbH\r\nWeg 2"));
+    EXPECT_EQ(settings.CompanyAddress, QStringLiteral("Neu GmbH\r\nWeg 2"));
 }
 
 // Keys go where the user's keys go: to the widget holding the focus after a
@@ -214,18 +241,18 @@ TEST_F(FrmOptionsTest, NoTypedCharacterReachesTheUnitBox) {
     QTest::keyClick(focus, Qt::Key_Delete);
     QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(unit->currentText(), QStringLiteral("mm"));
-    EXPECT_EQ(state::HeightUnit, QStringLiteral("mm"));
+    EXPECT_EQ(settings.HeightUnit, QStringLiteral("mm"));
     // The list still chooses: Down goes to "cm".
     QTest::keyClick(focus, Qt::Key_Down);
     EXPECT_EQ(unit->currentText(), QStringLiteral("cm"));
-    EXPECT_EQ(state::HeightUnit, QStringLiteral("cm"));
+    EXPECT_EQ(settings.HeightUnit, QStringLiteral("cm"));
 
     unit->lineEdit()->insert(QStringLiteral("xyz")); // as the context menu's paste does
-    EXPECT_NE(state::HeightUnit, QStringLiteral("cm"));
+    EXPECT_NE(settings.HeightUnit, QStringLiteral("cm"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_FALSE(unit->hasFocus());
     EXPECT_EQ(unit->currentText(), QStringLiteral("mm"));
-    EXPECT_EQ(state::HeightUnit, QStringLiteral("mm"));
+    EXPECT_EQ(settings.HeightUnit, QStringLiteral("mm"));
 }
 
 // Text from the clipboard or a drag reaches the unit box no more than typed
@@ -241,7 +268,7 @@ TEST_F(FrmOptionsTest, NoPastedOrDroppedTextReachesTheUnitBox) {
     ASSERT_TRUE(focus == unit || focus == edit);
     auto unchanged = [&](const char *way) {
         EXPECT_EQ(unit->currentText(), QStringLiteral("cm")) << way;
-        EXPECT_EQ(state::HeightUnit, QStringLiteral("cm")) << way;
+        EXPECT_EQ(settings.HeightUnit, QStringLiteral("cm")) << way;
     };
 
     QApplication::clipboard()->setText(QStringLiteral("Meter"));
@@ -282,17 +309,17 @@ TEST_F(FrmOptionsTest, NoPastedOrDroppedTextReachesTheUnitBox) {
     // The list still chooses.
     QTest::keyClick(focus, Qt::Key_Down);
     EXPECT_EQ(unit->currentText(), QStringLiteral("m"));
-    EXPECT_EQ(state::HeightUnit, QStringLiteral("m"));
+    EXPECT_EQ(settings.HeightUnit, QStringLiteral("m"));
 }
 
 TEST_F(FrmOptionsTest, WaveFileChoice) {
     open();
     dlg::scriptFileName(QString()); // cancelled
     child<QPushButton>(win.get(), "Command1")->click();
-    EXPECT_EQ(state::ReminderSoundFile, QStringLiteral("/snd/Chimes.wav"));
+    EXPECT_EQ(settings.ReminderSoundFile, QStringLiteral("/snd/Chimes.wav"));
     dlg::scriptFileName(QStringLiteral("/home/u/ding.wav"));
     child<QPushButton>(win.get(), "Command1")->click();
-    EXPECT_EQ(state::ReminderSoundFile, QStringLiteral("/home/u/ding.wav"));
+    EXPECT_EQ(settings.ReminderSoundFile, QStringLiteral("/home/u/ding.wav"));
     EXPECT_EQ(child<QLabel>(win.get(), "lblSound")->toolTip(), QStringLiteral("/home/u/ding.wav"));
 }
 
@@ -323,50 +350,50 @@ TEST_F(FrmOptionsTest, WhatTheFilesCannotHoldIsToldAtTheField) {
                              "Windows-Zeichensatzes (Windows-1252). Die Eingabe wurde nicht "
                              "übernommen.\r\r/home/u/Töne ✓/ding.wav"));
     EXPECT_EQ(dlg::beepCount(), beeps + 1);
-    EXPECT_EQ(state::ReminderSoundFile, QStringLiteral("/snd/Chimes.wav"));
+    EXPECT_EQ(settings.ReminderSoundFile, QStringLiteral("/snd/Chimes.wav"));
     EXPECT_EQ(child<QLabel>(win.get(), "lblSound")->text(), QStringLiteral("/snd/Chimes.wav"));
 }
 
 TEST_F(FrmOptionsTest, ResetAsksThenRestoresTheDefaults) {
-    state::CalculatorOnTop = 1;
-    state::CountBlanks = 0;
-    state::SurchargeTable.values[1] = QStringLiteral("5 %");
-    state::SurchargeTable.remarks[1] = QStringLiteral("x");
-    state::SurchargeTable.count = 2;
+    settings.CalculatorOnTop = 1;
+    settings.CountBlanks = 0;
+    settings.SurchargeTable.values[1] = QStringLiteral("5 %");
+    settings.SurchargeTable.remarks[1] = QStringLiteral("x");
+    settings.SurchargeTable.count = 2;
     open();
     auto *reset = child<QPushButton>(win.get(), "cmdAbbrechen");
     dlg::scriptAnswer(dlg::No);
     reset->click();
-    EXPECT_EQ(state::SurchargeTable.count, 2);
+    EXPECT_EQ(settings.SurchargeTable.count, 2);
     ASSERT_FALSE(dlg::shownBoxes().empty());
     EXPECT_EQ(dlg::shownBoxes().back().title,
               QStringLiteral("Achtung! Rücksetzen auf Standardwerte"));
     dlg::scriptAnswer(dlg::Yes);
     reset->click();
     win->close();
-    EXPECT_EQ(state::VatPercent, 19);
-    EXPECT_EQ(state::HeightUnit, QStringLiteral("mm"));
-    EXPECT_EQ(state::SurchargeTable.count, 1);
-    EXPECT_TRUE(state::SurchargeTable.values[1].isEmpty());
-    EXPECT_EQ(state::CalculatorOnTop, 0);
-    EXPECT_EQ(state::CountBlanks, 1);
-    EXPECT_EQ(state::CompanyAddress, QStringLiteral("Schilder Meier\r\nHauptstr. 1"));
-    EXPECT_EQ(state::ReminderSoundFile, QStringLiteral("/snd/Chimes.wav"));
+    EXPECT_EQ(settings.VatPercent, 19);
+    EXPECT_EQ(settings.HeightUnit, QStringLiteral("mm"));
+    EXPECT_EQ(settings.SurchargeTable.count, 1);
+    EXPECT_TRUE(settings.SurchargeTable.values[1].isEmpty());
+    EXPECT_EQ(settings.CalculatorOnTop, 0);
+    EXPECT_EQ(settings.CountBlanks, 1);
+    EXPECT_EQ(settings.CompanyAddress, QStringLiteral("Schilder Meier\r\nHauptstr. 1"));
+    EXPECT_EQ(settings.ReminderSoundFile, QStringLiteral("/snd/Chimes.wav"));
 }
 
 TEST_F(FrmOptionsTest, TableAddChangeRemoveAndClear) {
     open();
     addRow(QStringLiteral("12,5"), QString());
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("12.50 EUR -> k.A."));
-    EXPECT_EQ(state::SurchargeTable.values[1], QStringLiteral("12.50 EUR"));
-    EXPECT_EQ(state::SurchargeTable.remarks[1], QStringLiteral("k.A."));
+    EXPECT_EQ(settings.SurchargeTable.values[1], QStringLiteral("12.50 EUR"));
+    EXPECT_EQ(settings.SurchargeTable.remarks[1], QStringLiteral("k.A."));
     EXPECT_EQ(counter->text(), QStringLiteral("2/100"));
     EXPECT_EQ(add->text(), QStringLiteral("Hinzufügen"));
     addRow(QStringLiteral("5"), QStringLiteral("Eilauftrag"), true);
     addRow(QString(), QString(), true); // " %": ignored without a sound
     EXPECT_EQ(list->count(), 3);
     addRow(QStringLiteral("3"), QStringLiteral("c"));
-    EXPECT_EQ(state::SurchargeTable.count, 4);
+    EXPECT_EQ(settings.SurchargeTable.count, 4);
 
     // Change the percent row while EUR is chosen: it becomes 7.00 EUR.
     list->setCurrentRow(2);
@@ -374,21 +401,21 @@ TEST_F(FrmOptionsTest, TableAddChangeRemoveAndClear) {
     EXPECT_EQ(amount->text(), QStringLiteral("5"));
     EXPECT_EQ(remark->text(), QStringLiteral("Eilauftrag"));
     EXPECT_EQ(add->text(), QStringLiteral("&Ändern"));
-    EXPECT_EQ(state::EditMode, 1);
+    EXPECT_EQ(win->surcharges()->editMode(), 1);
     amount->setText(QStringLiteral("7"));
     eur->setChecked(true);
     add->click();
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("7.00 EUR -> Eilauftrag"));
-    EXPECT_EQ(state::SurchargeTable.values[2], QStringLiteral("7.00 EUR"));
-    EXPECT_EQ(state::EditMode, 0);
+    EXPECT_EQ(settings.SurchargeTable.values[2], QStringLiteral("7.00 EUR"));
+    EXPECT_EQ(win->surcharges()->editMode(), 0);
     EXPECT_EQ(add->text(), QStringLiteral("&Hinzufügen"));
 
     // Remove the second of three: the third moves up.
     list->setCurrentRow(2);
     child<QPushButton>(win.get(), "cmdAEntfernen")->click();
-    EXPECT_EQ(state::SurchargeTable.count, 3);
-    EXPECT_EQ(state::SurchargeTable.values[2], QStringLiteral("3.00 EUR"));
-    EXPECT_TRUE(state::SurchargeTable.values[3].isEmpty());
+    EXPECT_EQ(settings.SurchargeTable.count, 3);
+    EXPECT_EQ(settings.SurchargeTable.values[2], QStringLiteral("3.00 EUR"));
+    EXPECT_TRUE(settings.SurchargeTable.values[3].isEmpty());
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(list->selectedItems().size(), 0);
 
@@ -408,7 +435,7 @@ TEST_F(FrmOptionsTest, TableAddChangeRemoveAndClear) {
     win->findChild<QAction *>(QStringLiteral("mnuClearAll"))->trigger();
     EXPECT_EQ(list->count(), 1);
     EXPECT_EQ(counter->text(), QStringLiteral("1/100"));
-    EXPECT_EQ(state::SurchargeTable.count, 1);
+    EXPECT_EQ(settings.SurchargeTable.count, 1);
 }
 
 TEST_F(FrmOptionsTest, RefusesWhatTheSectionsCannotHoldAndAFullTable) {
@@ -418,13 +445,13 @@ TEST_F(FrmOptionsTest, RefusesWhatTheSectionsCannotHoldAndAFullTable) {
     addRow(QStringLiteral("1"), QStringLiteral("[Rabatte]"));
     addRow(QStringLiteral("1"), QStringLiteral(";x"));
     EXPECT_EQ(dlg::beepCount(), beeps + 3);
-    EXPECT_EQ(state::SurchargeTable.count, 1);
+    EXPECT_EQ(settings.SurchargeTable.count, 1);
     for (int i = 0; i < 99; ++i)
         addRow(QString::number(i + 1), QStringLiteral("r"));
     EXPECT_EQ(counter->text(), QStringLiteral("100/100"));
     addRow(QStringLiteral("5"), QString());
     EXPECT_EQ(dlg::beepCount(), beeps + 4);
-    EXPECT_EQ(state::SurchargeTable.count, 100);
+    EXPECT_EQ(settings.SurchargeTable.count, 100);
     EXPECT_EQ(remark->text(), QStringLiteral("k.A."));
 }
 
@@ -435,19 +462,19 @@ TEST_F(FrmOptionsTest, DiscountEditorUsesItsOwnTableAndFlag) {
     child<QLineEdit>(win.get(), "txtEingabeRR")->setText(QStringLiteral("2,5"));
     child<QPushButton>(win.get(), "cmdRHin")->click();
     EXPECT_EQ(dlist->item(1)->text(), QStringLiteral("2.5 % -> k.A."));
-    EXPECT_EQ(state::DiscountTable.values[1], QStringLiteral("2.5 %"));
-    EXPECT_EQ(state::SurchargeTable.count, 1);
+    EXPECT_EQ(settings.DiscountTable.values[1], QStringLiteral("2.5 %"));
+    EXPECT_EQ(settings.SurchargeTable.count, 1);
     dlist->setCurrentRow(1);
     win->findChild<QAction *>(QStringLiteral("mnuÄndern2"))->trigger();
-    EXPECT_EQ(state::EditModeOrSortRun, 1);
-    EXPECT_EQ(state::EditMode, 0);
+    EXPECT_EQ(win->discounts()->editMode(), 1);
+    EXPECT_EQ(win->surcharges()->editMode(), 0);
     EXPECT_EQ(child<QPushButton>(win.get(), "cmdRHin")->text(), QStringLiteral("Ändern"));
     win->close();
-    EXPECT_EQ(state::EditModeOrSortRun, 0);
+    EXPECT_EQ(win->discounts()->editMode(), 0);
 }
 
 TEST_F(FrmOptionsTest, AMismatchedCountIsNormalisedOnFill) {
-    AdjustmentTable &t = state::SurchargeTable;
+    AdjustmentTable &t = settings.SurchargeTable;
     t.values[1] = QStringLiteral("1.00 EUR");
     t.remarks[1] = QStringLiteral("a");
     t.values[2] = QStringLiteral("2 %");

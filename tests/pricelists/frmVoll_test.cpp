@@ -32,7 +32,7 @@ namespace {
 class FrmVollTest : public BrivexTest {
   protected:
     void SetUp() override {
-        state::VatPercent = 16;
+        settings.VatPercent = 16;
         PriceList foils;
         foils.append(QStringLiteral("Oracal weiß"), QStringLiteral("         12.50 EUR"));
         foils.append(QStringLiteral("Folie billig"), QStringLiteral("         10.00 EUR"));
@@ -40,7 +40,7 @@ class FrmVollTest : public BrivexTest {
         frmContainer::get()->rtfTextC()->setText(QString());
     }
     void open() {
-        win = std::make_unique<frmVoll>();
+        win = std::make_unique<frmVoll>(settings);
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), 30000));
         List1 = child<QListWidget>(win.get(), "List1");
@@ -51,6 +51,7 @@ class FrmVollTest : public BrivexTest {
         lblPBrutto = child<QLabel>(win.get(), "lblPBrutto");
         cmdNotiz = child<QPushButton>(win.get(), "cmdNotiz");
     }
+    ProgramSettings settings;
     std::unique_ptr<frmVoll> win;
     QListWidget *List1 = nullptr;
     QLineEdit *txtHöhe = nullptr, *txtBreite = nullptr, *txtStück = nullptr;

@@ -36,16 +36,16 @@ namespace {
 class EditorsFromMainWindow : public MainWindowTest {
   protected:
     void SetUp() override {
-        state::VatPercent = 19;
-        state::HeightUnit = QStringLiteral("mm");
-        state::CountBlanks = 1;
-        state::SurchargeTable = AdjustmentTable{};
-        state::SurchargeTable.count = 1;
-        state::DiscountTable = AdjustmentTable{};
-        state::DiscountTable.count = 1;
+        createMain();
+        settings().VatPercent = 19;
+        settings().HeightUnit = QStringLiteral("mm");
+        settings().CountBlanks = 1;
+        settings().SurchargeTable = AdjustmentTable{};
+        settings().SurchargeTable.count = 1;
+        settings().DiscountTable = AdjustmentTable{};
+        settings().DiscountTable.count = 1;
         writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                    "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.00 EUR\r\n");
-        createMain();
         ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
         probe(w).FillFixedCombos();
         showMain(false);
@@ -78,9 +78,9 @@ TEST_F(EditorsFromMainWindow, SettingsReachTheNextCalcAndTheFiles) {
     };
     probe(w).mnuEinstellungen->trigger();
     ASSERT_TRUE(opened);
-    EXPECT_EQ(state::VatPercent, 7);
-    EXPECT_EQ(state::HeightUnit, QStringLiteral("cm"));
-    EXPECT_EQ(state::CountBlanks, 0);
+    EXPECT_EQ(settings().VatPercent, 7);
+    EXPECT_EQ(settings().HeightUnit, QStringLiteral("cm"));
+    EXPECT_EQ(settings().CountBlanks, 0);
     // The combo was refilled with the new row.
     EXPECT_EQ(probe(w).cboAufpreis->count(), 3);
     EXPECT_EQ(probe(w).cboAufpreis->itemText(1), QStringLiteral("10 %"));
@@ -91,7 +91,7 @@ TEST_F(EditorsFromMainWindow, SettingsReachTheNextCalcAndTheFiles) {
 
     const QString sf = env.file(QStringLiteral("Tandrel.ini"));
     const QString af = env.file(QStringLiteral("Brivex.ini"));
-    SaveSettings(sf, af, 0);
+    SaveSettings(settings(), sf, af, 0);
     const QString s = readAnsi(sf);
     EXPECT_TRUE(s.contains(QStringLiteral("Mwst=7\r\n"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Maßeinheit=cm\r\n")));

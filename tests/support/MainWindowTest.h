@@ -55,6 +55,12 @@ class MainWindowTest : public BrivexTest {
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier, QWidget *into = nullptr) {
         QTest::keyClick(into ? into : box, k, m);
     }
+    // The window's state owners.
+    ProgramSettings &settings() { return w->settings(); }
+    DocumentState &document() { return w->document(); }
+    EditorState &editorState() { return w->editorState(); }
+    LastCalculation &lastCalculation() { return w->lastCalculation(); }
+
     QAction *action(const char *name) const { return findAction(w.get(), name); }
     void triggerAction(const char *name) { test::triggerAction(w.get(), name); }
     void click(const char *name) { test::click(w.get(), name); }
@@ -85,7 +91,7 @@ class DocumentCommandTest : public MainWindowTest {
             box->setSelColor(255);
         box->setSelFontSize(points);
         box->setSelStart(0);
-        state::DocumentSaved = 1;
+        document().DocumentSaved = 1;
         probe(w).txtProzentDM->setText(QStringLiteral("5.00"));
         rtfBefore = box->TextRTF();
     }
@@ -101,7 +107,7 @@ class DocumentCommandTest : public MainWindowTest {
     // The document, its saved state and the fields as they were.
     void expectDocumentUnchanged() {
         EXPECT_EQ(box->TextRTF(), rtfBefore);
-        EXPECT_EQ(state::DocumentSaved, 1);
+        EXPECT_EQ(document().DocumentSaved, 1);
         EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("5.00"));
     }
     QString rtfBefore;

@@ -1,10 +1,19 @@
 #pragma once
-// The program's module-level values: settings, fixed tables, price results
-// and document state. Every window may read them; the settings dialog edits
-// them; the start-up loads and the exit saves them.
+// The owners of the program's state, each made once by the main window and
+// handed to the windows that use it:
+//   ProgramSettings   the settings of Tandrel.ini, the fixed tables of
+//                     Brivex.ini and the per-user store values; the start
+//                     loads them (Settings.h), the settings dialog edits them,
+//                     the exit saves them.
+//   DocumentState     the document's path and saved flag (the document side).
+//   EditorState       the editor's remembered selection, the formatting
+//                     toolbar's letters and the last search text.
+//   LastCalculation   what the latest price calculation left for the other
+//                     commands (the calculation side).
 #include "core/foundation/Currency.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -21,57 +30,67 @@ struct AdjustmentTable {
     int16_t count = 0;
 };
 
-namespace state {
+struct ProgramSettings {
+    // Tandrel.ini
+    int16_t VatPercent = 0;
+    QString HeightUnit;
+    int16_t CalculatorOnTop = 0;
+    int16_t CountBlanks = 0;
+    QString ReminderSoundFile;
 
-// Settings (Tandrel.ini)
-extern int16_t VatPercent;
-extern QString HeightUnit;
-extern int16_t CalculatorOnTop;
-extern int16_t CountBlanks;
-extern QString ReminderSoundFile;
+    // Fixed tables (Brivex.ini; counts in Tandrel.ini)
+    AdjustmentTable SurchargeTable;
+    AdjustmentTable DiscountTable;
 
-// Fixed tables (Brivex.ini; counts in Tandrel.ini)
-extern AdjustmentTable SurchargeTable;
-extern AdjustmentTable DiscountTable;
+    // Per-user store values
+    QString VersionText; // "1.4"
+    QString BuildText;   // "321"
+    QString RgfSetting;
+    QString SyncSetting;
+    QString CompanyAddress;
+    int16_t SavedWindowState = 0;
+    bool ReminderSignal = false;
+    // The document the program last worked on ("LastFile"): the start hands
+    // it to the document state, the exit takes it back from there.
+    QString LastFile;
 
-// Per-user store values
-extern QString VersionText; // "1.4"
-extern QString BuildText;   // "321"
-extern QString RgfSetting;
-extern QString SyncSetting;
-extern QString CompanyAddress;
-extern int16_t SavedWindowState;
-extern bool ReminderSignal;
+    // Legacy entries of Brivex.ini: read at every start, used by nothing else.
+    int16_t LegacyIndexP1 = 0;
+    int16_t LegacyIndexP2 = 0;
+    std::array<QString, AdjustmentTable::Slots + 1> LegacyHeights; // "Versalienhöhe", 1..105
+    std::array<QString, 501> LegacyPrices;                         // "Preise2", 1..500
+    // Remarks of Brivex.ini read without a value of their own (a remark
+    // section longer than its value section, a gap among the values): kept
+    // in file order and written back after the remarks of the rows, so no
+    // remark that was read is lost at exit.
+    QStringList LooseSurchargeRemarks;
+    QStringList LooseDiscountRemarks;
+};
 
-// Document state
-extern QString DocumentPath;
-extern int DocumentSaved;
+struct DocumentState {
+    QString DocumentPath;
+    int DocumentSaved = 0;
+};
 
-// Editor state kept by the document side; reset by the start-up.
-extern int EditorSelStart;
-extern int EditorSelLength;
-extern QString BoldState; // "S" until the toolbar timer has looked
-extern QString ItalicState;
-extern QString UnderlineState;
-extern bool SortStarted;
-// The last search text of find, shared by the editor and the container.
-extern QString LastSearchText;
+// What the editor side keeps between its events and the document commands.
+struct EditorState {
+    int EditorSelStart = 0;
+    int EditorSelLength = 0;
+    QString BoldState; // "S" until the toolbar timer has looked
+    QString ItalicState;
+    QString UnderlineState;
+    // The last search text of find, shared by the editor and the container.
+    QString LastSearchText;
+};
 
-// Price results written by Calc
-extern Currency NetPrice;
-extern int64_t TextLength;
-extern Currency AdjustmentSum;
-// Calculator add-on per piece (sum of the checked calculator rows), read by Calc.
-extern Currency AddOnPerPiece;
-
-// Row edit modes shared by modal windows that are never open together.
-extern int EditMode;
-extern int EditModeOrSortRun;
-
-// Back to the values of a fresh process (tests).
-void resetAll();
-
-} // namespace state
+struct LastCalculation {
+    Currency NetPrice;
+    int64_t TextLength = 0;
+    Currency AdjustmentSum;
+    // Calculator add-on per piece (sum of the checked calculator rows), read
+    // by the calculation.
+    Currency AddOnPerPiece;
+};
 
 constexpr int VersionMajor = 1;
 constexpr int VersionMinor = 4;

@@ -20,14 +20,10 @@ struct BusyGuard {
 };
 
 QString versionText() {
-    return state::VersionText.isEmpty()
-               ? QString::number(VersionMajor) + QLatin1Char('.') + QString::number(VersionMinor)
-               : state::VersionText;
+    return QString::number(VersionMajor) + QLatin1Char('.') + QString::number(VersionMinor);
 }
 
-QString buildText() {
-    return state::BuildText.isEmpty() ? QString::number(VersionRevision) : state::BuildText;
-}
+QString buildText() { return QString::number(VersionRevision); }
 
 } // namespace
 

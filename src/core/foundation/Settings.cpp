@@ -18,24 +18,6 @@
 
 namespace brivex {
 
-namespace state {
-int16_t LegacyIndexP1 = 0;
-int16_t LegacyIndexP2 = 0;
-std::array<QString, AdjustmentTable::Slots + 1> LegacyHeights;
-std::array<QString, 501> LegacyPrices;
-QStringList LooseSurchargeRemarks;
-QStringList LooseDiscountRemarks;
-
-void resetLegacy() {
-    LooseSurchargeRemarks.clear();
-    LooseDiscountRemarks.clear();
-    LegacyIndexP1 = 0;
-    LegacyIndexP2 = 0;
-    LegacyHeights = {};
-    LegacyPrices = {};
-}
-} // namespace state
-
 namespace settings {
 
 namespace {
@@ -63,8 +45,8 @@ QString num(int v) { return QString::number(v); }
 // A whole-number key of section "Einstellungen", or a text key.
 struct FileKey {
     const char *name;
-    int16_t *number;
-    QString *text;
+    int16_t *(*number)(ProgramSettings &);
+    QString *(*text)(ProgramSettings &);
     const char *def;          // nullptr: the default reminder sound
     bool readWhole = false;   // read whole, not cut to the short read
     int16_t most = INT16_MAX; // a larger number is damage
@@ -72,41 +54,44 @@ struct FileKey {
 
 // The seven keys of section "Einstellungen" of the settings file, in the
 // order they are written and read.
+using S = ProgramSettings;
 const FileKey kSettingsKeys[] = {
-    {"Mwst", &state::VatPercent, nullptr, "16"},
-    {"Maßeinheit", nullptr, &state::HeightUnit, "mm"},
-    {"Index1", &state::SurchargeTable.count, nullptr, "1"},
-    {"Index2", &state::DiscountTable.count, nullptr, "1"},
-    {"TVorn", &state::CalculatorOnTop, nullptr, "0"},
-    {"LZ", &state::CountBlanks, nullptr, "1"},
+    {"Mwst", [](S &s) { return &s.VatPercent; }, nullptr, "16"},
+    {"Maßeinheit", nullptr, [](S &s) { return &s.HeightUnit; }, "mm"},
+    {"Index1", [](S &s) { return &s.SurchargeTable.count; }, nullptr, "1"},
+    {"Index2", [](S &s) { return &s.DiscountTable.count; }, nullptr, "1"},
+    {"TVorn", [](S &s) { return &s.CalculatorOnTop; }, nullptr, "0"},
+    {"LZ", [](S &s) { return &s.CountBlanks; }, nullptr, "1"},
     // The sound path is read whole: a path cut to the short read would be
     // taken as the setting and stored back cut at exit.
-    {"Snd", nullptr, &state::ReminderSoundFile, nullptr, true},
+    {"Snd", nullptr, [](S &s) { return &s.ReminderSoundFile; }, nullptr, true},
 };
+// The key whose value the repair reports as the rate the next start prices at.
+const char *const kVatKey = "Mwst";
 // The legacy keys of section "Einstellungen" of the adjustments file; the
 // second counts the legacy price sections.
 const FileKey kAdjustmentsKeys[] = {
-    {"Indexp1", &state::LegacyIndexP1, nullptr, "1"},
-    {"Indexp2", &state::LegacyIndexP2, nullptr, "1", false,
-     int16_t(state::LegacyPrices.size() - 1)},
+    {"Indexp1", [](S &s) { return &s.LegacyIndexP1; }, nullptr, "1"},
+    {"Indexp2", [](S &s) { return &s.LegacyIndexP2; }, nullptr, "1", false,
+     int16_t(std::tuple_size_v<decltype(S::LegacyPrices)> - 1)},
 };
 
 QString keyName(const FileKey &k) { return QString::fromUtf8(k.name); }
 
-void writeKeys(const QString &file, const auto &keys) {
+void writeKeys(const QString &file, const auto &keys, ProgramSettings &s) {
     for (const FileKey &k : keys)
-        INISetValue(file, kEinstellungen, keyName(k), k.number ? num(*k.number) : *k.text);
+        INISetValue(file, kEinstellungen, keyName(k), k.number ? num(*k.number(s)) : *k.text(s));
 }
 
 // A number that does not convert throws; the keys before it are read.
-void readKeys(const QString &file, const auto &keys) {
+void readKeys(const QString &file, const auto &keys, ProgramSettings &s) {
     for (const FileKey &k : keys) {
         const QString v = k.readWhole ? IniFile::readValue(file, kEinstellungen, keyName(k))
                                       : INIGetValue(file, kEinstellungen, keyName(k));
         if (k.number)
-            *k.number = TextToInt16(v);
+            *k.number(s) = TextToInt16(v);
         else
-            *k.text = v;
+            *k.text(s) = v;
     }
 }
 
@@ -119,19 +104,19 @@ struct StoreKey {
     };
     const char *name;
     // The program's value; none for a value that a window reads itself.
-    std::variant<std::monostate, QString *, int16_t *, bool *> value;
+    std::variant<std::monostate, QString S::*, int16_t S::*, bool S::*> value;
     const char *missing; // read when the store has none (nullptr: empty)
     Default initial, repaired;
 };
 
 using D = StoreKey::Default;
 const StoreKey kStoreKeys[] = {
-    {"RGF", &state::RgfSetting, nullptr, {D::Text, "15"}, {D::Text, "15"}},
-    {"Sync", &state::SyncSetting, nullptr, {D::Text, "0"}, {D::Text, "1"}},
-    {"FA", &state::CompanyAddress, nullptr, {}, {}},
-    {"Version", &state::VersionText, nullptr, {D::Version}, {D::Version}},
-    {"WinState", &state::SavedWindowState, "0", {D::Text, "0"}, {D::Text, "0"}},
-    {"LastFile", &state::DocumentPath, nullptr, {D::Held}, {D::Held}},
+    {"RGF", &S::RgfSetting, nullptr, {D::Text, "15"}, {D::Text, "15"}},
+    {"Sync", &S::SyncSetting, nullptr, {D::Text, "0"}, {D::Text, "1"}},
+    {"FA", &S::CompanyAddress, nullptr, {}, {}},
+    {"Version", &S::VersionText, nullptr, {D::Version}, {D::Version}},
+    {"WinState", &S::SavedWindowState, "0", {D::Text, "0"}, {D::Text, "0"}},
+    {"LastFile", &S::LastFile, nullptr, {D::Held}, {D::Held}},
     {"Kunde", {}, nullptr, {}, {}},
     {"Kommentar", {}, nullptr, {}, {}},
     {"S1", {}, nullptr, {D::Text, "0"}, {D::Text, "0"}},
@@ -142,39 +127,39 @@ const StoreKey kStoreKeys[] = {
     {"S6", {}, nullptr, {D::Text, "0"}, {D::Text, "0"}},
     {"S7", {}, nullptr, {D::Text, "0"}, {D::Text, "0"}},
     {"AlarmAktiv", {}, nullptr, {D::Text, "1"}, {D::Text, "1"}},
-    {"Beeper", &state::ReminderSignal, "False", {D::Text, "False"}, {D::Text, "False"}},
+    {"Beeper", &S::ReminderSignal, "False", {D::Text, "False"}, {D::Text, "False"}},
 };
 
 bool held(const StoreKey &k) { return !std::holds_alternative<std::monostate>(k.value); }
 
 // The program's value as the store keeps it.
-QString heldText(const StoreKey &k) {
-    if (auto *t = std::get_if<QString *>(&k.value))
-        return **t;
-    if (auto *n = std::get_if<int16_t *>(&k.value))
-        return num(**n);
-    if (auto *b = std::get_if<bool *>(&k.value))
-        return BoolToText(**b);
+QString heldText(const StoreKey &k, const ProgramSettings &s) {
+    if (auto *t = std::get_if<QString S::*>(&k.value))
+        return s.**t;
+    if (auto *n = std::get_if<int16_t S::*>(&k.value))
+        return num(s.**n);
+    if (auto *b = std::get_if<bool S::*>(&k.value))
+        return BoolToText(s.**b);
     return QString();
 }
 
 // Sets the program's value from its text: a number or a flag that does not
 // convert throws and leaves it as it was.
-void setHeld(const StoreKey &k, const QString &text) {
-    if (auto *t = std::get_if<QString *>(&k.value))
-        **t = text;
-    else if (auto *n = std::get_if<int16_t *>(&k.value))
-        **n = TextToInt16(text);
-    else if (auto *b = std::get_if<bool *>(&k.value))
-        **b = TextToBool(text);
+void setHeld(const StoreKey &k, const QString &text, ProgramSettings &s) {
+    if (auto *t = std::get_if<QString S::*>(&k.value))
+        s.**t = text;
+    else if (auto *n = std::get_if<int16_t S::*>(&k.value))
+        s.**n = TextToInt16(text);
+    else if (auto *b = std::get_if<bool S::*>(&k.value))
+        s.**b = TextToBool(text);
 }
 
-QString defaultText(const StoreKey &k, const StoreKey::Default &d) {
+QString defaultText(const StoreKey &k, const StoreKey::Default &d, const ProgramSettings &s) {
     switch (d.from) {
     case D::Version:
         return programVersion();
     case D::Held:
-        return heldText(k);
+        return heldText(k, s);
     case D::Text:
         break;
     }
@@ -207,125 +192,122 @@ void writeRemarks(const QString &file, const QString &section, const AdjustmentT
     INISetArray(file, section, lines);
 }
 
-void writeTables(const QString &file) {
-    using namespace state;
-    writeLines(file, QStringLiteral("Rabatte"), SurchargeTable.values);
-    writeRemarks(file, QStringLiteral("RabatteTip"), SurchargeTable, LooseSurchargeRemarks);
-    writeLines(file, QStringLiteral("Rabatte2"), DiscountTable.values);
-    writeRemarks(file, QStringLiteral("RabatteTip2"), DiscountTable, LooseDiscountRemarks);
+void writeTables(const QString &file, ProgramSettings &s) {
+    writeLines(file, QStringLiteral("Rabatte"), s.SurchargeTable.values);
+    writeRemarks(file, QStringLiteral("RabatteTip"), s.SurchargeTable, s.LooseSurchargeRemarks);
+    writeLines(file, QStringLiteral("Rabatte2"), s.DiscountTable.values);
+    writeRemarks(file, QStringLiteral("RabatteTip2"), s.DiscountTable, s.LooseDiscountRemarks);
 }
 
-void fitTables() {
-    using namespace state;
-    FitTableCount(SurchargeTable, &LooseSurchargeRemarks);
-    FitTableCount(DiscountTable, &LooseDiscountRemarks);
+void fitTables(ProgramSettings &s) {
+    FitTableCount(s.SurchargeTable, &s.LooseSurchargeRemarks);
+    FitTableCount(s.DiscountTable, &s.LooseDiscountRemarks);
 }
 
-void writeSettingsKeys(const QString &file) { writeKeys(file, kSettingsKeys); }
+void writeSettingsKeys(const QString &file, ProgramSettings &s) {
+    writeKeys(file, kSettingsKeys, s);
+}
 
-void writeSettingsFile(const QString &file) {
+void writeSettingsFile(const QString &file, ProgramSettings &s) {
     INISetValue(file, kSettingsHeader, kHeaderKey, programVersion());
-    writeSettingsKeys(file);
+    writeSettingsKeys(file, s);
 }
 
 // A first start writes the legacy keys before the header entry, a
 // re-creation the header entry first.
-void writeAdjustmentsFile(const QString &file, bool headerFirst) {
-    using namespace state;
+void writeAdjustmentsFile(const QString &file, bool headerFirst, ProgramSettings &s) {
     if (headerFirst)
         INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
-    writeKeys(file, kAdjustmentsKeys);
+    writeKeys(file, kAdjustmentsKeys, s);
     if (!headerFirst)
         INISetValue(file, kAdjustmentsHeader, kHeaderKey, programVersion());
-    writeTables(file);
-    writeLines(file, QStringLiteral("Versalienhöhe"), LegacyHeights);
+    writeTables(file, s);
+    writeLines(file, QStringLiteral("Versalienhöhe"), s.LegacyHeights);
 }
 
-void setFileDefaults(const QString &windowsFolder) {
+void setFileDefaults(const QString &windowsFolder, ProgramSettings &s) {
     for (const FileKey &k : kSettingsKeys) {
         const QString def = k.def ? QString::fromUtf8(k.def) : defaultSoundFile(windowsFolder);
         if (k.number)
-            *k.number = TextToInt16(def);
+            *k.number(s) = TextToInt16(def);
         else
-            *k.text = def;
+            *k.text(s) = def;
     }
 }
 
 // The first start's values: the program takes them, then the store gets
 // them.
-void takeFirstStartValues() {
+void takeFirstStartValues(ProgramSettings &s) {
     for (const StoreKey &k : kStoreKeys)
-        setHeld(k, defaultText(k, k.initial));
+        setHeld(k, defaultText(k, k.initial, s), s);
 }
-void writeFirstStore() {
+void writeFirstStore(const ProgramSettings &s) {
     for (const StoreKey &k : kStoreKeys)
-        storeSet(storeName(k), held(k) ? heldText(k) : defaultText(k, k.initial));
+        storeSet(storeName(k), held(k) ? heldText(k, s) : defaultText(k, k.initial, s));
 }
 
 // The program's values from the store; a damaged one throws and leaves
 // every value as it was.
-void readStore() {
+void readStore(ProgramSettings &s) {
     std::vector<std::pair<const StoreKey *, QString>> read;
     for (const StoreKey &k : kStoreKeys) {
         if (!held(k))
             continue;
         const QString v =
             storeGet(storeName(k), k.missing ? QString::fromUtf8(k.missing) : QString());
-        if (std::holds_alternative<int16_t *>(k.value))
+        if (std::holds_alternative<int16_t S::*>(k.value))
             TextToInt16(v);
-        else if (std::holds_alternative<bool *>(k.value))
+        else if (std::holds_alternative<bool S::*>(k.value))
             TextToBool(v);
         read.emplace_back(&k, v);
     }
     for (const auto &[k, v] : read)
-        setHeld(*k, v);
+        setHeld(*k, v, s);
 }
 
 // Reading the two files: the settings and the adjustment tables.
-void readAdjustmentTables(const QString &file) {
-    using namespace state;
+void readAdjustmentTables(const QString &file, ProgramSettings &s) {
     // The file's rows replace the tables: a table read after others (a
     // restored file with fewer rows) keeps none of the old rows.
-    for (AdjustmentTable *t : {&SurchargeTable, &DiscountTable}) {
+    for (AdjustmentTable *t : {&s.SurchargeTable, &s.DiscountTable}) {
         t->values.fill(QString());
         t->remarks.fill(QString());
     }
-    LooseSurchargeRemarks.clear();
-    LooseDiscountRemarks.clear();
-    readLines(file, QStringLiteral("Rabatte"), SurchargeTable.values);
-    readLines(file, QStringLiteral("RabatteTip"), SurchargeTable.remarks);
-    readLines(file, QStringLiteral("Rabatte2"), DiscountTable.values);
-    readLines(file, QStringLiteral("RabatteTip2"), DiscountTable.remarks);
+    s.LooseSurchargeRemarks.clear();
+    s.LooseDiscountRemarks.clear();
+    readLines(file, QStringLiteral("Rabatte"), s.SurchargeTable.values);
+    readLines(file, QStringLiteral("RabatteTip"), s.SurchargeTable.remarks);
+    readLines(file, QStringLiteral("Rabatte2"), s.DiscountTable.values);
+    readLines(file, QStringLiteral("RabatteTip2"), s.DiscountTable.remarks);
     // A value is priced by its end ("%", "EUR"): a NUL in it (a damaged
     // file) is left out. A remark is only shown and keeps what it holds.
-    for (AdjustmentTable *t : {&SurchargeTable, &DiscountTable})
+    for (AdjustmentTable *t : {&s.SurchargeTable, &s.DiscountTable})
         for (QString &v : t->values)
             v.remove(QChar(0));
 }
 
-void readSettingsKeys(const QString &file) { readKeys(file, kSettingsKeys); }
+void readSettingsKeys(const QString &file, ProgramSettings &s) { readKeys(file, kSettingsKeys, s); }
 
-void readLegacy(const QString &file) {
-    using namespace state;
-    LegacyHeights.fill(QString());
-    LegacyPrices.fill(QString());
-    readKeys(file, kAdjustmentsKeys);
-    readLines(file, QStringLiteral("Versalienhöhe"), LegacyHeights);
-    for (int n = 1; n <= LegacyIndexP2; ++n) {
-        if (n >= static_cast<int>(LegacyPrices.size()))
+void readLegacy(const QString &file, ProgramSettings &s) {
+    s.LegacyHeights.fill(QString());
+    s.LegacyPrices.fill(QString());
+    readKeys(file, kAdjustmentsKeys, s);
+    readLines(file, QStringLiteral("Versalienhöhe"), s.LegacyHeights);
+    for (int n = 1; n <= s.LegacyIndexP2; ++n) {
+        if (n >= static_cast<int>(s.LegacyPrices.size()))
             throw AppError(err::IndexOutOfRange);
-        LegacyPrices[n] =
+        s.LegacyPrices[size_t(n)] =
             INIGetValue(file, kEinstellungen + QString::number(n), QStringLiteral("Preise2"));
     }
 }
 
-void readFiles(const QString &settingsFile, const QString &adjustmentsFile) {
-    readAdjustmentTables(adjustmentsFile);
-    readSettingsKeys(settingsFile);
-    readLegacy(adjustmentsFile);
+void readFiles(const QString &settingsFile, const QString &adjustmentsFile, ProgramSettings &s) {
+    readAdjustmentTables(adjustmentsFile, s);
+    readSettingsKeys(settingsFile, s);
+    readLegacy(adjustmentsFile, s);
     // Counts that do not match the stored rows (a re-created or hand-edited
     // settings file) are taken from the rows.
-    fitTables();
+    fitTables(s);
 }
 
 bool convertsToInt16(const QString &text) {
@@ -377,9 +359,9 @@ std::optional<QString> storeValue(const QString &name) {
 // Whether the program can take the stored text as its value.
 bool readable(const StoreKey &k, const QString &text) {
     try {
-        if (std::holds_alternative<int16_t *>(k.value))
+        if (std::holds_alternative<int16_t S::*>(k.value))
             TextToInt16(text);
-        else if (std::holds_alternative<bool *>(k.value))
+        else if (std::holds_alternative<bool S::*>(k.value))
             TextToBool(text);
         return true;
     } catch (const AppError &) {
@@ -495,13 +477,12 @@ void FitTableCount(AdjustmentTable &t, QStringList *loose) {
     t.count = static_cast<int16_t>(std::min(n + 1, int(AdjustmentTable::MaxCount)));
 }
 
-void WriteDefaultSettings(const QString &settingsFile, const QString &adjustmentsFile,
-                          const QString &windowsFolder) {
-    using namespace state;
-    takeFirstStartValues();
-    setFileDefaults(windowsFolder);
-    LegacyIndexP1 = 1;
-    LegacyIndexP2 = 1;
+void WriteDefaultSettings(ProgramSettings &s, const QString &settingsFile,
+                          const QString &adjustmentsFile, const QString &windowsFolder) {
+    takeFirstStartValues(s);
+    setFileDefaults(windowsFolder, s);
+    s.LegacyIndexP1 = 1;
+    s.LegacyIndexP2 = 1;
 
     // Files that are already there (shared by every user of the computer,
     // or left by an earlier installation) are kept and read below; only a
@@ -518,75 +499,61 @@ void WriteDefaultSettings(const QString &settingsFile, const QString &adjustment
         if (!haveSettings)
             INISetValue(settingsFile, kSettingsHeader, kHeaderKey, programVersion());
         if (!haveAdjustments)
-            writeAdjustmentsFile(adjustmentsFile, false);
+            writeAdjustmentsFile(adjustmentsFile, false, s);
         if (!haveSettings)
-            writeSettingsKeys(settingsFile);
+            writeSettingsKeys(settingsFile, s);
         batch.commitOrThrow();
     }
 
-    writeFirstStore();
+    writeFirstStore(s);
 
     if (haveAdjustments) {
-        readAdjustmentTables(adjustmentsFile);
-        readLegacy(adjustmentsFile);
-        fitTables();
+        readAdjustmentTables(adjustmentsFile, s);
+        readLegacy(adjustmentsFile, s);
+        fitTables(s);
     }
     if (haveSettings) {
-        readSettingsKeys(settingsFile);
-        fitTables();
+        readSettingsKeys(settingsFile, s);
+        fitTables(s);
     }
 }
 
-bool LoadSettings(const QString &settingsFile, const QString &adjustmentsFile,
+bool LoadSettings(ProgramSettings &s, const QString &settingsFile, const QString &adjustmentsFile,
                   const QString &windowsFolder) {
     // A value that is not there (a store that could not be written whole)
     // reads as its default; one that is there and damaged is a type error.
-    readStore();
+    readStore(s);
 
-    if (!FileExists(settingsFile) && !RecreateSettingsFile(settingsFile, windowsFolder))
+    if (!FileExists(settingsFile) && !RecreateSettingsFile(s, settingsFile, windowsFolder))
         return false;
-    if (!FileExists(adjustmentsFile) && !RecreateAdjustmentsFile(adjustmentsFile))
+    if (!FileExists(adjustmentsFile) && !RecreateAdjustmentsFile(s, adjustmentsFile))
         return false;
 
-    readFiles(settingsFile, adjustmentsFile);
+    readFiles(settingsFile, adjustmentsFile, s);
     return true;
 }
 
-void ReloadRestoredSettings(const QString &settingsFile, const QString &adjustmentsFile,
-                            bool settingsRestored, bool adjustmentsRestored) {
-    using namespace state;
+void ReloadRestoredSettings(ProgramSettings &s, const QString &settingsFile,
+                            const QString &adjustmentsFile, bool settingsRestored,
+                            bool adjustmentsRestored) {
     if (!settingsRestored && !adjustmentsRestored)
         return;
-    // Read into copies first: a restored file that does not convert leaves
+    // Read into a copy first: a restored file that does not convert leaves
     // the running values as they were.
-    const AdjustmentTable surcharges = SurchargeTable, discounts = DiscountTable;
-    const int16_t vat = VatPercent, onTop = CalculatorOnTop, blanks = CountBlanks;
-    const QString unit = HeightUnit, sound = ReminderSoundFile;
-    const int16_t p1 = LegacyIndexP1, p2 = LegacyIndexP2;
-    try {
-        if (adjustmentsRestored) {
-            readAdjustmentTables(adjustmentsFile);
-            readLegacy(adjustmentsFile);
-        }
-        if (settingsRestored)
-            readSettingsKeys(settingsFile);
-        FitTableCount(SurchargeTable);
-        FitTableCount(DiscountTable);
-    } catch (...) {
-        SurchargeTable = surcharges;
-        DiscountTable = discounts;
-        VatPercent = vat;
-        CalculatorOnTop = onTop;
-        CountBlanks = blanks;
-        HeightUnit = unit;
-        ReminderSoundFile = sound;
-        LegacyIndexP1 = p1;
-        LegacyIndexP2 = p2;
-        throw;
+    ProgramSettings read = s;
+    if (adjustmentsRestored) {
+        readAdjustmentTables(adjustmentsFile, read);
+        readLegacy(adjustmentsFile, read);
     }
+    if (settingsRestored)
+        readSettingsKeys(settingsFile, read);
+    FitTableCount(read.SurchargeTable);
+    FitTableCount(read.DiscountTable);
+    s = std::move(read);
 }
 
-bool RecreateSettingsFile(const QString &settingsFile, const QString &windowsFolder) {
+bool RecreateSettingsFile(ProgramSettings &s, const QString &settingsFile,
+                          const QString &windowsFolder) {
     run(g_hooks.cursorNormal);
     const int answer = dlg::MsgBox(
         QStringLiteral("Einstellungs-Initialisierungsdatei nicht vorhanden oder defekt!\r"
@@ -595,16 +562,16 @@ bool RecreateSettingsFile(const QString &settingsFile, const QString &windowsFol
     if (answer != dlg::Yes)
         return false;
     moveFolderAside(settingsFile);
-    setFileDefaults(windowsFolder);
+    setFileDefaults(windowsFolder, s);
     run(g_hooks.editorFontArial);
     ini::WriteBatch batch;
-    writeSettingsFile(settingsFile);
+    writeSettingsFile(settingsFile, s);
     batch.commitOrThrow();
     run(g_hooks.cursorHourglass);
     return true;
 }
 
-bool RecreateAdjustmentsFile(const QString &adjustmentsFile) {
+bool RecreateAdjustmentsFile(ProgramSettings &s, const QString &adjustmentsFile) {
     run(g_hooks.cursorNormal);
     const int answer =
         dlg::MsgBox(QStringLiteral("Rabatte Initialisierungsdatei nicht vorhanden oder defekt!\r"
@@ -613,29 +580,29 @@ bool RecreateAdjustmentsFile(const QString &adjustmentsFile) {
     if (answer != dlg::Yes)
         return false;
     moveFolderAside(adjustmentsFile);
-    state::LegacyIndexP1 = 1;
-    state::LegacyIndexP2 = 1;
+    s.LegacyIndexP1 = 1;
+    s.LegacyIndexP2 = 1;
     ini::WriteBatch batch;
-    writeAdjustmentsFile(adjustmentsFile, true);
+    writeAdjustmentsFile(adjustmentsFile, true, s);
     batch.commitOrThrow();
     run(g_hooks.cursorHourglass);
     return true;
 }
 
-void SaveSettings(const QString &settingsFile, const QString &adjustmentsFile, int windowState) {
-    using namespace state;
-    SavedWindowState = static_cast<int16_t>(windowState);
+void SaveSettings(ProgramSettings &s, const QString &settingsFile, const QString &adjustmentsFile,
+                  int windowState) {
+    s.SavedWindowState = static_cast<int16_t>(windowState);
     for (const StoreKey &k : kStoreKeys)
         if (held(k))
-            storeSet(storeName(k), heldText(k));
+            storeSet(storeName(k), heldText(k, s));
     // Each file is replaced once, with all of its changes.
     ini::WriteBatch batch;
-    writeTables(adjustmentsFile);
-    writeSettingsKeys(settingsFile);
+    writeTables(adjustmentsFile, s);
+    writeSettingsKeys(settingsFile, s);
     batch.commitOrThrow();
 }
 
-QStringList RepairSettingsStore() {
+QStringList RepairSettingsStore(const ProgramSettings &s) {
     QStringList told;
     for (const StoreKey &k : kStoreKeys) {
         const QString name = storeName(k);
@@ -644,7 +611,7 @@ QStringList RepairSettingsStore() {
         // them; every other value that is there and can be read stays.
         const bool mark = name == QLatin1String("Version") || name == QLatin1String("Sync");
         const QString now =
-            !mark && stored && readable(k, *stored) ? *stored : defaultText(k, k.repaired);
+            !mark && stored && readable(k, *stored) ? *stored : defaultText(k, k.repaired, s);
         storeSet(name, now);
         if (!mark && (stored ? *stored != now : !now.isEmpty()))
             told << toldEntry(name, stored, now);
@@ -666,7 +633,7 @@ SettingsRepair RepairSettingsFiles(const QString &settingsFile, const QString &a
             QString now;
             if (k.number) {
                 if (convertsToInt16(v) && TextToInt16(v) <= k.most) {
-                    if (k.number == &state::VatPercent)
+                    if (key == QLatin1String(kVatKey))
                         report.vat = TextToInt16(v);
                     continue;
                 }
@@ -675,7 +642,7 @@ SettingsRepair RepairSettingsFiles(const QString &settingsFile, const QString &a
                 if (n && *n > k.most)
                     n.reset();
                 now = n ? num(*n) : QString::fromLatin1(k.def);
-                if (k.number == &state::VatPercent)
+                if (key == QLatin1String(kVatKey))
                     report.vat = TextToInt16(now);
             } else {
                 // A text is taken as it stands; only a missing one gets its

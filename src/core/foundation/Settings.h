@@ -17,22 +17,6 @@
 
 namespace brivex {
 
-namespace state {
-// Legacy entries of Brivex.ini: read at every start, used by nothing else.
-extern int16_t LegacyIndexP1;
-extern int16_t LegacyIndexP2;
-extern std::array<QString, AdjustmentTable::Slots + 1>
-    LegacyHeights;                            // "Versalienhöhe", slots 1..105
-extern std::array<QString, 501> LegacyPrices; // "Preise2", slots 1..500
-// Remarks of Brivex.ini read without a value of their own (a remark section
-// longer than its value section, a gap among the values): kept in file order
-// and written back after the remarks of the rows, so no remark that was read
-// is lost at exit.
-extern QStringList LooseSurchargeRemarks;
-extern QStringList LooseDiscountRemarks;
-void resetLegacy();
-} // namespace state
-
 namespace settings {
 
 // The store's application title and its only section.
@@ -78,17 +62,17 @@ QString BoolToText(bool value); // "True" / "False"
 
 } // namespace settings
 
-// First start: the defaults into the module values, the store and any of the
+// First start: the defaults into the settings, the store and any of the
 // two files that does not exist yet. Files that are already there (another
 // user's or an earlier installation's) are kept and read.
-void WriteDefaultSettings(const QString &settingsFile, const QString &adjustmentsFile,
-                          const QString &windowsFolder);
+void WriteDefaultSettings(ProgramSettings &s, const QString &settingsFile,
+                          const QString &adjustmentsFile, const QString &windowsFolder);
 
 // Every other start: store, then both files (re-created after asking when
 // missing). Returns false when the user declined a re-creation: the program
 // must end with nothing more written. A damaged value throws AppError 13
 // (type mismatch), 6 (overflow) or 9 (index out of range).
-bool LoadSettings(const QString &settingsFile, const QString &adjustmentsFile,
+bool LoadSettings(ProgramSettings &s, const QString &settingsFile, const QString &adjustmentsFile,
                   const QString &windowsFolder);
 
 // After a restore replaced the settings file or the adjustments file (or
@@ -97,22 +81,25 @@ bool LoadSettings(const QString &settingsFile, const QString &adjustmentsFile,
 // The values of a file that was not restored and of the store stay as the
 // program holds them. A value that does not convert throws AppError and
 // leaves every value as it was.
-void ReloadRestoredSettings(const QString &settingsFile, const QString &adjustmentsFile,
-                            bool settingsRestored, bool adjustmentsRestored);
+void ReloadRestoredSettings(ProgramSettings &s, const QString &settingsFile,
+                            const QString &adjustmentsFile, bool settingsRestored,
+                            bool adjustmentsRestored);
 
 // Ask, then write a fresh file. False when the user said No.
-bool RecreateSettingsFile(const QString &settingsFile, const QString &windowsFolder);
-bool RecreateAdjustmentsFile(const QString &adjustmentsFile);
+bool RecreateSettingsFile(ProgramSettings &s, const QString &settingsFile,
+                          const QString &windowsFolder);
+bool RecreateAdjustmentsFile(ProgramSettings &s, const QString &adjustmentsFile);
 
 // Exit: the store values and both files. windowState 0 normal, 1 minimised,
 // 2 maximised.
-void SaveSettings(const QString &settingsFile, const QString &adjustmentsFile, int windowState);
+void SaveSettings(ProgramSettings &s, const QString &settingsFile, const QString &adjustmentsFile,
+                  int windowState);
 
 // After a damaged value stopped the start: every value of section "Prog"
 // that is there and can be read stays, every other one gets its repair
 // default, and the repair mark "Sync" becomes "1". Returns one German line
 // for each value it set ("   WinState: vorher "x", jetzt "0"").
-QStringList RepairSettingsStore();
+QStringList RepairSettingsStore(const ProgramSettings &s);
 
 // What the repair of the two files set.
 struct SettingsRepair {
