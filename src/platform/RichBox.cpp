@@ -747,6 +747,14 @@ QStringList offeredFormats() {
             QStringLiteral("text/html"), QStringLiteral("text/plain")};
 }
 
+// The plain text another program gets: the object characters that stand for
+// pictures and footnote marks are left out (their content travels in the RTF
+// only); a text editor would show them as boxes.
+QString plainForOthers(QString text) {
+    text.remove(QChar(QChar::ObjectReplacementCharacter));
+    return text;
+}
+
 } // namespace
 
 // Qt offers the selection as X11's primary selection at every change of it
@@ -819,7 +827,8 @@ class RichBox::SelectionOffer : public QMimeData {
     }
     QString text() const {
         if (!current(m_textRev))
-            m_text = m_box->m_mirror.textOf(m_range.selectionStart(), m_range.selectionEnd());
+            m_text = plainForOthers(
+                m_box->m_mirror.textOf(m_range.selectionStart(), m_range.selectionEnd()));
         return m_text;
     }
     QString html() const {
@@ -877,7 +886,7 @@ QMimeData *RichBox::createMimeDataFromSelection() const {
     m->setData(QString::fromLatin1(kRtfMime), rtfData);
     m->setData(QString::fromLatin1(kRtfMime2), rtfData);
     m->setHtml(QTextDocumentFragment(c).toHtml());
-    m->setText(SelText());
+    m->setText(plainForOthers(SelText()));
     return m;
 }
 

@@ -353,4 +353,25 @@ TEST_F(X11Clipboard, MiddleButtonPasteIsUndoneInOneStep) {
     EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("ABCDE"));
 }
 
+// A picture in the text travels in the RTF; the plain text another program
+// gets leaves its object character out, for a copy and for the primary
+// selection alike.
+TEST_F(X11Clipboard, APictureIsLeftOutOfThePlainTextOnly) {
+    RichBox *r = probe(w).rtfText;
+    r->setTextRTF(QByteArrayLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Vor "
+                                    "{\\pict\\wmetafile8\\picwgoal300\\pichgoal300 0100090000}"
+                                    " nach}"));
+    ASSERT_EQ(r->Text(), QStringLiteral("Vor \uFFFC nach"));
+    QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, r->cursorRect().center());
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(readText("primary"), QStringLiteral("Vor  nach"));
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(readText(), QStringLiteral("Vor  nach"));
+    for (const char *selection : {"clipboard", "primary"}) {
+        const QByteArray rtf = read("text/rtf", selection);
+        EXPECT_TRUE(rtf.contains("\\pict")) << selection << ": " << rtf.constData();
+    }
+}
+
 } // namespace
