@@ -65,13 +65,12 @@ EditorSide::EditorSide(const EditorControls &controls, QObject *parent)
         box->setSelStart(caret);
         restoring = false;
     };
-    // The snapshot file of a key is written once the key's drawing is done:
-    // its event comes after the window's repaint, which waits with a low
-    // priority too.
-    store.setWriteLater([this] {
-        if (m_writePosted)
+    // The snapshot file of a key is written by the store's writer thread:
+    // a disk that is slow to take a long document never holds up the keys.
+    // What it did is taken in here, between the events.
+    store.setWriteInBackground([this] {
+        if (m_writePosted.exchange(true))
             return;
-        m_writePosted = true;
         QCoreApplication::postEvent(this, new QEvent(writeSnapshotEvent()),
                                     Qt::LowEventPriority - 1);
     });
@@ -359,7 +358,7 @@ void EditorSide::fontSizeClick() {
 bool EditorSide::event(QEvent *e) {
     if (e->type() == writeSnapshotEvent()) {
         m_writePosted = false;
-        tryStep([&] { store.finishWrite(); });
+        tryStep([&] { store.collectWrites(); });
         return true;
     }
     return QObject::event(e);
