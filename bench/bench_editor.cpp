@@ -5,8 +5,10 @@
 // waits for it: the caret at the end of the document, up to the end of the
 // paint that follows, the snapshot files in the temporary folder of the
 // system, under the German locale. The counter "snapshot_bytes_per_1000" is
-// what the snapshot files of 1,000 keys take; "median_ms" and "worst_ms" are
-// those of single iterations.
+// what the snapshot files of 1,000 keys take, "ui_thread_bytes_written_per_key"
+// what of it the thread of the window writes itself (a disk busy with other
+// work holds up every key that writes); "median_ms", "p90_ms", "worst_ms" and
+// "over_16ms" are those of single iterations.
 #include "BenchFolders.h"
 #include "BenchMain.h"
 #include "EditorWindow.h"
@@ -18,6 +20,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +47,18 @@ struct Folders : BenchFolders {
     QTemporaryDir tmp;
     Folders() { qputenv("TMPDIR", tmp.path().toLocal8Bit()); }
 };
+
+// What this thread has written so far, by the kernel's count (wchar in
+// /proc/thread-self/io).
+qint64 threadBytesWritten() {
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
 
 // Sends the key and lets the events run to the end of the paint it brings.
 void keyToScreen(QWidget *w, QWidget *viewport, char key) {
@@ -74,6 +89,7 @@ void BM_TypedCharacter(benchmark::State &state) {
     UndoStore &store = probe(w).m_editorSide->store;
     probe(w).m_editorSide->clearUndo();
     const qint64 bytesBefore = store.bytesWritten();
+    const qint64 ownBefore = threadBytesWritten();
     int sinceClear = 0;
     Times times;
     for (auto _ : state) {
@@ -88,8 +104,11 @@ void BM_TypedCharacter(benchmark::State &state) {
             state.ResumeTiming();
         }
     }
+    QApplication::processEvents();
+    const qint64 own = threadBytesWritten() - ownBefore;
     state.counters["snapshot_bytes_per_1000"] = benchmark::Counter(
         double(store.bytesWritten() - bytesBefore) * 1000.0 / double(state.iterations()));
+    state.counters["ui_thread_bytes_written_per_key"] = double(own) / double(state.iterations());
     times.report(state);
     probe(w).m_editorSide->clearUndo();
 }
