@@ -265,11 +265,21 @@ TEST_F(UndoStoreTest, AFullFolderIsReportedOnceNamingItAndTheStoreGoesOn) {
 // a write that fails leaves its slot without a file as one at once does, and
 // an emptied store leaves no file behind.
 TEST_F(UndoStoreTest, FilesWrittenByTheWriterThreadAreThereBeforeAnythingReadsThem) {
-    UndoStore s;
+    // made before the store, so they outlive its writer
     std::atomic<int> written = 0;
+    std::latch gate(1), second(1);
+    UndoStore s;
     s.setWriteInBackground([&] { ++written; });
-    std::latch gate(1);
     s.setBeforeEachWrite([&] { gate.wait(); });
+    // An assertion that ends the test early lets the writer go on.
+    struct Release {
+        std::latch &a, &b;
+        ~Release() {
+            for (std::latch *l : {&a, &b})
+                if (!l->try_wait())
+                    l->count_down();
+        }
+    } release{gate, second};
     QStringList notices;
     s.setNotice([&](const QString &text) { notices << text; });
     FakeDoc d;
@@ -311,7 +321,6 @@ TEST_F(UndoStoreTest, FilesWrittenByTheWriterThreadAreThereBeforeAnythingReadsTh
     EXPECT_EQ(d.text, "XY");
 
     // Emptied while files still wait to be written: none is left.
-    std::latch second(1);
     s.setBeforeEachWrite([&] { second.wait(); });
     for (char ch : {'C', 'D', 'E'})
         d.type(s, ch);

@@ -768,13 +768,17 @@ TEST_F(UndoWindow, UndoRightAfterKeysWhoseFilesAreNotWrittenYetGoesBackOneKeyAtA
         ++held;
         gate.wait();
     });
+    // Whatever way the test ends, the writer goes on and lets go of the gate.
     struct Release {
         std::latch &gate;
+        UndoStore &store;
         ~Release() {
             if (!gate.try_wait())
                 gate.count_down();
+            store.setBeforeEachWrite({});
+            store.finishWrite();
         }
-    } release{gate};
+    } release{gate, store()};
     const QString burst = QStringLiteral("abcdef");
     std::vector<QByteArray> before; // the document before each key, then after the last
     for (const QChar ch : burst) {
