@@ -762,6 +762,7 @@ TEST_F(UndoWindow, UndoRightAfterKeysWhoseFilesAreNotWrittenYetGoesBackOneKeyAtA
         text += QStringLiteral("Zeile %1 mit Schrift\r\n").arg(i);
     box->setText(text);
     box->setSelStart(int(box->Text().size()));
+    probe(w).Calc(); // priced as the text was when the user came to it
     std::latch gate(1);
     std::atomic<int> held = 0;
     store().setBeforeEachWrite([&] {
@@ -781,21 +782,27 @@ TEST_F(UndoWindow, UndoRightAfterKeysWhoseFilesAreNotWrittenYetGoesBackOneKeyAtA
     } release{gate, store()};
     const QString burst = QStringLiteral("abcdef");
     std::vector<QByteArray> before; // the document before each key, then after the last
+    QStringList counted;            // the counted length shown with each
     for (const QChar ch : burst) {
         before.push_back(box->TextRTFBytes());
+        counted << probe(w).lblTextlenBox->text();
         typeText(QString(ch));
     }
     before.push_back(box->TextRTFBytes());
+    counted << probe(w).lblTextlenBox->text();
+    ASSERT_NE(counted.front(), counted.back());
     ASSERT_EQ(box->Text(), text + burst);
     QTRY_COMPARE_WITH_TIMEOUT(held.load(), 1, 30000); // the first file is held, the others wait
     for (int n = int(burst.size()) - 1; n >= 0; --n) {
         undoByKey();
         ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
         EXPECT_EQ(box->SelStart(), int(text.size()) + n);
+        EXPECT_EQ(probe(w).lblTextlenBox->text(), counted[n]) << n;
     }
     for (int n = 1; n <= int(burst.size()); ++n) {
         redoByKey();
         ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
+        EXPECT_EQ(probe(w).lblTextlenBox->text(), counted[n]) << n;
     }
     EXPECT_EQ(held.load(), 1);
     gate.count_down();
