@@ -161,6 +161,28 @@ void BM_Redo(benchmark::State &state) {
     probe(w).m_editorSide->clearUndo();
 }
 
+// A typed key right after ten undos, to the screen: the key discards the ten
+// newer slots and their files.
+void BM_TypedAfterUndos(benchmark::State &state) {
+    frmMain &w = window(int(state.range(0)));
+    probe(w).m_editorSide->clearUndo();
+    Times times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 10; ++i)
+            keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'c');
+        for (int i = 0; i < 10; ++i)
+            shortcutToScreen(w, Qt::Key_U, Qt::ControlModifier);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        times.start();
+        keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'c');
+        times.stop();
+    }
+    times.report(state);
+    probe(w).m_editorSide->clearUndo();
+}
+
 // Qt's own cost of the same key in a QTextEdit with the same document.
 void BM_QtInsert(benchmark::State &state) {
     frmMain &w = window(int(state.range(0)));
@@ -189,6 +211,11 @@ void BM_QtInsert(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_TypedCharacter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedAfterUndos)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtInsert)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Undo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -300,10 +300,16 @@ TEST_F(UndoStoreTest, FilesWrittenByTheWriterThreadAreThereBeforeAnythingReadsTh
     for (int n = 1; n <= 4; ++n)
         EXPECT_TRUE(s.usable(n)) << n;
 
-    // A full disk when the writer comes to the file.
+    // A key after the undo: the writer deletes the newer slot's file.
+    const QString newer = s.file(4);
+    ASSERT_TRUE(QFile::exists(newer));
     d.type(s, 'A');
-    d.text = QByteArray(1000, 'x');
     s.finishWrite();
+    EXPECT_FALSE(QFile::exists(newer));
+    EXPECT_EQ(snapshotFiles().size(), 3);
+
+    // A full disk when the writer comes to the file.
+    d.text = QByteArray(1000, 'x');
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     auto *oldHandler = ::signal(SIGXFSZ, SIG_IGN);
@@ -324,6 +330,8 @@ TEST_F(UndoStoreTest, FilesWrittenByTheWriterThreadAreThereBeforeAnythingReadsTh
     s.setBeforeEachWrite([&] { second.wait(); });
     for (char ch : {'C', 'D', 'E'})
         d.type(s, ch);
+    ASSERT_TRUE(s.undo(d.doc()));
+    d.type(s, 'G'); // the newer slots' files wait to be deleted
     second.count_down();
     s.clear();
     EXPECT_TRUE(snapshotFiles().isEmpty());

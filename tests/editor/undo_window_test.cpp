@@ -221,8 +221,9 @@ TEST_F(UndoWindow, TypingAfterAnUndoDiscardsTheNewerSlotsAndTheirFiles) {
     ASSERT_EQ(store().count(), 3);
     const QString newer2 = store().file(2), newer3 = store().file(3);
     typeText(QStringLiteral("Z"));
-    EXPECT_FALSE(QFile::exists(newer2));
-    EXPECT_FALSE(QFile::exists(newer3));
+    // deleted by the store's writer thread, after the key
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(newer2), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(newer3), 30000);
     EXPECT_EQ(snapshotFiles().size(), 1);
     EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
     redoByKey();

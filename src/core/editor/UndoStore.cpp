@@ -93,10 +93,12 @@ QString stoppedText(const QString &folder, int e) {
 // done waits in `done` until the store's own thread takes it in.
 class UndoStore::Writer {
   public:
+    // A file to write (fd open), or one to delete (fd -1, path).
     struct Job {
         quint64 number = 0;
         int fd = -1;
         QByteArray bytes;
+        QString path;
     };
     struct Done {
         quint64 number = 0;
@@ -143,11 +145,23 @@ class UndoStore::Writer {
         m_wake.notify_one();
     }
 
+    // Deletes the file after what is queued before it (a write of it
+    // included).
+    void remove(const QString &path) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_queue.push_back(Job{0, -1, QByteArray(), path});
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+        }
+        m_wake.notify_one();
+    }
+
     // A write not started yet is not done (its file is going).
     void cancel(quint64 number) {
         const std::lock_guard lock(m_mutex);
         for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
-            if (it->number == number) {
+            if (it->fd >= 0 && it->number == number) {
                 m_queuedBytes -= it->bytes.size();
                 ::close(it->fd);
                 m_queue.erase(it);
@@ -156,8 +170,8 @@ class UndoStore::Writer {
             }
     }
 
-    // Every write not started is dropped; waits for the one under way. What
-    // was done is forgotten.
+    // Every write not started is dropped, every file to delete deleted at
+    // once; waits for the job under way. What was done is forgotten.
     void dropAll() {
         std::unique_lock lock(m_mutex);
         dropWaitingLocked();
@@ -180,7 +194,10 @@ class UndoStore::Writer {
   private:
     void dropWaitingLocked() {
         for (const Job &j : m_queue)
-            ::close(j.fd);
+            if (j.fd >= 0)
+                ::close(j.fd);
+            else
+                QFile::remove(j.path);
         m_queue.clear();
         m_queuedBytes = 0;
         m_roomOrIdle.notify_all();
@@ -197,6 +214,13 @@ class UndoStore::Writer {
             m_busy = true;
             const std::function<void()> before = m_before;
             lock.unlock();
+            if (job.fd < 0) {
+                QFile::remove(job.path); // a file that stays is left without notice
+                lock.lock();
+                m_busy = false;
+                m_roomOrIdle.notify_all();
+                continue;
+            }
             if (before)
                 before();
             const int e = writeThrowAwayFile(job.fd, job.bytes);
@@ -322,9 +346,15 @@ void UndoStore::deleteFile(const QString &path) {
 }
 
 void UndoStore::dropFile(const Slot &s) {
-    if (s.job != 0 && m_writer)
+    if (!m_writer) {
+        deleteFile(s.path);
+        return;
+    }
+    // Deleting a long file takes the disk's time too: the writer does it.
+    if (s.job != 0)
         m_writer->cancel(s.job);
-    deleteFile(s.path);
+    if (!s.path.isEmpty())
+        m_writer->remove(s.path);
 }
 
 bool UndoStore::openFolder() {
@@ -438,7 +468,7 @@ bool UndoStore::addSlot(const UndoDocument &doc, bool mayWait) {
             s.path = path;
             s.pending = bytes;
             s.job = ++m_lastJob;
-            m_writer->add(Writer::Job{s.job, fd, bytes});
+            m_writer->add(Writer::Job{s.job, fd, bytes, path});
         } else if (const int e = writeThrowAwayFile(fd, bytes); e == 0) {
             s.path = path;
             m_bytesWritten += bytes.size();
