@@ -89,8 +89,10 @@ QString stoppedText(const QString &folder, int e) {
 } // namespace
 
 // The thread that writes the snapshot files of the keys, one after the
-// other, into the files backup() made (open, the user's only). What it has
-// done waits in `done` until the store's own thread takes it in.
+// other, into the files backup() made (open, the user's only), and deletes
+// the files of discarded slots. A job waits in the queue until it is let go
+// (startAll(), once the key's drawing is done); what the thread has done
+// waits in `done` until the store's own thread takes it in.
 class UndoStore::Writer {
   public:
     // A file to write (fd open), or one to delete (fd -1, path).
@@ -129,32 +131,33 @@ class UndoStore::Writer {
         m_before = std::move(hook);
     }
 
-    void add(Job job) {
+    // A file to write, or to delete (after what is queued before it, a
+    // write of it included). `start`: let go at once.
+    void add(Job job, bool start) {
         {
             std::unique_lock lock(m_mutex);
-            // A document larger than the room still goes, alone.
-            m_roomOrIdle.wait(lock, [&] {
+            const auto room = [&] {
+                // A document larger than the room still goes, alone.
                 return m_queuedBytes == 0 || (m_queue.size() < MaxWaitingJobs &&
                                               m_queuedBytes + job.bytes.size() <= MaxWaitingBytes);
-            });
+            };
+            if (!room()) {
+                startAllLocked();
+                m_roomOrIdle.wait(lock, room);
+            }
             m_queuedBytes += job.bytes.size();
             m_queue.push_back(std::move(job));
+            if (start)
+                m_ready = m_queue.size();
             if (!m_thread.joinable())
                 m_thread = std::thread([this] { run(); });
         }
         m_wake.notify_one();
     }
 
-    // Deletes the file after what is queued before it (a write of it
-    // included).
-    void remove(const QString &path) {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_queue.push_back(Job{0, -1, QByteArray(), path});
-            if (!m_thread.joinable())
-                m_thread = std::thread([this] { run(); });
-        }
-        m_wake.notify_one();
+    void startAll() {
+        const std::lock_guard lock(m_mutex);
+        startAllLocked();
     }
 
     // A write not started yet is not done (its file is going).
@@ -164,6 +167,8 @@ class UndoStore::Writer {
             if (it->fd >= 0 && it->number == number) {
                 m_queuedBytes -= it->bytes.size();
                 ::close(it->fd);
+                if (size_t(it - m_queue.begin()) < m_ready)
+                    --m_ready;
                 m_queue.erase(it);
                 m_roomOrIdle.notify_all();
                 return;
@@ -181,6 +186,7 @@ class UndoStore::Writer {
 
     void waitIdle() {
         std::unique_lock lock(m_mutex);
+        startAllLocked();
         m_roomOrIdle.wait(lock, [&] { return m_queue.empty() && !m_busy; });
     }
 
@@ -192,6 +198,11 @@ class UndoStore::Writer {
     }
 
   private:
+    void startAllLocked() {
+        m_ready = m_queue.size();
+        m_wake.notify_one();
+    }
+
     void dropWaitingLocked() {
         for (const Job &j : m_queue)
             if (j.fd >= 0)
@@ -199,6 +210,7 @@ class UndoStore::Writer {
             else
                 QFile::remove(j.path);
         m_queue.clear();
+        m_ready = 0;
         m_queuedBytes = 0;
         m_roomOrIdle.notify_all();
     }
@@ -206,11 +218,12 @@ class UndoStore::Writer {
     void run() {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+            m_wake.wait(lock, [&] { return m_stop || m_ready > 0; });
             if (m_stop)
                 return;
             Job job = std::move(m_queue.front());
             m_queue.pop_front();
+            --m_ready;
             m_busy = true;
             const std::function<void()> before = m_before;
             lock.unlock();
@@ -243,6 +256,7 @@ class UndoStore::Writer {
     std::condition_variable m_wake;       // a job or the stop, for the thread
     std::condition_variable m_roomOrIdle; // a job done or dropped
     std::deque<Job> m_queue;
+    size_t m_ready = 0; // the jobs at the queue's front that are let go
     std::vector<Done> m_done;
     qint64 m_queuedBytes = 0;
     bool m_busy = false;
@@ -257,10 +271,17 @@ UndoStore::~UndoStore() {
     m_writer.reset();
 }
 
-void UndoStore::setWriteInBackground(std::function<void()> written) {
+void UndoStore::setWriteInBackground(std::function<void()> written,
+                                     std::function<void()> schedule) {
     m_writer.reset();
+    m_schedule = std::move(schedule);
     if (written)
         m_writer = std::make_unique<Writer>(std::move(written));
+}
+
+void UndoStore::startWrites() {
+    if (m_writer)
+        m_writer->startAll();
 }
 
 void UndoStore::setBeforeEachWrite(std::function<void()> hook) {
@@ -353,8 +374,11 @@ void UndoStore::dropFile(const Slot &s) {
     // Deleting a long file takes the disk's time too: the writer does it.
     if (s.job != 0)
         m_writer->cancel(s.job);
-    if (!s.path.isEmpty())
-        m_writer->remove(s.path);
+    if (!s.path.isEmpty()) {
+        m_writer->add(Writer::Job{0, -1, QByteArray(), s.path}, !m_schedule);
+        if (m_schedule)
+            m_schedule();
+    }
 }
 
 bool UndoStore::openFolder() {
@@ -468,7 +492,9 @@ bool UndoStore::addSlot(const UndoDocument &doc, bool mayWait) {
             s.path = path;
             s.pending = bytes;
             s.job = ++m_lastJob;
-            m_writer->add(Writer::Job{s.job, fd, bytes, path});
+            m_writer->add(Writer::Job{s.job, fd, bytes, path}, !m_schedule);
+            if (m_schedule)
+                m_schedule();
         } else if (const int e = writeThrowAwayFile(fd, bytes); e == 0) {
             s.path = path;
             m_bytesWritten += bytes.size();

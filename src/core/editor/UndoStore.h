@@ -50,7 +50,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace brivex {
 
@@ -80,11 +79,18 @@ class UndoStore {
 
     // With `written` set, backup() hands the writing of its file to a
     // writer thread of the store's own and returns at once: the keys never
-    // wait for the disk. `written` is called on that thread after each file;
-    // the owner then calls collectWrites() on its own thread. Until its file
-    // is written a slot is loaded from the bytes kept in memory. Without it
-    // (the default) backup() writes at once.
-    void setWriteInBackground(std::function<void()> written);
+    // wait for the disk; so are the files of discarded slots deleted there.
+    // With `schedule` set too, the thread waits for startWrites() with what
+    // it is given; `schedule` is called whenever something waits, and the
+    // owner calls startWrites() soon (the editor: once the key's drawing is
+    // done, so that the writing does not take the key's time). `written` is
+    // called on the thread after each file; the owner then calls
+    // collectWrites() on its own thread. Until its file is written a slot is
+    // loaded from the bytes kept in memory. Without `written` (the default)
+    // backup() writes at once.
+    void setWriteInBackground(std::function<void()> written, std::function<void()> schedule = {});
+    // Lets the writer thread go on with what waits for it.
+    void startWrites();
     // Takes in what the writer thread has done, without waiting: a file that
     // could not be written leaves its slot without a file, as in backup().
     void collectWrites();
@@ -173,6 +179,7 @@ class UndoStore {
     QString m_listPath;
     std::function<void(const QString &)> m_notice;
     std::unique_ptr<Writer> m_writer; // set by setWriteInBackground
+    std::function<void()> m_schedule;
     quint64 m_lastJob = 0;
     bool m_noticeGiven = false;
     QElapsedTimer m_noNameSince; // the last search found every snapshot name taken
