@@ -1,8 +1,8 @@
 // One typed character end to end in the real main window (key down, key
 // press with its snapshot file, the change, both key ups and every Calc they
 // run), one typed right after ten undos, one undo and one redo, and, beside
-// them, Qt's own cost of the same
-// key in a QTextEdit holding the same document. Each is timed as the user
+// them, Qt's own cost of the same key in a QTextEdit holding the same
+// document. Each is timed as the user
 // waits for it: the caret at the end of the document, up to the end of the
 // paint that follows, the snapshot files in the temporary folder of the
 // system, under the German locale. The counter "snapshot_bytes_per_1000" is
