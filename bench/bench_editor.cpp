@@ -2,14 +2,14 @@
 // press with its snapshot file, the change, both key ups and every Calc they
 // run), one typed right after ten undos, one undo and one redo, and, beside
 // them, Qt's own cost of the same key in a QTextEdit holding the same
-// document. Each is timed as the user
-// waits for it: the caret at the end of the document, up to the end of the
-// paint that follows, the snapshot files in the temporary folder of the
-// system, under the German locale. The counter "snapshot_bytes_per_1000" is
-// what the snapshot files of 1,000 keys take, "ui_thread_bytes_written_per_key"
-// what of it the thread of the window writes itself (a disk busy with other
-// work holds up every key that writes); "median_ms", "p90_ms", "worst_ms" and
-// "over_16ms" are those of single iterations.
+// document. Each is timed as the user waits for it: the caret at the end of
+// the document, up to the end of the paint that follows, the snapshot files
+// in the temporary folder of the system, under the German locale. The
+// counter "snapshot_bytes_per_1000" is what the snapshot files of 1,000 keys
+// take, "ui_thread_bytes_written_per_key" what of it the thread of the window
+// writes itself (a disk busy with other work holds up every key that
+// writes); "median_ms", "p90_ms", "worst_ms" and "over_16ms" are those of
+// single iterations.
 #include "BenchFolders.h"
 #include "BenchMain.h"
 #include "EditorWindow.h"
