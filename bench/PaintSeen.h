@@ -46,8 +46,8 @@ inline void keysToScreen(QWidget *w, QWidget *viewport,
     untilPainted(paint);
 }
 
-// Times of single iterations, reported as the counters "median_ms" and
-// "worst_ms".
+// Times of single iterations, reported as the counters "median_ms",
+// "p90_ms", "worst_ms" and "over_16ms" (how many took longer than a frame).
 class Times {
   public:
     void start() { m_t.start(); }
@@ -57,7 +57,10 @@ class Times {
             return;
         std::sort(m_ms.begin(), m_ms.end());
         state.counters["median_ms"] = m_ms[m_ms.size() / 2];
+        state.counters["p90_ms"] = m_ms[(m_ms.size() * 9) / 10];
         state.counters["worst_ms"] = m_ms.back();
+        state.counters["over_16ms"] =
+            double(m_ms.end() - std::upper_bound(m_ms.begin(), m_ms.end(), 16.0));
     }
 
   private:

@@ -1,12 +1,15 @@
 // One typed character end to end in the real main window (key down, key
 // press with its snapshot file, the change, both key ups and every Calc they
-// run), one undo and one redo, and, beside them, Qt's own cost of the same
-// key in a QTextEdit holding the same document. Each is timed as the user
-// waits for it: the caret at the end of the document, up to the end of the
-// paint that follows, the snapshot files in the temporary folder of the
-// system, under the German locale. The counter "snapshot_bytes_per_1000" is
-// what the snapshot files of 1,000 keys take; "median_ms" and "worst_ms" are
-// those of single iterations.
+// run), one typed right after ten undos, one undo and one redo, and, beside
+// them, Qt's own cost of the same key in a QTextEdit holding the same
+// document. Each is timed as the user waits for it: the caret at the end of
+// the document, up to the end of the paint that follows, the snapshot files
+// in the temporary folder of the system, under the German locale. The
+// counter "snapshot_bytes_per_1000" is what the snapshot files of 1,000 keys
+// take, "ui_thread_bytes_written_per_key" what of it the thread of the window
+// writes itself (a disk busy with other work holds up every key that
+// writes); "median_ms", "p90_ms", "worst_ms" and "over_16ms" are those of
+// single iterations.
 #include "BenchFolders.h"
 #include "BenchMain.h"
 #include "EditorWindow.h"
@@ -18,6 +21,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +48,18 @@ struct Folders : BenchFolders {
     QTemporaryDir tmp;
     Folders() { qputenv("TMPDIR", tmp.path().toLocal8Bit()); }
 };
+
+// What this thread has written so far, by the kernel's count (wchar in
+// /proc/thread-self/io).
+qint64 threadBytesWritten() {
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
 
 // Sends the key and lets the events run to the end of the paint it brings.
 void keyToScreen(QWidget *w, QWidget *viewport, char key) {
@@ -74,6 +90,7 @@ void BM_TypedCharacter(benchmark::State &state) {
     UndoStore &store = probe(w).m_editorSide->store;
     probe(w).m_editorSide->clearUndo();
     const qint64 bytesBefore = store.bytesWritten();
+    const qint64 ownBefore = threadBytesWritten();
     int sinceClear = 0;
     Times times;
     for (auto _ : state) {
@@ -88,8 +105,11 @@ void BM_TypedCharacter(benchmark::State &state) {
             state.ResumeTiming();
         }
     }
+    QApplication::processEvents();
+    const qint64 own = threadBytesWritten() - ownBefore;
     state.counters["snapshot_bytes_per_1000"] = benchmark::Counter(
         double(store.bytesWritten() - bytesBefore) * 1000.0 / double(state.iterations()));
+    state.counters["ui_thread_bytes_written_per_key"] = double(own) / double(state.iterations());
     times.report(state);
     probe(w).m_editorSide->clearUndo();
 }
@@ -142,6 +162,28 @@ void BM_Redo(benchmark::State &state) {
     probe(w).m_editorSide->clearUndo();
 }
 
+// A typed key right after ten undos, to the screen: the key discards the ten
+// newer slots and their files.
+void BM_TypedAfterUndos(benchmark::State &state) {
+    frmMain &w = window(int(state.range(0)));
+    probe(w).m_editorSide->clearUndo();
+    Times times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 10; ++i)
+            keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'c');
+        for (int i = 0; i < 10; ++i)
+            shortcutToScreen(w, Qt::Key_U, Qt::ControlModifier);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        times.start();
+        keyToScreen(probe(w).rtfText, probe(w).rtfText->viewport(), 'c');
+        times.stop();
+    }
+    times.report(state);
+    probe(w).m_editorSide->clearUndo();
+}
+
 // Qt's own cost of the same key in a QTextEdit with the same document.
 void BM_QtInsert(benchmark::State &state) {
     frmMain &w = window(int(state.range(0)));
@@ -170,6 +212,11 @@ void BM_QtInsert(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_TypedCharacter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedAfterUndos)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtInsert)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Undo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

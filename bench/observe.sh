@@ -198,16 +198,22 @@ type_checked() {
   die "the field holds \"$got\" instead of \"$want\" after three tries"
 }
 
-# The typing or undo rounds against window $1; prints the median and worst
-# of "settled".
+# The 90th percentile of the numbers on stdin.
+p90() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR * 9 + 9) / 10)]; else print "nan" }'; }
+
+# The typing or undo rounds against window $1; prints the median, 90th
+# percentile and worst of "settled", and how many took longer than a frame
+# (16 ms).
 rounds_of() {
   local title=$1 rounds=$2 label=$3
   shift 3
   XWATCH_IGNORE_SMALL=1 "$xwatch" keys "$title" "$rounds" 50 100 "$@" >"$work/keys.$label"
-  local med worst
+  local med p worst over
   med=$(awk '{ print $6 }' "$work/keys.$label" | median)
+  p=$(awk '{ print $6 }' "$work/keys.$label" | p90)
   worst=$(awk '{ print $6 }' "$work/keys.$label" | sort -g | tail -1)
-  echo "$label: key to the end of its drawing, median $med ms, worst $worst ms ($rounds rounds)"
+  over=$(awk '$6 > 16 { ++n } END { print n + 0 }' "$work/keys.$label")
+  echo "$label: key to the end of its drawing, median $med ms, p90 $p ms, worst $worst ms, $over of $rounds over 16 ms"
 }
 
 stop_windows() {
@@ -229,6 +235,7 @@ cmd_keys() {
   paste_text "bench_bare_editor"
   rounds_of "bench_bare_editor" "$rounds" bare x
   stop_windows
+  echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 # Undo rounds against window $1 with undo key $2: each round types a key and

@@ -66,16 +66,19 @@ EditorSide::EditorSide(const EditorControls &controls, EditorState &editorState,
         box->setSelStart(caret);
         restoring = false;
     };
-    // The snapshot file of a key is written once the key's drawing is done:
-    // its event comes after the window's repaint, which waits with a low
-    // priority too.
-    store.setWriteLater([this] {
-        if (m_writePosted)
+    // The snapshot file of a key is written by the store's writer thread,
+    // let go once the key's drawing is done (its event comes after the
+    // window's repaint, which waits with a low priority too): a disk that is
+    // slow to take a long document never holds up the keys, and the writing
+    // does not take the key's own time. What the thread did is taken in by
+    // the same event.
+    const auto post = [this] {
+        if (m_writePosted.exchange(true))
             return;
-        m_writePosted = true;
         QCoreApplication::postEvent(this, new QEvent(writeSnapshotEvent()),
                                     Qt::LowEventPriority - 1);
-    });
+    };
+    store.setWriteInBackground(post, post);
     // Undo that cannot store its steps any more says so once, after the key
     // that met it has gone through, and without taking the keys that follow.
     store.setNotice([this](const QString &text) {
@@ -360,7 +363,8 @@ void EditorSide::fontSizeClick() {
 bool EditorSide::event(QEvent *e) {
     if (e->type() == writeSnapshotEvent()) {
         m_writePosted = false;
-        tryStep([&] { store.finishWrite(); });
+        tryStep([&] { store.startWrites(); });
+        tryStep([&] { store.collectWrites(); });
         return true;
     }
     return QObject::event(e);

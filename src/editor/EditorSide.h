@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class QAction;
@@ -128,7 +129,8 @@ class EditorSide : public QObject {
     bool snapshotOnKey = true;
     bool m_comboChanged = false; // a currentIndexChanged of the size box awaits its activated
     bool m_calcQueued = false;   // a calculation after an edit of the box is on its way
-    bool m_writePosted = false;  // the store's snapshot write waits for its event
+    // The writer thread's news of written snapshots waits for its event.
+    std::atomic<bool> m_writePosted = false;
     // The key between its key down and key up (Windows key code, shift bits).
     int m_keyCode = 0, m_keyShift = 0;
     // Whether the key under way leaves the text as it is (pressed: at its

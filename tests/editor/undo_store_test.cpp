@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
+#include <latch>
 #include <sys/resource.h>
 
 using namespace brivex;
@@ -257,40 +259,64 @@ TEST_F(UndoStoreTest, AFullFolderIsReportedOnceNamingItAndTheStoreGoesOn) {
     EXPECT_EQ(snapshotFiles().size(), 2);
 }
 
-// The editor has each key's file written after the key's drawing. Until
-// then nothing that reads the slots may see it missing or half written, a
-// write that fails leaves its slot without a file as one at once does, and
+// The editor has each key's file written by the store's writer thread.
+// While the writer is held back, undo and redo still go one step at a time
+// through the bytes kept in memory, and what reads the files waits for them;
+// a write that fails leaves its slot without a file as one at once does, and
 // an emptied store leaves no file behind.
-TEST_F(UndoStoreTest, AFileWrittenLaterIsThereBeforeAnythingReadsTheSlots) {
+TEST_F(UndoStoreTest, FilesWrittenByTheWriterThreadAreThereBeforeAnythingReadsThem) {
+    // made before the store, so they outlive its writer
+    std::atomic<int> written = 0;
+    std::latch gate(1), second(1);
     UndoStore s;
-    int scheduled = 0;
-    s.setWriteLater([&] { ++scheduled; }); // never run: only the store's own steps write
+    s.setWriteInBackground([&] { ++written; });
+    s.setBeforeEachWrite([&] { gate.wait(); });
+    // An assertion that ends the test early lets the writer go on.
+    struct Release {
+        std::latch &a, &b;
+        ~Release() {
+            for (std::latch *l : {&a, &b})
+                if (!l->try_wait())
+                    l->count_down();
+        }
+    } release{gate, second};
     QStringList notices;
     s.setNotice([&](const QString &text) { notices << text; });
     FakeDoc d;
     for (char ch : {'X', 'Y', 'Z'})
         d.type(s, ch);
-    EXPECT_GE(scheduled, 3);
+    EXPECT_EQ(written, 0);
     ASSERT_TRUE(s.undo(d.doc()));
     EXPECT_EQ(d.text, "XY");
     ASSERT_TRUE(s.undo(d.doc()));
     EXPECT_EQ(d.text, "X");
     ASSERT_TRUE(s.redo(d.doc()));
     EXPECT_EQ(d.text, "XY");
+    gate.count_down();
     QFile last(s.file(3));
     ASSERT_TRUE(last.open(QIODevice::ReadOnly));
     EXPECT_EQ(last.readAll(), "XY");
+    EXPECT_EQ(written, 3);
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_TRUE(s.usable(n)) << n;
 
-    // A full disk when the write is done at last.
+    // A key after the undo: the writer deletes the newer slot's file.
+    const QString newer = s.file(4);
+    ASSERT_TRUE(QFile::exists(newer));
     d.type(s, 'A');
+    s.finishWrite();
+    EXPECT_FALSE(QFile::exists(newer));
+    EXPECT_EQ(snapshotFiles().size(), 3);
+
+    // A full disk when the writer comes to the file.
     d.text = QByteArray(1000, 'x');
-    d.type(s, 'B');
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     auto *oldHandler = ::signal(SIGXFSZ, SIG_IGN);
     rlimit small = old;
     small.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    d.type(s, 'B');
     s.finishWrite();
     ::setrlimit(RLIMIT_FSIZE, &old);
     ::signal(SIGXFSZ, oldHandler);
@@ -300,9 +326,19 @@ TEST_F(UndoStoreTest, AFileWrittenLaterIsThereBeforeAnythingReadsTheSlots) {
     ASSERT_TRUE(s.undo(d.doc())); // stores the shown text, passes over the slot
     EXPECT_EQ(d.text, "XY");
 
-    d.type(s, 'C');
+    // Emptied while files still wait to be written: none is left.
+    s.setBeforeEachWrite([&] { second.wait(); });
+    for (char ch : {'C', 'D', 'E'})
+        d.type(s, ch);
+    ASSERT_TRUE(s.undo(d.doc()));
+    d.type(s, 'G'); // the newer slots' files wait to be deleted
+    second.count_down();
     s.clear();
     EXPECT_TRUE(snapshotFiles().isEmpty());
+    d.type(s, 'F');
+    s.finishWrite();
+    EXPECT_EQ(s.count(), 1);
+    EXPECT_TRUE(s.usable(1));
 }
 
 TEST_F(UndoStoreTest, SlotsWithoutAFileArePassedOver) {

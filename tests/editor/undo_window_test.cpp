@@ -21,6 +21,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <atomic>
+#include <latch>
 #include <map>
 #include <string>
 #include <thread>
@@ -219,8 +221,9 @@ TEST_F(UndoWindow, TypingAfterAnUndoDiscardsTheNewerSlotsAndTheirFiles) {
     ASSERT_EQ(store().count(), 3);
     const QString newer2 = store().file(2), newer3 = store().file(3);
     typeText(QStringLiteral("Z"));
-    EXPECT_FALSE(QFile::exists(newer2));
-    EXPECT_FALSE(QFile::exists(newer3));
+    // deleted by the store's writer thread, after the key
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(newer2), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(newer3), 30000);
     EXPECT_EQ(snapshotFiles().size(), 1);
     EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
     redoByKey();
@@ -747,4 +750,66 @@ TEST_F(UndoWindow, UndoRightAfterABurstOfKeysOnALongTextGoesBackOneKeyAtATime) {
         ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
     }
     EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
+}
+
+// The snapshot files of the keys are written by the undo store's writer
+// thread. Held back as a disk busy with other work holds it, the keys go on
+// at once; an undo right after them still goes back one key at a time and
+// redo forward again, each snapshot read from memory; once the writer goes
+// on, every file holds the document of its step.
+TEST_F(UndoWindow, UndoRightAfterKeysWhoseFilesAreNotWrittenYetGoesBackOneKeyAtATime) {
+    QString text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += QStringLiteral("Zeile %1 mit Schrift\r\n").arg(i);
+    box->setText(text);
+    box->setSelStart(int(box->Text().size()));
+    probe(w).Calc(); // priced as the text was when the user came to it
+    std::latch gate(1);
+    std::atomic<int> held = 0;
+    store().setBeforeEachWrite([&] {
+        ++held;
+        gate.wait();
+    });
+    // Whatever way the test ends, the writer goes on and lets go of the gate.
+    struct Release {
+        std::latch &gate;
+        UndoStore &store;
+        ~Release() {
+            if (!gate.try_wait())
+                gate.count_down();
+            store.setBeforeEachWrite({});
+            store.finishWrite();
+        }
+    } release{gate, store()};
+    const QString burst = QStringLiteral("abcdef");
+    std::vector<QByteArray> before; // the document before each key, then after the last
+    QStringList counted;            // the counted length shown with each
+    for (const QChar ch : burst) {
+        before.push_back(box->TextRTFBytes());
+        counted << probe(w).lblTextlenBox->text();
+        typeText(QString(ch));
+    }
+    before.push_back(box->TextRTFBytes());
+    counted << probe(w).lblTextlenBox->text();
+    ASSERT_NE(counted.front(), counted.back());
+    ASSERT_EQ(box->Text(), text + burst);
+    QTRY_COMPARE_WITH_TIMEOUT(held.load(), 1, 30000); // the first file is held, the others wait
+    for (int n = int(burst.size()) - 1; n >= 0; --n) {
+        undoByKey();
+        ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
+        EXPECT_EQ(box->SelStart(), int(text.size()) + n);
+        EXPECT_EQ(probe(w).lblTextlenBox->text(), counted[n]) << n;
+    }
+    for (int n = 1; n <= int(burst.size()); ++n) {
+        redoByKey();
+        ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
+        EXPECT_EQ(probe(w).lblTextlenBox->text(), counted[n]) << n;
+    }
+    EXPECT_EQ(held.load(), 1);
+    gate.count_down();
+    // Slot n holds the document before key n; the last slot what the undo
+    // found shown.
+    ASSERT_EQ(store().count(), int(before.size()));
+    for (int n = 1; n <= store().count(); ++n)
+        EXPECT_TRUE(test::readBytes(store().file(n)) == before[size_t(n - 1)]) << n;
 }

@@ -14,6 +14,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -84,9 +88,206 @@ QString stoppedText(const QString &folder, int e) {
 
 } // namespace
 
+// The thread that writes the snapshot files of the keys, one after the
+// other, into the files backup() made (open, the user's only), and deletes
+// the files of discarded slots. A job waits in the queue until it is let go
+// (startAll(), once the key's drawing is done); what the thread has done
+// waits in `done` until the store's own thread takes it in.
+class UndoStore::Writer {
+  public:
+    // A file to write (fd open), or one to delete (fd -1, path).
+    struct Job {
+        quint64 number = 0;
+        int fd = -1;
+        QByteArray bytes;
+        QString path;
+    };
+    struct Done {
+        quint64 number = 0;
+        int error = 0;
+        qint64 size = 0;
+    };
+    // What may wait to be written before backup() waits for room: the bytes
+    // of a few dozen keys of a very long document.
+    static constexpr qint64 MaxWaitingBytes = 64 * 1024 * 1024;
+    static constexpr size_t MaxWaitingJobs = 64;
+
+    explicit Writer(std::function<void()> written) : m_written(std::move(written)) {}
+    ~Writer() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+            dropWaitingLocked();
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    void setBeforeEachWrite(std::function<void()> hook) {
+        const std::lock_guard lock(m_mutex);
+        m_before = std::move(hook);
+    }
+
+    // A file to write, or to delete (after what is queued before it, a
+    // write of it included). `start`: let go at once.
+    void add(Job job, bool start) {
+        {
+            std::unique_lock lock(m_mutex);
+            const auto room = [&] {
+                // A document larger than the room still goes, alone.
+                return m_queuedBytes == 0 || (m_queue.size() < MaxWaitingJobs &&
+                                              m_queuedBytes + job.bytes.size() <= MaxWaitingBytes);
+            };
+            if (!room()) {
+                startAllLocked();
+                m_roomOrIdle.wait(lock, room);
+            }
+            m_queuedBytes += job.bytes.size();
+            m_queue.push_back(std::move(job));
+            if (start)
+                m_ready = m_queue.size();
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+        }
+        m_wake.notify_one();
+    }
+
+    void startAll() {
+        const std::lock_guard lock(m_mutex);
+        startAllLocked();
+    }
+
+    // A write not started yet is not done (its file is going).
+    void cancel(quint64 number) {
+        const std::lock_guard lock(m_mutex);
+        for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+            if (it->fd >= 0 && it->number == number) {
+                m_queuedBytes -= it->bytes.size();
+                ::close(it->fd);
+                if (size_t(it - m_queue.begin()) < m_ready)
+                    --m_ready;
+                m_queue.erase(it);
+                m_roomOrIdle.notify_all();
+                return;
+            }
+    }
+
+    // Every write not started is dropped, every file to delete deleted at
+    // once; waits for the job under way. What was done is forgotten.
+    void dropAll() {
+        std::unique_lock lock(m_mutex);
+        dropWaitingLocked();
+        m_roomOrIdle.wait(lock, [&] { return !m_busy; });
+        m_done.clear();
+    }
+
+    void waitIdle() {
+        std::unique_lock lock(m_mutex);
+        startAllLocked();
+        m_roomOrIdle.wait(lock, [&] { return m_queue.empty() && !m_busy; });
+    }
+
+    std::vector<Done> takeDone() {
+        const std::lock_guard lock(m_mutex);
+        std::vector<Done> done;
+        done.swap(m_done);
+        return done;
+    }
+
+  private:
+    void startAllLocked() {
+        m_ready = m_queue.size();
+        m_wake.notify_one();
+    }
+
+    void dropWaitingLocked() {
+        for (const Job &j : m_queue)
+            if (j.fd >= 0)
+                ::close(j.fd);
+            else
+                QFile::remove(j.path);
+        m_queue.clear();
+        m_ready = 0;
+        m_queuedBytes = 0;
+        m_roomOrIdle.notify_all();
+    }
+
+    void run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || m_ready > 0; });
+            if (m_stop)
+                return;
+            Job job = std::move(m_queue.front());
+            m_queue.pop_front();
+            --m_ready;
+            m_busy = true;
+            const std::function<void()> before = m_before;
+            lock.unlock();
+            if (job.fd < 0) {
+                QFile::remove(job.path); // a file that stays is left without notice
+                lock.lock();
+                m_busy = false;
+                m_roomOrIdle.notify_all();
+                continue;
+            }
+            if (before)
+                before();
+            const int e = writeThrowAwayFile(job.fd, job.bytes);
+            const qint64 size = job.bytes.size();
+            job.bytes = QByteArray();
+            lock.lock();
+            m_busy = false;
+            m_queuedBytes -= size;
+            m_done.push_back(Done{job.number, e, size});
+            m_roomOrIdle.notify_all();
+            lock.unlock();
+            m_written();
+            lock.lock();
+        }
+    }
+
+    const std::function<void()> m_written;
+    std::function<void()> m_before;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;       // a job or the stop, for the thread
+    std::condition_variable m_roomOrIdle; // a job done or dropped
+    std::deque<Job> m_queue;
+    size_t m_ready = 0; // the jobs at the queue's front that are let go
+    std::vector<Done> m_done;
+    qint64 m_queuedBytes = 0;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 UndoStore::UndoStore(int maxSlots) : m_maxSlots(std::max(2, maxSlots)) {}
 
-UndoStore::~UndoStore() { clear(); }
+UndoStore::~UndoStore() {
+    clear();
+    m_writer.reset();
+}
+
+void UndoStore::setWriteInBackground(std::function<void()> written,
+                                     std::function<void()> schedule) {
+    m_writer.reset();
+    m_schedule = std::move(schedule);
+    if (written)
+        m_writer = std::make_unique<Writer>(std::move(written));
+}
+
+void UndoStore::startWrites() {
+    if (m_writer)
+        m_writer->startAll();
+}
+
+void UndoStore::setBeforeEachWrite(std::function<void()> hook) {
+    if (m_writer)
+        m_writer->setBeforeEachWrite(std::move(hook));
+}
 
 QString UndoStore::file(int n) const {
     settle();
@@ -105,22 +306,31 @@ qint64 UndoStore::bytesWritten() const {
 }
 
 void UndoStore::finishWrite() {
-    if (!m_waiting)
+    if (!m_writer)
         return;
-    const Waiting w = std::move(*m_waiting);
-    m_waiting.reset();
-    const int e = writeThrowAwayFile(w.fd, w.bytes);
-    if (e == 0) {
-        m_bytesWritten += w.bytes.size();
+    m_writer->waitIdle();
+    collectWrites();
+}
+
+void UndoStore::collectWrites() {
+    if (!m_writer)
         return;
-    }
-    deleteFile(w.path); // an empty or partial file is never loaded
-    for (auto it = m_slots.rbegin(); it != m_slots.rend(); ++it)
-        if (it->path == w.path) {
-            it->path.clear();
-            break;
+    for (const Writer::Done &d : m_writer->takeDone()) {
+        // the newest slots are the ones written last
+        auto it = std::find_if(m_slots.rbegin(), m_slots.rend(),
+                               [&](const Slot &s) { return s.job == d.number; });
+        if (it == m_slots.rend())
+            continue; // its slot has gone with its file
+        it->pending = QByteArray();
+        it->job = 0;
+        if (d.error == 0) {
+            m_bytesWritten += d.size;
+            continue;
         }
-    stopped(writeFailureNumber(e) == err::DiskFull ? ENOSPC : EIO);
+        deleteFile(it->path); // an empty or partial file is never loaded
+        it->path.clear();
+        stopped(writeFailureNumber(d.error) == err::DiskFull ? ENOSPC : EIO);
+    }
 }
 
 bool UndoStore::isLive(quint64 currentRevision) const {
@@ -154,6 +364,21 @@ bool UndoStore::canRedo(quint64 currentRevision) const {
 void UndoStore::deleteFile(const QString &path) {
     if (!path.isEmpty())
         QFile::remove(path); // a file that stays is left without notice
+}
+
+void UndoStore::dropFile(const Slot &s) {
+    if (!m_writer) {
+        deleteFile(s.path);
+        return;
+    }
+    // Deleting a long file takes the disk's time too: the writer does it.
+    if (s.job != 0)
+        m_writer->cancel(s.job);
+    if (!s.path.isEmpty()) {
+        m_writer->add(Writer::Job{0, -1, QByteArray(), s.path}, !m_schedule);
+        if (m_schedule)
+            m_schedule();
+    }
 }
 
 bool UndoStore::openFolder() {
@@ -233,16 +458,16 @@ void UndoStore::dropAfterIndex() {
     if (m_index >= count())
         return;
     for (int i = m_index + 1; i <= count(); ++i)
-        deleteFile(m_slots[size_t(i - 1)].path);
+        dropFile(m_slots[size_t(i - 1)]);
     m_slots.resize(size_t(m_index));
     m_capacity = m_index + 10;
 }
 
 bool UndoStore::addSlot(const UndoDocument &doc, bool mayWait) {
-    finishWrite();
+    collectWrites();
     if (count() >= m_maxSlots) {
         // The counter is full: the oldest slot goes, never the newest.
-        deleteFile(m_slots.front().path);
+        dropFile(m_slots.front());
         m_slots.pop_front();
         m_index = std::max(0, m_index - 1);
     }
@@ -263,9 +488,13 @@ bool UndoStore::addSlot(const UndoDocument &doc, bool mayWait) {
         // Written into the file just made (exclusively, never through a link,
         // the user's only from its first byte) and not synced: the next start
         // removes snapshot files anyway.
-        if (mayWait && m_writeLater) {
+        if (mayWait && m_writer) {
             s.path = path;
-            m_waiting = Waiting{fd, path, bytes};
+            s.pending = bytes;
+            s.job = ++m_lastJob;
+            m_writer->add(Writer::Job{s.job, fd, bytes, path}, !m_schedule);
+            if (m_schedule)
+                m_schedule();
         } else if (const int e = writeThrowAwayFile(fd, bytes); e == 0) {
             s.path = path;
             m_bytesWritten += bytes.size();
@@ -283,13 +512,11 @@ bool UndoStore::addSlot(const UndoDocument &doc, bool mayWait) {
     m_index = count();
     m_shownKnown = true;
     m_shownRevision = doc.revision();
-    if (m_waiting)
-        m_writeLater();
     return !s.path.isEmpty();
 }
 
 void UndoStore::backup(const UndoDocument &doc) {
-    finishWrite();
+    collectWrites();
     const bool live = isLive(doc.revision());
     dropAfterIndex();
     if (live)
@@ -297,12 +524,16 @@ void UndoStore::backup(const UndoDocument &doc) {
 }
 
 bool UndoStore::load(const UndoDocument &doc, int n) {
-    QFile f(file(n));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return false;
+    const Slot &s = m_slots[size_t(n - 1)];
+    QByteArray bytes = s.pending; // not written yet
+    if (s.job == 0) {
+        QFile f(s.path);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return false;
+    }
     doc.restore(bytes, position(n));
     m_index = n;
     m_shownKnown = true;
@@ -311,7 +542,7 @@ bool UndoStore::load(const UndoDocument &doc, int n) {
 }
 
 bool UndoStore::undo(const UndoDocument &doc) {
-    finishWrite();
+    collectWrites();
     if (!canUndo(doc.revision()))
         return false;
     if (isLive(doc.revision())) {
@@ -334,7 +565,7 @@ bool UndoStore::undo(const UndoDocument &doc) {
 }
 
 bool UndoStore::redo(const UndoDocument &doc) {
-    finishWrite();
+    collectWrites();
     if (!canRedo(doc.revision()))
         return false;
     for (int n = usableAtOrAbove(m_index + 1); n != 0; n = usableAtOrAbove(n + 1)) {
@@ -346,10 +577,8 @@ bool UndoStore::redo(const UndoDocument &doc) {
 }
 
 void UndoStore::clear() {
-    if (m_waiting) {
-        ::close(m_waiting->fd); // its file goes with its slot's below
-        m_waiting.reset();
-    }
+    if (m_writer)
+        m_writer->dropAll(); // the files go with their slots below
     for (const Slot &s : m_slots)
         deleteFile(s.path);
     m_slots.clear();

@@ -20,8 +20,9 @@
 //    live state (the newer slots belong to an older branch).
 //  * A slot whose file could not be written is kept as counted but never
 //    loaded: undo and redo pass over it.
-//  * The file of a backup() may be written a moment later (setWriteLater),
-//    before anything reads the slots again.
+//  * The file of a backup() may be written by a writer thread of the
+//    store's own (setWriteInBackground): until it is written, its slot is
+//    loaded from the bytes kept in memory.
 //  * At most maxSlots slots: past it the oldest slot is dropped and its file
 //    deleted.
 //
@@ -49,7 +50,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace brivex {
 
@@ -77,15 +77,29 @@ class UndoStore {
     // Deletes every snapshot file and empties the store.
     void clear();
 
-    // With `schedule` set, backup() leaves the writing of its file to
-    // finishWrite(), which `schedule` arranges to be called soon (the editor:
-    // once the key's drawing is done). Whatever reads or changes the slots
-    // finishes the write first; so does the next backup(). Without it (the
-    // default) backup() writes at once.
-    void setWriteLater(std::function<void()> schedule) { m_writeLater = std::move(schedule); }
-    // Writes the snapshot file backup() left to write, if any; a file that
-    // cannot be written leaves its slot without a file, as in backup().
+    // With `written` set, backup() hands the writing of its file to a
+    // writer thread of the store's own and returns at once: the keys never
+    // wait for the disk; so are the files of discarded slots deleted there.
+    // With `schedule` set too, the thread waits for startWrites() with what
+    // it is given; `schedule` is called whenever something waits, and the
+    // owner calls startWrites() soon (the editor: once the key's drawing is
+    // done, so that the writing does not take the key's time). `written` is
+    // called on the thread after each file; the owner then calls
+    // collectWrites() on its own thread. Until its file is written a slot is
+    // loaded from the bytes kept in memory. Without `written` (the default)
+    // backup() writes at once.
+    void setWriteInBackground(std::function<void()> written, std::function<void()> schedule = {});
+    // Lets the writer thread go on with what waits for it.
+    void startWrites();
+    // Takes in what the writer thread has done, without waiting: a file that
+    // could not be written leaves its slot without a file, as in backup().
+    void collectWrites();
+    // Waits until every file handed to the writer thread is written, then
+    // collectWrites().
     void finishWrite();
+    // Runs on the writer thread before each file is written (tests hold the
+    // writer back with it).
+    void setBeforeEachWrite(std::function<void()> hook);
 
     // Called once, with a German sentence naming the temporary folder, the
     // first time a snapshot cannot be stored.
@@ -123,15 +137,21 @@ class UndoStore {
     struct Slot {
         QString path; // "" = no usable file
         int caret = 0;
+        // The bytes of a file the writer thread has not written yet.
+        QByteArray pending;
+        quint64 job = 0; // its number for the writer thread (0: none)
     };
+    class Writer;
     // Stores the document as slot index()+1 (dropping the oldest slot at the
     // limit); index() follows. False when its file could not be written.
-    // mayWait: the file may be written by finishWrite().
+    // mayWait: the file may be left to the writer thread.
     bool addSlot(const UndoDocument &doc, bool mayWait = false);
     // finishWrite() for the const members that look at the files.
     void settle() const { const_cast<UndoStore *>(this)->finishWrite(); }
     void dropAfterIndex();
     void deleteFile(const QString &path);
+    // Deletes the slot's file; a write of it still waiting is not done.
+    void dropFile(const Slot &s);
     void listFile(const QString &path);
     // Makes this run's folder and its mark (errno tells why not).
     bool openFolder();
@@ -158,14 +178,9 @@ class UndoStore {
     int m_listFd = -1;
     QString m_listPath;
     std::function<void(const QString &)> m_notice;
-    std::function<void()> m_writeLater;
-    // The file backup() left to write: open as fd, for the slot with path.
-    struct Waiting {
-        int fd = -1;
-        QString path;
-        QByteArray bytes;
-    };
-    std::optional<Waiting> m_waiting;
+    std::unique_ptr<Writer> m_writer; // set by setWriteInBackground
+    std::function<void()> m_schedule;
+    quint64 m_lastJob = 0;
     bool m_noticeGiven = false;
     QElapsedTimer m_noNameSince; // the last search found every snapshot name taken
 };
