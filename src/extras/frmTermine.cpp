@@ -142,7 +142,7 @@ void frmTermine::unload() {
     delete g_built.data();
 }
 
-bool frmTermine::hasCurrentAppointments() const { return m_liste->count() >= 1; }
+bool frmTermine::hasCurrentAppointments() const { return !m_rows.current.isEmpty(); }
 
 void frmTermine::startReminders() {
     m_timer1->setInterval(5000);
@@ -388,7 +388,8 @@ void frmTermine::Form_Load() {
 int frmTermine::addRow(bool old, const QString &text) {
     QStringList &rows = old ? m_rows.old : m_rows.current;
     const int index = insertSorted(rows, text);
-    (old ? m_list1 : m_liste)->insertItem(index, text);
+    if (m_viewsFilled)
+        (old ? m_list1 : m_liste)->insertItem(index, text);
     return index;
 }
 
@@ -397,6 +398,8 @@ void frmTermine::removeRow(bool old, int index) {
     if (index < 0 || index >= rows.size())
         return;
     rows.removeAt(index);
+    if (!m_viewsFilled)
+        return;
     QListWidget *list = old ? m_list1 : m_liste;
     delete list->takeItem(index);
     // The list would make a neighbour current and selected, which the next
@@ -406,10 +409,20 @@ void frmTermine::removeRow(bool old, int index) {
 
 void frmTermine::clearRows(bool old) {
     (old ? m_rows.old : m_rows.current).clear();
-    (old ? m_list1 : m_liste)->clear();
+    if (m_viewsFilled)
+        (old ? m_list1 : m_liste)->clear();
+}
+
+void frmTermine::ensureViews() const {
+    if (m_viewsFilled || !m_liste || !m_list1)
+        return;
+    m_viewsFilled = true;
+    const_cast<frmTermine *>(this)->showRows();
 }
 
 void frmTermine::showRows() {
+    if (!m_viewsFilled)
+        return;
     for (auto [list, rows] :
          {std::pair{m_liste, &m_rows.current}, std::pair{m_list1, &m_rows.old}}) {
         const PaintHold held({list}, PaintHold::Then::Repaint);
@@ -419,6 +432,8 @@ void frmTermine::showRows() {
 }
 
 int frmTermine::selectedRow(bool old) const {
+    if (!m_viewsFilled)
+        return -1; // nothing shown, nothing chosen
     const QListWidget *list = old ? m_list1 : m_liste;
     const QList<QListWidgetItem *> selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->row(selected.first());
@@ -555,6 +570,7 @@ bool frmTermine::discardTypedText() {
 }
 
 void frmTermine::Erzeugen_Click() {
+    ensureViews();
     trapErrors(QStringLiteral("Termine-Erzeugen"), [this] {
         m_liste->setEnabled(true);
         const AddCheck check =
@@ -605,6 +621,7 @@ void frmTermine::Erzeugen_Click() {
 }
 
 void frmTermine::Liste_DblClick() {
+    ensureViews();
     trapErrors(QStringLiteral("Termine-ListeDblClick"), [this] {
         int row = selectedRow(false);
         if (row < 0) {
@@ -637,6 +654,7 @@ void frmTermine::Liste_DblClick() {
 }
 
 void frmTermine::cmdMove_Click() {
+    ensureViews();
     trapErrors(QStringLiteral("Termine-cmdMove"), [this] {
         if (SSTab1->currentIndex() == 0) {
             const int row = selectedRow(false);
@@ -668,6 +686,7 @@ void frmTermine::cmdMove_Click() {
 }
 
 void frmTermine::loeschen_Click() {
+    ensureViews();
     trapErrors(QStringLiteral("Termine-loeschen"), [this] {
         const bool old = SSTab1->currentIndex() == 1;
         const int row = selectedRow(old);
@@ -680,6 +699,7 @@ void frmTermine::loeschen_Click() {
 }
 
 void frmTermine::Command4_Click() {
+    ensureViews();
     trapErrors(QStringLiteral("Termine-Command4AllesLöschen"), [this] {
         const bool old = SSTab1->currentIndex() == 1;
         if (!(old ? m_rows.old : m_rows.current).isEmpty()) {
@@ -818,6 +838,7 @@ void frmTermine::closeEvent(QCloseEvent *e) {
 }
 
 void frmTermine::showEvent(QShowEvent *e) {
+    ensureViews();
     QDialog::showEvent(e);
     trapErrors(QStringLiteral("Termine-formActivate"), [this] {
         m_checkBeep->setChecked(state::ReminderSignal);

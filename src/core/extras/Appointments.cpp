@@ -191,6 +191,12 @@ int insertSorted(QStringList &list, const QString &row) {
 }
 
 QStringList sortedAsInserted(const QStringList &rows) {
+    // A file the program wrote holds its rows in the list's order already:
+    // inserting them one after the other gives the same list (rows that
+    // compare equal are the very same text).
+    if (std::is_sorted(rows.begin(), rows.end(),
+                       [](const QString &a, const QString &b) { return compareRows(a, b) < 0; }))
+        return rows;
     // Each new row goes in front of its equals: the reverse order, sorted stably.
     QStringList out(rows.rbegin(), rows.rend());
     std::stable_sort(out.begin(), out.end(),
