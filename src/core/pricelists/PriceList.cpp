@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringView>
 
+#include <algorithm>
 #include <vector>
 
 namespace brivex {
@@ -49,7 +50,12 @@ QString PriceListReadResult::failureText() const {
 QString AlignPriceCell(const QString &value, int width) {
     if (value.size() > width)
         throw AppError(err::InvalidArgument);
-    return QString(width - value.size(), QLatin1Char(' ')) + value;
+    QString cell(width, Qt::Uninitialized);
+    QChar *out = cell.data();
+    const qsizetype blanks = width - value.size();
+    std::fill(out, out + blanks, QLatin1Char(' '));
+    std::copy(value.cbegin(), value.cend(), out + blanks);
+    return cell;
 }
 
 QString FormPriceCell(const QString &typedPrice, int width) {
@@ -96,7 +102,14 @@ QStringList numberedValues(const IniDocument &doc, const QString &section) {
         if (!digits || k >= rows.size() || seen[size_t(k)])
             continue;
         seen[size_t(k)] = true;
-        rows[k] = ini::decodeValue(line.mid(eq + 1));
+        // A plain value is its text without the blanks at its ends; an
+        // escaped one (a NUL first) goes through the engine's decoding.
+        qsizetype first = eq + 1;
+        while (first < line.size() && (line.at(first) == u' ' || line.at(first) == u'\t'))
+            ++first;
+        rows[k] = first < line.size() && line.at(first) == QChar(0)
+                      ? ini::decodeValue(line.mid(eq + 1))
+                      : QStringView(line).mid(eq + 1).trimmed().toString();
     }
     return rows;
 }
