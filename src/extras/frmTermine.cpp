@@ -356,9 +356,16 @@ void frmTermine::Form_Load() {
         setFieldsToNow();
 
         Liste_füllen();
+        const appointments::Lists read = m_rows;
         Alte_Einträge_löschen();
-        Schreibe_neue_Liste();
-        Liste_füllen();
+        bool unchanged = false;
+        const bool written = Schreibe_neue_Liste(&unchanged);
+        // The second fill reads the file again. Where nothing was missed and
+        // the file held the lists already, it is the very file the first
+        // fill read, and gives the same lists: a shop's thousands of
+        // appointments are not read a second time.
+        if (!(written && unchanged && m_rows.current == read.current && m_rows.old == read.old))
+            Liste_füllen();
 
         auto fill = [](QComboBox *c, int from, int to) {
             const QString text = c->currentText();
@@ -466,7 +473,7 @@ void frmTermine::Liste_füllen() {
     });
 }
 
-bool frmTermine::Schreibe_neue_Liste() {
+bool frmTermine::Schreibe_neue_Liste(bool *fileUnchanged) {
     // Lines the rewrite changes are said once, before the file changes.
     QStringList tell;
     for (const QString &line : std::as_const(m_notKept))
@@ -487,7 +494,7 @@ bool frmTermine::Schreibe_neue_Liste() {
     trapErrors(QStringLiteral("modGlobal-Schreibe_neue_Liste"), [&] {
         QString error;
         int number = 0;
-        if (!appointments::save(appointmentsFile(), m_rows, &error, &number)) {
+        if (!appointments::save(appointmentsFile(), m_rows, &error, &number, fileUnchanged)) {
             if (number == 0)
                 number = 75;
             throw AppError(number, error.isEmpty() ? AppError::describe(number) : error);

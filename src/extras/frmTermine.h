@@ -70,8 +70,9 @@ class frmTermine : public EscIgnoringDialog {
 
     // Appointment store (Termine.ini in the program folder).
     void Liste_füllen();
-    // False when the file could not be written (reported).
-    bool Schreibe_neue_Liste();
+    // False when the file could not be written (reported). fileUnchanged
+    // (when given) tells whether the file held exactly the lists already.
+    bool Schreibe_neue_Liste(bool *fileUnchanged = nullptr);
     void Alte_Einträge_löschen();
 
     // Adds a row to one of the planner's lists in its sorted place; returns its index.

@@ -269,7 +269,8 @@ Lists load(const QString &path, QStringList *notKept) {
     return lists;
 }
 
-bool save(const QString &path, const Lists &lists, QString *error, int *errorNumber) {
+bool save(const QString &path, const Lists &lists, QString *error, int *errorNumber,
+          bool *unchanged) {
     QByteArray before;
     readRegularFile(path, before); // never blocks on a pipe in the file's place
     IniDocument doc = IniDocument::fromBytes(before);
@@ -277,7 +278,10 @@ bool save(const QString &path, const Lists &lists, QString *error, int *errorNum
     writeSection(doc, OldSection, lists.old);
     // Every start writes the lists back after its load: a file that holds
     // them already stays as it is.
-    return writeFileUnlessSame(path, doc.toBytes(), before, error, errorNumber);
+    const QByteArray after = doc.toBytes();
+    if (unchanged)
+        *unchanged = after == before;
+    return writeFileUnlessSame(path, after, before, error, errorNumber);
 }
 
 MissedScan scanMissed(const QStringList &current, const QDateTime &now) {
