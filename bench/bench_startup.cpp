@@ -13,6 +13,10 @@
 // launch is an ordinary (not a first) start. A second program folder holds the
 // same files with a Brivex.ini grown to 10 MB ("Indexp2=500" and 500 legacy
 // sections of 200 keys each): its start is compared with the ordinary one.
+// With BRIVEX_BENCH_SHOP=DIR a third program folder holds the same files with
+// the data files of DIR (a shop's price lists and appointments, made by
+// bench/make_shop_data.sh): its start gets its own cost and memory against
+// the bare window of the same rounds, and its steps.
 // Both programs also print their start-up marks (StartupMarks.h); the median
 // time between each mark and the next is printed after the ratios.
 #include <benchmark/benchmark.h>
@@ -43,6 +47,7 @@ namespace {
 
 QTemporaryDir *g_home = nullptr;
 QTemporaryDir *g_largeHome = nullptr;
+QTemporaryDir *g_shopHome = nullptr; // nullptr without BRIVEX_BENCH_SHOP
 QTemporaryDir *g_config = nullptr;
 QTemporaryDir *g_runtime = nullptr;
 
@@ -265,6 +270,17 @@ void makeLargeHome() {
         f.write(bytes);
 }
 
+// The files of the first start with the shop's data files of dir.
+void makeShopHome(const QString &dir) {
+    const QDir from(g_home->path()), shop(dir), to(g_shopHome->path());
+    for (const QString &name : from.entryList(QDir::Files))
+        QFile::copy(from.filePath(name), to.filePath(name));
+    for (const QString &name : shop.entryList(QDir::Files)) {
+        QFile::remove(to.filePath(name));
+        QFile::copy(shop.filePath(name), to.filePath(name));
+    }
+}
+
 void BM_StartBareWindow(benchmark::State &st) {
     for (auto _ : st) {
         const double s = launch(BARE_WINDOW_EXE).seconds;
@@ -328,7 +344,7 @@ int main(int argc, char **argv) {
                 xvfb ? "an X server of its own, no window manager" : "given by DISPLAY",
                 g_bus.empty() ? "none" : (busDaemon ? "of its own" : "given"), g_lang.c_str(),
                 std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") ? ", accessibility always on" : "");
-    QTemporaryDir home, largeHome, config, runtime;
+    QTemporaryDir home, largeHome, shopHome, config, runtime;
     QFile::setPermissions(runtime.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     g_home = &home;
@@ -337,17 +353,28 @@ int main(int argc, char **argv) {
     g_runtime = &runtime;
     launch(BRIVEX_EXE); // first start: writes the settings files and the store
     makeLargeHome();
+    const QString shopData = qEnvironmentVariable("BRIVEX_BENCH_SHOP");
+    if (!shopData.isEmpty()) {
+        g_shopHome = &shopHome;
+        makeShopHome(shopData);
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     // The ratios, from interleaved launches so both see the same machine load.
-    std::vector<double> app, bare, large, appRss, bareRss;
-    std::vector<Start> appStarts, bareStarts;
+    std::vector<double> app, bare, large, appRss, bareRss, shopOwn, shopRss;
+    std::vector<Start> appStarts, bareStarts, shopStarts;
     for (int i = 0; i < 15; ++i) {
         const Start a = launch(BRIVEX_EXE), b = launch(BARE_WINDOW_EXE),
                     l = launch(BRIVEX_EXE, g_largeHome);
+        if (g_shopHome) {
+            const Start s = launch(BRIVEX_EXE, g_shopHome);
+            shopStarts.push_back(s);
+            shopOwn.push_back(s.seconds - b.seconds - 0.100);
+            shopRss.push_back(b.rssKb > 0 ? double(s.rssKb) / double(b.rssKb) : 0.0);
+        }
         appStarts.push_back(a);
         bareStarts.push_back(b);
         app.push_back(a.seconds);
@@ -378,7 +405,14 @@ int main(int argc, char **argv) {
                 ra, rb, rb > 0 ? ra / rb : 0.0);
     std::printf("with a 10 MB Brivex.ini: brivex %.1f ms, %.2f times the ordinary start\n",
                 l * 1000, a > 0 ? l / a : 0.0);
+    if (g_shopHome)
+        std::printf("with the shop's data of %s: own cost (brivex - bare - 100 ms timer), "
+                    "median of the pairs %.1f ms; idle memory / bare window's, median of the "
+                    "pairs %.3f\n",
+                    qPrintable(shopData), median(shopOwn) * 1000, median(shopRss));
     printPhases("brivex", appStarts);
+    if (g_shopHome)
+        printPhases("brivex with the shop's data", shopStarts);
     printPhases("bare window", bareStarts);
     return 0;
 }

@@ -22,6 +22,9 @@ brivex_bench(bench_startup bench/bench_startup.cpp)
 target_compile_definitions(bench_startup PRIVATE
   BRIVEX_EXE="$<TARGET_FILE:brivex>" BARE_WINDOW_EXE="$<TARGET_FILE:bench_bare_window>")
 add_dependencies(bench_startup brivex bench_bare_window)
+brivex_bench(bench_shop_data bench/bench_shop_data.cpp)
+target_compile_definitions(bench_shop_data PRIVATE
+  BRIVEX_SHOP_SCRIPT="${PROJECT_SOURCE_DIR}/bench/make_shop_data.sh")
 # Pictures of the windows for a look at their layout (not a benchmark).
 add_executable(window_shots bench/window_shots.cpp)
 target_link_libraries(window_shots PRIVATE brivex_ui Qt6::Test)

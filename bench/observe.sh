@@ -40,6 +40,10 @@
 # selection) before it measures anything: it types again when keys were lost
 # and stops with a message naming what arrived otherwise.
 #
+# OBSERVE_DATA=DIR starts the program with the data files of DIR (a shop's
+# price lists and appointments, bench/make_shop_data.sh): they are copied into
+# its program folder before the first start.
+#
 # OBSERVE_KEEP=DIR keeps the observer's own lines of the start rounds (spawn
 # to map, first drawing, quiet, memory) in DIR as "app" and "bare".
 #
@@ -82,6 +86,10 @@ trap cleanup EXIT
 # is an ordinary start.
 export BRIVEX_HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/config/cache
 mkdir -p "$BRIVEX_HOME" "$XDG_CONFIG_HOME"
+if [ -n "${OBSERVE_DATA:-}" ]; then
+  [ -d "$OBSERVE_DATA" ] || die "no data folder $OBSERVE_DATA"
+  cp -rp "$OBSERVE_DATA"/. "$BRIVEX_HOME"/
+fi
 
 # The median of the numbers on stdin.
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "nan" }'; }

@@ -150,7 +150,7 @@ void frmTermine::unload() {
     delete g_built.data();
 }
 
-bool frmTermine::hasCurrentAppointments() const { return m_liste->count() >= 1; }
+bool frmTermine::hasCurrentAppointments() const { return !m_rows.current.isEmpty(); }
 
 void frmTermine::startReminders() {
     m_timer1->setInterval(5000);
@@ -367,9 +367,16 @@ void frmTermine::Form_Load() {
         setFieldsToNow();
 
         Liste_füllen();
+        const appointments::Lists read = m_rows;
         Alte_Einträge_löschen();
-        Schreibe_neue_Liste();
-        Liste_füllen();
+        bool unchanged = false;
+        const bool written = Schreibe_neue_Liste(&unchanged);
+        // The second fill reads the file again. Where nothing was missed and
+        // the file held the lists already, it is the very file the first
+        // fill read, and gives the same lists: a shop's thousands of
+        // appointments are not read a second time.
+        if (!(written && unchanged && m_rows.current == read.current && m_rows.old == read.old))
+            Liste_füllen();
 
         auto fill = [](QComboBox *c, int from, int to) {
             const QString text = c->currentText();
@@ -399,7 +406,8 @@ void frmTermine::Form_Load() {
 int frmTermine::addRow(bool old, const QString &text) {
     QStringList &rows = old ? m_rows.old : m_rows.current;
     const int index = insertSorted(rows, text);
-    (old ? m_list1 : m_liste)->insertItem(index, text);
+    if (m_viewsFilled)
+        (old ? m_list1 : m_liste)->insertItem(index, text);
     return index;
 }
 
@@ -408,6 +416,8 @@ void frmTermine::removeRow(bool old, int index) {
     if (index < 0 || index >= rows.size())
         return;
     rows.removeAt(index);
+    if (!m_viewsFilled)
+        return;
     QListWidget *list = old ? m_list1 : m_liste;
     delete list->takeItem(index);
     // The list would make a neighbour current and selected, which the next
@@ -417,10 +427,20 @@ void frmTermine::removeRow(bool old, int index) {
 
 void frmTermine::clearRows(bool old) {
     (old ? m_rows.old : m_rows.current).clear();
-    (old ? m_list1 : m_liste)->clear();
+    if (m_viewsFilled)
+        (old ? m_list1 : m_liste)->clear();
+}
+
+void frmTermine::ensureViews() const {
+    if (m_viewsFilled || !m_liste || !m_list1)
+        return;
+    m_viewsFilled = true;
+    const_cast<frmTermine *>(this)->showRows();
 }
 
 void frmTermine::showRows() {
+    if (!m_viewsFilled)
+        return;
     for (auto [list, rows] :
          {std::pair{m_liste, &m_rows.current}, std::pair{m_list1, &m_rows.old}}) {
         const PaintHold held({list}, PaintHold::Then::Repaint);
@@ -430,6 +450,8 @@ void frmTermine::showRows() {
 }
 
 int frmTermine::selectedRow(bool old) const {
+    if (!m_viewsFilled)
+        return -1; // nothing shown, nothing chosen
     const QListWidget *list = old ? m_list1 : m_liste;
     const QList<QListWidgetItem *> selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->row(selected.first());
@@ -462,7 +484,7 @@ void frmTermine::Liste_füllen() {
     });
 }
 
-bool frmTermine::Schreibe_neue_Liste() {
+bool frmTermine::Schreibe_neue_Liste(bool *fileUnchanged) {
     // Lines the rewrite changes are said once, before the file changes.
     QStringList tell;
     for (const QString &line : std::as_const(m_notKept))
@@ -483,7 +505,7 @@ bool frmTermine::Schreibe_neue_Liste() {
     trapErrors(QStringLiteral("modGlobal-Schreibe_neue_Liste"), [&] {
         QString error;
         int number = 0;
-        if (!appointments::save(appointmentsFile(), m_rows, &error, &number)) {
+        if (!appointments::save(appointmentsFile(), m_rows, &error, &number, fileUnchanged)) {
             if (number == 0)
                 number = 75;
             throw AppError(number, error.isEmpty() ? AppError::describe(number) : error);
@@ -566,6 +588,7 @@ bool frmTermine::discardTypedText() {
 }
 
 void frmTermine::Erzeugen_Click() {
+    ensureViews();
     trapErrors(QStringLiteral("Termine-Erzeugen"), [this] {
         m_liste->setEnabled(true);
         const AddCheck check =
@@ -616,6 +639,7 @@ void frmTermine::Erzeugen_Click() {
 }
 
 void frmTermine::Liste_DblClick() {
+    ensureViews();
     trapErrors(QStringLiteral("Termine-ListeDblClick"), [this] {
         int row = selectedRow(false);
         if (row < 0) {
@@ -648,6 +672,7 @@ void frmTermine::Liste_DblClick() {
 }
 
 void frmTermine::cmdMove_Click() {
+    ensureViews();
     trapErrors(QStringLiteral("Termine-cmdMove"), [this] {
         if (SSTab1->currentIndex() == 0) {
             const int row = selectedRow(false);
@@ -679,6 +704,7 @@ void frmTermine::cmdMove_Click() {
 }
 
 void frmTermine::loeschen_Click() {
+    ensureViews();
     trapErrors(QStringLiteral("Termine-loeschen"), [this] {
         const bool old = SSTab1->currentIndex() == 1;
         const int row = selectedRow(old);
@@ -691,6 +717,7 @@ void frmTermine::loeschen_Click() {
 }
 
 void frmTermine::Command4_Click() {
+    ensureViews();
     trapErrors(QStringLiteral("Termine-Command4AllesLöschen"), [this] {
         const bool old = SSTab1->currentIndex() == 1;
         if (!(old ? m_rows.old : m_rows.current).isEmpty()) {
@@ -829,6 +856,7 @@ void frmTermine::closeEvent(QCloseEvent *e) {
 }
 
 void frmTermine::showEvent(QShowEvent *e) {
+    ensureViews();
     QDialog::showEvent(e);
     trapErrors(QStringLiteral("Termine-formActivate"), [this] {
         m_checkBeep->setChecked(reminderSignal());

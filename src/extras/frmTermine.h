@@ -56,8 +56,16 @@ class frmTermine : public EscIgnoringDialog {
     void stopReminders();
     void presetToNow();
 
-    QListWidget *Liste() const { return m_liste; }
-    QListWidget *List1() const { return m_list1; }
+    // The two lists as the window shows them (filled from the rows on the
+    // first show or the first call of these).
+    QListWidget *Liste() const {
+        ensureViews();
+        return m_liste;
+    }
+    QListWidget *List1() const {
+        ensureViews();
+        return m_list1;
+    }
     QTimer *Timer1() const { return m_timer1; }
     QCheckBox *Check_Beep() const { return m_checkBeep; }
     // The rows of the two lists.
@@ -70,8 +78,9 @@ class frmTermine : public EscIgnoringDialog {
 
     // Appointment store (Termine.ini in the program folder).
     void Liste_füllen();
-    // False when the file could not be written (reported).
-    bool Schreibe_neue_Liste();
+    // False when the file could not be written (reported). fileUnchanged
+    // (when given) tells whether the file held exactly the lists already.
+    bool Schreibe_neue_Liste(bool *fileUnchanged = nullptr);
     void Alte_Einträge_löschen();
 
     // Adds a row to one of the planner's lists in its sorted place; returns its index.
@@ -110,6 +119,10 @@ class frmTermine : public EscIgnoringDialog {
     void removeRow(bool old, int index);
     void clearRows(bool old);
     void showRows();
+    // The list boxes get their rows when the window is first shown or its
+    // lists are asked for: a shop's thousands of appointments are not held
+    // a second time, as items of a hidden window, from the start on.
+    void ensureViews() const;
     int selectedRow(bool old) const;
     void updatePrintButton();
     // Puts a change in progress back into its list.
@@ -137,6 +150,7 @@ class frmTermine : public EscIgnoringDialog {
     QCheckBox *m_checkBeep = nullptr;
     QTimer *m_timer1 = nullptr;
     appointments::Lists m_rows;
+    mutable bool m_viewsFilled = false; // the list boxes show m_rows
     // An entry taken out for a change, and the list it came from.
     QString m_pending;
     bool m_pendingOld = false;

@@ -117,14 +117,16 @@ bool CalcSide::loadHeights(const QString &errorLabel) {
         const QSignalBlocker b1(prices), b2(heights);
         prices->clear();
         heights->clear();
-        for (int i = 0; i < read.list.count(); ++i) {
-            heights->addItem(read.list.names.at(i));
-            QString cell = read.list.cells.at(i);
+        QStringList cells = read.list.cells;
+        for (QString &cell : cells) {
             const qsizetype comma = cell.indexOf(QLatin1Char(','));
             if (comma >= 0)
                 cell[comma] = QLatin1Char('.');
-            prices->addItem(cell);
         }
+        // Each list filled in one insertion (a row at a time would lay the
+        // view out again for each of a shop's thousands of heights).
+        heights->addItems(read.list.names);
+        prices->addItems(cells);
         heights->setCurrentRow(-1);
     }
     if (hadChoice)

@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 
 class QAction;
@@ -77,6 +78,9 @@ class frmMain : public QMainWindow {
     // program ended during it (screen too narrow, a prompt answered No, a
     // failed start): the caller then ends without an event loop.
     bool StartUp();
+    // True once the start has done all of its steps (the last of them come
+    // after the main window's first frame), or has ended the program.
+    bool startFinished() const { return m_startFinished || ProgramEnded; }
 
     // What the print dialog reads of the window.
     // What the result labels show: the last run's result (before the first
@@ -347,6 +351,12 @@ class frmMain : public QMainWindow {
     bool completeStageOne();
     // Stage two: the tick of tmrLoad.
     void tmrLoad_Timer();
+    // The rest of stage two, once the main window's first frame is drawn:
+    // the planner's load, the first items of the combos, the splash's end,
+    // the reminder timer.
+    void StageTwoAfterFirstFrame();
+    void StageTwoFailed(std::exception_ptr error);
+    bool m_startFinished = false;
     // True once stage two has filled the font picker and the fixed combos.
     bool StartupDone = false;
     // True once the program has been told to end.

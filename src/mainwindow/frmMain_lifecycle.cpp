@@ -56,6 +56,9 @@
 #include <QWindow>
 
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <functional>
 #include <future>
@@ -113,6 +116,60 @@ class PendingEvents {
     static constexpr qint64 Interval = 4'000'000; // ns
     QElapsedTimer m_last;
 };
+
+// Runs then once the window's first frame is on the screen: after the
+// first paint of a widget of the window has been handed to the display (and
+// after whatever else that paint posted, such as a measurement of it). A
+// window that draws no frame for a while (kept hidden or minimised by the
+// window manager) gets then run after a second all the same.
+class AfterFirstFrame : public QObject {
+  public:
+    AfterFirstFrame(QWidget *window, std::function<void()> then)
+        : QObject(window), m_window(window), m_then(std::move(then)) {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { frameDrawn(); });
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Paint && !m_drawn && m_window && m_window->isVisible() &&
+            o->isWidgetType() && static_cast<QWidget *>(o)->window() == m_window)
+            frameDrawn();
+        return false;
+    }
+
+  private:
+    void frameDrawn() {
+        if (std::exchange(m_drawn, true))
+            return;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // Twice posted: the paint's own posted work runs first.
+        QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> then = std::move(m_then);
+                deleteLater();
+                if (then)
+                    then();
+            });
+        });
+    }
+
+    QPointer<QWidget> m_window;
+    std::function<void()> m_then;
+    bool m_drawn = false;
+};
+
+void afterFirstFrame(QWidget *window, std::function<void()> then) {
+    new AfterFirstFrame(window, std::move(then));
+}
+
+// Hands the heap's free pages back to the system: the start reads a shop's
+// files whole and lets most of what it read go again, which the allocator
+// would otherwise keep.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
 
 // --- the wait for stage two ----------------------------------------------
 // Stage one ends with the start-up timer running, and until its tick the
@@ -735,7 +792,20 @@ void frmMain::tmrLoad_Timer() {
         startupmarks::mark("main_window_shown");
         rtfText->setFocus();
 
-        // The planner, loaded hidden (announces missed appointments).
+        // The rest waits for the main window's first frame: nothing of it
+        // is seen in that frame, and a shop's planner takes a while to load.
+        afterFirstFrame(this, [this] { StageTwoAfterFirstFrame(); });
+    } catch (...) {
+        StageTwoFailed(std::current_exception());
+    }
+}
+
+void frmMain::StageTwoAfterFirstFrame() {
+    if (ProgramEnded || m_startFinished)
+        return;
+    try {
+        // The planner, loaded hidden (announces missed appointments). The
+        // user may have opened it already: it is loaded once.
         frmTermine::setCurrentAppointmentsHook([m = QPointer<frmMain>(this)](bool any) {
             if (m && m->Image1)
                 m->Image1->setVisible(any);
@@ -772,38 +842,49 @@ void frmMain::tmrLoad_Timer() {
         // Icons the planner drew on its load are kept for the next start.
         iconcache::save();
 
-        // Reminder timer when current appointments exist.
+        // Reminder timer when current appointments exist. A planner the
+        // user has open already switches it itself when it closes.
         if (planner->hasCurrentAppointments()) {
             Image1->setVisible(true);
             QCoreApplication::processEvents();
-            planner->startReminders();
+            if (!planner->isVisible())
+                planner->startReminders();
         } else {
             Image1->setVisible(false);
         }
+        // What the loads of the start read and let go is handed back to the
+        // system.
+        releaseFreedMemory();
+        m_startFinished = true;
     } catch (...) {
-        const AppError e = toAppError(std::current_exception());
-        dlg::Beep();
-        pointerNormal();
-        if (e.number == err::IndexOutOfRange) {
-            dlg::MsgBox(
-                QStringLiteral(
-                    "Der Index des Schriftartenverzeichnisses befindet sich außerhalb des gültigen "
-                    "Bereichs. Bitte beenden Sie alle Anwendungen und starten den Rechner neu. "
-                    "Sollte der Fehler dann noch immer auftreten, wenden Sie sich bitte an den "
-                    "Support! Dieser Fehler kann auftreten wenn der Schriftartenbaum von Windows "
-                    "durcheinandergeraten ist, z.B. nach mehreren Font-Installationen bzw. "
-                    "Deinstallationen."),
-                dlg::Critical, QStringLiteral("Fehler: ") + e.description);
-        } else if (e.number != 0 && e.number != err::DialogCancelled) {
-            dlg::MsgBox(e.description, dlg::Critical, QStringLiteral("Fehler"));
-            ErrorLabel = QStringLiteral("MAIN-tmrLoad");
-            WriteErrorLog(e.number, e.description, ErrorLabel);
-        }
-        tmrLoad->stop();
-        if (Splash)
-            Splash->hide();
-        EndProgram();
+        StageTwoFailed(std::current_exception());
     }
+}
+
+void frmMain::StageTwoFailed(std::exception_ptr error) {
+    m_startFinished = true;
+    const AppError e = toAppError(error);
+    dlg::Beep();
+    pointerNormal();
+    if (e.number == err::IndexOutOfRange) {
+        dlg::MsgBox(
+            QStringLiteral(
+                "Der Index des Schriftartenverzeichnisses befindet sich außerhalb des gültigen "
+                "Bereichs. Bitte beenden Sie alle Anwendungen und starten den Rechner neu. "
+                "Sollte der Fehler dann noch immer auftreten, wenden Sie sich bitte an den "
+                "Support! Dieser Fehler kann auftreten wenn der Schriftartenbaum von Windows "
+                "durcheinandergeraten ist, z.B. nach mehreren Font-Installationen bzw. "
+                "Deinstallationen."),
+            dlg::Critical, QStringLiteral("Fehler: ") + e.description);
+    } else if (e.number != 0 && e.number != err::DialogCancelled) {
+        dlg::MsgBox(e.description, dlg::Critical, QStringLiteral("Fehler"));
+        ErrorLabel = QStringLiteral("MAIN-tmrLoad");
+        WriteErrorLog(e.number, e.description, ErrorLabel);
+    }
+    tmrLoad->stop();
+    if (Splash)
+        Splash->hide();
+    EndProgram();
 }
 
 // --- shut-down -------------------------------------------------------------

@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
                         .arg(box->windowTitle(), box->text().replace(QLatin1Char('\n'), '|')));
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                 QApplication::sendEvent(box, &press);
-            } else if (probe(main).StartupDone && main->isVisible()) {
+            } else if (main->startFinished() && main->isVisible()) {
                 say(QStringLiteral("started"));
                 ::_exit(0);
             }

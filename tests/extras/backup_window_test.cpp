@@ -624,7 +624,7 @@ class RestoreThenExit : public test::BrivexTest {
     std::unique_ptr<frmMain> start() {
         auto m = std::make_unique<frmMain>();
         EXPECT_TRUE(m->StartUp());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return probe(m).StartupDone; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m->startFinished(); }, 30000));
         return m;
     }
     void exitProgram(std::unique_ptr<frmMain> &m) {

@@ -41,7 +41,7 @@ class FontPickerTest : public BrivexTest {
 TEST_F(FontPickerTest, StartUpFillsThePickerAndFocusOpensIt) {
     main = std::make_unique<frmMain>();
     ASSERT_TRUE(main->StartUp());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->startFinished(); }, 30000));
     ctlAutoCompleteCombo *picker =
         main->findChild<ctlAutoCompleteCombo *>(QStringLiteral("cboFontSelect"));
     ASSERT_TRUE(picker);

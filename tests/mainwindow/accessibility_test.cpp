@@ -232,7 +232,7 @@ TEST_F(AccessibilityTest, TheFormattingTogglesArePressedThroughTheirAction) {
 TEST_F(AccessibilityTest, TabReachesEveryControlOfTheMainWindowAndLeavesTheFontPicker) {
     createMain();
     ASSERT_TRUE(w->StartUp());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return probe(w).StartupDone; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->startFinished(); }, 30000));
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     ctlAutoCompleteCombo *picker = probe(w).cboFontSelect;

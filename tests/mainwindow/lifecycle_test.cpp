@@ -81,8 +81,9 @@ class LifecycleTest : public BrivexTest {
         EXPECT_TRUE(probe(main).tmrLoad->isActive());
         EXPECT_EQ(probe(main).tmrLoad->interval(), 100);
         EXPECT_FALSE(main->isVisible());
-        // Stage two on the timer's own tick.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone || g_ended; }, 30000));
+        // Stage two on the timer's own tick, with the steps that follow the
+        // main window's first frame.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main->startFinished() || g_ended; }, 30000));
         EXPECT_FALSE(probe(main).tmrLoad->isActive());
         return g_ended == 0;
     }
@@ -342,7 +343,7 @@ TEST_F(LifecycleTest, StageOneShowsTheSplashAndKeepsTheMainWindowHidden) {
     EXPECT_FALSE(frmWait::instance()->isVisible());
     EXPECT_EQ(probe(main).CommonDialog1->Flags, 6148);
     EXPECT_EQ(probe(main).CommonDialog1->DefaultExt, ".rtf");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->startFinished(); }, 30000));
     EXPECT_EQ(probe(main).Splash, nullptr);
 }
 
@@ -381,7 +382,7 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
     probe(main).tmrLoad->installEventFilter(&atTick);
 
     // Stage two then runs as ever.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return probe(main).StartupDone; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->startFinished(); }, 30000));
     probe(main).tmrLoad->removeEventFilter(&atTick);
     ASSERT_TRUE(seen);
     EXPECT_FALSE(done);

@@ -3,7 +3,7 @@ brivex_core_test(test_calc_pure tests/mainwindow/calc_pure_test.cpp)
 brivex_test(test_calc_window tests/mainwindow/calc_window_test.cpp)
 brivex_test(test_mainwindow_layout tests/mainwindow/layout_test.cpp
   tests/mainwindow/layout_launch_test.cpp)
-brivex_test(test_lifecycle tests/mainwindow/lifecycle_test.cpp)
+brivex_test(test_lifecycle tests/mainwindow/lifecycle_test.cpp tests/mainwindow/shop_data_test.cpp)
 brivex_test(test_about_lizenz tests/mainwindow/about_lizenz_test.cpp tests/support/PdfTools.cpp)
 # A start and exit that ends abruptly after a chosen file replacement.
 add_executable(kill_helper tests/mainwindow/kill_helper.cpp)

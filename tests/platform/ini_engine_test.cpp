@@ -340,3 +340,28 @@ TEST_F(IniEngine, LinesAWindowsInstallationCouldWriteReadAsThemselves) {
                                  QStringLiteral("\\:wert\\r")));
     EXPECT_EQ(readBytes(path), bytes);
 }
+
+// A document of a few sections holds exactly their lines as the whole
+// file's document gives them; no line of another section is built.
+TEST(IniEngineSections, OnlyTheNamedSectionsAreBuilt) {
+    const QByteArray files[] = {
+        "vorne\r\n[A]\r\na=1\r\n[b]\r\nb=2\r\n\r\n[C]\r\nc=3\r\n  [ a ]  \r\nzweite=1\r\n",
+        "[B]\nb=1\r[A]\r\n\x01roh\r\n[C]\r\nc=\xE4\r\n",
+        "[A]\r\na=\xC3\xA4\r\n[C]\r\nc=1\r\n", // UTF-8
+    };
+    for (const QByteArray &bytes : files) {
+        SCOPED_TRACE(bytes.constData());
+        const IniDocument whole = IniDocument::fromBytes(bytes);
+        const IniDocument some =
+            IniDocument::fromBytes(bytes, {QStringLiteral("a"), QStringLiteral("C")});
+        for (const char *section : {"A", "C", "c"})
+            EXPECT_EQ(some.sectionLines(QString::fromLatin1(section)),
+                      whole.sectionLines(QString::fromLatin1(section)))
+                << section;
+        EXPECT_EQ(some.value(QStringLiteral("a"), QStringLiteral("zweite")),
+                  whole.value(QStringLiteral("a"), QStringLiteral("zweite")));
+        EXPECT_FALSE(some.hasSection(QStringLiteral("B")));
+        for (const QString &line : some.lines())
+            EXPECT_FALSE(line.startsWith(QLatin1Char('b'))) << line.toStdString();
+    }
+}

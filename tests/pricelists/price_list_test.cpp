@@ -132,3 +132,44 @@ TEST_F(PriceListFile, ReadsWhatTheProfileReadGivesAndLargeListsRoundTrip) {
     WritePriceList(HeightPriceList, big);
     EXPECT_EQ(ReadPriceList(HeightPriceList).list, big);
 }
+
+// Each list reads only its own two sections, wherever they stand in the
+// file, and gets what a read key by key through the whole file gives.
+TEST_F(PriceListFile, EachListReadsAsTheProfileReadKeyByKeyGivesIt) {
+    const char *files[] = {
+        // The foils first; a second copy of a height section further down
+        // (never read); a header with blanks; keys that are no row number.
+        "[Folien]\r\n0=Folie A\r\n1=Folie B\r\n[FPreise]\r\n0=5.00 EUR\r\n1=6.00 EUR\r\n"
+        "[Versalien]\r\n0=10 mm\r\n01=falsch\r\n+1=falsch\r\n1 =20 mm\r\n2=30 mm\r\n"
+        "  [ Preise ]  \r\n2=3.00 EUR\r\n0=1.00 EUR\r\n1=2.00 EUR\r\n"
+        "[Versalien]\r\n3=zweite Kopie\r\n",
+        // Line ends of every kind, a Windows-1252 letter, an empty value.
+        "[Preise]\n0=1.00 EUR\r1=2.00 EUR\r\n[FPreise]\r\n0=\r\n[Versalien]\r0=H\xF6he 1\n1=H"
+        "\xF6he 2\r\n[Folien]\r\n0=Folie\r\n",
+        // UTF-8 text (an editor's on Linux) and a price too long for its column.
+        "[Versalien]\r\n0=H\xC3\xB6he\r\n1=zu lang\r\n2=danach\r\n[Preise]\r\n0=1.00 EUR\r\n"
+        "1=12345678901234567.00 EUR\r\n2=2.00 EUR\r\n[Folien]\r\n0=Gr\xC3\xBCn\r\n",
+    };
+    for (const char *text : files) {
+        SCOPED_TRACE(text);
+        write(text);
+        const IniDocument doc(path());
+        for (const PriceListKind kind : {HeightPriceList, FoilPriceList}) {
+            const PriceListSections sec = priceListSections(kind);
+            PriceListReadResult want;
+            for (int k = 0;; ++k) {
+                const QString name = doc.value(sec.nameSection, QString::number(k)).left(254);
+                const QString price = doc.value(sec.priceSection, QString::number(k)).left(254);
+                if (name.isEmpty())
+                    break;
+                if (price.size() > sec.width)
+                    want.failures.append({k, name, price});
+                else
+                    want.list.append(name, AlignPriceCell(price, sec.width));
+            }
+            const PriceListReadResult got = ReadPriceList(kind);
+            EXPECT_EQ(got.list, want.list) << sec.nameSection.toStdString();
+            EXPECT_EQ(got.failureText(), want.failureText());
+        }
+    }
+}

@@ -70,9 +70,9 @@ inline int startMainWindow(frmMain *main) {
     }
     QElapsedTimer t;
     t.start();
-    while (!probe(main).StartupDone && !ended && t.elapsed() < 20000)
+    while (!main->startFinished() && !ended && t.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (!probe(main).StartupDone)
+    if (!main->startFinished() || ended)
         return 2;
     QApplication::processEvents();
     return 0;

@@ -191,6 +191,12 @@ int insertSorted(QStringList &list, const QString &row) {
 }
 
 QStringList sortedAsInserted(const QStringList &rows) {
+    // A file the program wrote holds its rows in the list's order already:
+    // inserting them one after the other gives the same list (rows that
+    // compare equal are the very same text).
+    if (std::is_sorted(rows.begin(), rows.end(),
+                       [](const QString &a, const QString &b) { return compareRows(a, b) < 0; }))
+        return rows;
     // Each new row goes in front of its equals: the reverse order, sorted stably.
     QStringList out(rows.rbegin(), rows.rend());
     std::stable_sort(out.begin(), out.end(),
@@ -263,7 +269,8 @@ Lists load(const QString &path, QStringList *notKept) {
     return lists;
 }
 
-bool save(const QString &path, const Lists &lists, QString *error, int *errorNumber) {
+bool save(const QString &path, const Lists &lists, QString *error, int *errorNumber,
+          bool *unchanged) {
     QByteArray before;
     readRegularFile(path, before); // never blocks on a pipe in the file's place
     IniDocument doc = IniDocument::fromBytes(before);
@@ -271,7 +278,10 @@ bool save(const QString &path, const Lists &lists, QString *error, int *errorNum
     writeSection(doc, OldSection, lists.old);
     // Every start writes the lists back after its load: a file that holds
     // them already stays as it is.
-    return writeFileUnlessSame(path, doc.toBytes(), before, error, errorNumber);
+    const QByteArray after = doc.toBytes();
+    if (unchanged)
+        *unchanged = after == before;
+    return writeFileUnlessSame(path, after, before, error, errorNumber);
 }
 
 MissedScan scanMissed(const QStringList &current, const QDateTime &now) {

@@ -106,9 +106,10 @@ Lists load(const QString &path, QStringList *notKept = nullptr);
 // sections rewritten (an empty list removes its section), everything else in
 // the file kept; a file that holds exactly that already stays as it is. False on
 // failure; error then holds a German sentence naming the file and the cause,
-// errorNumber the run-time error number.
+// errorNumber the run-time error number. unchanged (when given) tells whether
+// the file held exactly that already.
 bool save(const QString &path, const Lists &lists, QString *error = nullptr,
-          int *errorNumber = nullptr);
+          int *errorNumber = nullptr, bool *unchanged = nullptr);
 
 // --- the missed check: rows of the current list whose moment lies strictly
 // before now; rows that read as no moment are listed apart and left alone.

@@ -178,8 +178,24 @@ IniDocument::IniDocument(const QString &path) { load(path); }
 
 namespace {
 
-// The lines of text: CR LF, LF and a CR alone each end a line. makeLine
-// builds one line from the range [from, to) of text.
+// The lines of text: CR LF, LF and a CR alone each end a line. line is
+// called with the range [from, to) of each line in turn.
+template <typename Char, typename Line> void forEachLine(const Char *text, qsizetype n, Line line) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Char c = text[i];
+        if (c != Char('\n') && c != Char('\r'))
+            continue;
+        line(from, i);
+        if (c == Char('\r') && i + 1 < n && text[i + 1] == Char('\n'))
+            ++i;
+        from = i + 1;
+    }
+    if (from < n)
+        line(from, n);
+}
+
+// Every line of text; makeLine builds one line from its range.
 template <typename Char, typename Make>
 QStringList splitLines(const Char *text, qsizetype n, Make makeLine) {
     QStringList lines;
@@ -188,22 +204,62 @@ QStringList splitLines(const Char *text, qsizetype n, Make makeLine) {
         if (text[i] == Char('\n') || text[i] == Char('\r'))
             ++breaks;
     lines.reserve(breaks + 1);
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const Char c = text[i];
-        if (c != Char('\n') && c != Char('\r'))
+    forEachLine(text, n, [&](qsizetype from, qsizetype to) { lines.append(makeLine(from, to)); });
+    return lines;
+}
+
+// Whether the range [from, to) of text is a section header: its first
+// character that is no blank or tab is "[".
+template <typename Char> bool headerAt(const Char *text, qsizetype from, qsizetype to) {
+    for (qsizetype i = from; i < to; ++i) {
+        if (text[i] == Char(' ') || text[i] == Char('\t'))
             continue;
-        lines.append(makeLine(from, i));
-        if (c == Char('\r') && i + 1 < n && text[i + 1] == Char('\n'))
-            ++i;
-        from = i + 1;
+        return text[i] == Char('[');
     }
-    if (from < n)
-        lines.append(makeLine(from, n));
+    return false;
+}
+
+// The header lines of the sections named in folded (case-folded names) and
+// the lines of their bodies; no other line is built.
+template <typename Char, typename Make>
+QStringList sectionsOnly(const Char *text, qsizetype n, const QStringList &folded, Make makeLine) {
+    QStringList lines;
+    bool keep = false;
+    forEachLine(text, n, [&](qsizetype from, qsizetype to) {
+        if (headerAt(text, from, to)) {
+            QString header = makeLine(from, to);
+            keep = folded.contains(headerName(header).toCaseFolded());
+            if (keep)
+                lines.append(std::move(header));
+        } else if (keep) {
+            lines.append(makeLine(from, to));
+        }
+    });
     return lines;
 }
 
 } // namespace
+
+IniDocument IniDocument::fromBytes(const QByteArray &bytes, const QStringList &onlySections) {
+    IniDocument d;
+    if (bytes.isEmpty())
+        return d;
+    QStringList folded;
+    for (const QString &name : onlySections)
+        folded << name.trimmed().toCaseFolded();
+    if (bytes.startsWith("\xEF\xBB\xBF") || textcodec::isUtf8Text(bytes)) {
+        const QString text = ini::decodeText(bytes);
+        d.m_lines =
+            sectionsOnly(text.constData(), text.size(), folded,
+                         [&](qsizetype from, qsizetype to) { return text.mid(from, to - from); });
+        return d;
+    }
+    const char *p = bytes.constData();
+    d.m_lines = sectionsOnly(p, bytes.size(), folded, [&](qsizetype from, qsizetype to) {
+        return ini::decodeAnsi(QByteArray::fromRawData(p + from, to - from));
+    });
+    return d;
+}
 
 IniDocument IniDocument::fromBytes(const QByteArray &bytes) {
     IniDocument d;
@@ -255,6 +311,16 @@ bool IniDocument::load(const QString &path) {
     if (readRegularFile(path, bytes) != ReadResult::Ok)
         return false;
     *this = fromBytes(bytes);
+    return true;
+}
+
+bool IniDocument::load(const QString &path, const QStringList &onlySections) {
+    m_lines.clear();
+    changed();
+    QByteArray bytes;
+    if (readRegularFile(path, bytes) != ReadResult::Ok)
+        return false;
+    *this = fromBytes(bytes, onlySections);
     return true;
 }
 

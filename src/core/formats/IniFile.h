@@ -49,8 +49,15 @@ class IniDocument {
     // failure, with the German text and the run-time error number.
     bool save(const QString &path, QString *error = nullptr, int *errorNumber = nullptr) const;
 
+    // Only the sections named in onlySections (compared without case, every
+    // copy of each name), for a reader that needs a few sections of a large
+    // file: the lines of the other sections are never built. Such a
+    // document is for reading; saving it would drop every other section.
+    bool load(const QString &path, const QStringList &onlySections);
+
     // Decoding/encoding of whole file contents.
     static IniDocument fromBytes(const QByteArray &bytes);
+    static IniDocument fromBytes(const QByteArray &bytes, const QStringList &onlySections);
     QByteArray toBytes() const;
 
     bool hasSection(const QString &section) const;

@@ -60,21 +60,28 @@ inline QString decode(const char *p, qsizetype n) {
 inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
 
 inline QByteArray encode(const QString &text) {
-    QByteArray out;
-    out.reserve(text.size());
+    // One byte per character at most: written in place, then cut to length.
     const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char *o = out.data();
+    qsizetype k = 0;
     const QChar *t = text.constData();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = t[i].unicode();
-        const int b = byteOf(c);
-        if (b >= 0) {
-            out += char(b);
+        if (c < 0x80) {
+            o[k++] = char(c);
             continue;
         }
-        out += '?';
+        const int b = byteOf(c);
+        if (b >= 0) {
+            o[k++] = char(b);
+            continue;
+        }
+        o[k++] = '?';
         if (QChar::isHighSurrogate(c) && i + 1 < n && t[i + 1].isLowSurrogate())
             ++i;
     }
+    out.truncate(k);
     return out;
 }
 

@@ -6,7 +6,10 @@
 #include "core/platform/ProgramFolder.h"
 
 #include <QFileInfo>
-#include <QHash>
+#include <QStringView>
+
+#include <algorithm>
+#include <vector>
 
 namespace brivex {
 
@@ -47,7 +50,12 @@ QString PriceListReadResult::failureText() const {
 QString AlignPriceCell(const QString &value, int width) {
     if (value.size() > width)
         throw AppError(err::InvalidArgument);
-    return QString(width - value.size(), QLatin1Char(' ')) + value;
+    QString cell(width, Qt::Uninitialized);
+    QChar *out = cell.data();
+    const qsizetype blanks = width - value.size();
+    std::fill(out, out + blanks, QLatin1Char(' '));
+    std::copy(value.cbegin(), value.cend(), out + blanks);
+    return cell;
 }
 
 QString FormPriceCell(const QString &typedPrice, int width) {
@@ -64,35 +72,64 @@ double PriceOfCell(const QString &cell) { return LeadingNumber(cell); }
 
 namespace {
 
-// The keyed values of a section in one pass (a key read by key would scan the
-// section again for every row): the first line of a key counts, keys compared
-// without case, values as the profile read gives them.
-QHash<QString, QString> sectionValues(const IniDocument &doc, const QString &section) {
-    QHash<QString, QString> values;
-    for (const QString &line : doc.sectionLines(section)) {
+// The values of a section under the row numbers 0 .. (lines - 1), in one
+// pass (a key read by key would scan the section again for every row):
+// the first line of a key counts, values as the profile read gives them;
+// rows[k] is null where no line has the key k. Only a key written as a
+// decimal number without leading zeros can be read as a row number (digits
+// have no letter case), and no row beyond the section's line count can be
+// reached without a gap before it.
+QStringList numberedValues(const IniDocument &doc, const QString &section) {
+    const QStringList lines = doc.sectionLines(section);
+    QStringList rows(lines.size());
+    std::vector<bool> seen(size_t(lines.size()), false);
+    for (const QString &line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0)
             continue;
-        const QString key = line.left(eq).trimmed().toLower();
-        if (values.contains(key))
+        const QStringView key = QStringView(line).left(eq).trimmed();
+        if (key.isEmpty() || key.size() > 9 || (key.size() > 1 && key.front() == u'0'))
             continue;
-        values.insert(key, ini::decodeValue(line.mid(eq + 1)));
+        qsizetype k = 0;
+        bool digits = true;
+        for (const QChar c : key) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            k = k * 10 + (c.unicode() - u'0');
+        }
+        if (!digits || k >= rows.size() || seen[size_t(k)])
+            continue;
+        seen[size_t(k)] = true;
+        // A plain value is its text without the blanks at its ends; an
+        // escaped one (a NUL first) goes through the engine's decoding.
+        qsizetype first = eq + 1;
+        while (first < line.size() && (line.at(first) == u' ' || line.at(first) == u'\t'))
+            ++first;
+        rows[k] = first < line.size() && line.at(first) == QChar(0)
+                      ? ini::decodeValue(line.mid(eq + 1))
+                      : QStringView(line).mid(eq + 1).trimmed().toString();
     }
-    return values;
+    return rows;
 }
 
 } // namespace
 
 PriceListReadResult ReadPriceList(PriceListKind kind, const QString &path) {
     const PriceListSections sec = priceListSections(kind);
-    const IniDocument doc(path.isEmpty() ? PriceListFilePath() : path);
-    const QHash<QString, QString> names = sectionValues(doc, sec.nameSection);
-    const QHash<QString, QString> prices = sectionValues(doc, sec.priceSection);
+    // Only this list's two sections are read: the other list's rows are
+    // never built.
+    IniDocument doc;
+    doc.load(path.isEmpty() ? PriceListFilePath() : path, {sec.nameSection, sec.priceSection});
+    const QStringList names = numberedValues(doc, sec.nameSection);
+    const QStringList prices = numberedValues(doc, sec.priceSection);
     PriceListReadResult result;
-    for (int k = 0;; ++k) {
-        const QString key = QString::number(k);
-        const QString name = names.value(key).left(ReadBufferChars);
-        const QString price = prices.value(key).left(ReadBufferChars);
+    result.list.names.reserve(names.size());
+    result.list.cells.reserve(names.size());
+    for (int k = 0; k < names.size(); ++k) {
+        const QString name = names.at(k).left(ReadBufferChars);
+        const QString price = k < prices.size() ? prices.at(k).left(ReadBufferChars) : QString();
         if (name.isEmpty())
             break;
         if (price.size() > sec.width) {
