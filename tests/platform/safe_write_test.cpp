@@ -645,6 +645,54 @@ TEST_F(CutSaves, AWriteInPlaceCutShortIsPutBackOnlyIntoTheDocumentAsItWasLeft) {
     }
 }
 
+// A write in place of a longer content killed after its first pages (the
+// rest of the room it took still zeros); the start that puts the old content
+// back is killed in turn before it cuts the document to the old length.
+// The start after it still tells the document for one a write cut short
+// and puts the old content back whole, silently.
+TEST_F(CutSaves, AStartKilledWhilePuttingAnOldContentBackLeavesItToTheNext) {
+    const QString docs = env.temp() + QStringLiteral("/Ablage");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QString second = docs + QStringLiteral("/Zweitname.rtf");
+    const QByteArray old = "{\\rtf1 alt " + QByteArray(10000, 'a') + "}";
+    const QByteArray longer = "{\\rtf1 neu " + QByteArray(20000, 'n') + "}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    cutSave(doc, longer, InPlaceStep::OldKept);
+    // What the kill left of the write: its first three pages, past the old
+    // content's end.
+    {
+        QFile f(doc);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.size(), longer.size());
+        ASSERT_EQ(f.write(longer.first(3 * 4096)), 3 * 4096);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setInPlaceStepHook([](const QString &, InPlaceStep at) {
+            if (at == InPlaceStep::OldPutBack)
+                ::_exit(9);
+        });
+        removeLeftoversOfCutSaves();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << status;
+    ASSERT_EQ(inPlaceNotes().size(), 1);
+    ASSERT_NE(readBytes(doc), old);
+
+    removeLeftoversOfCutSaves();
+    EXPECT_EQ(readBytes(doc), old);
+    EXPECT_EQ(readBytes(second), old);
+    EXPECT_TRUE(inPlaceNotes().isEmpty());
+    const QStringList told = takeCutSaveNotices();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 // A document reached through links is written where they lead, each link
 // staying as it was; a link that leads nowhere gets its file made; one that
 // leads in a circle, to a device or to a folder is refused with the cause,

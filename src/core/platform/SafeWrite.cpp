@@ -420,13 +420,13 @@ bool keptOnlyInPlace(const QString &path) {
 }
 
 #if defined(Q_OS_UNIX)
-// Every byte of bytes written into fd from offset 0; 0 or the errno.
-int writeAllAt(int fd, const QByteArray &bytes) {
+// Every byte of bytes written into fd from offset at; 0 or the errno.
+int writeAllAt(int fd, QByteArrayView bytes, qsizetype at) {
     qsizetype done = 0;
     while (done < bytes.size()) {
         errno = 0;
         const ssize_t n =
-            ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+            ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(at + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -435,6 +435,9 @@ int writeAllAt(int fd, const QByteArray &bytes) {
     }
     return 0;
 }
+
+// Every byte of bytes written into fd from offset 0; 0 or the errno.
+int writeAllAt(int fd, const QByteArray &bytes) { return writeAllAt(fd, QByteArrayView(bytes), 0); }
 
 // Up to size bytes of fd from offset 0 into out (fewer where the file ends
 // sooner; what was read before a failure stays in out); 0 or the errno.
@@ -641,6 +644,42 @@ InPlaceState stateOf(const QByteArray &doc, const InPlaceNote &note) {
     return allNew ? InPlaceState::New : InPlaceState::CutShort;
 }
 
+// Puts old back into fd, a document that a write in place left cut short,
+// in an order that keeps it what stateOf() takes for a cut write at every
+// point on the way, so that a kill there leaves it to the next start as
+// well: first the pieces after the one in which the old content ends go
+// (the document cut to that piece's end), then the old pieces before it are
+// written, then that piece as the old content's end with zeros after it
+// (within one page), and only then is the document cut to the old length
+// and synced. 0 or the errno.
+int putOldBack(int fd, const QString &path, const QByteArray &old) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno ? errno : EIO;
+    const qsizetype lastAt = old.size() / PieceBytes * PieceBytes;
+    const qint64 lastEnd = old.size() > lastAt ? lastAt + PieceBytes : lastAt;
+    qint64 length = qint64(st.st_size);
+    if (length > lastEnd) {
+        if (::ftruncate(fd, off_t(lastEnd)) != 0)
+            return errno ? errno : EIO;
+        length = lastEnd;
+    }
+    if (const int e = writeAllAt(fd, QByteArrayView(old).first(lastAt), 0))
+        return e;
+    QByteArray last = old.sliced(lastAt);
+    if (length > old.size())
+        last.append(QByteArray(qsizetype(length - old.size()), '\0'));
+    if (const int e = writeAllAt(fd, QByteArrayView(last), lastAt))
+        return e;
+    if (g_inPlaceHook)
+        g_inPlaceHook(path, InPlaceStep::OldPutBack);
+    if (::ftruncate(fd, off_t(old.size())) != 0)
+        return errno ? errno : EIO;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return errno ? errno : EIO;
+    return 0;
+}
+
 // Writes path in place, for a file that cannot be replaced by a new one (no
 // new file may be made in its folder, or it has several names that are all
 // to keep it). The old content is read whole first and kept in a synced
@@ -709,9 +748,7 @@ int writeInPlace(const QString &path, const QByteArray &bytes) {
     if (e != 0) {
         // The old content back; where even that fails, the note stays for
         // the next start.
-        const bool back =
-            writeAllAt(fd, old) == 0 && ::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0;
-        if (!back)
+        if (putOldBack(fd, path, old) != 0)
             copy.keep();
         return done(e);
     }
@@ -1053,11 +1090,7 @@ bool followInPlaceNote(const QByteArray &content, const QString &notePath) {
         if (state == InPlaceState::CutShort) {
             int e = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR ? 0 : EACCES;
             if (e == 0)
-                e = writeAllAt(fd, note.old);
-            if (e == 0 && ::ftruncate(fd, off_t(note.old.size())) != 0)
-                e = errno ? errno : EIO;
-            if (e == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-                e = errno ? errno : EIO;
+                e = putOldBack(fd, document, note.old);
             if (e == 0)
                 return finish(true);
             cause = QStringLiteral(" Ihr früherer Inhalt konnte nicht in sie zurückgeschrieben "

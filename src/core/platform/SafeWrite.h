@@ -76,8 +76,11 @@ void setReplacementHook(ReplacementHook hook);
 // The steps of a write in place that a test may end the program at: the
 // copy of the old content is kept (nothing of the document changed yet), the
 // new bytes are in the document (not yet cut to length nor synced), the new
-// content is cut to length and synced (the copy not yet removed).
-enum class InPlaceStep { OldKept, NewWritten, NewSynced };
+// content is cut to length and synced (the copy not yet removed); and, for
+// the old content put back (by a failed write, or by the next start into a
+// document a write cut short left), the old bytes are in the document, not
+// yet cut to length nor synced.
+enum class InPlaceStep { OldKept, NewWritten, NewSynced, OldPutBack };
 using InPlaceHook = std::function<void(const QString &path, InPlaceStep step)>;
 // Called at each of those steps (tests: a kill there).
 void setInPlaceStepHook(InPlaceHook hook);
