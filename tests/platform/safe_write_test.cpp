@@ -693,6 +693,48 @@ TEST_F(CutSaves, AStartKilledWhilePuttingAnOldContentBackLeavesItToTheNext) {
     EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// A document whose name takes nearly all the room a folder gives a name:
+// the copy of its old content beside it gets the name shortened (its end
+// and the mark kept whole), and a second copy gets a number, never taking
+// the first one's place.
+TEST_F(CutSaves, TheCopyOfAnOldContentGetsANameTheFolderTakes) {
+    const QString docs = env.temp() + QStringLiteral("/Ablage");
+    QDir().mkpath(docs);
+    const QString stem = QString(120, QChar(0xe4)) + QStringLiteral("xyz"); // 243 bytes
+    const QString doc = docs + QLatin1Char('/') + stem + QStringLiteral(".rtf");
+    const QString second = docs + QStringLiteral("/Zweitname.rtf");
+    QStringList copies;
+    for (const char *old : {"{\\rtf1 alt eins}", "{\\rtf1 alt zwei}"}) {
+        SCOPED_TRACE(old);
+        QFile::remove(second);
+        writeBytes(doc, old);
+        ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()),
+                  0);
+        cutSave(doc, "{\\rtf1 neu " + QByteArray(9000, 'n') + "}", InPlaceStep::NewWritten);
+        writeBytes(doc, "{\\rtf1 von Hand}");
+        removeLeftoversOfCutSaves();
+        EXPECT_TRUE(inPlaceNotes().isEmpty());
+        const QStringList told = takeCutSaveNotices();
+        ASSERT_EQ(told.size(), 1);
+        QStringList made = QDir(docs).entryList(QDir::Files | QDir::Hidden);
+        made.removeAll(QFileInfo(doc).fileName());
+        made.removeAll(QFileInfo(second).fileName());
+        for (const QString &c : std::as_const(copies))
+            made.removeAll(c);
+        ASSERT_EQ(made.size(), 1) << made.join(u'|').toStdString();
+        const QString copy = made[0];
+        EXPECT_TRUE(copy.endsWith(copies.isEmpty() ? QStringLiteral(" (alter Inhalt).rtf")
+                                                   : QStringLiteral(" (alter Inhalt 2).rtf")))
+            << copy.toStdString();
+        EXPECT_TRUE(copy.startsWith(QString(60, QChar(0xe4)))) << copy.toStdString();
+        EXPECT_EQ(readBytes(docs + QLatin1Char('/') + copy), QByteArray(old));
+        EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(docs + QLatin1Char('/') + copy)))
+            << told[0].toStdString();
+        copies << copy;
+    }
+    EXPECT_EQ(readBytes(docs + QLatin1Char('/') + copies.value(0)), "{\\rtf1 alt eins}");
+}
+
 // A document reached through links is written where they lead, each link
 // staying as it was; a link that leads nowhere gets its file made; one that
 // leads in a circle, to a device or to a folder is refused with the cause,

@@ -1017,10 +1017,20 @@ QString keepOldContent(const QString &document, const QByteArray &old) {
         if (f == saved)
             ::mkdir(QFile::encodeName(saved).constData(), 0700); // made when needed
         for (int k = 1; k < 100; ++k) {
-            const QString copy = f + QLatin1Char('/') + name.left(dot) +
-                                 (k == 1 ? QStringLiteral(" (alter Inhalt)")
-                                         : QStringLiteral(" (alter Inhalt %1)").arg(k)) +
-                                 name.mid(dot);
+            // The name shortened where the folder takes no longer one: the
+            // mark and the end (the type) are kept whole, where they fit.
+            const QString mark = k == 1 ? QStringLiteral(" (alter Inhalt)")
+                                        : QStringLiteral(" (alter Inhalt %1)").arg(k);
+            QString stem = name.left(dot);
+            QString end = name.mid(dot);
+            const int room = longestName(f);
+            if (QFile::encodeName(stem + mark + end).size() > room) {
+                if (QFile::encodeName(mark + end).size() >= room)
+                    end.clear();
+                stem = shortenedName(stem,
+                                     std::max(room - int(QFile::encodeName(mark + end).size()), 0));
+            }
+            const QString copy = f + QLatin1Char('/') + stem + mark + end;
             errno = 0;
             const int fd = createUserOnlyFile(copy);
             if (fd < 0 && errno == EEXIST)
