@@ -693,6 +693,54 @@ TEST_F(CutSaves, AStartKilledWhilePuttingAnOldContentBackLeavesItToTheNext) {
     EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// A write in place on a stick cut short; before the next start the stick
+// was taken out and put in again (its file system mounted anew: another
+// device number, other inode numbers). The document as the cut write left
+// it still gets its old content back, under both its names, silently.
+TEST_F(CutSaves, ADocumentOnAStickPluggedInAgainGetsItsOldContentBack) {
+    const QString stick = env.temp() + QStringLiteral("/Stick");
+    QDir().mkpath(stick);
+    const QByteArray at = QFile::encodeName(stick);
+    if (::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{at};
+    const QString doc = stick + QStringLiteral("/Angebot.rtf");
+    const QString second = stick + QStringLiteral("/Zweitname.rtf");
+    const QByteArray old = "{\\rtf1 alt " + QByteArray(10000, 'a') + "}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    cutSave(doc, "{\\rtf1 neu " + QByteArray(5000, 'n') + "}", InPlaceStep::NewWritten);
+    const QByteArray cut = readBytes(doc);
+    ASSERT_NE(cut, old);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(doc).constData(), &before), 0);
+    ASSERT_EQ(::umount2(at.constData(), 0), 0);
+    // Another stick in the meantime takes the device number the first had.
+    const QByteArray other = QFile::encodeName(env.temp() + QStringLiteral("/Anderer"));
+    QDir().mkpath(QFile::decodeName(other));
+    ASSERT_EQ(::mount("tmpfs", other.constData(), "tmpfs", 0, "size=64k"), 0);
+    const Unmount unmountOther{other};
+    ASSERT_EQ(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m"), 0);
+    writeBytes(stick + QStringLiteral("/Liesmich.txt"), "Stick");
+    writeBytes(doc, cut);
+    QFile::remove(stick + QStringLiteral("/Liesmich.txt"));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(doc).constData(), &after), 0);
+    ASSERT_TRUE(after.st_dev != before.st_dev && after.st_ino != before.st_ino);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+
+    removeLeftoversOfCutSaves();
+    EXPECT_EQ(readBytes(doc), old);
+    EXPECT_EQ(readBytes(second), old);
+    EXPECT_TRUE(inPlaceNotes().isEmpty());
+    const QStringList told = takeCutSaveNotices();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 // A document whose name takes nearly all the room a folder gives a name:
 // the copy of its old content beside it gets the name shortened (its end
 // and the mark kept whole), and a second copy gets a number, never taking

@@ -1078,10 +1078,14 @@ bool followInPlaceNote(const QByteArray &content, const QString &notePath) {
         fd = ::open(note.path.constData(), O_RDWR | flags);
         if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
             fd = ::open(note.path.constData(), O_RDONLY | flags);
+        // Another file in its place on the same file system has another
+        // inode number. A file system mounted anew (a stick put in again, a
+        // network share) has another device number and may number its files
+        // anew: there the content alone tells the document.
         struct stat st {};
         readable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                   (kind == NoteKind::Earlier ||
-                    (quint64(st.st_dev) == note.device && quint64(st.st_ino) == note.inode)) &&
+                   (kind == NoteKind::Earlier || quint64(st.st_dev) != note.device ||
+                    quint64(st.st_ino) == note.inode) &&
                    readAllAt(fd, qsizetype(st.st_size), now) == 0 &&
                    now.size() == qsizetype(st.st_size);
     }
