@@ -741,6 +741,37 @@ TEST_F(CutSaves, ADocumentOnAStickPluggedInAgainGetsItsOldContentBack) {
     EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// A document of a save cut short that a running copy of the program
+// writes right now (it holds the document while it writes): the start
+// leaves it and the note alone, and says nothing; the start after that
+// write puts the old content back.
+TEST_F(CutSaves, ADocumentAnotherCopyWritesNowIsLeftToTheNextStart) {
+    const QString docs = env.temp() + QStringLiteral("/Ablage");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QString second = docs + QStringLiteral("/Zweitname.rtf");
+    const QByteArray old = "{\\rtf1 alt " + QByteArray(10000, 'a') + "}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    cutSave(doc, "{\\rtf1 neu " + QByteArray(5000, 'n') + "}", InPlaceStep::NewWritten);
+    const QByteArray cut = readBytes(doc);
+    const int writer = ::open(QFile::encodeName(doc).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+
+    removeLeftoversOfCutSaves();
+    EXPECT_EQ(readBytes(doc), cut);
+    EXPECT_EQ(inPlaceNotes().size(), 1);
+    EXPECT_TRUE(takeCutSaveNotices().isEmpty());
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    ::close(writer);
+
+    removeLeftoversOfCutSaves();
+    EXPECT_EQ(readBytes(doc), old);
+    EXPECT_TRUE(inPlaceNotes().isEmpty());
+    EXPECT_TRUE(takeCutSaveNotices().isEmpty());
+}
+
 // A document whose name takes nearly all the room a folder gives a name:
 // the copy of its old content beside it gets the name shortened (its end
 // and the mark kept whole), and a second copy gets a number, never taking

@@ -1078,6 +1078,14 @@ bool followInPlaceNote(const QByteArray &content, const QString &notePath) {
         fd = ::open(note.path.constData(), O_RDWR | flags);
         if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
             fd = ::open(note.path.constData(), O_RDONLY | flags);
+        // A running copy of the program writing the document right now (it
+        // holds it while it writes) is not written across: the note waits
+        // for the next start. Held from here, the document is not written
+        // by another copy's start either while its old content goes back.
+        if (fd >= 0 && !heldByNoOne(fd)) {
+            ::close(fd);
+            return false;
+        }
         // Another file in its place on the same file system has another
         // inode number. A file system mounted anew (a stick put in again, a
         // network share) has another device number and may number its files
