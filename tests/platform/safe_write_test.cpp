@@ -772,6 +772,56 @@ TEST_F(CutSaves, ADocumentAnotherCopyWritesNowIsLeftToTheNextStart) {
     EXPECT_TRUE(takeCutSaveNotices().isEmpty());
 }
 
+// A cut save's document grown since far past both contents (another
+// program wrote a big file under its name): the start leaves it as it is
+// without reading it in (its memory would not hold it), keeps the old
+// content in a copy beside it and tells the user.
+TEST_F(CutSaves, ADocumentGrownFarPastBothContentsIsNotReadIn) {
+    const QString docs = env.temp() + QStringLiteral("/Ablage");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QString second = docs + QStringLiteral("/Zweitname.rtf");
+    const QString copy = docs + QStringLiteral("/Angebot (alter Inhalt).rtf");
+    const QByteArray old = "{\\rtf1 alt " + QByteArray(10000, 'a') + "}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    cutSave(doc, "{\\rtf1 neu " + QByteArray(5000, 'n') + "}", InPlaceStep::NewWritten);
+    constexpr off_t big = off_t(8) << 30;
+    ASSERT_EQ(::truncate(QFile::encodeName(doc).constData(), big), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for the program, not for the file.
+        rlimit room{};
+        ::getrlimit(RLIMIT_AS, &room);
+        QFile status(QStringLiteral("/proc/self/status"));
+        qint64 used = 0;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        room.rlim_cur = rlim_t(used + (qint64(1) << 30));
+        if (used == 0 || ::setrlimit(RLIMIT_AS, &room) != 0)
+            ::_exit(3);
+        try {
+            removeLeftoversOfCutSaves();
+        } catch (...) {
+            ::_exit(4); // out of memory
+        }
+        ::_exit(takeCutSaveNotices().size() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "the memory of a process cannot be limited here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(QFileInfo(doc).size(), qint64(big));
+    EXPECT_EQ(readBytes(copy), old);
+    EXPECT_TRUE(inPlaceNotes().isEmpty());
+    QFile::remove(doc);
+    QFile::remove(second);
+}
+
 // A document whose name takes nearly all the room a folder gives a name:
 // the copy of its old content beside it gets the name shortened (its end
 // and the mark kept whole), and a second copy gets a number, never taking

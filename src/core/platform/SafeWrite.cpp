@@ -1090,8 +1090,15 @@ bool followInPlaceNote(const QByteArray &content, const QString &notePath) {
         // inode number. A file system mounted anew (a stick put in again, a
         // network share) has another device number and may number its files
         // anew: there the content alone tells the document.
+        // Only a length a cut write can leave is read in: a file grown far
+        // past both contents since is another's work (and may not fit into
+        // memory).
         struct stat st {};
+        const qint64 longest = kind == NoteKind::Earlier
+                                   ? qint64(note.old.size())
+                                   : std::max<qint64>(note.old.size(), note.newSize);
         readable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                   qint64(st.st_size) <= longest &&
                    (kind == NoteKind::Earlier || quint64(st.st_dev) != note.device ||
                     quint64(st.st_ino) == note.inode) &&
                    readAllAt(fd, qsizetype(st.st_size), now) == 0 &&
