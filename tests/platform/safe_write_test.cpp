@@ -822,6 +822,62 @@ TEST_F(CutSaves, ADocumentGrownFarPastBothContentsIsNotReadIn) {
     QFile::remove(second);
 }
 
+// A write in place on a stick cut short; the next starts come while the
+// stick is out (its folder there, empty). They leave the note for the start
+// that finds the stick again, keep the old content in the settings folder
+// meanwhile and say so once; the start with the stick in puts the old
+// content back into the document as the cut write left it.
+TEST_F(CutSaves, ADocumentOnAStickThatIsOutWaitsForItsReturn) {
+    const QString stick = env.temp() + QStringLiteral("/Stick");
+    QDir().mkpath(stick);
+    const QByteArray at = QFile::encodeName(stick);
+    if (::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{at};
+    const QString doc = stick + QStringLiteral("/Angebot.rtf");
+    const QString second = stick + QStringLiteral("/Zweitname.rtf");
+    const QString saved = notes() + QStringLiteral("Gerettete Inhalte/Angebot (alter Inhalt).rtf");
+    const QByteArray old = "{\\rtf1 alt " + QByteArray(10000, 'a') + "}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    cutSave(doc, "{\\rtf1 neu " + QByteArray(5000, 'n') + "}", InPlaceStep::NewWritten);
+    const QByteArray cut = readBytes(doc);
+    ASSERT_EQ(::umount2(at.constData(), 0), 0);
+
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the first start without the stick" : "the next one");
+        removeLeftoversOfCutSaves();
+        EXPECT_EQ(inPlaceNotes().size(), 1);
+        EXPECT_TRUE(QDir(stick).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(readBytes(saved), old);
+        EXPECT_EQ(QDir(QFileInfo(saved).path()).entryList(QDir::Files).size(), 1);
+        const QStringList told = takeCutSaveNotices();
+        if (first) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(doc)))
+                << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(saved)))
+                << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("nicht erreichbar")))
+                << told[0].toStdString();
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        }
+    }
+
+    ASSERT_EQ(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m"), 0);
+    writeBytes(doc, cut);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    removeLeftoversOfCutSaves();
+    EXPECT_EQ(readBytes(doc), old);
+    EXPECT_EQ(readBytes(second), old);
+    EXPECT_TRUE(inPlaceNotes().isEmpty());
+    EXPECT_TRUE(takeCutSaveNotices().isEmpty());
+}
+
 // A document whose name takes nearly all the room a folder gives a name:
 // the copy of its old content beside it gets the name shortened (its end
 // and the mark kept whole), and a second copy gets a number, never taking

@@ -992,9 +992,11 @@ QStringList &cutSaveNotices() {
 // The old content of document kept in a new file of the user's own: beside
 // the document ("Angebot (alter Inhalt).rtf", numbered where that name is
 // taken), or, where no file can be made there, in the folder "Gerettete
-// Inhalte" of the settings folder. Its path; empty when neither could be
-// made.
-QString keepOldContent(const QString &document, const QByteArray &old) {
+// Inhalte" of the settings folder (there only, when not beside). A copy of
+// that name that holds old already is taken as it is (*already true). Its
+// path; empty when neither could be made.
+QString keepOldContent(const QString &document, const QByteArray &old, bool beside, bool *already) {
+    *already = false;
 #if defined(Q_OS_UNIX)
     const QFileInfo info(document);
     const QString name = info.fileName();
@@ -1005,7 +1007,7 @@ QString keepOldContent(const QString &document, const QByteArray &old) {
     // Beside the document only in the folder it was in, not where a link
     // put in its place since leads.
     struct stat folder {};
-    if (::lstat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0 &&
+    if (beside && ::lstat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0 &&
         S_ISDIR(folder.st_mode))
         folders << info.absolutePath();
     const QString settings = userConfigFolder();
@@ -1033,8 +1035,16 @@ QString keepOldContent(const QString &document, const QByteArray &old) {
             const QString copy = f + QLatin1Char('/') + stem + mark + end;
             errno = 0;
             const int fd = createUserOnlyFile(copy);
-            if (fd < 0 && errno == EEXIST)
+            if (fd < 0 && errno == EEXIST) {
+                if (isPlainFile(copy) && QFileInfo(copy).size() == old.size()) {
+                    QFile kept(copy);
+                    if (kept.open(QIODevice::ReadOnly) && kept.readAll() == old) {
+                        *already = true;
+                        return copy;
+                    }
+                }
                 continue;
+            }
             if (fd < 0)
                 break;
             const bool written = writeAllAt(fd, old) == 0 && ::fsync(fd) == 0;
@@ -1128,7 +1138,34 @@ bool followInPlaceNote(const QByteArray &content, const QString &notePath) {
         }
     }
     finish(true);
-    const QString copy = keepOldContent(document, note.old);
+    // A document not there whose folder is gone or on another file system
+    // now is out of reach (a stick not put in, a share not mounted): the
+    // note waits until it is back, and its old content is kept in the
+    // settings folder meanwhile (told of once).
+    bool unreachable = false;
+    if (!readable && kind == NoteKind::Whole) {
+        struct stat gone {};
+        const int e = ::lstat(note.path.constData(), &gone) == 0 ? 0 : errno;
+        struct stat folder {};
+        const QByteArray parent = QFile::encodeName(QFileInfo(document).absolutePath());
+        unreachable = ((e == ENOENT || e == ENOTDIR) && (::stat(parent.constData(), &folder) != 0 ||
+                                                         quint64(folder.st_dev) != note.device)) ||
+                      e == EIO || e == ENOTCONN || e == ESTALE || e == EHOSTDOWN || e == ETIMEDOUT;
+    }
+    bool already = false;
+    const QString copy = keepOldContent(document, note.old, !unreachable, &already);
+    if (unreachable && !copy.isEmpty()) {
+        if (!already)
+            cutSaveNotices() << QStringLiteral(
+                                    "Das Speichern der Datei \"%1\" wurde beim letzten Mal "
+                                    "abgebrochen. Die Datei ist zurzeit nicht erreichbar (ist ein "
+                                    "Laufwerk nicht angeschlossen?). Brivex schreibt ihren Inhalt "
+                                    "von vor dem abgebrochenen Speichern in sie zurück, sobald sie "
+                                    "bei einem Start wieder erreichbar ist; bis dahin steht er in "
+                                    "der Datei \"%2\".")
+                                    .arg(shown, QDir::toNativeSeparators(copy));
+        return false;
+    }
     if (cause.isEmpty())
         cause = kind == NoteKind::Earlier
                     ? QStringLiteral(" Ob die Datei seitdem geändert wurde, lässt sich nicht "

@@ -64,6 +64,9 @@ int removeWriteLeftovers(const QString &folder);
 // (the save was done); one that is changed, moved or replaced since keeps
 // what it has, and its content from before the cut save goes into a copy
 // beside it (or in the settings folder) that takeCutSaveNotices() names.
+// One out of reach (its folder gone or on another file system: a stick not
+// put in) keeps its note for a later start, its old content meanwhile in a
+// copy in the settings folder, named once.
 int removeLeftoversOfCutSaves();
 // The German sentences, one for each document of a save cut short whose old
 // content was kept in a copy instead of being put back (naming both), since
