@@ -718,12 +718,26 @@ TEST_F(CutSaves, ADocumentOnAStickPluggedInAgainGetsItsOldContentBack) {
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(doc).constData(), &before), 0);
     ASSERT_EQ(::umount2(at.constData(), 0), 0);
-    // Another stick in the meantime takes the device number the first had.
-    const QByteArray other = QFile::encodeName(env.temp() + QStringLiteral("/Anderer"));
-    QDir().mkpath(QFile::decodeName(other));
-    ASSERT_EQ(::mount("tmpfs", other.constData(), "tmpfs", 0, "size=64k"), 0);
-    const Unmount unmountOther{other};
-    ASSERT_EQ(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m"), 0);
+    // Other sticks in the meantime take the device number the first had.
+    QList<QByteArray> others;
+    struct UnmountAll {
+        const QList<QByteArray> &at;
+        ~UnmountAll() {
+            for (const QByteArray &a : at)
+                ::umount2(a.constData(), MNT_DETACH);
+        }
+    } unmountOthers{others};
+    struct stat again {};
+    do {
+        if (!others.isEmpty()) {
+            ASSERT_EQ(::umount2(at.constData(), 0), 0);
+        }
+        others << QFile::encodeName(env.temp() + QStringLiteral("/Anderer%1").arg(others.size()));
+        QDir().mkpath(QFile::decodeName(others.last()));
+        ASSERT_EQ(::mount("tmpfs", others.last().constData(), "tmpfs", 0, "size=64k"), 0);
+        ASSERT_EQ(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m"), 0);
+        ASSERT_EQ(::stat(at.constData(), &again), 0);
+    } while (again.st_dev == before.st_dev && others.size() < 8);
     writeBytes(stick + QStringLiteral("/Liesmich.txt"), "Stick");
     writeBytes(doc, cut);
     QFile::remove(stick + QStringLiteral("/Liesmich.txt"));
