@@ -11,7 +11,9 @@
 // they are cut to length and synced; a fourth argument names another step
 // to be killed at: "kept" (the copy of the old content kept, the document
 // not yet changed) or "synced" (the new content cut to length and synced,
-// the copy not yet removed). A start
+// the copy not yet removed); or "putback": the start, killed once it has
+// written the old content back into a document a write in place cut short
+// left, before that is cut to length and synced. A start
 // that ends early prints the boxes it showed ("box ...") and returns 2. The
 // program folder and the config folder come from BRIVEX_HOME and
 // XDG_CONFIG_HOME.
@@ -33,7 +35,15 @@ int main(int argc, char **argv) {
     brivex::dlg::setTestMode(true);
     const bool hold = argc > 1 && std::strcmp(argv[1], "hold") == 0;
     const bool save = argc > 2 && std::strcmp(argv[1], "save") == 0;
-    const int killAfter = argc > 1 && !hold && !save ? std::atoi(argv[1]) : 0;
+    const bool putBack = argc > 1 && std::strcmp(argv[1], "putback") == 0;
+    const int killAfter = argc > 1 && !hold && !save && !putBack ? std::atoi(argv[1]) : 0;
+    if (putBack)
+        brivex::setInPlaceStepHook([](const QString &, brivex::InPlaceStep step) {
+            if (step != brivex::InPlaceStep::OldPutBack)
+                return;
+            brivex::test::say(QStringLiteral("put back in part"));
+            ::_exit(9);
+        });
     int replaced = 0;
     brivex::test::killAfterReplacement(killAfter, &replaced);
     brivex::MainWindowProbe::setTestScreenWidth(1024);

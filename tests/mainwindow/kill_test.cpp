@@ -335,6 +335,41 @@ TEST_F(KillTest, ASaveInPlaceKilledAfterItsNewContentIsSyncedStaysSaved) {
     EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// A save in place of a short offer, its new content longer, is killed once
+// the room for the new content is taken; the next start, putting the old
+// content back, is killed in turn before it cuts the document to that
+// length. The start after it still finds the document as the two cut
+// writes left it and puts the old content back whole, silently.
+TEST_F(KillTest, AStartKilledWhilePuttingAnOldContentBackIsMendedByTheNext) {
+    ASSERT_EQ(run(0).exitCode, 0);
+    const QString docs = env.temp() + QStringLiteral("/Dokumente");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QString second = docs + QStringLiteral("/Ablage.rtf");
+    const QByteArray old = "{\\rtf1 Das alte, kurze Angebot}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    if (saveInPlaceKilledAt(doc, "kept").isEmpty())
+        GTEST_SKIP() << "the helper's privileges cannot be set aside";
+    ASSERT_GT(readBytes(doc).size(), old.size());
+    ASSERT_EQ(copyNotes().size(), 1);
+
+    const HelperOutcome putBack =
+        runHelper(QStringLiteral(KILL_HELPER_EXE), {QStringLiteral("putback")}, env);
+    ASSERT_EQ(putBack.exitCode, 9) << putBack.out.toStdString();
+    ASSERT_TRUE(putBack.out.contains(QStringLiteral("put back in part")))
+        << putBack.out.toStdString();
+    ASSERT_EQ(copyNotes().size(), 1);
+
+    const HelperOutcome next = run(0);
+    ASSERT_EQ(next.exitCode, 0) << next.out.toStdString();
+    EXPECT_EQ(readBytes(doc), old);
+    EXPECT_EQ(readBytes(second), old);
+    EXPECT_TRUE(copyNotes().isEmpty());
+    EXPECT_TRUE(boxes(next).isEmpty()) << next.out.toStdString();
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 // A run killed while it kept undo snapshots leaves them in its folder in the
 // temporary folder: the next start removes them with the folder. A folder
 // a running copy holds, and folders of that name that are not the

@@ -647,6 +647,295 @@ TEST_F(CutSaves, AWriteInPlaceCutShortIsPutBackOnlyIntoTheDocumentAsItWasLeft) {
     }
 }
 
+// A write in place of a longer content killed after its first pages (the
+// rest of the room it took still zeros); the start that puts the old content
+// back is killed in turn before it cuts the document to the old length.
+// The start after it still tells the document for one a write cut short
+// and puts the old content back whole, silently.
+TEST_F(CutSaves, AStartKilledWhilePuttingAnOldContentBackLeavesItToTheNext) {
+    const QString docs = env.temp() + QStringLiteral("/Ablage");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QString second = docs + QStringLiteral("/Zweitname.rtf");
+    const QByteArray old = "{\\rtf1 alt " + QByteArray(10000, 'a') + "}";
+    const QByteArray longer = "{\\rtf1 neu " + QByteArray(20000, 'n') + "}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    cutSave(doc, longer, InPlaceStep::OldKept);
+    // What the kill left of the write: its first three pages, past the old
+    // content's end.
+    {
+        QFile f(doc);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.size(), longer.size());
+        ASSERT_EQ(f.write(longer.first(3 * 4096)), 3 * 4096);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setInPlaceStepHook([](const QString &, InPlaceStep at) {
+            if (at == InPlaceStep::OldPutBack)
+                ::_exit(9);
+        });
+        removeLeftoversOfCutSaves();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << status;
+    ASSERT_EQ(inPlaceNotes().size(), 1);
+    ASSERT_NE(readBytes(doc), old);
+
+    removeLeftoversOfCutSaves();
+    EXPECT_EQ(readBytes(doc), old);
+    EXPECT_EQ(readBytes(second), old);
+    EXPECT_TRUE(inPlaceNotes().isEmpty());
+    const QStringList told = takeCutSaveNotices();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A write in place on a stick cut short; before the next start the stick
+// was taken out and put in again (its file system mounted anew: another
+// device number, other inode numbers). The document as the cut write left
+// it still gets its old content back, under both its names, silently.
+TEST_F(CutSaves, ADocumentOnAStickPluggedInAgainGetsItsOldContentBack) {
+    const QString stick = env.temp() + QStringLiteral("/Stick");
+    QDir().mkpath(stick);
+    const QByteArray at = QFile::encodeName(stick);
+    if (::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{at};
+    const QString doc = stick + QStringLiteral("/Angebot.rtf");
+    const QString second = stick + QStringLiteral("/Zweitname.rtf");
+    const QByteArray old = "{\\rtf1 alt " + QByteArray(10000, 'a') + "}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    cutSave(doc, "{\\rtf1 neu " + QByteArray(5000, 'n') + "}", InPlaceStep::NewWritten);
+    const QByteArray cut = readBytes(doc);
+    ASSERT_NE(cut, old);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(doc).constData(), &before), 0);
+    ASSERT_EQ(::umount2(at.constData(), 0), 0);
+    // Other sticks in the meantime take the device number the first had.
+    QList<QByteArray> others;
+    struct UnmountAll {
+        const QList<QByteArray> &at;
+        ~UnmountAll() {
+            for (const QByteArray &a : at)
+                ::umount2(a.constData(), MNT_DETACH);
+        }
+    } unmountOthers{others};
+    struct stat again {};
+    do {
+        if (!others.isEmpty()) {
+            ASSERT_EQ(::umount2(at.constData(), 0), 0);
+        }
+        others << QFile::encodeName(env.temp() + QStringLiteral("/Anderer%1").arg(others.size()));
+        QDir().mkpath(QFile::decodeName(others.last()));
+        ASSERT_EQ(::mount("tmpfs", others.last().constData(), "tmpfs", 0, "size=64k"), 0);
+        ASSERT_EQ(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m"), 0);
+        ASSERT_EQ(::stat(at.constData(), &again), 0);
+    } while (again.st_dev == before.st_dev && others.size() < 8);
+    writeBytes(stick + QStringLiteral("/Liesmich.txt"), "Stick");
+    writeBytes(doc, cut);
+    QFile::remove(stick + QStringLiteral("/Liesmich.txt"));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(doc).constData(), &after), 0);
+    ASSERT_TRUE(after.st_dev != before.st_dev && after.st_ino != before.st_ino);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+
+    removeLeftoversOfCutSaves();
+    EXPECT_EQ(readBytes(doc), old);
+    EXPECT_EQ(readBytes(second), old);
+    EXPECT_TRUE(inPlaceNotes().isEmpty());
+    const QStringList told = takeCutSaveNotices();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A document of a save cut short that a running copy of the program
+// writes right now (it holds the document while it writes): the start
+// leaves it and the note alone, and says nothing; the start after that
+// write puts the old content back.
+TEST_F(CutSaves, ADocumentAnotherCopyWritesNowIsLeftToTheNextStart) {
+    const QString docs = env.temp() + QStringLiteral("/Ablage");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QString second = docs + QStringLiteral("/Zweitname.rtf");
+    const QByteArray old = "{\\rtf1 alt " + QByteArray(10000, 'a') + "}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    cutSave(doc, "{\\rtf1 neu " + QByteArray(5000, 'n') + "}", InPlaceStep::NewWritten);
+    const QByteArray cut = readBytes(doc);
+    const int writer = ::open(QFile::encodeName(doc).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+
+    removeLeftoversOfCutSaves();
+    EXPECT_EQ(readBytes(doc), cut);
+    EXPECT_EQ(inPlaceNotes().size(), 1);
+    EXPECT_TRUE(takeCutSaveNotices().isEmpty());
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    ::close(writer);
+
+    removeLeftoversOfCutSaves();
+    EXPECT_EQ(readBytes(doc), old);
+    EXPECT_TRUE(inPlaceNotes().isEmpty());
+    EXPECT_TRUE(takeCutSaveNotices().isEmpty());
+}
+
+// A cut save's document grown since far past both contents (another
+// program wrote a big file under its name): the start leaves it as it is
+// without reading it in (its memory would not hold it), keeps the old
+// content in a copy beside it and tells the user.
+TEST_F(CutSaves, ADocumentGrownFarPastBothContentsIsNotReadIn) {
+    const QString docs = env.temp() + QStringLiteral("/Ablage");
+    QDir().mkpath(docs);
+    const QString doc = docs + QStringLiteral("/Angebot.rtf");
+    const QString second = docs + QStringLiteral("/Zweitname.rtf");
+    const QString copy = docs + QStringLiteral("/Angebot (alter Inhalt).rtf");
+    const QByteArray old = "{\\rtf1 alt " + QByteArray(10000, 'a') + "}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    cutSave(doc, "{\\rtf1 neu " + QByteArray(5000, 'n') + "}", InPlaceStep::NewWritten);
+    constexpr off_t big = off_t(8) << 30;
+    ASSERT_EQ(::truncate(QFile::encodeName(doc).constData(), big), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for the program, not for the file.
+        rlimit room{};
+        ::getrlimit(RLIMIT_AS, &room);
+        QFile status(QStringLiteral("/proc/self/status"));
+        qint64 used = 0;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        room.rlim_cur = rlim_t(used + (qint64(1) << 30));
+        if (used == 0 || ::setrlimit(RLIMIT_AS, &room) != 0)
+            ::_exit(3);
+        try {
+            removeLeftoversOfCutSaves();
+        } catch (...) {
+            ::_exit(4); // out of memory
+        }
+        ::_exit(takeCutSaveNotices().size() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "the memory of a process cannot be limited here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(QFileInfo(doc).size(), qint64(big));
+    EXPECT_EQ(readBytes(copy), old);
+    EXPECT_TRUE(inPlaceNotes().isEmpty());
+    QFile::remove(doc);
+    QFile::remove(second);
+}
+
+// A write in place on a stick cut short; the next starts come while the
+// stick is out (its folder there, empty). They leave the note for the start
+// that finds the stick again, keep the old content in the settings folder
+// meanwhile and say so once; the start with the stick in puts the old
+// content back into the document as the cut write left it.
+TEST_F(CutSaves, ADocumentOnAStickThatIsOutWaitsForItsReturn) {
+    const QString stick = env.temp() + QStringLiteral("/Stick");
+    QDir().mkpath(stick);
+    const QByteArray at = QFile::encodeName(stick);
+    if (::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{at};
+    const QString doc = stick + QStringLiteral("/Angebot.rtf");
+    const QString second = stick + QStringLiteral("/Zweitname.rtf");
+    const QString saved = notes() + QStringLiteral("Gerettete Inhalte/Angebot (alter Inhalt).rtf");
+    const QByteArray old = "{\\rtf1 alt " + QByteArray(10000, 'a') + "}";
+    writeBytes(doc, old);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    cutSave(doc, "{\\rtf1 neu " + QByteArray(5000, 'n') + "}", InPlaceStep::NewWritten);
+    const QByteArray cut = readBytes(doc);
+    ASSERT_EQ(::umount2(at.constData(), 0), 0);
+
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the first start without the stick" : "the next one");
+        removeLeftoversOfCutSaves();
+        EXPECT_EQ(inPlaceNotes().size(), 1);
+        EXPECT_TRUE(QDir(stick).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(readBytes(saved), old);
+        EXPECT_EQ(QDir(QFileInfo(saved).path()).entryList(QDir::Files).size(), 1);
+        const QStringList told = takeCutSaveNotices();
+        if (first) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(doc)))
+                << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(saved)))
+                << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("nicht erreichbar")))
+                << told[0].toStdString();
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        }
+    }
+
+    ASSERT_EQ(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m"), 0);
+    writeBytes(doc, cut);
+    ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
+    removeLeftoversOfCutSaves();
+    EXPECT_EQ(readBytes(doc), old);
+    EXPECT_EQ(readBytes(second), old);
+    EXPECT_TRUE(inPlaceNotes().isEmpty());
+    EXPECT_TRUE(takeCutSaveNotices().isEmpty());
+}
+
+// A document whose name takes nearly all the room a folder gives a name:
+// the copy of its old content beside it gets the name shortened (its end
+// and the mark kept whole), and a second copy gets a number, never taking
+// the first one's place.
+TEST_F(CutSaves, TheCopyOfAnOldContentGetsANameTheFolderTakes) {
+    const QString docs = env.temp() + QStringLiteral("/Ablage");
+    QDir().mkpath(docs);
+    const QString stem = QString(120, QChar(0xe4)) + QStringLiteral("xyz"); // 243 bytes
+    const QString doc = docs + QLatin1Char('/') + stem + QStringLiteral(".rtf");
+    const QString second = docs + QStringLiteral("/Zweitname.rtf");
+    QStringList copies;
+    for (const char *old : {"{\\rtf1 alt eins}", "{\\rtf1 alt zwei}"}) {
+        SCOPED_TRACE(old);
+        QFile::remove(second);
+        writeBytes(doc, old);
+        ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()),
+                  0);
+        cutSave(doc, "{\\rtf1 neu " + QByteArray(9000, 'n') + "}", InPlaceStep::NewWritten);
+        writeBytes(doc, "{\\rtf1 von Hand}");
+        removeLeftoversOfCutSaves();
+        EXPECT_TRUE(inPlaceNotes().isEmpty());
+        const QStringList told = takeCutSaveNotices();
+        ASSERT_EQ(told.size(), 1);
+        QStringList made = QDir(docs).entryList(QDir::Files | QDir::Hidden);
+        made.removeAll(QFileInfo(doc).fileName());
+        made.removeAll(QFileInfo(second).fileName());
+        for (const QString &c : std::as_const(copies))
+            made.removeAll(c);
+        ASSERT_EQ(made.size(), 1) << made.join(u'|').toStdString();
+        const QString copy = made[0];
+        EXPECT_TRUE(copy.endsWith(copies.isEmpty() ? QStringLiteral(" (alter Inhalt).rtf")
+                                                   : QStringLiteral(" (alter Inhalt 2).rtf")))
+            << copy.toStdString();
+        EXPECT_TRUE(copy.startsWith(QString(60, QChar(0xe4)))) << copy.toStdString();
+        EXPECT_EQ(readBytes(docs + QLatin1Char('/') + copy), QByteArray(old));
+        EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(docs + QLatin1Char('/') + copy)))
+            << told[0].toStdString();
+        copies << copy;
+    }
+    EXPECT_EQ(readBytes(docs + QLatin1Char('/') + copies.value(0)), "{\\rtf1 alt eins}");
+}
+
 // A document reached through links is written where they lead, each link
 // staying as it was; a link that leads nowhere gets its file made; one that
 // leads in a circle, to a device or to a folder is refused with the cause,

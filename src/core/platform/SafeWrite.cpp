@@ -420,13 +420,13 @@ bool keptOnlyInPlace(const QString &path) {
 }
 
 #if defined(Q_OS_UNIX)
-// Every byte of bytes written into fd from offset 0; 0 or the errno.
-int writeAllAt(int fd, const QByteArray &bytes) {
+// Every byte of bytes written into fd from offset at; 0 or the errno.
+int writeAllAt(int fd, QByteArrayView bytes, qsizetype at) {
     qsizetype done = 0;
     while (done < bytes.size()) {
         errno = 0;
         const ssize_t n =
-            ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+            ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(at + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -435,6 +435,9 @@ int writeAllAt(int fd, const QByteArray &bytes) {
     }
     return 0;
 }
+
+// Every byte of bytes written into fd from offset 0; 0 or the errno.
+int writeAllAt(int fd, const QByteArray &bytes) { return writeAllAt(fd, QByteArrayView(bytes), 0); }
 
 // Up to size bytes of fd from offset 0 into out (fewer where the file ends
 // sooner; what was read before a failure stays in out); 0 or the errno.
@@ -641,6 +644,42 @@ InPlaceState stateOf(const QByteArray &doc, const InPlaceNote &note) {
     return allNew ? InPlaceState::New : InPlaceState::CutShort;
 }
 
+// Puts old back into fd, a document that a write in place left cut short,
+// in an order that keeps it what stateOf() takes for a cut write at every
+// point on the way, so that a kill there leaves it to the next start as
+// well: first the pieces after the one in which the old content ends go
+// (the document cut to that piece's end), then the old pieces before it are
+// written, then that piece as the old content's end with zeros after it
+// (within one page), and only then is the document cut to the old length
+// and synced. 0 or the errno.
+int putOldBack(int fd, const QString &path, const QByteArray &old) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno ? errno : EIO;
+    const qsizetype lastAt = old.size() / PieceBytes * PieceBytes;
+    const qint64 lastEnd = old.size() > lastAt ? lastAt + PieceBytes : lastAt;
+    qint64 length = qint64(st.st_size);
+    if (length > lastEnd) {
+        if (::ftruncate(fd, off_t(lastEnd)) != 0)
+            return errno ? errno : EIO;
+        length = lastEnd;
+    }
+    if (const int e = writeAllAt(fd, QByteArrayView(old).first(lastAt), 0))
+        return e;
+    QByteArray last = old.sliced(lastAt);
+    if (length > old.size())
+        last.append(QByteArray(qsizetype(length - old.size()), '\0'));
+    if (const int e = writeAllAt(fd, QByteArrayView(last), lastAt))
+        return e;
+    if (g_inPlaceHook)
+        g_inPlaceHook(path, InPlaceStep::OldPutBack);
+    if (::ftruncate(fd, off_t(old.size())) != 0)
+        return errno ? errno : EIO;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return errno ? errno : EIO;
+    return 0;
+}
+
 // Writes path in place, for a file that cannot be replaced by a new one (no
 // new file may be made in its folder, or it has several names that are all
 // to keep it). The old content is read whole first and kept in a synced
@@ -709,9 +748,7 @@ int writeInPlace(const QString &path, const QByteArray &bytes) {
     if (e != 0) {
         // The old content back; where even that fails, the note stays for
         // the next start.
-        const bool back =
-            writeAllAt(fd, old) == 0 && ::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0;
-        if (!back)
+        if (putOldBack(fd, path, old) != 0)
             copy.keep();
         return done(e);
     }
@@ -955,9 +992,11 @@ QStringList &cutSaveNotices() {
 // The old content of document kept in a new file of the user's own: beside
 // the document ("Angebot (alter Inhalt).rtf", numbered where that name is
 // taken), or, where no file can be made there, in the folder "Gerettete
-// Inhalte" of the settings folder. Its path; empty when neither could be
-// made.
-QString keepOldContent(const QString &document, const QByteArray &old) {
+// Inhalte" of the settings folder (there only, when not beside). A copy of
+// that name that holds old already is taken as it is (*already true). Its
+// path; empty when neither could be made.
+QString keepOldContent(const QString &document, const QByteArray &old, bool beside, bool *already) {
+    *already = false;
 #if defined(Q_OS_UNIX)
     const QFileInfo info(document);
     const QString name = info.fileName();
@@ -968,7 +1007,7 @@ QString keepOldContent(const QString &document, const QByteArray &old) {
     // Beside the document only in the folder it was in, not where a link
     // put in its place since leads.
     struct stat folder {};
-    if (::lstat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0 &&
+    if (beside && ::lstat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0 &&
         S_ISDIR(folder.st_mode))
         folders << info.absolutePath();
     const QString settings = userConfigFolder();
@@ -980,14 +1019,32 @@ QString keepOldContent(const QString &document, const QByteArray &old) {
         if (f == saved)
             ::mkdir(QFile::encodeName(saved).constData(), 0700); // made when needed
         for (int k = 1; k < 100; ++k) {
-            const QString copy = f + QLatin1Char('/') + name.left(dot) +
-                                 (k == 1 ? QStringLiteral(" (alter Inhalt)")
-                                         : QStringLiteral(" (alter Inhalt %1)").arg(k)) +
-                                 name.mid(dot);
+            // The name shortened where the folder takes no longer one: the
+            // mark and the end (the type) are kept whole, where they fit.
+            const QString mark = k == 1 ? QStringLiteral(" (alter Inhalt)")
+                                        : QStringLiteral(" (alter Inhalt %1)").arg(k);
+            QString stem = name.left(dot);
+            QString end = name.mid(dot);
+            const int room = longestName(f);
+            if (QFile::encodeName(stem + mark + end).size() > room) {
+                if (QFile::encodeName(mark + end).size() >= room)
+                    end.clear();
+                stem = shortenedName(stem,
+                                     std::max(room - int(QFile::encodeName(mark + end).size()), 0));
+            }
+            const QString copy = f + QLatin1Char('/') + stem + mark + end;
             errno = 0;
             const int fd = createUserOnlyFile(copy);
-            if (fd < 0 && errno == EEXIST)
+            if (fd < 0 && errno == EEXIST) {
+                if (isPlainFile(copy) && QFileInfo(copy).size() == old.size()) {
+                    QFile kept(copy);
+                    if (kept.open(QIODevice::ReadOnly) && kept.readAll() == old) {
+                        *already = true;
+                        return copy;
+                    }
+                }
                 continue;
+            }
             if (fd < 0)
                 break;
             const bool written = writeAllAt(fd, old) == 0 && ::fsync(fd) == 0;
@@ -1031,10 +1088,29 @@ bool followInPlaceNote(const QByteArray &content, const QString &notePath) {
         fd = ::open(note.path.constData(), O_RDWR | flags);
         if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
             fd = ::open(note.path.constData(), O_RDONLY | flags);
+        // A running copy of the program writing the document right now (it
+        // holds it while it writes) is not written across: the note waits
+        // for the next start. Held from here, the document is not written
+        // by another copy's start either while its old content goes back.
+        if (fd >= 0 && !heldByNoOne(fd)) {
+            ::close(fd);
+            return false;
+        }
+        // Another file in its place on the same file system has another
+        // inode number. A file system mounted anew (a stick put in again, a
+        // network share) has another device number and may number its files
+        // anew: there the content alone tells the document.
+        // Only a length a cut write can leave is read in: a file grown far
+        // past both contents since is another's work (and may not fit into
+        // memory).
         struct stat st {};
+        const qint64 longest = kind == NoteKind::Earlier
+                                   ? qint64(note.old.size())
+                                   : std::max<qint64>(note.old.size(), note.newSize);
         readable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                   (kind == NoteKind::Earlier ||
-                    (quint64(st.st_dev) == note.device && quint64(st.st_ino) == note.inode)) &&
+                   qint64(st.st_size) <= longest &&
+                   (kind == NoteKind::Earlier || quint64(st.st_dev) != note.device ||
+                    quint64(st.st_ino) == note.inode) &&
                    readAllAt(fd, qsizetype(st.st_size), now) == 0 &&
                    now.size() == qsizetype(st.st_size);
     }
@@ -1053,11 +1129,7 @@ bool followInPlaceNote(const QByteArray &content, const QString &notePath) {
         if (state == InPlaceState::CutShort) {
             int e = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR ? 0 : EACCES;
             if (e == 0)
-                e = writeAllAt(fd, note.old);
-            if (e == 0 && ::ftruncate(fd, off_t(note.old.size())) != 0)
-                e = errno ? errno : EIO;
-            if (e == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-                e = errno ? errno : EIO;
+                e = putOldBack(fd, document, note.old);
             if (e == 0)
                 return finish(true);
             cause = QStringLiteral(" Ihr früherer Inhalt konnte nicht in sie zurückgeschrieben "
@@ -1066,7 +1138,34 @@ bool followInPlaceNote(const QByteArray &content, const QString &notePath) {
         }
     }
     finish(true);
-    const QString copy = keepOldContent(document, note.old);
+    // A document not there whose folder is gone or on another file system
+    // now is out of reach (a stick not put in, a share not mounted): the
+    // note waits until it is back, and its old content is kept in the
+    // settings folder meanwhile (told of once).
+    bool unreachable = false;
+    if (!readable && kind == NoteKind::Whole) {
+        struct stat gone {};
+        const int e = ::lstat(note.path.constData(), &gone) == 0 ? 0 : errno;
+        struct stat folder {};
+        const QByteArray parent = QFile::encodeName(QFileInfo(document).absolutePath());
+        unreachable = ((e == ENOENT || e == ENOTDIR) && (::stat(parent.constData(), &folder) != 0 ||
+                                                         quint64(folder.st_dev) != note.device)) ||
+                      e == EIO || e == ENOTCONN || e == ESTALE || e == EHOSTDOWN || e == ETIMEDOUT;
+    }
+    bool already = false;
+    const QString copy = keepOldContent(document, note.old, !unreachable, &already);
+    if (unreachable && !copy.isEmpty()) {
+        if (!already)
+            cutSaveNotices() << QStringLiteral(
+                                    "Das Speichern der Datei \"%1\" wurde beim letzten Mal "
+                                    "abgebrochen. Die Datei ist zurzeit nicht erreichbar (ist ein "
+                                    "Laufwerk nicht angeschlossen?). Brivex schreibt ihren Inhalt "
+                                    "von vor dem abgebrochenen Speichern in sie zurück, sobald sie "
+                                    "bei einem Start wieder erreichbar ist; bis dahin steht er in "
+                                    "der Datei \"%2\".")
+                                    .arg(shown, QDir::toNativeSeparators(copy));
+        return false;
+    }
     if (cause.isEmpty())
         cause = kind == NoteKind::Earlier
                     ? QStringLiteral(" Ob die Datei seitdem geändert wurde, lässt sich nicht "

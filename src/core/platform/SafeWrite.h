@@ -64,6 +64,9 @@ int removeWriteLeftovers(const QString &folder);
 // (the save was done); one that is changed, moved or replaced since keeps
 // what it has, and its content from before the cut save goes into a copy
 // beside it (or in the settings folder) that takeCutSaveNotices() names.
+// One out of reach (its folder gone or on another file system: a stick not
+// put in) keeps its note for a later start, its old content meanwhile in a
+// copy in the settings folder, named once.
 int removeLeftoversOfCutSaves();
 // The German sentences, one for each document of a save cut short whose old
 // content was kept in a copy instead of being put back (naming both), since
@@ -76,8 +79,11 @@ void setReplacementHook(ReplacementHook hook);
 // The steps of a write in place that a test may end the program at: the
 // copy of the old content is kept (nothing of the document changed yet), the
 // new bytes are in the document (not yet cut to length nor synced), the new
-// content is cut to length and synced (the copy not yet removed).
-enum class InPlaceStep { OldKept, NewWritten, NewSynced };
+// content is cut to length and synced (the copy not yet removed); and, for
+// the old content put back (by a failed write, or by the next start into a
+// document a write cut short left), the old bytes are in the document, not
+// yet cut to length nor synced.
+enum class InPlaceStep { OldKept, NewWritten, NewSynced, OldPutBack };
 using InPlaceHook = std::function<void(const QString &path, InPlaceStep step)>;
 // Called at each of those steps (tests: a kill there).
 void setInPlaceStepHook(InPlaceHook hook);
