@@ -40,7 +40,7 @@ frmLoading::frmLoading(QWidget *parent)
 
     m_caption = new QLabel(QStringLiteral("€  EURO-VERSION"), this);
     m_caption->setObjectName(QStringLiteral("lblEuro"));
-    QFont big(QStringLiteral("Arial"));
+    QFont big = arialFace();
     big.setPointSize(14);
     big.setBold(true);
     m_caption->setFont(big);
