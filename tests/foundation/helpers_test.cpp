@@ -228,7 +228,10 @@ TEST(ClassicFontTest, TheClassicFaceIsMappedOnceToItsMetricTwin) {
 // missing one (or a generic name) the family the text engine shows for it.
 TEST(ClassicFontTest, AMissingFaceIsAskedForByTheFamilyItIsDrawnWith) {
     substituteClassicFonts();
-    const QString installed = QFontDatabase::families().value(0);
+    QString installed;
+    for (const QString &family : QFontDatabase::families())
+        if (!QStringList{S("Sans Serif"), S("Serif"), S("Monospace")}.contains(family))
+            installed = family;
     ASSERT_FALSE(installed.isEmpty());
     EXPECT_EQ(presentFace(installed), installed);
     EXPECT_EQ(presentFace(S("MS Sans Serif"), QFont::SansSerif)
