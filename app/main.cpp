@@ -17,7 +17,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <future>
 
 namespace {
 
@@ -64,9 +63,6 @@ int main(int argc, char **argv) {
     // The session bus gets ready while the windows are built (where there is
     // one to get ready).
     const brivex::StartupWarmUp warmUp(!early.busUnreachable());
-    // The font database reads the installed fonts while the settings are
-    // read and the windows built.
-    const std::future<void> fonts = brivex::fillFontDatabaseAhead();
     QApplication::setApplicationName(QStringLiteral("Brivex"));
     // The desktop entry the windows belong to (its icon and name in task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("example.tandrel.Brivex"));

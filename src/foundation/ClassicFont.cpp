@@ -7,8 +7,6 @@
 #include <QMutexLocker>
 #include <QStringList>
 
-#include <future>
-
 #include <fontconfig/fontconfig.h>
 
 namespace brivex {
@@ -26,42 +24,8 @@ bool genericName(const QString &family) {
     return false;
 }
 
-// Whether a font of that family (under any of its names, as the font
-// database lists them) is installed. Asked of fontconfig rather than of the font
-// database, so a window built while the database is still being filled (on
-// the start's worker thread) need not wait for it.
 bool installed(const QString &family) {
-    if (family.isEmpty() || genericName(family))
-        return false;
-    // "Name [foundry]": the database's name for one foundry's fonts of a
-    // family that several foundries provide.
-    if (const qsizetype bracket = family.indexOf(QStringLiteral(" ["));
-        bracket > 0 && family.endsWith(QLatin1Char(']')))
-        return installed(family.left(bracket));
-    FcPattern *pattern = FcPatternCreate();
-    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    bool found = false;
-    if (pattern && objects) {
-        const QByteArray name = family.toUtf8();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
-        if (FcFontSet *fonts = FcFontList(nullptr, pattern, objects)) {
-            for (int i = 0; i < fonts->nfont && !found; ++i) {
-                FcChar8 *listed = nullptr;
-                for (int n = 0; !found && FcPatternGetString(fonts->fonts[i], FC_FAMILY, n,
-                                                             &listed) == FcResultMatch;
-                     ++n)
-                    found = listed && family.compare(
-                                          QString::fromUtf8(reinterpret_cast<const char *>(listed)),
-                                          Qt::CaseInsensitive) == 0;
-            }
-            FcFontSetDestroy(fonts);
-        }
-    }
-    if (objects)
-        FcObjectSetDestroy(objects);
-    if (pattern)
-        FcPatternDestroy(pattern);
-    return found;
+    return !family.isEmpty() && !genericName(family) && !QFontDatabase::styles(family).isEmpty();
 }
 
 const char *genericFamily(QFont::StyleHint hint) {
@@ -171,10 +135,6 @@ void presentApplicationFont() {
         return;
     f.setFamily(face);
     QGuiApplication::setFont(f);
-}
-
-std::future<void> fillFontDatabaseAhead() {
-    return std::async(std::launch::async, [] { (void)QFontDatabase::families(); });
 }
 
 QFont arialFace() { return QFont(presentFace(QStringLiteral("Arial"))); }

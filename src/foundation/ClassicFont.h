@@ -4,8 +4,6 @@
 #include <QFont>
 #include <QString>
 
-#include <future>
-
 namespace brivex {
 
 // Maps "MS Sans Serif" to its metric twin Liberation Sans, once. main calls it
@@ -33,13 +31,6 @@ void presentApplicationFont();
 // proportional whatever the window's own font, asked for by the face it is
 // drawn with (presentFace).
 QFont classicSansFont(double points = 8.25);
-
-// Has the application's font database read the installed fonts, on a
-// thread of its own: with hundreds of fonts that takes a good part of the
-// start, and the windows need the database only once they are measured and
-// drawn. The returned future waits for it when destroyed; it must go before
-// the application object.
-std::future<void> fillFontDatabaseAhead();
 
 // Arial at its face as presentFace finds it, for the program's own pictures
 // and labels (not for the user's text, whose font names are kept as given).
