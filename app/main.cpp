@@ -73,6 +73,7 @@ int main(int argc, char **argv) {
     QLocale::setDefault(QLocale::system());
     // The windows ask for "MS Sans Serif"; Liberation Sans has its metrics.
     brivex::substituteClassicFonts();
+    brivex::presentApplicationFont();
     // The program speaks German, and so do Qt's own dialogs and buttons.
     QTranslator qtGerman;
     if (qtGerman.load(QStringLiteral("qtbase_de"),

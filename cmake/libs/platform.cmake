@@ -42,7 +42,7 @@ add_library(brivex_platform STATIC
   src/platform/Units.h)
 # Qt Multimedia is not linked: the sound loads it on first use (brivex_sound).
 target_link_libraries(brivex_platform PUBLIC brivex_core Qt6::Gui Qt6::Widgets Qt6::PrintSupport
-  PkgConfig::HUNSPELL)
+  PkgConfig::HUNSPELL PkgConfig::FONTCONFIG)
 # The Qt Multimedia side of the sound: a library of its own, loaded on the
 # first sound, so the program starts without Qt Multimedia.
 add_library(brivex_sound MODULE src/platform/SoundBackend.h src/platform/SoundBackend.cpp)

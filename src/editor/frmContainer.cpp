@@ -107,7 +107,10 @@ frmContainer::frmContainer(QWidget *parent) : QMainWindow(parent) {
     // A fixed tool window: no minimise or maximise box, not in the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFont(arialFont(8.25));
+    // The window's own face (its menus); the text keeps the name Arial.
+    QFont face = arialFace();
+    face.setPointSizeF(8.25);
+    setFont(face);
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));

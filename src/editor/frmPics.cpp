@@ -1,5 +1,6 @@
 #include "editor/frmPics.h"
 
+#include "platform/ClassicFont.h"
 #include "platform/IconCache.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ QPixmap drawFace(QChar letter, bool italic, bool underline, bool sunken) {
     p.drawLine(1, h - 2, w - 2, h - 2);
     p.drawLine(w - 2, 1, w - 2, h - 2);
 
-    QFont f(QStringLiteral("Liberation Serif"));
+    QFont f(presentFace(QStringLiteral("Liberation Serif"), QFont::Serif));
     f.setStyleHint(QFont::Serif);
     f.setPixelSize(16);
     f.setBold(true);

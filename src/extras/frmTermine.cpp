@@ -77,7 +77,7 @@ QFont sansSerif(bool bold = false) {
     return f;
 }
 QFont arial() {
-    QFont f(QStringLiteral("Arial"));
+    QFont f = arialFace();
     f.setPointSizeF(8.25);
     return f;
 }

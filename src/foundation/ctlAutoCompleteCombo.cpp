@@ -318,8 +318,76 @@ void ctlAutoCompleteCombo::AddItem(const QString &Item) {
 }
 
 void ctlAutoCompleteCombo::AddItems(const QStringList &Items) {
-    for (const QString &s : Items)
-        AddItem(s);
+    // The rows AddItem would leave one item after the other, put in at once:
+    // the new items sorted (equal ones in the order given) and merged behind
+    // the rows already there that sort equal, an item equal to the row
+    // before it (without regard to case) dropped. The rows already there
+    // stay with their data; the new ones go in as runs between them, so the
+    // several hundred fonts of the start are not each a row of their own.
+    QStringList fresh;
+    fresh.reserve(Items.size());
+    for (const QString &s : Items) {
+        if (s.isEmpty())
+            continue;
+        fresh << s;
+        if (m_added.size() == 1 && m_added[0].isEmpty())
+            m_added[0] = s;
+        else
+            m_added.append(s);
+    }
+    if (fresh.isEmpty())
+        return;
+    const auto before = [](const QString &a, const QString &b) { return listOrder(a, b) < 0; };
+    std::stable_sort(fresh.begin(), fresh.end(), before);
+
+    const QSignalBlocker block(m_combo);
+    const QString text = m_combo->currentText();
+    const bool none = m_combo->currentIndex() < 0;
+    int row = 0;  // the combo's row the next old row stands at
+    QString last; // the last row kept
+    bool anyKept = false;
+    QStringList run; // new rows to go in before the combo's row `row`
+    const auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        m_combo->insertItems(row, run);
+        row += int(run.size());
+        run.clear();
+    };
+    qsizetype next = 0;
+    const auto takeNew = [&](int upto) {
+        // The new items that sort before the combo's row `upto` (all when -1).
+        for (; next < fresh.size(); ++next) {
+            if (upto >= 0 && !before(fresh[next], m_combo->itemText(upto)))
+                break;
+            if (anyKept && sameText(last, fresh[next]))
+                continue;
+            run << fresh[next];
+            last = fresh[next];
+            anyKept = true;
+        }
+    };
+    for (int old = 0, count = m_combo->count(); old < count; ++old) {
+        // The old row stands at `row` until the run before it goes in.
+        takeNew(row);
+        const QString oldText = m_combo->itemText(row);
+        // A new item equal to this old row came in front of it: the old row wins.
+        while (!run.isEmpty() && sameText(run.last(), oldText))
+            run.removeLast();
+        flush();
+        // New items equal to the old row follow it and are dropped.
+        while (next < fresh.size() && sameText(fresh[next], oldText))
+            ++next;
+        last = oldText;
+        anyKept = true;
+        ++row;
+    }
+    takeNew(-1);
+    flush();
+    if (none)
+        m_combo->setCurrentIndex(-1);
+    if (m_combo->currentText() != text)
+        m_combo->setEditText(text);
 }
 
 void ctlAutoCompleteCombo::removeDuplicatesAround(int at) {

@@ -3,6 +3,7 @@
 #include "core/foundation/ErrorHandling.h"
 #include "core/foundation/Settings.h"
 #include "core/platform/Dialogs.h"
+#include "platform/ClassicFont.h"
 #include "platform/DesktopOpen.h"
 #include "platform/HelpersWidgets.h"
 #include "platform/Units.h"
@@ -24,7 +25,7 @@ namespace {
 using placement::twips;
 
 QFont arial(bool bold = false) {
-    QFont f(QStringLiteral("Arial"));
+    QFont f = arialFace();
     f.setPointSizeF(8.25);
     f.setBold(bold);
     return f;
@@ -173,7 +174,7 @@ QPixmap frmAbout::programPicture(QSize size) {
     p.fillPath(board, QColor(240, 244, 252));
     p.setPen(QPen(QColor(49, 106, 197), 1.5));
     p.drawPath(board);
-    QFont f(QStringLiteral("Arial"));
+    QFont f = arialFace();
     f.setPixelSize(34);
     f.setBold(true);
     QPainterPath text;
@@ -194,7 +195,7 @@ QPixmap frmAbout::programPicture(QSize size) {
     p.drawPath(tag);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(201, 27.5), 2.5, 2.5);
-    QFont ef(QStringLiteral("Arial"));
+    QFont ef = arialFace();
     ef.setPixelSize(17);
     ef.setBold(true);
     p.setFont(ef);
@@ -222,7 +223,7 @@ QPixmap frmAbout::makerPicture(QSize size) {
         bar.closeSubpath();
         p.fillPath(bar, colours[i]);
     }
-    QFont f(QStringLiteral("Arial"));
+    QFont f = arialFace();
     f.setPixelSize(19);
     f.setBold(true);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 2);

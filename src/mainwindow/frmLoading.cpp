@@ -4,6 +4,7 @@
 
 #include "foundation/XP_ProgressBar.h"
 #include "platform/ClassicFont.h"
+#include "platform/IconCache.h"
 #include "platform/Units.h"
 
 #include <QGuiApplication>
@@ -40,7 +41,7 @@ frmLoading::frmLoading(QWidget *parent)
 
     m_caption = new QLabel(QStringLiteral("€  EURO-VERSION"), this);
     m_caption->setObjectName(QStringLiteral("lblEuro"));
-    QFont big(QStringLiteral("Arial"));
+    QFont big = arialFace();
     big.setPointSize(14);
     big.setBold(true);
     m_caption->setFont(big);
@@ -105,11 +106,15 @@ void frmLoading::drawPicture(QPixmap &target) const {
     p.setPen(QPen(QColor(49, 106, 197), 1));
     p.drawRect(QRectF(4.5, 4.5, 320, 267));
 
-    // The program's picture, the same one the about box shows.
+    // The program's picture, the same one the about box shows. Its lettering
+    // would load two faces of their own at every start: it is kept in the
+    // icon cache.
     const QRectF pic(24, 30, 282, 72);
-    p.drawPixmap(
-        pic, frmAbout::programPicture(QSize(int(pic.width() * k * 2), int(pic.height() * k * 2))),
-        QRectF(0, 0, pic.width() * k * 2, pic.height() * k * 2));
+    const QSize picSize(int(pic.width() * k * 2), int(pic.height() * k * 2));
+    const QPixmap program = iconcache::picture(
+        QStringLiteral("splash:program:%1x%2").arg(picSize.width()).arg(picSize.height()),
+        [picSize] { return frmAbout::programPicture(picSize); });
+    p.drawPixmap(pic, program, QRectF(0, 0, picSize.width(), picSize.height()));
 
     // Ruler with letter-height marks.
     p.setBrush(QColor(250, 250, 250));

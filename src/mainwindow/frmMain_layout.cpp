@@ -61,7 +61,7 @@ QIcon programIcon() {
         p.setPen(QPen(QColor(0, 64, 0), u * 0.8));
         p.setBrush(QColor(0, 160, 0));
         p.drawRoundedRect(QRectF(0.5 * u, 1.5 * u, 13 * u, 11 * u), 2 * u, 2 * u);
-        QFont f(QStringLiteral("Liberation Sans"));
+        QFont f(presentFace(QStringLiteral("Liberation Sans")));
         f.setBold(true);
         f.setPixelSize(int(10 * u));
         p.setFont(f);
@@ -95,7 +95,7 @@ QIcon glyphIcon(const QString &text, bool bold = false, bool italic = false,
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    QFont f(QStringLiteral("Liberation Serif"));
+    QFont f(presentFace(QStringLiteral("Liberation Serif")));
     f.setPixelSize(14);
     f.setBold(bold);
     f.setItalic(italic);

@@ -285,7 +285,9 @@ QStringList GetFontNames(frmMain *m) {
     return names;
 }
 
-void AddFontName(ctlAutoCompleteCombo *picker, const QString &face) { picker->AddItem(face); }
+void AddFontNames(ctlAutoCompleteCombo *picker, const QStringList &faces) {
+    picker->AddItems(faces);
+}
 
 void SetFontPickerText(ctlAutoCompleteCombo *picker, const QString &text) { picker->setText(text); }
 
@@ -739,12 +741,13 @@ void frmMain::tmrLoad_Timer() {
         if (status)
             status->setText(QStringLiteral("Lade ") + QString::number(fonts.size()) +
                             QStringLiteral(" TrueType Schriftarten ..."));
-        int n = 0;
-        for (const QString &face : fonts) {
-            events.run();
-            lifecycle::AddFontName(cboFontSelect, face);
-            stepBar(bar, ++n);
-        }
+        // The names go into the picker at once: sorting each into the list
+        // on its own made every one a change of the list's model, which with
+        // a sign maker's hundreds of fonts was a good part of the start. The
+        // bar shows them all loaded.
+        events.run();
+        lifecycle::AddFontNames(cboFontSelect, fonts);
+        stepBar(bar, int(fonts.size()));
 
         // The surcharge and discount tables fill their combos.
         if (bar) {

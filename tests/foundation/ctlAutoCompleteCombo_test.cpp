@@ -51,6 +51,44 @@ TEST_F(ComboTest, SortedWithoutDuplicatesWhileAddedItemsKeepsEverything) {
     EXPECT_EQ(combo.AddedItems(), QStringList{QString()});
 }
 
+// A list of items added at once leaves the rows, the added items, the
+// choice and the text as adding them one by one does, next to rows that were
+// there (which keep their data) and with duplicates among the new ones and
+// against the old ones, in any case.
+TEST_F(ComboTest, ItemsAddedAtOnceGiveTheRowsOfAddingThemOneByOne) {
+    const QStringList there[] = {{},
+                                 {"Arial", "Times"},
+                                 {"Zapf", "Äther", "Courier New"},
+                                 {"arial", "Noto Sans", "noto sans mono"}};
+    const QStringList added[] = {{"Courier New", "Arial", "", "arial", "Arial", "Zapf", "Äther"},
+                                 {"ARIAL", "Bodoni", "times", "Aaa", "Zzz", "Noto Sans"},
+                                 {"Noto Sans Mono", "noto sans", "Noto Serif", "Noto Sans"},
+                                 {"zapf"},
+                                 {}};
+    for (const QStringList &old : there) {
+        for (const QStringList &items : added) {
+            ctlAutoCompleteCombo one, all;
+            for (ctlAutoCompleteCombo *c : {&one, &all}) {
+                for (const QString &s : old)
+                    c->AddItem(s);
+                for (int i = 0; i < c->ListCount(); ++i)
+                    c->setItemData(i, 100 + i);
+                c->setText(QStringLiteral("typed"));
+            }
+            for (const QString &s : items)
+                one.AddItem(s);
+            all.AddItems(items);
+            const std::string what = (old.join('|') + " + " + items.join('|')).toStdString();
+            EXPECT_EQ(rows(all), rows(one)) << what;
+            EXPECT_EQ(all.AddedItems(), one.AddedItems()) << what;
+            EXPECT_EQ(all.ListIndex(), one.ListIndex()) << what;
+            EXPECT_EQ(all.Text(), QStringLiteral("typed")) << what;
+            for (int i = 0; i < one.ListCount(); ++i)
+                EXPECT_EQ(all.ItemData(i), one.ItemData(i)) << what << " row " << i;
+        }
+    }
+}
+
 // The rows' order is the locale's case-blind collation, whether a pair of
 // texts is compared by the collator or, for plain ASCII names, without it:
 // random texts of letters, digits and blanks (and some with other

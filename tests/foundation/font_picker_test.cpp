@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCollator>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -71,6 +72,40 @@ TEST_F(FontPickerTest, StartUpFillsThePickerAndFocusOpensIt) {
     EXPECT_TRUE(picker->Combo1()->view()->isVisible());
     picker->Combo1()->hidePopup();
     QApplication::processEvents();
+    main->close();
+}
+
+// Opened with a click on its arrow, as the user opens it, the picker's list
+// holds every family the font database lists, once each (the same name from
+// several foundries, or in another case, is one family).
+TEST_F(FontPickerTest, TheListOpenedByAClickHoldsEveryInstalledFamily) {
+    main = std::make_unique<frmMain>();
+    ASSERT_TRUE(main->StartUp());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return probe(main).StartupDone && main->isVisible(); }, 30000));
+    auto *picker = main->findChild<ctlAutoCompleteCombo *>(QStringLiteral("cboFontSelect"));
+    ASSERT_TRUE(picker);
+    QApplication::setActiveWindow(main.get());
+    QComboBox *box = picker->Combo1();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, box->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); }, 30000));
+
+    QStringList families;
+    for (QString name : QFontDatabase::families()) {
+        const qsizetype bracket = name.indexOf(QStringLiteral(" ["));
+        if (bracket > 0 && name.endsWith(QLatin1Char(']')))
+            name.truncate(bracket);
+        if (!QFontDatabase::isPrivateFamily(name) && !families.contains(name, Qt::CaseInsensitive))
+            families << name;
+    }
+    ASSERT_FALSE(families.isEmpty());
+    QStringList shown;
+    for (int i = 0; i < box->view()->model()->rowCount(); ++i)
+        shown << box->view()->model()->index(i, 0).data().toString();
+    EXPECT_EQ(shown.size(), families.size());
+    for (const QString &family : families)
+        EXPECT_TRUE(shown.contains(family)) << family.toStdString();
+    box->hidePopup();
     main->close();
 }
 

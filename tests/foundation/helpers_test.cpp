@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QListWidget>
 #include <QPushButton>
@@ -211,12 +212,39 @@ TEST(ClassicFontTest, TheClassicFaceIsMappedOnceToItsMetricTwin) {
     ASSERT_EQ(twins.size(), 1);
     EXPECT_EQ(twins[0].compare(S("Liberation Sans"), Qt::CaseInsensitive), 0);
     for (double points : {8.25, 8.0, 13.5}) {
+        // Asked for by the twin it is drawn with, which the font database has.
         const QFont f = classicSansFont(points);
-        EXPECT_EQ(f.family(), S("MS Sans Serif"));
+        EXPECT_EQ(f.family().compare(S("Liberation Sans"), Qt::CaseInsensitive), 0);
         EXPECT_DOUBLE_EQ(f.pointSizeF(), points);
         const QFontInfo shown(f);
         EXPECT_EQ(shown.family(), S("Liberation Sans"));
         EXPECT_FALSE(shown.fixedPitch());
+    }
+}
+
+// A face the windows ask for by a name the font database lacks is asked for
+// by the family it would be drawn with: a family it has stays as it is, a
+// missing one with an installed substitute becomes that, and any other
+// missing one (or a generic name) the family the text engine shows for it.
+TEST(ClassicFontTest, AMissingFaceIsAskedForByTheFamilyItIsDrawnWith) {
+    substituteClassicFonts();
+    QString installed;
+    for (const QString &family : QFontDatabase::families())
+        if (!QStringList{S("Sans Serif"), S("Serif"), S("Monospace")}.contains(family))
+            installed = family;
+    ASSERT_FALSE(installed.isEmpty());
+    EXPECT_EQ(presentFace(installed), installed);
+    EXPECT_EQ(presentFace(S("MS Sans Serif"), QFont::SansSerif)
+                  .compare(S("Liberation Sans"), Qt::CaseInsensitive),
+              0);
+    for (const QString &missing : {S("Brivex Missing Face"), S("Sans Serif")}) {
+        const QString face = presentFace(missing, QFont::SansSerif);
+        EXPECT_NE(face, missing);
+        EXPECT_FALSE(QFontDatabase::styles(face).isEmpty()) << face.toStdString();
+        QFont asked(missing);
+        asked.setStyleHint(QFont::SansSerif);
+        EXPECT_EQ(QFontInfo(QFont(face)).family(), QFontInfo(asked).family())
+            << missing.toStdString();
     }
 }
 
