@@ -12,9 +12,11 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <latch>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace brivex;
 
@@ -296,6 +298,10 @@ TEST_F(UndoStoreTest, FilesWrittenByTheWriterThreadAreThereBeforeAnythingReadsTh
     QFile last(s.file(3));
     ASSERT_TRUE(last.open(QIODevice::ReadOnly));
     EXPECT_EQ(last.readAll(), "XY");
+    // The writer tells of each write once it is done with it, after the
+    // files are there: on a busy machine that may come a little later.
+    for (int i = 0; written < 3 && i < 3000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(written, 3);
     for (int n = 1; n <= 4; ++n)
         EXPECT_TRUE(s.usable(n)) << n;
