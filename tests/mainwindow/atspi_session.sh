@@ -20,7 +20,14 @@ done
 command -v dbus-run-session >/dev/null || skip "no dbus-run-session (dbus)"
 command -v dbus-send >/dev/null || skip "no dbus-send (dbus)"
 if [ -z "${BRIVEX_ATSPI_SESSION:-}" ]; then
-  BRIVEX_ATSPI_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+  # A runtime folder of its own: the bus launcher puts its socket there (else
+  # in ~/.cache/at-spi, where the launcher of another session ending on the
+  # same machine removes it).
+  runtime=$(mktemp -d "${TMPDIR:-/tmp}/brivex-atspi.XXXXXX") || skip "no temporary folder"
+  BRIVEX_ATSPI_SESSION=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- bash "$0" "$@"
+  rc=$?
+  rm -rf "$runtime"
+  exit $rc
 fi
 # No desktop's display: the bus is found through the session bus alone.
 env -u DISPLAY "$launcher" --launch-immediately >/dev/null 2>&1 &
@@ -39,8 +46,15 @@ if [ -z "$up" ]; then
   kill "$bus" 2>/dev/null
   skip "the accessibility bus did not start"
 fi
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 BRIVEX_ATSPI_PYTHON=$py "$@"
-rc=$?
+out=$(mktemp "${XDG_RUNTIME_DIR}/test-output.XXXXXX")
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 BRIVEX_ATSPI_PYTHON=$py "$@" 2>&1 | tee "$out"
+rc=${PIPESTATUS[0]}
 kill "$bus" 2>/dev/null
 wait "$bus" 2>/dev/null
+# Skipped only when nothing ran to its end: a case that failed fails the run
+# whatever else was skipped.
+if [ "$rc" -eq 0 ] && grep -q '^\[  PASSED  \] 0 tests\.' "$out"; then
+  rc=77
+fi
+rm -f "$out"
 exit $rc

@@ -25,5 +25,4 @@ target_compile_definitions(test_atspi_names PRIVATE
   ATSPI_CENSUS="${PROJECT_SOURCE_DIR}/tests/mainwindow/atspi_census.py")
 add_test(NAME test_atspi_names
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/mainwindow/atspi_session.sh $<TARGET_FILE:test_atspi_names>)
-set_tests_properties(test_atspi_names PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
-  SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+set_tests_properties(test_atspi_names PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
