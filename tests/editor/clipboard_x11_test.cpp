@@ -206,7 +206,7 @@ TEST_F(X11Clipboard, CopyOffersRichTextAndPlainTextToOtherPrograms) {
     probe(w).rtfText->setText(QStringLiteral("Fett und grün\r\nZweite Zeile"));
     probe(w).rtfText->select(0, 4);
     probe(w).rtfText->setSelBold(true);
-    probe(w).Calc();
+    probe(w).Calc(); // priced: the commands of a document with text are on
     probe(w).mnuMarkAll->trigger();
     probe(w).mnuCopy->trigger();
 

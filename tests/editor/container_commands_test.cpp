@@ -47,7 +47,8 @@ class ContainerCommands : public test::MainWindowTest {
         showMain();
         dlg::shownBoxes().clear();
     }
-    // The worked example in the main window's fields.
+    // The worked example in the main window's fields, put in place and priced
+    // once: the state the container commands start from.
     void enterExample() {
         RichBox *e = probe(w).rtfText;
         e->setText(QStringLiteral("Werbung"));
@@ -101,8 +102,13 @@ TEST_F(ContainerCommands, ASelectionQuotesOnlyItselfAndAFormattedContainerBecome
     box->select(0, 5);
     box->setSelBold(true);
     probe(w).rtfText->setText(QStringLiteral("Zeile eins\r\nzwei"));
-    probe(w).rtfText->select(6, 10); // "eins", CR LF, "zwei"
-    probe(w).Calc();
+    // "eins", CR LF, "zwei" selected by the keys; each key's release prices it.
+    probe(w).rtfText->setFocus();
+    key(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Right);
+    key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(probe(w).rtfText->SelText(), QStringLiteral("eins\r\nzwei"));
     probe(w).mnuNotiz->trigger();
     EXPECT_TRUE(containerText().startsWith(
         QStringLiteral("Kunde\r\nZu Kalkulierender Text: \r\n\r\n\"eins\r\nzwei\"")));

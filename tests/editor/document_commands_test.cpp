@@ -96,10 +96,20 @@ class Documents : public test::MainWindowTest {
     }
 
     QString path(const QString &name) const { return dir + QLatin1Char('/') + name; }
-    // The user types: the text changes (unsaved) and the price follows.
+    // The user types the text in place of the editor's: the text changes
+    // (unsaved), and the release of each key prices it.
     void edit(const QString &text) {
-        probe(w).rtfText->setText(text);
-        probe(w).Calc();
+        box->setFocus();
+        key(Qt::Key_Home, Qt::ControlModifier);
+        key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        if (text.isEmpty())
+            key(Qt::Key_Delete);
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                key(Qt::Key_Return);
+            typeText(lines[i]);
+        }
     }
     QString text() const { return probe(w).rtfText->Text(); }
     QString panel1() const { return probe(w).StatusBar1->panelText(1); }

@@ -64,6 +64,7 @@ class PrintDialogTest : public test::MainWindowTest {
         createMain();
         main = w.get();
         ASSERT_TRUE(probe(main).LoadLetterHeights(QStringLiteral("TEST")));
+        // A priced text, as the print dialog finds it.
         probe(main).rtfText->setText(QStringLiteral("ABC"));
         probe(main).Calc();
         probe(main).StatusBar1->setPanelText(1, QString());
@@ -86,11 +87,11 @@ class PrintDialogTest : public test::MainWindowTest {
     }
     // The last printout's text (each printout of a run has its own file).
     QString pdfText() { return test::pdfPages(Printer::lastPdf()).join(QLatin1Char('\f')); }
-    // Prices the editor's text at the letter height of that row, as picking
-    // the row does.
+    // Prices the editor's text at the letter height of that row: the row is
+    // picked anew, and the list's change of row prices it.
     void priceAt(int row) {
+        probe(main).cboBuchstabenhöhe->clearSelection();
         probe(main).cboBuchstabenhöhe->setCurrentRow(row);
-        probe(main).Calc();
     }
 
     frmMain *main = nullptr;
@@ -336,8 +337,7 @@ TEST_F(PrintDialogTest, OfferIsWhatTheMainWindowShowsAfterARealCalculation) {
         probe(main).txtStück->setText(job.pieces);
         probe(main).txtProzentDM->setText(job.surchargeEuro);
         if (job.row < 0) {
-            probe(main).cboBuchstabenhöhe->clearSelection();
-            probe(main).Calc();
+            probe(main).cboBuchstabenhöhe->clearSelection(); // prices without a height
         } else {
             priceAt(job.row);
         }

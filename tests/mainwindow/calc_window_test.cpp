@@ -202,14 +202,18 @@ TEST_F(CalcWindow, EnablingFollowsTextAndPrice) {
     };
     pickHeight(0);
     expectState(false, false); // empty editor
+    // Texts put in place (typed, they would leave an undo step); the next key
+    // the user lets go prices them.
     probe(w).rtfText->setText(QStringLiteral("AB"));
-    probe(w).Calc();
+    probe(w).rtfText->setFocus();
+    key(Qt::Key_End);
     expectState(true, true);
     pickHeight(1); // "<FREI>": no price
     expectState(false, true);
     EXPECT_EQ(probe(w).lbltexthöhe->text(), QStringLiteral("0"));
     probe(w).rtfText->setText(QStringLiteral("   "));
-    probe(w).Calc();
+    probe(w).rtfText->setFocus();
+    key(Qt::Key_End);
     expectState(false, false); // blanks only, not counted
 }
 
@@ -220,13 +224,21 @@ TEST_F(CalcWindow, LineBreakSelectionChangesNothing) {
     typeText(QStringLiteral("C"));
     pickHeight(0);
     EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
-    probe(w).rtfText->select(2, 2);
+    // The line break selected by the keys, each key priced as it is let go.
+    probe(w).rtfText->setFocus();
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right, Qt::ShiftModifier);
     ASSERT_EQ(probe(w).rtfText->SelText(), QStringLiteral("\r\n"));
-    probe(w).Calc();
     EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
     EXPECT_EQ(state::TextLength, 3);
-    probe(w).rtfText->select(1, 4); // "B", CR LF, "C": the pair never counts
-    probe(w).Calc();
+    // "B", CR LF, "C": the pair never counts.
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(probe(w).rtfText->SelText(), QStringLiteral("B\r\nC"));
     EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2"));
 }
 
@@ -267,7 +279,9 @@ TEST_F(CalcWindow, CouplingConvertsAtEveryLeaving) {
     EXPECT_EQ(probe(w).txtRabattDM->text(), QStringLiteral("0.00"));
 
     // Net price 0 (no pieces): an amount cannot be turned into a percentage,
-    // and passing through the percent field must not wipe the amount.
+    // and passing through the percent field must not wipe the amount. A
+    // state the user cannot leave the piece count in (leaving it puts back
+    // 1), so it is set and priced here directly.
     probe(w).txtStück->setText(QStringLiteral("0"));
     probe(w).Calc();
     ASSERT_EQ(state::NetPrice, Currency());
@@ -374,6 +388,8 @@ TEST_F(CalcWindow, RefillOfTheCombosRecalculates) {
 TEST_F(CalcWindow, OverflowIsReportedOnceUntilTheInputsChange) {
     probe(w).rtfText->setText(QString(2000, QLatin1Char('X')));
     pickHeight(2); // 999999999.00 per character
+    // The piece count put in place without a key (typed, every digit on the
+    // way to it would be priced and reported), then priced: the state under test.
     probe(w).txtStück->setText(QStringLiteral("99999"));
     probe(w).Calc();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
@@ -382,17 +398,19 @@ TEST_F(CalcWindow, OverflowIsReportedOnceUntilTheInputsChange) {
     EXPECT_EQ(probe(w).lblBruttoGesamt->text(), CalcOverflowText);
     EXPECT_EQ(state::NetPrice, Currency());
     EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-Calc"));
-    // Mouse movements over the lists recalculate without a new box.
-    for (int i = 0; i < 3; ++i) {
-        QTest::mouseMove(probe(w).cboBuchstabenhöhe->viewport(), QPoint(5, 5 + i));
-        probe(w).Calc();
-    }
+    // Mouse movements over the letter heights recalculate, each one, without
+    // a new box.
+    QWidget *heights = probe(w).cboBuchstabenhöhe->viewport();
+    const int runs = MainWindowProbe::calcRuns();
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseMove(heights, QPoint(5, 5 + i));
+    EXPECT_EQ(MainWindowProbe::calcRuns(), runs + 3);
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
+    // Changed inputs: the next movement prices them and reports again.
     probe(w).txtStück->setText(QStringLiteral("99998"));
-    probe(w).Calc();
+    QTest::mouseMove(heights, QPoint(6, 6));
     EXPECT_EQ(dlg::shownBoxes().size(), 2u);
-    probe(w).txtStück->setText(QStringLiteral("1")); // fits again
-    probe(w).Calc();
+    typeInto(probe(w).txtStück, QStringLiteral("1")); // fits again
     EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("1999999998000,00 EUR"));
     EXPECT_EQ(dlg::shownBoxes().size(), 2u);
 }
@@ -498,7 +516,7 @@ TEST_F(CalcWindow, CalculatorList) {
     EXPECT_EQ(probe(w).cboCalc->count(), 0);
     EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("0,00 EUR"));
     EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Rechner löschen"));
-    probe(w).Calc();
+    pickHeight(0); // priced anew
     EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("44,64 EUR"));
     QTest::mouseClick(probe(w).cmdLöschen, Qt::LeftButton); // "Alter Preis"
     EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("9,80 EUR"));
@@ -572,8 +590,9 @@ TEST_F(CalcWindow, RecalculationThatChangesNothingLaysNothingOut) {
     }
     QApplication::processEvents();
     counter.count = 0;
+    // Each movement over the letter heights recalculates.
+    const int runs = MainWindowProbe::calcRuns();
     for (int i = 0; i < 5; ++i) {
-        probe(w).Calc();
         QTest::mouseMove(
             probe(w).cboBuchstabenhöhe->viewport(),
             probe(w).cboBuchstabenhöhe->visualItemRect(probe(w).cboBuchstabenhöhe->item(0))
@@ -581,10 +600,10 @@ TEST_F(CalcWindow, RecalculationThatChangesNothingLaysNothingOut) {
                 QPoint(i, 0));
         QApplication::processEvents();
     }
+    EXPECT_EQ(MainWindowProbe::calcRuns(), runs + 5);
     EXPECT_EQ(counter.count, 0);
     // A change does reach the labels.
-    probe(w).txtStück->setText(QStringLiteral("4"));
-    probe(w).Calc();
+    typeInto(probe(w).txtStück, QStringLiteral("4"));
     QApplication::processEvents();
     EXPECT_GT(counter.count, 0);
 }
@@ -636,9 +655,11 @@ TEST_F(CalcWindow, AfterAReloadOnlyAPickedRowIsPriced) {
     QApplication::processEvents();
     EXPECT_TRUE(probe(w).cboBuchstabenhöhe->selectedItems().isEmpty());
     EXPECT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
-    probe(w).Calc();
     EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+    // The pointer over the list recalculates: still no row priced.
+    const int runs = MainWindowProbe::calcRuns();
     QTest::mouseMove(probe(w).cboBuchstabenhöhe->viewport(), QPoint(5, 5));
+    EXPECT_EQ(MainWindowProbe::calcRuns(), runs + 1);
     EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
 
     // Its right-button menu, closed without a choice, then the list again.
@@ -649,7 +670,9 @@ TEST_F(CalcWindow, AfterAReloadOnlyAPickedRowIsPriced) {
               nullptr);
     probe(w).cboBuchstabenhöhe->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    probe(w).Calc();
+    const int runsBefore = MainWindowProbe::calcRuns();
+    QTest::mouseMove(probe(w).cboBuchstabenhöhe->viewport(), QPoint(6, 6)); // recalculates
+    EXPECT_EQ(MainWindowProbe::calcRuns(), runsBefore + 1);
     EXPECT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
     EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
 

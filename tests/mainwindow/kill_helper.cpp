@@ -38,7 +38,7 @@ int main(int argc, char **argv) {
         return 1 + failed;
     if (save) {
         brivex::probe(main).rtfText->setText(QString(50000, QLatin1Char('x')));
-        brivex::probe(main).Calc();
+        brivex::probe(main).Calc(); // priced: the state the save starts from
         const bool inPlace = argc > 3 && std::strcmp(argv[3], "inplace") == 0;
         static brivex::test::AsPlainUser *plain = nullptr;
         if (inPlace) {

@@ -16,6 +16,7 @@
 #include "pricelists/frmOptions.h"
 #include "pricelists/frmVoll.h"
 #include "support/MainWindowTest.h"
+#include "support/RealModals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,9 +56,9 @@ class EditorsFromMainWindow : public MainWindowTest {
 } // namespace
 
 TEST_F(EditorsFromMainWindow, SettingsReachTheNextCalcAndTheFiles) {
-    probe(w).rtfText->setText(QStringLiteral("A B"));
+    probe(w).rtfText->setFocus();
+    typeText(QStringLiteral("A B"));
     probe(w).cboBuchstabenhöhe->setCurrentRow(0);
-    probe(w).Calc();
     EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
     EXPECT_EQ(probe(w).lblMwstSatz->text(), QStringLiteral("19 %"));
 
@@ -84,14 +85,29 @@ TEST_F(EditorsFromMainWindow, SettingsReachTheNextCalcAndTheFiles) {
     // The combo was refilled with the new row.
     EXPECT_EQ(probe(w).cboAufpreis->count(), 3);
     EXPECT_EQ(probe(w).cboAufpreis->itemText(1), QStringLiteral("10 %"));
-    probe(w).Calc();
+    // The refill priced the text anew with the new settings.
     EXPECT_EQ(probe(w).lblMwstSatz->text(), QStringLiteral("7 %"));
     EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2")); // blanks no longer counted
     EXPECT_EQ(probe(w).lblTH->text(), QStringLiteral("Texthöhe in cm:"));
 
+    // The user ends the program without saving the text: its exit writes the
+    // settings.
+    bool ended = false;
+    static bool *endedFlag = nullptr;
+    endedFlag = &ended;
+    MainWindowProbe::endProgramHook() = [] { *endedFlag = true; };
+    {
+        RealModals modals;
+        modals.thenClick(QStringLiteral("&Nein"));
+        triggerAction("mnuEnd");
+        modals.settle();
+        EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u',').toStdString();
+        EXPECT_TRUE(modals.allAnswered());
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(w->isVisible());
     const QString sf = env.file(QStringLiteral("Tandrel.ini"));
     const QString af = env.file(QStringLiteral("Brivex.ini"));
-    SaveSettings(sf, af, 0);
     const QString s = readAnsi(sf);
     EXPECT_TRUE(s.contains(QStringLiteral("Mwst=7\r\n"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Maßeinheit=cm\r\n")));
