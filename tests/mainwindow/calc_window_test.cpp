@@ -516,7 +516,9 @@ TEST_F(CalcWindow, CalculatorList) {
     EXPECT_EQ(probe(w).cboCalc->count(), 0);
     EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("0,00 EUR"));
     EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Rechner löschen"));
+    const int runs = MainWindowProbe::calcRuns();
     pickHeight(0); // priced anew
+    EXPECT_GT(MainWindowProbe::calcRuns(), runs);
     EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("44,64 EUR"));
     QTest::mouseClick(probe(w).cmdLöschen, Qt::LeftButton); // "Alter Preis"
     EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("9,80 EUR"));
