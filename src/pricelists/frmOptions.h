@@ -33,6 +33,14 @@ class frmOptions : public EscIgnoringDialog {
     // Leaving the VAT field: takes 1..99, refuses anything else with a beep.
     void txtMwst_LostFocus();
 
+  public slots:
+    void done(int r) override;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    // Controls, each with its objectName.
     QGroupBox *fraTables = nullptr;
     QComboBox *cboMaßeinheit = nullptr;
     QLineEdit *txtMwst = nullptr;
@@ -46,13 +54,6 @@ class frmOptions : public EscIgnoringDialog {
     QPushButton *cmdAbbrechen = nullptr;
     QPushButton *cmdOK = nullptr;
 
-  public slots:
-    void done(int r) override;
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-  private:
     void takeValidUnit();
     void build();
     void Form_Load();

@@ -171,7 +171,7 @@ TEST_F(PrintPlannerTest, PlannerPrintButtonHidesThePlannerForTheDialog) {
             p->cmdPrint->click();
         }
     };
-    planner->Command2->click();
+    test::child<QPushButton>(planner, "Command2")->click();
     EXPECT_EQ(shown, (QStringList{"frmPrintTermine", "frmTermine"}));
     EXPECT_TRUE(
         test::pdfPages(Printer::lastPdf()).join(QString()).contains(QStringLiteral("Schild")));
@@ -208,7 +208,7 @@ TEST_F(PlannerPrintLoops, PrintShowsThePlannerAgainAndItsOkStartsTheReminders) {
         .then([&](QWidget *m) {
             shown = qobject_cast<frmTermine *>(m);
             ASSERT_NE(shown, nullptr) << m->metaObject()->className();
-            QTest::mouseClick(shown->Command2, Qt::LeftButton);
+            QTest::mouseClick(test::child<QPushButton>(shown, "Command2"), Qt::LeftButton);
         })
         .then([&](QWidget *m) {
             auto *print = qobject_cast<frmPrintTermine *>(m);
@@ -221,7 +221,7 @@ TEST_F(PlannerPrintLoops, PrintShowsThePlannerAgainAndItsOkStartsTheReminders) {
             ASSERT_NE(again, nullptr) << m->metaObject()->className();
             shownAgain = again == shown && again->isVisible();
             timerWhileShown = again->Timer1()->isActive(); // F9 stopped it
-            QTest::mouseClick(again->Ende, Qt::LeftButton);
+            QTest::mouseClick(test::child<QPushButton>(again, "Ende"), Qt::LeftButton);
         });
     QTest::keyClick(box, Qt::Key_F9);
     modals.settle();
