@@ -80,9 +80,11 @@ template <class T> T *child(const QObject *w, const char *name) {
         ADD_FAILURE() << missingChild(w, name, T::staticMetaObject.className());
     return c;
 }
-template <class T, class P> T *child(const P &w, const char *name) {
-    return child<T>(static_cast<const QObject *>(&*w), name);
-}
+template <class T> T *child(const QObject &w, const char *name) { return child<T>(&w, name); }
+// The same for a window held by a pointer of another kind (std::unique_ptr, QPointer).
+template <class T, class P>
+requires requires(const P &p) { static_cast<const QObject *>(&*p); }
+T *child(const P &w, const char *name) { return child<T>(static_cast<const QObject *>(&*w), name); }
 
 // Reads a whole file as bytes ("" when missing).
 QByteArray readBytes(const QString &path);

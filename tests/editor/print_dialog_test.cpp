@@ -65,9 +65,9 @@ class PrintDialogTest : public test::MainWindowTest {
         main = w.get();
         ASSERT_TRUE(probe(main).LoadLetterHeights(QStringLiteral("TEST")));
         // A priced text, as the print dialog finds it.
-        probe(main).rtfText->setText(QStringLiteral("ABC"));
+        test::child<RichBox>(main, "rtfText")->setText(QStringLiteral("ABC"));
         probe(main).Calc();
-        probe(main).StatusBar1->setPanelText(1, QString());
+        test::child<StatusBar>(main, "StatusBar1")->setPanelText(1, QString());
         pdf = env.file(QStringLiteral("out.pdf"));
         Printer::setOutputPdf(pdf);
         storeDefaults();
@@ -90,8 +90,8 @@ class PrintDialogTest : public test::MainWindowTest {
     // Prices the editor's text at the letter height of that row: the row is
     // picked anew, and the list's change of row prices it.
     void priceAt(int row) {
-        probe(main).cboBuchstabenhöhe->clearSelection();
-        probe(main).cboBuchstabenhöhe->setCurrentRow(row);
+        test::child<LetterHeightList>(main, "cboBuchstabenhöhe")->clearSelection();
+        test::child<LetterHeightList>(main, "cboBuchstabenhöhe")->setCurrentRow(row);
     }
 
     frmMain *main = nullptr;
@@ -99,10 +99,10 @@ class PrintDialogTest : public test::MainWindowTest {
 };
 
 TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
-    probe(main).rtfText->setSelStart(0);
-    probe(main).rtfText->setSelLength(2);
+    test::child<RichBox>(main, "rtfText")->setSelStart(0);
+    test::child<RichBox>(main, "rtfText")->setSelLength(2);
     priceAt(0);
-    ASSERT_EQ(probe(main).lblBruttoGesamt->text(), QStringLiteral("3,33 EUR"));
+    ASSERT_EQ(test::child<QLabel>(main, "lblBruttoGesamt")->text(), QStringLiteral("3,33 EUR"));
     store("Kunde", QStringLiteral("Frau Muster"));
     store("Kommentar", QStringLiteral("bis Freitag"));
     store("S3", QStringLiteral("1"));
@@ -152,8 +152,9 @@ TEST_F(PrintDialogTest, CheckBoxesSitInsideTheirFrames) {
 TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
     state::CompanyAddress.clear();
     priceAt(2);
-    ASSERT_EQ(probe(main).lblBruttoGesamt->text(), QStringLiteral("0,89 EUR")); // 0 at the comma
-    probe(main).cmdContainerLook->setEnabled(false);
+    ASSERT_EQ(test::child<QLabel>(main, "lblBruttoGesamt")->text(),
+              QStringLiteral("0,89 EUR")); // 0 at the comma
+    test::child<QPushButton>(main, "cmdContainerLook")->setEnabled(false);
     store("S1", QStringLiteral("1"));
     store("S2", QStringLiteral("1"));
     store("S5", QStringLiteral("1"));
@@ -189,9 +190,10 @@ TEST_F(PrintDialogTest, MissingStoredStateIsATypeMismatchAndTheDialogStillOpens)
 }
 
 TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
-    probe(main).txtStück->setText(QStringLiteral("2"));
+    test::child<NumberEdit>(main, "txtStück")->setText(QStringLiteral("2"));
     priceAt(0);
-    probe(main).StatusBar1->setPanelText(1, QStringLiteral("/docs/angebot.rtf"));
+    test::child<StatusBar>(main, "StatusBar1")
+        ->setPanelText(1, QStringLiteral("/docs/angebot.rtf"));
     state::DocumentPath = QStringLiteral("/docs/angebot.rtf");
     state::HeightUnit = QStringLiteral("mm");
     store("S2", QStringLiteral("1"));
@@ -249,7 +251,7 @@ TEST_F(PrintDialogTest, HeightNamedWithItsUnitIsPrintedWithTheUnitOnce) {
     store("S2", QStringLiteral("1"));
     for (int row : {0, 1}) {
         priceAt(row);
-        const QString shown = probe(main).lbltexthöhe->text();
+        const QString shown = test::child<QLabel>(main, "lbltexthöhe")->text();
         frmPrint w(offerSourceOf(main));
         w.show();
         w.cmdPrint->click();
@@ -273,24 +275,26 @@ QString offerAsTheMainWindowShows(const frmPrint &w, frmMain &m) {
     in.withDateTime = w.chkTD->isChecked();
     in.date = currentDateText();
     in.time = currentTimeText();
-    const bool onlySelection = w.chkMark->isChecked() && probe(m).rtfText->SelLength() > 0;
-    in.quoted = onlySelection ? probe(m).rtfText->SelText() : probe(m).rtfText->Text();
+    const bool onlySelection =
+        w.chkMark->isChecked() && test::child<RichBox>(m, "rtfText")->SelLength() > 0;
+    in.quoted = onlySelection ? test::child<RichBox>(m, "rtfText")->SelText()
+                              : test::child<RichBox>(m, "rtfText")->Text();
     in.withPrices = w.chkCalcPrint->isChecked();
     OfferPriceLines &p = in.prices;
-    p.fontName = probe(m).rtfText->SelFontName();
-    p.textLength = probe(m).lblTextlenBox->text();
+    p.fontName = test::child<RichBox>(m, "rtfText")->SelFontName();
+    p.textLength = test::child<QLabel>(m, "lblTextlenBox")->text();
     p.heightUnit = state::HeightUnit;
-    p.height = probe(m).lbltexthöhe->text();
-    p.unitNet = probe(m).lblEinzelpreisZeichen->text();
-    p.unitGross = probe(m).lblEinzelBrutto->text();
-    p.pieces = probe(m).txtStück->text();
-    p.pieceNet = probe(m).lblStückp->text();
-    p.netAll = probe(m).lblPreisNetto->text();
-    p.adjustment = probe(m).lblAufpreisSolo->text();
-    p.netTotal = probe(m).lblPNettoAuf->text();
-    p.vatRate = probe(m).lblMwstSatz->text();
-    p.vatShare = probe(m).lblMwstAnteil->text();
-    p.grossTotal = probe(m).lblBruttoGesamt->text();
+    p.height = test::child<QLabel>(m, "lbltexthöhe")->text();
+    p.unitNet = test::child<QLabel>(m, "lblEinzelpreisZeichen")->text();
+    p.unitGross = test::child<QLabel>(m, "lblEinzelBrutto")->text();
+    p.pieces = test::child<NumberEdit>(m, "txtStück")->text();
+    p.pieceNet = test::child<QLabel>(m, "lblStückp")->text();
+    p.netAll = test::child<QLabel>(m, "lblPreisNetto")->text();
+    p.adjustment = test::child<QLabel>(m, "lblAufpreisSolo")->text();
+    p.netTotal = test::child<QLabel>(m, "lblPNettoAuf")->text();
+    p.vatRate = test::child<QLabel>(m, "lblMwstSatz")->text();
+    p.vatShare = test::child<QLabel>(m, "lblMwstAnteil")->text();
+    p.grossTotal = test::child<QLabel>(m, "lblBruttoGesamt")->text();
     return OfferPrintoutText(in);
 }
 
@@ -331,13 +335,14 @@ TEST_F(PrintDialogTest, OfferIsWhatTheMainWindowShowsAfterARealCalculation) {
     store("S6", QStringLiteral("1"));
     store("Kunde", QStringLiteral("Frau Muster"));
     for (const Job &job : jobs) {
-        probe(main).rtfText->setText(job.text);
-        probe(main).rtfText->setSelStart(0);
-        probe(main).rtfText->setSelLength(job.selLength);
-        probe(main).txtStück->setText(job.pieces);
-        probe(main).txtProzentDM->setText(job.surchargeEuro);
+        test::child<RichBox>(main, "rtfText")->setText(job.text);
+        test::child<RichBox>(main, "rtfText")->setSelStart(0);
+        test::child<RichBox>(main, "rtfText")->setSelLength(job.selLength);
+        test::child<NumberEdit>(main, "txtStück")->setText(job.pieces);
+        test::child<NumberEdit>(main, "txtProzentDM")->setText(job.surchargeEuro);
         if (job.row < 0) {
-            probe(main).cboBuchstabenhöhe->clearSelection(); // prices without a height
+            test::child<LetterHeightList>(main, "cboBuchstabenhöhe")
+                ->clearSelection(); // prices without a height
         } else {
             priceAt(job.row);
         }
@@ -350,13 +355,13 @@ TEST_F(PrintDialogTest, OfferIsWhatTheMainWindowShowsAfterARealCalculation) {
         EXPECT_TRUE(printed.contains(QStringLiteral("Bruttopreis Gesamt: "))) << job.name;
         EXPECT_EQ(printed, withCrLf(offerAsTheMainWindowShows(w, *main))) << job.name;
     }
-    EXPECT_EQ(probe(main).lblBruttoGesamt->text(), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(test::child<QLabel>(main, "lblBruttoGesamt")->text(), QStringLiteral("0,00 EUR"));
 }
 
 TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
-    probe(main).rtfText->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
-    probe(main).rtfText->setSelStart(0);
-    probe(main).rtfText->setSelLength(5);
+    test::child<RichBox>(main, "rtfText")->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
+    test::child<RichBox>(main, "rtfText")->setSelStart(0);
+    test::child<RichBox>(main, "rtfText")->setSelLength(5);
     frmPrint w(offerSourceOf(main));
     w.chkMark->setChecked(true);
     w.chkOrig->setChecked(true);
@@ -378,13 +383,13 @@ TEST_F(PrintDialogTest, EveryPrintoutOfARunIsKeptInItsOwnFile) {
     const QString base = env.file(QStringLiteral("Angebot.pdf"));
     qputenv("BRIVEX_PRINT_PDF", QFile::encodeName(base));
     Printer::clearOutputPdf();
-    probe(main).rtfText->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
+    test::child<RichBox>(main, "rtfText")->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
     w->show();
     const QStringList customers = {QStringLiteral("Frau Erste"), QStringLiteral("Herr Zweiter")};
     for (const QString &customer : customers) {
         QApplication::setActiveWindow(main);
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-        probe(main).rtfText->setFocus();
+        test::child<RichBox>(main, "rtfText")->setFocus();
         test::RealModals modals;
         modals.then([&](QWidget *m) {
             auto *d = qobject_cast<frmPrint *>(m);
@@ -396,7 +401,7 @@ TEST_F(PrintDialogTest, EveryPrintoutOfARunIsKeptInItsOwnFile) {
             ASSERT_TRUE(d->chkOrig->isChecked());
             QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
         });
-        QTest::keyClick(probe(main).rtfText, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(test::child<RichBox>(main, "rtfText"), Qt::Key_D, Qt::ControlModifier);
         modals.settle();
         EXPECT_TRUE(modals.allAnswered());
         EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(",").toStdString();
@@ -515,10 +520,10 @@ TEST_F(PrintDialogTest, ButtonAndMenuOpenTheDialogModally) {
         else
             d->cmdPrint->click();
     };
-    probe(main).cmdPrint->setEnabled(true);
-    probe(main).cmdPrint->click();
-    probe(main).mnuPrint->setEnabled(true);
-    probe(main).mnuPrint->trigger();
+    test::child<QPushButton>(main, "cmdPrint")->setEnabled(true);
+    test::child<QPushButton>(main, "cmdPrint")->click();
+    test::child<QAction>(main, "mnuPrint")->setEnabled(true);
+    test::child<QAction>(main, "mnuPrint")->trigger();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(modal::shownWindows(),
               QStringList({QStringLiteral("frmPrint"), QStringLiteral("frmPrint")}));
@@ -541,9 +546,9 @@ TEST_F(PrintDialogTest, AfterAFailedRunTheNextOpeningShowsTheSameDialog) {
             d->cmdCancel_Click();
         }
     };
-    probe(main).cmdPrint->setEnabled(true);
-    probe(main).cmdPrint->click();
-    probe(main).cmdPrint->click();
+    test::child<QPushButton>(main, "cmdPrint")->setEnabled(true);
+    test::child<QPushButton>(main, "cmdPrint")->click();
+    test::child<QPushButton>(main, "cmdPrint")->click();
     EXPECT_EQ(frmPrint::takeLeftLoaded(), nullptr);
 }
 

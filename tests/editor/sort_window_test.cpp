@@ -64,40 +64,42 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
         EXPECT_EQ(d.lines().size(), 6u);
         d.cmdGo->click();
     });
-    QTest::keyClick(probe(w).rtfText, Qt::Key_F3);
+    QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F3);
     ASSERT_TRUE(modal::shownWindows().contains(QStringLiteral("frmSort")));
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("Zebra\r\napfel\r\nzwei\r\nÄpfel\r\n"));
-    probe(w).rtfText->selectAll();
-    EXPECT_EQ(probe(w).rtfText->SelFontName(), QStringLiteral("Arial"));
-    EXPECT_EQ(probe(w).rtfText->SelFontSize(), 8.0);
-    EXPECT_EQ(probe(w).rtfText->SelBold(), false);
-    EXPECT_EQ(probe(w).rtfText->SelColor(), 0);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(),
+              QStringLiteral("Zebra\r\napfel\r\nzwei\r\nÄpfel\r\n"));
+    test::child<RichBox>(w, "rtfText")->selectAll();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelFontSize(), 8.0);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelBold(), false);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelColor(), 0);
     EXPECT_EQ(state::DocumentSaved, 0);
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("0.00"));
     EXPECT_EQ(state::EditModeOrSortRun, 1);
     EXPECT_FALSE(frmWait::isLoaded());
     // The totals are those of the sorted text (Calc ran at the end).
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(state::TextLength));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QString::number(state::TextLength));
     EXPECT_EQ(state::TextLength, QStringLiteral("Zebraapfelzweiäpfel").size());
     // The snapshot taken before the sort brings the old text back.
-    probe(w).mnuUndo->trigger();
-    EXPECT_EQ(probe(w).rtfText->Text(),
+    test::child<QAction>(w, "mnuUndo")->trigger();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(),
               QStringLiteral("Zebra\r\napfel\r\n\r\n   \r\nÄpfel\r\nzwei"));
 }
 
 TEST_F(SortWindow, TheSortedTextIsNotStruckThroughEither) {
     formattedText(QStringLiteral("b\r\na"));
-    probe(w).rtfText->selectAll();
-    probe(w).rtfText->setSelStrikeThru(true);
-    probe(w).rtfText->setSelStart(probe(w).rtfText->textLength());
+    test::child<RichBox>(w, "rtfText")->selectAll();
+    test::child<RichBox>(w, "rtfText")->setSelStrikeThru(true);
+    test::child<RichBox>(w, "rtfText")
+        ->setSelStart(test::child<RichBox>(w, "rtfText")->textLength());
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     onDialog([](frmSort &d) { d.cmdGo->click(); });
-    QTest::keyClick(probe(w).rtfText, Qt::Key_F3);
-    ASSERT_EQ(probe(w).rtfText->Text(), QStringLiteral("a\r\nb\r\n"));
-    probe(w).rtfText->selectAll();
-    EXPECT_EQ(probe(w).rtfText->SelStrikeThru(), false);
-    EXPECT_EQ(probe(w).rtfText->SelFontName(), QStringLiteral("Arial"));
+    QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F3);
+    ASSERT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("a\r\nb\r\n"));
+    test::child<RichBox>(w, "rtfText")->selectAll();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelStrikeThru(), false);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelFontName(), QStringLiteral("Arial"));
 }
 
 TEST_F(SortWindow, DescendingWithTheOptionButton) {
@@ -106,8 +108,8 @@ TEST_F(SortWindow, DescendingWithTheOptionButton) {
         d.optAb->click();
         d.cmdGo->click();
     });
-    probe(w).mnuSort->trigger();
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("c\r\nb\r\na\r\n"));
+    test::child<QAction>(w, "mnuSort")->trigger();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("c\r\nb\r\na\r\n"));
 }
 
 TEST_F(SortWindow, EscDuringARunKeepsTheOrderReachedAndASecondRunFinishes) {
@@ -137,10 +139,11 @@ TEST_F(SortWindow, EscDuringARunKeepsTheOrderReachedAndASecondRunFinishes) {
         frmSort::passHook() = nullptr;
         d.cmdGo->click();
     });
-    probe(w).mnuSort->trigger();
+    test::child<QAction>(w, "mnuSort")->trigger();
     auto sorted = *sorter::splitLines(scrambled(), 65);
     sorter::shellSort(sorted, true);
-    EXPECT_EQ(probe(w).rtfText->Text(), sorter::removeBlankLines(sorter::joinLines(sorted)));
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(),
+              sorter::removeBlankLines(sorter::joinLines(sorted)));
 }
 
 TEST_F(SortWindow, CloseBoxDuringARunStopsItLikeEsc) {
@@ -154,7 +157,7 @@ TEST_F(SortWindow, CloseBoxDuringARunStopsItLikeEsc) {
         d.close(); // now it closes
         EXPECT_FALSE(d.isVisible());
     });
-    probe(w).mnuSort->trigger();
+    test::child<QAction>(w, "mnuSort")->trigger();
     expectUnchanged();
 }
 
@@ -174,7 +177,7 @@ TEST_F(SortWindow, AbbrechenEscAndTheCloseBoxBeforeARunLeaveTheDocument) {
     for (const auto &way : ways) {
         formattedText(scrambled());
         onDialog(way);
-        probe(w).mnuSort->trigger();
+        test::child<QAction>(w, "mnuSort")->trigger();
         expectUnchanged();
     }
 }
@@ -185,9 +188,9 @@ TEST_F(SortWindow, EscDuringTheCountOrSplitPassEndsWithoutTheDialog) {
         modal::shownWindows().clear();
         MainWindowProbe::sortStepHook() = [&](const char *step) {
             if (qstrcmp(step, pass) == 0)
-                QTest::keyClick(probe(w).rtfText, Qt::Key_Escape);
+                QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_Escape);
         };
-        probe(w).mnuSort->trigger();
+        test::child<QAction>(w, "mnuSort")->trigger();
         EXPECT_FALSE(modal::shownWindows().contains(QStringLiteral("frmSort"))) << pass;
         expectUnchanged();
     }
@@ -206,7 +209,7 @@ TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
         EXPECT_EQ(state::EditModeOrSortRun, 0);
         d.close();
     });
-    probe(w).mnuSort->trigger();
+    test::child<QAction>(w, "mnuSort")->trigger();
     ASSERT_FALSE(dlg::shownBoxes().empty());
     EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Fehler"));
     expectUnchanged();
@@ -221,13 +224,15 @@ TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
             if (qstrcmp(step, at) == 0)
                 throw AppError(err::OutOfMemory);
         };
-        probe(w).mnuSort->trigger();
+        test::child<QAction>(w, "mnuSort")->trigger();
         EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-mnuSort_Click")) << at;
         expectUnchanged();
         // The command runs again afterwards.
         MainWindowProbe::sortStepHook() = nullptr;
-        probe(w).mnuSort->trigger();
-        EXPECT_TRUE(probe(w).rtfText->Text().startsWith(QStringLiteral("Zeile 00\r\nZeile 01\r\n")))
+        test::child<QAction>(w, "mnuSort")->trigger();
+        EXPECT_TRUE(test::child<RichBox>(w, "rtfText")
+                        ->Text()
+                        .startsWith(QStringLiteral("Zeile 00\r\nZeile 01\r\n")))
             << at;
     }
 }
@@ -240,14 +245,14 @@ TEST_F(SortWindow, OneLineCompletesAtOnceAndBarsWithMaxZeroStay) {
         EXPECT_EQ(d.Progress1->storedPercent(), before);
         EXPECT_EQ(d.Progress1->Max(), 0);
     });
-    probe(w).mnuSort->trigger();
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("Nur eine Zeile\r\n"));
+    test::child<QAction>(w, "mnuSort")->trigger();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("Nur eine Zeile\r\n"));
 }
 
 TEST_F(SortWindow, RemoveRTFblanksRebuildsTheBoxFromItsLines) {
-    probe(w).rtfText->setText(QStringLiteral("a\r\n  \r\n\r\n\tb\r\nRest"));
-    probe(w).RemoveRTFblanks(probe(w).rtfText);
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("a\r\n\tb\r\nRest"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("a\r\n  \r\n\r\n\tb\r\nRest"));
+    probe(w).RemoveRTFblanks(test::child<RichBox>(w, "rtfText"));
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("a\r\n\tb\r\nRest"));
     EXPECT_TRUE(
         frmWait::instance()->windowTitle().startsWith(QStringLiteral("Leerzeilen entfernen [")));
 }
@@ -272,10 +277,11 @@ TEST_F(SortWindow, TheLayoutHeldDuringTheCommandGoesOnAfterIt) {
             ASSERT_NE(d, nullptr);
             (complete ? d->cmdGo : d->cmdExit)->click();
         });
-        QTest::keyClick(probe(w).rtfText, Qt::Key_F3);
+        QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F3);
         EXPECT_TRUE(modals.allAnswered());
-        EXPECT_EQ(probe(w).rtfText->Text().startsWith(
-                      QStringLiteral("Zeile 00\r\nZeile 01\r\nZeile 02\r\n")),
+        EXPECT_EQ(test::child<RichBox>(w, "rtfText")
+                      ->Text()
+                      .startsWith(QStringLiteral("Zeile 00\r\nZeile 01\r\nZeile 02\r\n")),
                   complete);
         QElapsedTimer waited;
         waited.start();

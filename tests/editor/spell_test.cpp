@@ -299,7 +299,7 @@ TEST_F(SpellWindow, CorrectionsKeepTheFormattingAndOneUndoTakesTheCheckBack) {
                                   {u".\r\nDer Name Brivexfolie bleibt, WERBUNG ohnehin."}}));
     box->setSelStart(0);
     state::DocumentSaved = 1;
-    probe(w).txtProzentDM->setText(QStringLiteral("5.00"));
+    test::child<NumberEdit>(w, "txtProzentDM")->setText(QStringLiteral("5.00"));
     const QString before = box->TextRTF();
     // No warning first: the dialog is the first window to come up.
     check([](frmSpell &d) {
@@ -334,11 +334,11 @@ TEST_F(SpellWindow, CorrectionsKeepTheFormattingAndOneUndoTakesTheCheckBack) {
                                           {u".\r\nDer Name Brivexfolie bleibt, WERBUNG ohnehin."}});
     EXPECT_EQ(normalized(box->TextRTF()), checked);
     EXPECT_EQ(state::DocumentSaved, 0);
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(test::readBytes(HunspellEngine::defaultPersonalFile()).contains("Brivexfolie"));
     // The totals are those of the corrected text.
     EXPECT_EQ(state::TextLength, box->Text().remove(QStringLiteral("\r\n")).size());
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(state::TextLength));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QString::number(state::TextLength));
     EXPECT_TRUE(box->hasFocus());
 
     // One undo takes back the whole check, one redo brings it again.

@@ -101,7 +101,7 @@ int main(int argc, char **argv) {
             d->cmdCancel->click();
     };
     QTimer::singleShot(0, drive);
-    probe(main).mnuBackup->trigger();
+    main->findChild<QAction *>(QStringLiteral("mnuBackup"))->trigger();
     say(QStringLiteral("count %1").arg(writes));
     ::_exit(0);
 }

@@ -453,7 +453,7 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
     {
         frmMain m;
         state::HeightUnit = QStringLiteral("cm"); // changed in this run, not yet saved
-        probe(m).mnuBackup->trigger();
+        test::child<QAction>(m, "mnuBackup")->trigger();
         EXPECT_TRUE(test::readBytes(in(target, "Tandrel.ini")).contains("cm\r\n"));
         EXPECT_EQ(dlg::shownBoxes().back().prompt,
                   QStringLiteral("Vorgang erfolgreich durchgeführt!"));
@@ -466,7 +466,7 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
         test::writeBytes(in(target, "Tandrel.ini"), saved);
         restore = true;
         dlg::resetSeams();
-        probe(m).mnuBackup->trigger();
+        test::child<QAction>(m, "mnuBackup")->trigger();
         EXPECT_EQ(dlg::shownBoxes().back().prompt,
                   QStringLiteral("Vorgang erfolgreich durchgeführt!"));
         EXPECT_EQ(state::HeightUnit, QStringLiteral("Zoll"));
@@ -484,8 +484,8 @@ TEST_F(BackupWindow, MainWindowOpensItFromTheMenuModally) {
     modal::hook() = [&](QWidget *win) { title = win->windowTitle(); };
     {
         frmMain m;
-        probe(m).mnuBackup->trigger();
-        EXPECT_EQ(probe(m).mnuBackup->shortcut(), QKeySequence(Qt::Key_F12));
+        test::child<QAction>(m, "mnuBackup")->trigger();
+        EXPECT_EQ(test::child<QAction>(m, "mnuBackup")->shortcut(), QKeySequence(Qt::Key_F12));
     }
     modal::hook() = nullptr;
     frmTermine::unload();
@@ -689,7 +689,7 @@ class RestoreThenExit : public test::BrivexTest {
             QTimer::singleShot(60000, d, [d] { d->reject(); }); // never left hanging
             d->exec();
         };
-        probe(m).mnuBackup->trigger();
+        test::child<QAction>(m, "mnuBackup")->trigger();
         modal::hook() = nullptr;
     }
 
@@ -730,8 +730,8 @@ TEST_F(RestoreThenExit, TheExitWritesBackExactlyWhatWasRestored) {
         EXPECT_EQ(dlg::shownBoxes().back().prompt,
                   QStringLiteral("Vorgang erfolgreich durchgeführt!"));
         // The running program holds the restored tables, prices and appointments.
-        EXPECT_EQ(probe(m).cboAufpreis->count(), c.surcharges + 2);
-        EXPECT_EQ(probe(m).cboBuchstabenhöhe->count(), c.heights);
+        EXPECT_EQ(test::child<QComboBox>(m, "cboAufpreis")->count(), c.surcharges + 2);
+        EXPECT_EQ(test::child<LetterHeightList>(m, "cboBuchstabenhöhe")->count(), c.heights);
         EXPECT_EQ(frmTermine::get()->Liste()->count(), c.appointments);
         exitProgram(m);
 

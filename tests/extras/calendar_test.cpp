@@ -199,12 +199,13 @@ TEST_F(CalendarLaunchTest, MenuItemShowsTheCalendarModallyOnToday) {
         // Whatever was marked before, each opening starts on today.
         cal->MonthView1->setValue(QDate(2000, 1, 1));
     };
-    probe(w).mnuCalendar->trigger();
-    probe(w).mnuCalendar->trigger();
+    test::child<QAction>(w, "mnuCalendar")->trigger();
+    test::child<QAction>(w, "mnuCalendar")->trigger();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(modal::shownWindows(),
               (QStringList{QStringLiteral("frmCalendar"), QStringLiteral("frmCalendar")}));
-    EXPECT_EQ(probe(w).mnuCalendar->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+    EXPECT_EQ(test::child<QAction>(w, "mnuCalendar")->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+K")));
 }
 
 } // namespace

@@ -42,7 +42,7 @@ class CalcWindowTest : public test::BrivexTest {
 
 TEST_F(CalcWindowTest, MainWindowOpensOneModelessCalculator) {
     auto main = std::make_unique<frmMain>();
-    probe(main).cmdCalculator->click();
+    test::child<QPushButton>(main, "cmdCalculator")->click();
     QPointer<frmCalc> calc = frmCalc::instance();
     ASSERT_TRUE(calc);
     EXPECT_TRUE(calc->isVisible());
@@ -50,24 +50,24 @@ TEST_F(CalcWindowTest, MainWindowOpensOneModelessCalculator) {
     EXPECT_EQ(calc->windowTitle(), QStringLiteral("Taschenrechner"));
     EXPECT_EQ(readout(calc), QStringLiteral("0,"));
     // Opening again brings the same window forward.
-    probe(main).mnuCalculator->trigger();
+    test::child<QAction>(main, "mnuCalculator")->trigger();
     EXPECT_EQ(frmCalc::instance(), calc.data());
     // Esc closes (and deletes) it; the menu then builds a fresh one.
     typeKeys(calc->findChild<QPushButton *>(QStringLiteral("Operator(4)")), QStringLiteral("\x1b"));
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(calc);
-    probe(main).mnuCalculator->trigger();
+    test::child<QAction>(main, "mnuCalculator")->trigger();
     ASSERT_TRUE(frmCalc::instance());
     // The exit unloads it; the main window takes an open one with it.
     calc = frmCalc::instance();
     MainWindowProbe::endProgramHook() = [] {};
     state::DocumentSaved = 1;
     main->show();
-    probe(main).mnuEnd->trigger();
+    test::child<QAction>(main, "mnuEnd")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(calc);
-    probe(main).cmdCalculator->click();
+    test::child<QPushButton>(main, "cmdCalculator")->click();
     calc = frmCalc::instance();
     ASSERT_TRUE(calc);
     main.reset();
