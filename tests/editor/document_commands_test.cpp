@@ -1173,12 +1173,15 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
     bool waitHidden = false;
     frmFontDialog::execHook() = [&](frmFontDialog *d) {
         waitHidden = !frmWait::instance()->isVisible();
-        EXPECT_TRUE(d->txtFont->text().isEmpty()) << "a mixed font is not preset";
-        d->lstSize->setCurrentItem(
-            d->lstSize->findItems(QStringLiteral("14"), Qt::MatchExactly).first());
-        d->chkUnderline->setChecked(true);
-        d->cboColor->setCurrentIndex(9); // Rot
-        d->cmdOK->click();
+        EXPECT_TRUE(test::child<QLineEdit>(d, "txtFont")->text().isEmpty())
+            << "a mixed font is not preset";
+        test::child<QListWidget>(d, "lstSize")
+            ->setCurrentItem(test::child<QListWidget>(d, "lstSize")
+                                 ->findItems(QStringLiteral("14"), Qt::MatchExactly)
+                                 .first());
+        test::child<QCheckBox>(d, "chkUnderline")->setChecked(true);
+        test::child<QComboBox>(d, "cboColor")->setCurrentIndex(9); // Rot
+        test::child<QPushButton>(d, "cmdOK")->click();
         return d->result();
     };
     test::child<QPushButton>(w, "cmdFontMenu")->click();
@@ -1201,12 +1204,14 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
     // dialog offers the values of its last use.
     r->select(0, 9);
     frmFontDialog::execHook() = [&](frmFontDialog *d) {
-        EXPECT_TRUE(d->chkUnderline->isChecked());
-        d->lstFont->setCurrentItem(
-            d->lstFont->findItems(QStringLiteral("Liberation Serif"), Qt::MatchExactly).first());
-        d->lstStyle->setCurrentRow(1); // Kursiv
-        d->txtSize->setText(QStringLiteral("10,5"));
-        d->cmdOK->click();
+        EXPECT_TRUE(test::child<QCheckBox>(d, "chkUnderline")->isChecked());
+        test::child<QListWidget>(d, "lstFont")
+            ->setCurrentItem(test::child<QListWidget>(d, "lstFont")
+                                 ->findItems(QStringLiteral("Liberation Serif"), Qt::MatchExactly)
+                                 .first());
+        test::child<QListWidget>(d, "lstStyle")->setCurrentRow(1); // Kursiv
+        test::child<QLineEdit>(d, "txtSize")->setText(QStringLiteral("10,5"));
+        test::child<QPushButton>(d, "cmdOK")->click();
         return d->result();
     };
     test::child<QAction>(w, "mnuFontmenu")->trigger();
@@ -1220,8 +1225,8 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
     // Cancel leaves document and label alone.
     const QByteArray before = r->TextRTFBytes();
     frmFontDialog::execHook() = [](frmFontDialog *d) {
-        d->chkStrikethru->setChecked(true);
-        d->cmdCancel->click();
+        test::child<QCheckBox>(d, "chkStrikethru")->setChecked(true);
+        test::child<QPushButton>(d, "cmdCancel")->click();
         return d->result();
     };
     test::child<QPushButton>(w, "cmdFontMenu")->click();

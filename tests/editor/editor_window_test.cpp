@@ -368,11 +368,13 @@ TEST_F(EditorEvents, FontDialogChangesAreUnsavedAndUndoable) {
     QStringList listed;
     frmFontDialog::execHook() = [&](frmFontDialog *d) {
         QTimer::singleShot(0, d, [&, d] {
-            for (int i = 0; i < d->lstFont->count(); ++i)
-                listed << d->lstFont->item(i)->text();
-            d->lstSize->setCurrentItem(
-                d->lstSize->findItems(QStringLiteral("14"), Qt::MatchExactly).first());
-            d->cmdOK->click();
+            for (int i = 0; i < test::child<QListWidget>(d, "lstFont")->count(); ++i)
+                listed << test::child<QListWidget>(d, "lstFont")->item(i)->text();
+            test::child<QListWidget>(d, "lstSize")
+                ->setCurrentItem(test::child<QListWidget>(d, "lstSize")
+                                     ->findItems(QStringLiteral("14"), Qt::MatchExactly)
+                                     .first());
+            test::child<QPushButton>(d, "cmdOK")->click();
         });
         return d->exec();
     };

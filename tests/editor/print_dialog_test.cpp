@@ -108,25 +108,29 @@ TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
     store("S3", QStringLiteral("1"));
     frmPrint w(offerSourceOf(main));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Drucken"));
-    EXPECT_EQ(w.txtKunde->text(), QStringLiteral("Frau Muster"));
-    EXPECT_EQ(w.txtComment->toPlainText(), QStringLiteral("bis Freitag"));
-    EXPECT_FALSE(w.chkCPrint->isEnabled()) << "the container holds no records";
-    EXPECT_TRUE(w.chkFPrint->isEnabled());
-    EXPECT_FALSE(w.chkFPrint->isChecked()) << "the stored S2 wins over the address";
-    EXPECT_TRUE(w.chkKPrint->isChecked());
-    EXPECT_TRUE(w.txtComment->isEnabled());
-    EXPECT_TRUE(w.lblComment->isEnabled());
-    EXPECT_TRUE(w.chkCalcPrint->isEnabled());
-    EXPECT_TRUE(w.chkMark->isEnabled());
-    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("1"));
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtKunde")->text(), QStringLiteral("Frau Muster"));
+    EXPECT_EQ(test::child<QPlainTextEdit>(&w, "txtComment")->toPlainText(),
+              QStringLiteral("bis Freitag"));
+    EXPECT_FALSE(test::child<QCheckBox>(&w, "chkCPrint")->isEnabled())
+        << "the container holds no records";
+    EXPECT_TRUE(test::child<QCheckBox>(&w, "chkFPrint")->isEnabled());
+    EXPECT_FALSE(test::child<QCheckBox>(&w, "chkFPrint")->isChecked())
+        << "the stored S2 wins over the address";
+    EXPECT_TRUE(test::child<QCheckBox>(&w, "chkKPrint")->isChecked());
+    EXPECT_TRUE(test::child<QPlainTextEdit>(&w, "txtComment")->isEnabled());
+    EXPECT_TRUE(test::child<QLabel>(&w, "lblComment")->isEnabled());
+    EXPECT_TRUE(test::child<QCheckBox>(&w, "chkCalcPrint")->isEnabled());
+    EXPECT_TRUE(test::child<QCheckBox>(&w, "chkMark")->isEnabled());
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtCopies")->text(), QStringLiteral("1"));
     QString name, driver, port;
     ReadDefaultPrinter(name, driver, port);
-    EXPECT_EQ(w.lblStdPrinter->text(), QStringLiteral("Aktueller Drucker: ") + name);
+    EXPECT_EQ(test::child<QLabel>(&w, "lblStdPrinter")->text(),
+              QStringLiteral("Aktueller Drucker: ") + name);
     EXPECT_TRUE(dlg::shownBoxes().empty());
 
-    w.chkKPrint->setChecked(false);
-    EXPECT_FALSE(w.txtComment->isEnabled());
-    EXPECT_FALSE(w.lblComment->isEnabled());
+    test::child<QCheckBox>(&w, "chkKPrint")->setChecked(false);
+    EXPECT_FALSE(test::child<QPlainTextEdit>(&w, "txtComment")->isEnabled());
+    EXPECT_FALSE(test::child<QLabel>(&w, "lblComment")->isEnabled());
 }
 
 // Every check box lies inside the border of its frame, the fifth of
@@ -135,7 +139,8 @@ TEST_F(PrintDialogTest, CheckBoxesSitInsideTheirFrames) {
     frmPrint w(offerSourceOf(main));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
-    for (QGroupBox *frame : {w.fraPrint, w.fraZusatz}) {
+    for (QGroupBox *frame :
+         {test::child<QGroupBox>(&w, "fraPrint"), test::child<QGroupBox>(&w, "fraZusatz")}) {
         QCheckBox *above = nullptr;
         for (QCheckBox *c : frame->findChildren<QCheckBox *>()) {
             SCOPED_TRACE(c->objectName().toStdString());
@@ -160,14 +165,16 @@ TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
     store("S5", QStringLiteral("1"));
     store("S6", QStringLiteral("1"));
     frmPrint w(offerSourceOf(main));
-    for (QCheckBox *c : {w.chkCPrint, w.chkFPrint, w.chkCalcPrint, w.chkMark}) {
+    for (QCheckBox *c :
+         {test::child<QCheckBox>(&w, "chkCPrint"), test::child<QCheckBox>(&w, "chkFPrint"),
+          test::child<QCheckBox>(&w, "chkCalcPrint"), test::child<QCheckBox>(&w, "chkMark")}) {
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
         EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
     }
     frmContainer::get()->rtfTextC()->setText(QStringLiteral("Containerinhalt"));
     w.cmdPrint_Click();
     // No address: "Angebot von:" and an empty address; no selection: the whole text.
-    const QString text = w.rtfPrint->Text();
+    const QString text = test::child<RichBox>(&w, "rtfPrint")->Text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("\r\nAngebot von:\r\n\r\n\r\n\r\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\"ABC\""))) << text.toStdString();
@@ -185,8 +192,9 @@ TEST_F(PrintDialogTest, MissingStoredStateIsATypeMismatchAndTheDialogStillOpens)
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(ErrorLabel, QStringLiteral("Print-FormLoad"));
-    EXPECT_TRUE(w.chkTD->isChecked()) << "boxes after the failing one keep their initial state";
-    EXPECT_TRUE(w.lblStdPrinter->text().isEmpty());
+    EXPECT_TRUE(test::child<QCheckBox>(&w, "chkTD")->isChecked())
+        << "boxes after the failing one keep their initial state";
+    EXPECT_TRUE(test::child<QLabel>(&w, "lblStdPrinter")->text().isEmpty());
 }
 
 TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
@@ -199,17 +207,17 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
     store("S2", QStringLiteral("1"));
     frmPrint w(offerSourceOf(main));
     w.show();
-    w.txtKunde->setText(QStringLiteral("Herr Kunde"));
-    w.txtComment->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
-    w.chkKPrint->setChecked(true);
-    w.chkTD->setChecked(false);
-    w.txtCopies->setText(QStringLiteral("3"));
-    w.cmdPrint->click();
+    test::child<QLineEdit>(&w, "txtKunde")->setText(QStringLiteral("Herr Kunde"));
+    test::child<QPlainTextEdit>(&w, "txtComment")->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    test::child<QCheckBox>(&w, "chkKPrint")->setChecked(true);
+    test::child<QCheckBox>(&w, "chkTD")->setChecked(false);
+    test::child<QLineEdit>(&w, "txtCopies")->setText(QStringLiteral("3"));
+    test::child<QPushButton>(&w, "cmdPrint")->click();
 
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.isLoaded());
     EXPECT_EQ(Printer::copies(), 3) << "the count stays set";
-    const QString text = w.rtfPrint->Text();
+    const QString text = test::child<RichBox>(&w, "rtfPrint")->Text();
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("\r\nAngebot von:\r\n\r\nSchilder Maier\r\nHauptstr. "
                                        "1\r\n\r\nfür Kunde: \t\t\t\tHerr Kunde\r\n\r\n"
@@ -219,9 +227,9 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Nettopreis * 2 Stück: \t\t\t")));
     EXPECT_TRUE(text.contains(QStringLiteral("Texthöhe in mm: ")));
-    w.rtfPrint->selectAll();
-    EXPECT_EQ(w.rtfPrint->SelFontName(), QStringLiteral("Arial"));
-    EXPECT_EQ(w.rtfPrint->SelFontSize().value_or(0), 10.0);
+    test::child<RichBox>(&w, "rtfPrint")->selectAll();
+    EXPECT_EQ(test::child<RichBox>(&w, "rtfPrint")->SelFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(test::child<RichBox>(&w, "rtfPrint")->SelFontSize().value_or(0), 10.0);
 
     const QString out = pdfText();
     EXPECT_TRUE(out.contains(QStringLiteral("Angebot von:"))) << out.toStdString();
@@ -240,10 +248,10 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
 
     // The next dialog shows the remembered values, the copy count starts at 1.
     frmPrint again(offerSourceOf(main));
-    EXPECT_EQ(again.txtKunde->text(), QStringLiteral("Herr Kunde"));
-    EXPECT_TRUE(again.chkKPrint->isChecked());
-    EXPECT_FALSE(again.chkTD->isChecked());
-    EXPECT_EQ(again.txtCopies->text(), QStringLiteral("1"));
+    EXPECT_EQ(test::child<QLineEdit>(&again, "txtKunde")->text(), QStringLiteral("Herr Kunde"));
+    EXPECT_TRUE(test::child<QCheckBox>(&again, "chkKPrint")->isChecked());
+    EXPECT_FALSE(test::child<QCheckBox>(&again, "chkTD")->isChecked());
+    EXPECT_EQ(test::child<QLineEdit>(&again, "txtCopies")->text(), QStringLiteral("1"));
 }
 
 // A letter height named with its unit ("20 mm") is printed with the unit once.
@@ -254,8 +262,8 @@ TEST_F(PrintDialogTest, HeightNamedWithItsUnitIsPrintedWithTheUnitOnce) {
         const QString shown = test::child<QLabel>(main, "lbltexthöhe")->text();
         frmPrint w(offerSourceOf(main));
         w.show();
-        w.cmdPrint->click();
-        const QString text = w.rtfPrint->Text();
+        test::child<QPushButton>(&w, "cmdPrint")->click();
+        const QString text = test::child<RichBox>(&w, "rtfPrint")->Text();
         EXPECT_TRUE(text.contains(QStringLiteral("Texthöhe in mm: \t\t\t20 mm\r\n")))
             << shown.toStdString() << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("mm mm")));
@@ -267,19 +275,19 @@ TEST_F(PrintDialogTest, HeightNamedWithItsUnitIsPrintedWithTheUnitOnce) {
 // piece count and editor itself.
 QString offerAsTheMainWindowShows(const frmPrint &w, frmMain &m) {
     OfferInput in;
-    in.withCompany = w.chkFPrint->isChecked();
+    in.withCompany = test::child<QCheckBox>(&w, "chkFPrint")->isChecked();
     in.companyAddress = state::CompanyAddress;
-    in.customer = w.txtKunde->text();
-    in.withRemark = w.chkKPrint->isChecked();
-    in.remark = w.txtComment->toPlainText();
-    in.withDateTime = w.chkTD->isChecked();
+    in.customer = test::child<QLineEdit>(&w, "txtKunde")->text();
+    in.withRemark = test::child<QCheckBox>(&w, "chkKPrint")->isChecked();
+    in.remark = test::child<QPlainTextEdit>(&w, "txtComment")->toPlainText();
+    in.withDateTime = test::child<QCheckBox>(&w, "chkTD")->isChecked();
     in.date = currentDateText();
     in.time = currentTimeText();
-    const bool onlySelection =
-        w.chkMark->isChecked() && test::child<RichBox>(m, "rtfText")->SelLength() > 0;
+    const bool onlySelection = test::child<QCheckBox>(&w, "chkMark")->isChecked() &&
+                               test::child<RichBox>(m, "rtfText")->SelLength() > 0;
     in.quoted = onlySelection ? test::child<RichBox>(m, "rtfText")->SelText()
                               : test::child<RichBox>(m, "rtfText")->Text();
-    in.withPrices = w.chkCalcPrint->isChecked();
+    in.withPrices = test::child<QCheckBox>(&w, "chkCalcPrint")->isChecked();
     OfferPriceLines &p = in.prices;
     p.fontName = test::child<RichBox>(m, "rtfText")->SelFontName();
     p.textLength = test::child<QLabel>(m, "lblTextlenBox")->text();
@@ -351,7 +359,7 @@ TEST_F(PrintDialogTest, OfferIsWhatTheMainWindowShowsAfterARealCalculation) {
         frmPrint w(offerSourceOf(main));
         w.cmdPrint_Click();
         EXPECT_FALSE(w.isLoaded()) << job.name;
-        const QString printed = w.rtfPrint->Text();
+        const QString printed = test::child<RichBox>(&w, "rtfPrint")->Text();
         EXPECT_TRUE(printed.contains(QStringLiteral("Bruttopreis Gesamt: "))) << job.name;
         EXPECT_EQ(printed, withCrLf(offerAsTheMainWindowShows(w, *main))) << job.name;
     }
@@ -363,10 +371,10 @@ TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
     test::child<RichBox>(main, "rtfText")->setSelStart(0);
     test::child<RichBox>(main, "rtfText")->setSelLength(5);
     frmPrint w(offerSourceOf(main));
-    w.chkMark->setChecked(true);
-    w.chkOrig->setChecked(true);
+    test::child<QCheckBox>(&w, "chkMark")->setChecked(true);
+    test::child<QCheckBox>(&w, "chkOrig")->setChecked(true);
     w.cmdPrint_Click();
-    EXPECT_TRUE(w.rtfPrint->Text().contains(QStringLiteral("\"Erste\"")));
+    EXPECT_TRUE(test::child<RichBox>(&w, "rtfPrint")->Text().contains(QStringLiteral("\"Erste\"")));
     const QString out = pdfText();
     EXPECT_TRUE(out.contains(QStringLiteral("Originalausdruck - Schriftart:")))
         << out.toStdString();
@@ -394,12 +402,12 @@ TEST_F(PrintDialogTest, EveryPrintoutOfARunIsKeptInItsOwnFile) {
         modals.then([&](QWidget *m) {
             auto *d = qobject_cast<frmPrint *>(m);
             ASSERT_NE(d, nullptr) << m->metaObject()->className();
-            d->txtKunde->setText(customer);
-            if (!d->chkOrig->isChecked())
-                QTest::mouseClick(d->chkOrig, Qt::LeftButton, {},
-                                  QPoint(4, d->chkOrig->height() / 2));
-            ASSERT_TRUE(d->chkOrig->isChecked());
-            QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
+            test::child<QLineEdit>(d, "txtKunde")->setText(customer);
+            if (!test::child<QCheckBox>(d, "chkOrig")->isChecked())
+                QTest::mouseClick(test::child<QCheckBox>(d, "chkOrig"), Qt::LeftButton, {},
+                                  QPoint(4, test::child<QCheckBox>(d, "chkOrig")->height() / 2));
+            ASSERT_TRUE(test::child<QCheckBox>(d, "chkOrig")->isChecked());
+            QTest::mouseClick(test::child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
         });
         QTest::keyClick(test::child<RichBox>(main, "rtfText"), Qt::Key_D, Qt::ControlModifier);
         modals.settle();
@@ -430,11 +438,11 @@ TEST_F(PrintDialogTest, EveryPrintoutOfARunIsKeptInItsOwnFile) {
 TEST_F(PrintDialogTest, CancelCloseAndEscape) {
     frmPrint w(offerSourceOf(main));
     w.show();
-    w.txtKunde->setText(QStringLiteral("nicht speichern"));
+    test::child<QLineEdit>(&w, "txtKunde")->setText(QStringLiteral("nicht speichern"));
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible()) << "Esc does nothing";
-    w.chkTD->setFocus();
-    QTest::keyClick(w.chkTD, Qt::Key_Return);
+    test::child<QCheckBox>(&w, "chkTD")->setFocus();
+    QTest::keyClick(test::child<QCheckBox>(&w, "chkTD"), Qt::Key_Return);
     EXPECT_FALSE(w.isVisible()) << "Enter on a check box presses Abbrechen";
     EXPECT_FALSE(w.isLoaded());
     EXPECT_EQ(stored("Kunde"), QString());
@@ -445,34 +453,35 @@ TEST_F(PrintDialogTest, EnterInTheCustomerBoxDoesNotClose) {
     frmPrint w(offerSourceOf(main));
     w.show();
     w.activateWindow();
-    w.txtKunde->setFocus();
+    test::child<QLineEdit>(&w, "txtKunde")->setFocus();
     QApplication::processEvents();
-    EXPECT_FALSE(w.cmdCancel->isDefault());
-    QTest::keyClick(w.txtKunde, Qt::Key_Return);
+    EXPECT_FALSE(test::child<QPushButton>(&w, "cmdCancel")->isDefault());
+    QTest::keyClick(test::child<QLineEdit>(&w, "txtKunde"), Qt::Key_Return);
     EXPECT_TRUE(w.isVisible());
-    w.chkTD->setFocus();
+    test::child<QCheckBox>(&w, "chkTD")->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(w.cmdCancel->isDefault());
+    EXPECT_TRUE(test::child<QPushButton>(&w, "cmdCancel")->isDefault());
 }
 
 TEST_F(PrintDialogTest, CopiesBoxTakesOnlyDigits) {
     frmPrint w(offerSourceOf(main));
     w.show();
-    w.txtCopies->setFocus();
-    w.txtCopies->clear();
-    QTest::keyClicks(w.txtCopies, QStringLiteral("1a2-b3,"));
-    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("123"));
-    QTest::keyClick(w.txtCopies, Qt::Key_Backspace);
-    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("12"));
-    QTest::keyClicks(w.txtCopies, QStringLiteral("34567"));
-    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("12345")) << "five characters at most";
-    QTest::mouseMove(w.txtCopies);
+    test::child<QLineEdit>(&w, "txtCopies")->setFocus();
+    test::child<QLineEdit>(&w, "txtCopies")->clear();
+    QTest::keyClicks(test::child<QLineEdit>(&w, "txtCopies"), QStringLiteral("1a2-b3,"));
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtCopies")->text(), QStringLiteral("123"));
+    QTest::keyClick(test::child<QLineEdit>(&w, "txtCopies"), Qt::Key_Backspace);
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtCopies")->text(), QStringLiteral("12"));
+    QTest::keyClicks(test::child<QLineEdit>(&w, "txtCopies"), QStringLiteral("34567"));
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtCopies")->text(), QStringLiteral("12345"))
+        << "five characters at most";
+    QTest::mouseMove(test::child<QLineEdit>(&w, "txtCopies"));
     QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QApplication::sendEvent(w.txtCopies, &move);
-    EXPECT_TRUE(w.txtCopies->isReadOnly());
-    QTest::keyClick(w.txtCopies, Qt::Key_Backspace);
-    EXPECT_FALSE(w.txtCopies->isReadOnly());
+    QApplication::sendEvent(test::child<QLineEdit>(&w, "txtCopies"), &move);
+    EXPECT_TRUE(test::child<QLineEdit>(&w, "txtCopies")->isReadOnly());
+    QTest::keyClick(test::child<QLineEdit>(&w, "txtCopies"), Qt::Key_Backspace);
+    EXPECT_FALSE(test::child<QLineEdit>(&w, "txtCopies")->isReadOnly());
 }
 
 TEST_F(PrintDialogTest, ErrorRunsLeaveTheDialogLoadedAndStoreNothing) {
@@ -491,8 +500,8 @@ TEST_F(PrintDialogTest, ErrorRunsLeaveTheDialogLoadedAndStoreNothing) {
         Printer::setPretendNoPrinter(c.noPrinter);
         frmPrint w(offerSourceOf(main));
         w.show();
-        w.txtKunde->setText(QStringLiteral("Kunde X"));
-        w.txtCopies->setText(c.copies);
+        test::child<QLineEdit>(&w, "txtKunde")->setText(QStringLiteral("Kunde X"));
+        test::child<QLineEdit>(&w, "txtCopies")->setText(c.copies);
         w.cmdPrint_Click();
         ASSERT_EQ(dlg::shownBoxes().size(), 1u) << c.name;
         EXPECT_EQ(dlg::shownBoxes()[0].title, c.title) << c.name;
@@ -516,9 +525,9 @@ TEST_F(PrintDialogTest, ButtonAndMenuOpenTheDialogModally) {
         ASSERT_NE(d, nullptr);
         ++opened;
         if (opened == 1)
-            d->cmdCancel->click();
+            test::child<QPushButton>(d, "cmdCancel")->click();
         else
-            d->cmdPrint->click();
+            test::child<QPushButton>(d, "cmdPrint")->click();
     };
     test::child<QPushButton>(main, "cmdPrint")->setEnabled(true);
     test::child<QPushButton>(main, "cmdPrint")->click();
@@ -538,11 +547,12 @@ TEST_F(PrintDialogTest, AfterAFailedRunTheNextOpeningShowsTheSameDialog) {
         auto *d = qobject_cast<frmPrint *>(w);
         if (!first) {
             first = d;
-            d->txtKunde->setText(QStringLiteral("getippt"));
+            test::child<QLineEdit>(d, "txtKunde")->setText(QStringLiteral("getippt"));
             d->cmdPrint_Click();
         } else {
             EXPECT_EQ(d, first.data());
-            EXPECT_EQ(d->txtKunde->text(), QStringLiteral("getippt")) << "no new load step";
+            EXPECT_EQ(test::child<QLineEdit>(d, "txtKunde")->text(), QStringLiteral("getippt"))
+                << "no new load step";
             d->cmdCancel_Click();
         }
     };

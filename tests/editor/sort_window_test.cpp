@@ -57,12 +57,12 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     onDialog([](frmSort &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Sortieren"));
-        EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
-        EXPECT_TRUE(d.optAuf->isChecked());
-        EXPECT_EQ(d.cmdGo->text(), QStringLiteral("Sortieren"));
-        EXPECT_EQ(d.cmdExit->text(), QStringLiteral("Abbrechen"));
+        EXPECT_EQ(test::child<QLabel>(&d, "lblInfo")->text(), frmSort::designInfoText());
+        EXPECT_TRUE(test::child<QRadioButton>(&d, "optAuf")->isChecked());
+        EXPECT_EQ(test::child<QPushButton>(&d, "cmdGo")->text(), QStringLiteral("Sortieren"));
+        EXPECT_EQ(test::child<QPushButton>(&d, "cmdExit")->text(), QStringLiteral("Abbrechen"));
         EXPECT_EQ(d.lines().size(), 6u);
-        d.cmdGo->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
     });
     QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F3);
     ASSERT_TRUE(modal::shownWindows().contains(QStringLiteral("frmSort")));
@@ -94,7 +94,7 @@ TEST_F(SortWindow, TheSortedTextIsNotStruckThroughEither) {
         ->setSelStart(test::child<RichBox>(w, "rtfText")->textLength());
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
-    onDialog([](frmSort &d) { d.cmdGo->click(); });
+    onDialog([](frmSort &d) { test::child<QPushButton>(&d, "cmdGo")->click(); });
     QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F3);
     ASSERT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("a\r\nb\r\n"));
     test::child<RichBox>(w, "rtfText")->selectAll();
@@ -105,8 +105,8 @@ TEST_F(SortWindow, TheSortedTextIsNotStruckThroughEither) {
 TEST_F(SortWindow, DescendingWithTheOptionButton) {
     formattedText(QStringLiteral("b\r\nc\r\na"));
     onDialog([](frmSort &d) {
-        d.optAb->click();
-        d.cmdGo->click();
+        test::child<QRadioButton>(&d, "optAb")->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
     });
     test::child<QAction>(w, "mnuSort")->trigger();
     EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("c\r\nb\r\na\r\n"));
@@ -121,7 +121,7 @@ TEST_F(SortWindow, EscDuringARunKeepsTheOrderReachedAndASecondRunFinishes) {
             if (++passes == 2)
                 QTest::keyClick(&d, Qt::Key_Escape);
         };
-        d.cmdGo->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
         EXPECT_EQ(passes, 2);
         // The order after one pass, as the sorter itself gives it.
         auto lines = *sorter::splitLines(scrambled(), 65);
@@ -130,14 +130,14 @@ TEST_F(SortWindow, EscDuringARunKeepsTheOrderReachedAndASecondRunFinishes) {
         h.pass = [&] { return ++p == 2; };
         sorter::shellSort(lines, true, h);
         EXPECT_EQ(d.lines(), lines);
-        EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
-        EXPECT_TRUE(d.cmdGo->isEnabled());
-        EXPECT_TRUE(d.cmdExit->isEnabled());
+        EXPECT_EQ(test::child<QLabel>(&d, "lblInfo")->text(), frmSort::designInfoText());
+        EXPECT_TRUE(test::child<QPushButton>(&d, "cmdGo")->isEnabled());
+        EXPECT_TRUE(test::child<QPushButton>(&d, "cmdExit")->isEnabled());
         EXPECT_EQ(state::EditModeOrSortRun, 0);
         EXPECT_TRUE(d.isVisible());
 
         frmSort::passHook() = nullptr;
-        d.cmdGo->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
     });
     test::child<QAction>(w, "mnuSort")->trigger();
     auto sorted = *sorter::splitLines(scrambled(), 65);
@@ -150,9 +150,9 @@ TEST_F(SortWindow, CloseBoxDuringARunStopsItLikeEsc) {
     formattedText(scrambled());
     onDialog([&](frmSort &d) {
         frmSort::passHook() = [&] { d.close(); };
-        d.cmdGo->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(d.cmdGo->isEnabled());
+        EXPECT_TRUE(test::child<QPushButton>(&d, "cmdGo")->isEnabled());
         EXPECT_EQ(state::EditModeOrSortRun, 0);
         d.close(); // now it closes
         EXPECT_FALSE(d.isVisible());
@@ -163,15 +163,15 @@ TEST_F(SortWindow, CloseBoxDuringARunStopsItLikeEsc) {
 
 TEST_F(SortWindow, AbbrechenEscAndTheCloseBoxBeforeARunLeaveTheDocument) {
     const std::function<void(frmSort &)> ways[] = {
-        [](frmSort &d) { d.cmdExit->click(); },
+        [](frmSort &d) { test::child<QPushButton>(&d, "cmdExit")->click(); },
         [](frmSort &d) { d.close(); },
         // Esc starts a run ("Sortieren" is the cancel button) that stops at once.
         [](frmSort &d) {
             QTest::keyClick(&d, Qt::Key_Escape);
             EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
+            EXPECT_EQ(test::child<QLabel>(&d, "lblInfo")->text(), frmSort::designInfoText());
             EXPECT_EQ(state::EditModeOrSortRun, 0);
-            d.cmdExit->click();
+            test::child<QPushButton>(&d, "cmdExit")->click();
         },
     };
     for (const auto &way : ways) {
@@ -201,11 +201,11 @@ TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
     formattedText(scrambled());
     onDialog([&](frmSort &d) {
         frmSort::passHook() = [] { throw AppError(err::Overflow); };
-        d.cmdGo->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
         EXPECT_EQ(ErrorLabel, QStringLiteral("SORT-Sortieren"));
-        EXPECT_TRUE(d.cmdGo->isEnabled());
-        EXPECT_TRUE(d.cmdExit->isEnabled());
-        EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
+        EXPECT_TRUE(test::child<QPushButton>(&d, "cmdGo")->isEnabled());
+        EXPECT_TRUE(test::child<QPushButton>(&d, "cmdExit")->isEnabled());
+        EXPECT_EQ(test::child<QLabel>(&d, "lblInfo")->text(), frmSort::designInfoText());
         EXPECT_EQ(state::EditModeOrSortRun, 0);
         d.close();
     });
@@ -218,7 +218,7 @@ TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
     for (const char *at : {"join", "blanks", "write"}) {
         formattedText(scrambled());
         ErrorLabel.clear();
-        onDialog([](frmSort &d) { d.cmdGo->click(); });
+        onDialog([](frmSort &d) { test::child<QPushButton>(&d, "cmdGo")->click(); });
         frmSort::passHook() = nullptr;
         MainWindowProbe::sortStepHook() = [at](const char *step) {
             if (qstrcmp(step, at) == 0)
@@ -240,10 +240,10 @@ TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
 TEST_F(SortWindow, OneLineCompletesAtOnceAndBarsWithMaxZeroStay) {
     formattedText(QStringLiteral("Nur eine Zeile"));
     onDialog([](frmSort &d) {
-        const int before = d.Progress1->storedPercent();
-        d.cmdGo->click();
-        EXPECT_EQ(d.Progress1->storedPercent(), before);
-        EXPECT_EQ(d.Progress1->Max(), 0);
+        const int before = test::child<XP_ProgressBar>(&d, "Progress1")->storedPercent();
+        test::child<QPushButton>(&d, "cmdGo")->click();
+        EXPECT_EQ(test::child<XP_ProgressBar>(&d, "Progress1")->storedPercent(), before);
+        EXPECT_EQ(test::child<XP_ProgressBar>(&d, "Progress1")->Max(), 0);
     });
     test::child<QAction>(w, "mnuSort")->trigger();
     EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("Nur eine Zeile\r\n"));
@@ -275,7 +275,9 @@ TEST_F(SortWindow, TheLayoutHeldDuringTheCommandGoesOnAfterIt) {
         modals.then([&](QWidget *m) {
             auto *d = qobject_cast<frmSort *>(m);
             ASSERT_NE(d, nullptr);
-            (complete ? d->cmdGo : d->cmdExit)->click();
+            (complete ? test::child<QPushButton>(d, "cmdGo")
+                      : test::child<QPushButton>(d, "cmdExit"))
+                ->click();
         });
         QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F3);
         EXPECT_TRUE(modals.allAnswered());

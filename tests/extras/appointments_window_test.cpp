@@ -112,9 +112,10 @@ TEST_F(PlannerTest, AppointmentTwoMinutesAheadIsRemindedOnceAndMoved) {
         ASSERT_NE(box, nullptr);
         ++boxes;
         EXPECT_EQ(box->windowTitle(), "Erinnerung am 16.12.2026 um 09:30:05");
-        EXPECT_EQ(box->Frame1->title(), "Termin am 16.12.2026 um 09:30 Uhr");
-        EXPECT_EQ(box->Label1->text(), "Zahnarzt <b>Dr. M</b>");
-        EXPECT_EQ(box->Label1->textFormat(), Qt::PlainText);
+        EXPECT_EQ(test::child<QGroupBox>(box, "Frame1")->title(),
+                  "Termin am 16.12.2026 um 09:30 Uhr");
+        EXPECT_EQ(test::child<QLabel>(box, "Label1")->text(), "Zahnarzt <b>Dr. M</b>");
+        EXPECT_EQ(test::child<QLabel>(box, "Label1")->textFormat(), Qt::PlainText);
         // A tick while the box is open announces nothing again.
         clock::advance(5000);
         p->Timer1_Timer();

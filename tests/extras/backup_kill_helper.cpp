@@ -94,11 +94,11 @@ int main(int argc, char **argv) {
             return;
         }
         if (mode == QLatin1String("restore"))
-            d->optRestore->click();
+            d->findChild<QRadioButton *>(QStringLiteral("optRestore"))->click();
         d->Dir1_Change(folder);
-        d->cmdBackup->click();
+        d->findChild<QPushButton *>(QStringLiteral("cmdBackup"))->click();
         if (d->isVisible())
-            d->cmdCancel->click();
+            d->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
     };
     QTimer::singleShot(0, drive);
     main->findChild<QAction *>(QStringLiteral("mnuBackup"))->trigger();

@@ -81,31 +81,31 @@ TEST_F(CalcWindowTest, KeyboardAndMouseDriveTheCalculator) {
     // Typed characters go through the dispatcher from any control.
     typeKeys(focus, QStringLiteral("12*3="));
     EXPECT_EQ(readout(c), QStringLiteral("36"));
-    typeKeys(c->Readout, QStringLiteral("\b100d"));
+    typeKeys(test::child<QLineEdit>(c, "Readout"), QStringLiteral("\b100d"));
     EXPECT_EQ(readout(c), QStringLiteral("195,58"));
     EXPECT_EQ(c->findChild<QLabel *>(QStringLiteral("lblWährung"))->text(),
               QStringLiteral("Währung: DM"));
-    EXPECT_FALSE(c->cmdDM->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(c, "cmdDM")->isEnabled());
     // A typed DM while DM is disabled does nothing.
     typeKeys(focus, QStringLiteral("D"));
     EXPECT_EQ(readout(c), QStringLiteral("195,58"));
     // Delete empties the label, the used key stays disabled.
-    QTest::keyClick(c->cmdEURO, Qt::Key_Delete);
+    QTest::keyClick(test::child<QPushButton>(c, "cmdEURO"), Qt::Key_Delete);
     EXPECT_EQ(readout(c), QStringLiteral("0,"));
-    EXPECT_EQ(c->lblWaehrung->text(), QString());
-    EXPECT_FALSE(c->cmdDM->isEnabled());
+    EXPECT_EQ(test::child<QLabel>(c, "lblWährung")->text(), QString());
+    EXPECT_FALSE(test::child<QPushButton>(c, "cmdDM")->isEnabled());
     // Mouse: 7 , 5 + 2 % = -> 7,5 * 0,02
     c->findChild<QPushButton *>(QStringLiteral("Number(7)"))->click();
-    c->Decimal->click();
+    test::child<QPushButton>(c, "Decimal")->click();
     c->Number[5]->click();
     c->Operator[1]->click();
     c->Number[2]->click();
-    c->Percent->click();
+    test::child<QPushButton>(c, "Percent")->click();
     c->Operator[4]->click();
     EXPECT_EQ(readout(c), QStringLiteral("0,15"));
-    c->Cancel->click();
-    EXPECT_TRUE(c->cmdDM->isEnabled());
-    EXPECT_TRUE(c->cmdEURO->isEnabled());
+    test::child<QPushButton>(c, "Cancel")->click();
+    EXPECT_TRUE(test::child<QPushButton>(c, "cmdDM")->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(c, "cmdEURO")->isEnabled());
     // Unlisted characters and Space do nothing.
     typeKeys(focus, QStringLiteral("5a "));
     EXPECT_EQ(readout(c), QStringLiteral("5,"));
@@ -167,12 +167,12 @@ TEST_F(CalcWindowTest, StayOnTopFollowsTheSettingAtOpenAndReset) {
     frmCalc *c = frmCalc::open(nullptr);
     EXPECT_FALSE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     state::CalculatorOnTop = 1;
-    c->Cancel->click();
+    test::child<QPushButton>(c, "Cancel")->click();
     EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(c->isVisible());
     // Switching it off never lowers the window.
     state::CalculatorOnTop = 0;
-    c->Cancel->click();
+    test::child<QPushButton>(c, "Cancel")->click();
     EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     delete c;
     state::CalculatorOnTop = 1;
@@ -213,7 +213,8 @@ TEST_F(CalcWindowTest, TabAndShiftTabWalkTheKeysAndTheFocusedKeyShowsItsFrame) {
         walked << focused();
     }
     EXPECT_EQ(walked, order + QStringList{order.first()});
-    EXPECT_EQ(c->Readout->text(), QStringLiteral("0,")) << "Tab typed nothing";
+    EXPECT_EQ(test::child<QLineEdit>(c, "Readout")->text(), QStringLiteral("0,"))
+        << "Tab typed nothing";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(focused(), order[1]);
     EXPECT_NE(zero->grab().toImage(), framed) << "no focus frame on the focused key";

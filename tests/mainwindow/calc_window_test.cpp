@@ -130,7 +130,7 @@ TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
     test::child<QComboBox>(w, "cboAufpreis")->setCurrentIndex(1); // 10 %
     withPickList(test::child<QPushButton>(w, "cmdRabatteListe"), [](frmAuswahlAR *p) {
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Auswahl Rabatte"));
-        QListWidget *l = p->lstAuswahl;
+        QListWidget *l = test::child<QListWidget>(p, "lstAuswahl");
         ASSERT_EQ(l->count(), 3);
         EXPECT_EQ(l->item(1)->text(), QStringLiteral("2.50 EUR -> Stammkunde"));
         doubleClickRow(l, 1);
@@ -357,7 +357,7 @@ TEST_F(CalcWindow, FixedCombosAndPickList) {
     EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->itemText(4), QString());
     // Picking row 3 of the surcharge list chooses the table's third row.
     withPickList(test::child<QPushButton>(w, "cmdAufpreisListe"), [](frmAuswahlAR *p) {
-        QListWidget *l = p->lstAuswahl;
+        QListWidget *l = test::child<QListWidget>(p, "lstAuswahl");
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Auswahl Aufpreise"));
         EXPECT_EQ(l->item(0)->text(), QStringLiteral("0.00 EUR -> FEST"));
         EXPECT_EQ(l->item(2)->text(), QStringLiteral("15.00 EUR")); // no remark
@@ -382,8 +382,9 @@ TEST_F(CalcWindow, FixedCombosAndPickList) {
     EXPECT_EQ(test::child<QLabel>(w, "lblPreisNettoGesamt")->text(),
               QStringLiteral("3,36 EUR")); // 2.80 + 20 %
     // Esc in the discount list changes nothing.
-    withPickList(test::child<QPushButton>(w, "cmdRabatteListe"),
-                 [](frmAuswahlAR *p) { QTest::keyClick(p->lstAuswahl, Qt::Key_Escape); });
+    withPickList(test::child<QPushButton>(w, "cmdRabatteListe"), [](frmAuswahlAR *p) {
+        QTest::keyClick(test::child<QListWidget>(p, "lstAuswahl"), Qt::Key_Escape);
+    });
     EXPECT_EQ(test::child<QComboBox>(w, "cboRabatt")->currentIndex(), 0);
     EXPECT_EQ(state::PickedIndex, -1);
     // Item 0 keeps the entry's tooltip; the empty item returns to item 0.

@@ -107,7 +107,7 @@ TEST_F(LaunchTest, WindowLaunchersShowTheirWindows) {
 
 TEST_F(LaunchTest, SystemInformationListsThisComputer) {
     frmSysInfo info;
-    ASSERT_GT(info.lstInfo->topLevelItemCount(), 10);
+    ASSERT_GT(test::child<QTreeWidget>(&info, "lstInfo")->topLevelItemCount(), 10);
     QMap<QString, QString> rows;
     for (const auto &r : frmSysInfo::collect())
         rows[r.first] = r.second;
