@@ -65,15 +65,23 @@ void BM_Tick(benchmark::State &st) {
 
 void BM_AddAndWrite(benchmark::State &st) {
     frmTermine *p = planner(int(st.range(0)));
+    // The planner's fields by their names, found once.
+    const auto combo = [p](const char *name) {
+        return p->findChild<QComboBox *>(QString::fromLatin1(name));
+    };
+    QComboBox *hours = combo("Stunden"), *minutes = combo("Minuten"), *days = combo("Tage"),
+              *months = combo("Monate"), *years = combo("Jahre");
+    auto *text = p->findChild<QLineEdit *>(QStringLiteral("TerminText"));
+    auto *add = p->findChild<QPushButton *>(QStringLiteral("Erzeugen"));
     int minute = 0;
     for (auto _ : st) {
-        p->Stunden->setEditText(QStringLiteral("12"));
-        p->Minuten->setEditText(QString::number(minute % 60));
-        p->Tage->setEditText(QString::number(1 + minute / 60 % 28));
-        p->Monate->setEditText(QStringLiteral("3"));
-        p->Jahre->setEditText(QString::number(2030 + minute / 1680));
-        p->TerminText->setText(QStringLiteral("Neuer Termin"));
-        p->Erzeugen->click();
+        hours->setEditText(QStringLiteral("12"));
+        minutes->setEditText(QString::number(minute % 60));
+        days->setEditText(QString::number(1 + minute / 60 % 28));
+        months->setEditText(QStringLiteral("3"));
+        years->setEditText(QString::number(2030 + minute / 1680));
+        text->setText(QStringLiteral("Neuer Termin"));
+        add->click();
         p->Schreibe_neue_Liste();
         ++minute;
     }

@@ -214,7 +214,7 @@ void BM_F3ToSortedText(benchmark::State &st) {
     const QString text = lines100k().join(QStringLiteral("\r\n"));
     modal::hook() = [](QWidget *d) {
         if (auto *s = qobject_cast<frmSort *>(d))
-            s->cmdGo->click();
+            s->findChild<QPushButton *>(QStringLiteral("cmdGo"))->click();
     };
     for (auto _ : st) {
         st.PauseTiming();
@@ -252,7 +252,8 @@ void layOutWhole() {
 void sortByF3ToPaint() {
     modal::hook() = [](QWidget *d) {
         if (auto *s = qobject_cast<frmSort *>(d)) {
-            QTimer::singleShot(0, s, [s] { s->cmdGo->click(); });
+            QTimer::singleShot(
+                0, s, [s] { s->findChild<QPushButton *>(QStringLiteral("cmdGo"))->click(); });
             modal::run(s);
         }
     };

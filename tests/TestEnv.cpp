@@ -9,6 +9,7 @@
 #include "core/platform/SafeWrite.h"
 
 #include <QFile>
+#include <QObject>
 #include <QStringDecoder>
 
 #include <ctime>
@@ -104,6 +105,23 @@ LocalZone::~LocalZone() {
     else
         qunsetenv("TZ");
     tzset();
+}
+
+std::string missingChild(const QObject *w, const char *name, const char *wanted) {
+    if (!w)
+        return std::string("no window to look for ") + wanted + " " + name + " in";
+    const QString where =
+        QStringLiteral("%1 \"%2\"")
+            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    const QObject *other = w->findChild<QObject *>(QString::fromUtf8(name));
+    if (other)
+        return QStringLiteral("%1 has \"%2\", but as %3, not as %4")
+            .arg(where, QString::fromUtf8(name),
+                 QString::fromLatin1(other->metaObject()->className()), QString::fromLatin1(wanted))
+            .toStdString();
+    return QStringLiteral("%1 has no %2 named \"%3\"")
+        .arg(where, QString::fromLatin1(wanted), QString::fromUtf8(name))
+        .toStdString();
 }
 
 int errorOf(const std::function<void()> &f) {

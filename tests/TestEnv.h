@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 // A QString in a test's failure message: its text, in quotes.
@@ -65,12 +66,25 @@ class BrivexTest : public ::testing::Test {
     TempHome env;
 };
 
-// The child control of that objectName; a test failure when there is none.
-template <class T> T *child(QObject *w, const char *name) {
-    T *c = w->findChild<T *>(QString::fromUtf8(name));
-    EXPECT_NE(c, nullptr) << name;
+// Why a window has no child of that objectName and class: the text of a test
+// failure, naming the window, the object and the class wanted (and the class
+// of an object of that name that has another).
+std::string missingChild(const QObject *w, const char *name, const char *wanted);
+
+// The window's control (or menu item, timer ...) of that objectName and class:
+// the tests' way to reach a window's controls. A test failure naming it when
+// there is none.
+template <class T> T *child(const QObject *w, const char *name) {
+    T *c = w ? w->findChild<T *>(QString::fromUtf8(name)) : nullptr;
+    if (!c)
+        ADD_FAILURE() << missingChild(w, name, T::staticMetaObject.className());
     return c;
 }
+template <class T> T *child(const QObject &w, const char *name) { return child<T>(&w, name); }
+// The same for a window held by a pointer of another kind (std::unique_ptr, QPointer).
+template <class T, class P>
+requires requires(const P &p) { static_cast<const QObject *>(&*p); }
+T *child(const P &w, const char *name) { return child<T>(static_cast<const QObject *>(&*w), name); }
 
 // Reads a whole file as bytes ("" when missing).
 QByteArray readBytes(const QString &path);

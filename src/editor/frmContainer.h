@@ -83,6 +83,15 @@ class frmContainer : public QMainWindow {
     // Test seam: the next AppendRecord fails with this error number (0: off).
     static void failNextAppend(int errorNumber);
 
+  protected:
+    // Every request to close the container only hides it.
+    void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+  private:
+    // Controls and menus, each with its objectName.
     QPushButton *Command1 = nullptr; // "&OK"
     QPushButton *Command2 = nullptr; // "&Drucken"
     RichBox *rtfMem1 = nullptr;      // print buffer
@@ -95,14 +104,6 @@ class frmContainer : public QMainWindow {
             *mnuClear = nullptr, *mnuMarkAll = nullptr, *mnuSearch = nullptr;
     QAction *mnuHelp = nullptr, *mnuÜber = nullptr;
 
-  protected:
-    // Every request to close the container only hides it.
-    void closeEvent(QCloseEvent *e) override;
-    bool event(QEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-
-  private:
     // The search text find shares with the main window, or the own one.
     QString &lastSearchText();
     QString m_ownSearchText;

@@ -55,6 +55,8 @@ class frmFontDialog : public QDialog {
     static int colorValue(int index);
     static QString colorName(int index);
 
+  private:
+    // Controls, each with its objectName.
     QLineEdit *txtFont = nullptr;
     QListWidget *lstFont = nullptr;
     QLineEdit *txtStyle = nullptr;
@@ -70,6 +72,7 @@ class frmFontDialog : public QDialog {
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 
+  public:
     void accept() override;
 
   private:

@@ -30,6 +30,8 @@ class frmPrint : public EscIgnoringDialog {
     // False once the dialog was unloaded (cancel, close box, print run done).
     bool isLoaded() const { return m_loaded; }
 
+  private:
+    // Controls, each with its objectName.
     QGroupBox *fraPrint = nullptr;
     QCheckBox *chkCPrint = nullptr;
     QCheckBox *chkFPrint = nullptr;
@@ -51,6 +53,7 @@ class frmPrint : public EscIgnoringDialog {
     QPushButton *cmdPrint = nullptr;
     RichBox *rtfPrint = nullptr;
 
+  public:
     // The handlers (also reached through the buttons).
     void cmdPrint_Click();
     void cmdPrinterSetup_Click();

@@ -25,6 +25,8 @@ class frmSort : public QDialog {
 
     static QString designInfoText();
 
+  private:
+    // Controls, each with its objectName.
     QLabel *lblInfo = nullptr;
     QRadioButton *optAuf = nullptr;
     QRadioButton *optAb = nullptr;
@@ -33,6 +35,7 @@ class frmSort : public QDialog {
     QPushButton *cmdGo = nullptr;
     QPushButton *cmdExit = nullptr;
 
+  public:
     // "Sortieren": one run over the lines.
     void cmdGo_Click();
     // "Abbrechen": no completed run; the dialog closes.

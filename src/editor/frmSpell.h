@@ -29,6 +29,8 @@ class frmSpell : public QDialog {
     bool finished() const { return m_finished; }
     bool cancelled() const { return m_cancelled; }
 
+  private:
+    // Controls, each with its objectName.
     QLabel *lblNotFound = nullptr;
     QTextEdit *txtSentence = nullptr;
     QLabel *lblChangeTo = nullptr;

@@ -38,6 +38,8 @@ class frmBackup : public EscIgnoringDialog {
     void Dir1_Change(const QString &path);
     void Drive1_Change();
 
+  private:
+    // Controls, each with its objectName.
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr;
     QRadioButton *optBackup = nullptr, *optRestore = nullptr;
     QCheckBox *chkRabatt = nullptr, *chkPrices = nullptr, *chkTermine = nullptr,
@@ -48,6 +50,7 @@ class frmBackup : public EscIgnoringDialog {
     QLabel *Label1 = nullptr, *lblPath = nullptr;
     QPushButton *cmdCancel = nullptr, *cmdMakeDir = nullptr, *cmdBackup = nullptr;
 
+  public:
     void done(int result) override;
 
     // Set by the window that opens the dialog: before a backup it writes what

@@ -37,10 +37,16 @@ class frmCalc : public QWidget {
 
     CalcEngine &engine() { return m_engine; }
 
+  private:
+    // Controls, each with its objectName.
     QLineEdit *Readout = nullptr;
     QLabel *lblWaehrung = nullptr; // objectName "lblWährung"
+
+  public:
     std::array<QPushButton *, 10> Number{};
     std::array<QPushButton *, 5> Operator{}; // "/", "+", "X", "-", "="
+  private:
+    // Controls, each with its objectName.
     QPushButton *Cancel = nullptr, *CancelEntry = nullptr, *cmdEURO = nullptr, *cmdDM = nullptr,
                 *Decimal = nullptr, *Percent = nullptr;
 

@@ -97,11 +97,14 @@ class frmCalendar : public EscIgnoringDialog {
   public:
     explicit frmCalendar(QWidget *parent = nullptr);
 
+  private:
+    // Controls, each with its objectName.
     YearView *MonthView1 = nullptr;
     QLabel *lblUhr = nullptr, *lblUhr2 = nullptr;
     QPushButton *cmdOK = nullptr;
     QTimer *Timer1 = nullptr;
 
+  public:
     // The clock text for a time of day: "HH:mm:ss", hours 00-23.
     static QString clockText(QTime time);
 

@@ -19,6 +19,8 @@ class frmMsgBox : public QDialog {
     // both from an appointment entry.
     void showEntry(const QString &entry);
 
+  private:
+    // Controls, each with its objectName.
     QGroupBox *Frame1 = nullptr;
     QLabel *Image1 = nullptr;
     QLabel *Label1 = nullptr;

@@ -28,6 +28,8 @@ class frmPrintTermine : public QDialog {
     // The choice of the option buttons.
     appointments::PrintChoice choice() const;
 
+  private:
+    // Controls, each with its objectName.
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr;
     QPushButton *cmdPrinterConfig = nullptr, *Command1 = nullptr, *cmdPrint = nullptr;

@@ -133,7 +133,7 @@ class frmTermine : public EscIgnoringDialog {
     void signalReminder(const QString &soundFile);
     QComboBox *field(const QString &name) const;
 
-  public:
+    // Controls, each with its objectName.
     QComboBox *Stunden = nullptr, *Minuten = nullptr, *Tage = nullptr, *Monate = nullptr,
               *Jahre = nullptr;
     QLineEdit *TerminText = nullptr;
@@ -144,7 +144,6 @@ class frmTermine : public EscIgnoringDialog {
     QAction *mnuHinzufügen = nullptr, *mnuLöschen = nullptr, *mnuMove = nullptr,
             *mnClearAll = nullptr;
 
-  private:
     QListWidget *m_liste = nullptr;
     QListWidget *m_list1 = nullptr;
     QCheckBox *m_checkBeep = nullptr;

@@ -16,12 +16,6 @@ class frmAbout : public QDialog {
   public:
     explicit frmAbout(QWidget *parent = nullptr);
 
-    QLabel *Image2 = nullptr, *Image3 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
-           *Label5 = nullptr, *Label9 = nullptr;
-    QLabel *lblVersion = nullptr, *lblBuild = nullptr;
-    QPushButton *cmdOK = nullptr;
-
     // The maker's contact texts.
     static QString makerStreet();
     static QString makerTown();
@@ -43,6 +37,13 @@ class frmAbout : public QDialog {
     bool eventFilter(QObject *watched, QEvent *e) override;
 
   private:
+    // Controls, each with its objectName.
+    QLabel *Image2 = nullptr, *Image3 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
+           *Label5 = nullptr, *Label9 = nullptr;
+    QLabel *lblVersion = nullptr, *lblBuild = nullptr;
+    QPushButton *cmdOK = nullptr;
+
     void Form_Load();
     void openAddress(const QString &address);
 };

@@ -16,8 +16,11 @@ class frmAuswahlAR : public QDialog {
   public:
     explicit frmAuswahlAR(QWidget *owner = nullptr);
 
+  private:
+    // Controls, each with its objectName.
     QListWidget *lstAuswahl = nullptr;
 
+  public:
     // Rows of the pick list of a table: "0.00 EUR -> FEST", then every
     // non-empty value of slots 1..count with " -> " and its remark (the value
     // alone when the remark is empty); nothing more when slot 1 is empty.

@@ -14,10 +14,6 @@ class frmLizenz : public QDialog {
   public:
     explicit frmLizenz(QWidget *parent = nullptr);
 
-    RichBox *rtfLizenz = nullptr;
-    QPushButton *cmdPrint = nullptr;
-    QPushButton *cmdOK = nullptr;
-
     // The agreement as stored with the program (RTF).
     static QByteArray agreementRtf();
     // Header of the printout: "Brivex " + VersionText + " Lizenzvertrag / Endbenutzerlizenz".
@@ -29,6 +25,11 @@ class frmLizenz : public QDialog {
     void showEvent(QShowEvent *e) override;
 
   private:
+    // Controls, each with its objectName.
+    RichBox *rtfLizenz = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdOK = nullptr;
+
     void showAgreement();
     void showAgreementIfChanged();
     quint64 m_shownRevision = 0;

@@ -21,7 +21,8 @@
 //
 // Public is only what the program's start and the other windows use: the
 // start itself and the figures and the document that the print dialog reads.
-// Controls, flags and handlers are private; the tests reach them through
+// Controls, flags and handlers are private; the tests reach the controls and
+// menu items by their objectNames, and the flags and handlers through
 // MainWindowProbe (tests/support/MainWindowProbe.h).
 #include "core/foundation/AppState.h"
 #include "mainwindow/LetterHeightList.h"

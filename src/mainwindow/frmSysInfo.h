@@ -23,6 +23,8 @@ class frmSysInfo : public QDialog {
     // The rows as text, one "label: value" line each, CR LF separated.
     QString reportText() const;
 
+  private:
+    // Controls, each with its objectName.
     QTreeWidget *lstInfo = nullptr;
     QPushButton *cmdCopy = nullptr;
     QPushButton *cmdOK = nullptr;

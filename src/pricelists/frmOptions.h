@@ -35,6 +35,14 @@ class frmOptions : public EscIgnoringDialog {
     // Leaving the VAT field: takes 1..99, refuses anything else with a beep.
     void txtMwst_LostFocus();
 
+  public slots:
+    void done(int r) override;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    // Controls, each with its objectName.
     QGroupBox *fraTables = nullptr;
     QComboBox *cboMaßeinheit = nullptr;
     QLineEdit *txtMwst = nullptr;
@@ -48,13 +56,6 @@ class frmOptions : public EscIgnoringDialog {
     QPushButton *cmdAbbrechen = nullptr;
     QPushButton *cmdOK = nullptr;
 
-  public slots:
-    void done(int r) override;
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-  private:
     void takeValidUnit();
     void build();
     void Form_Load();

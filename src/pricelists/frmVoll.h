@@ -41,6 +41,8 @@ class frmVoll : public EscIgnoringDialog {
     Currency Temp2() const { return m_temp2; }
     QString sm() const { return rollUnitText(m_unit); }
 
+  private:
+    // Controls, each with its objectName.
     QGroupBox *fraCalc = nullptr;
     QLineEdit *txtHöhe = nullptr;
     QLineEdit *txtBreite = nullptr;

@@ -102,15 +102,16 @@ class X11Clipboard : public test::MainWindowTest {
         return QString::fromUtf8(read("UTF8_STRING", selection));
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(probe(w).rtfText, k, m);
+        QTest::keyClick(test::child<RichBox>(w, "rtfText"), k, m);
     }
     // "Fett und grün" and a second line, "Fett" bold, the caret in the box.
     void boldStart() {
-        probe(w).rtfText->setText(QStringLiteral("Fett und grün\r\nZweite Zeile"));
-        probe(w).rtfText->select(0, 4);
-        probe(w).rtfText->setSelBold(true);
-        probe(w).rtfText->setSelStart(0);
-        probe(w).rtfText->setFocus();
+        test::child<RichBox>(w, "rtfText")
+            ->setText(QStringLiteral("Fett und grün\r\nZweite Zeile"));
+        test::child<RichBox>(w, "rtfText")->select(0, 4);
+        test::child<RichBox>(w, "rtfText")->setSelBold(true);
+        test::child<RichBox>(w, "rtfText")->setSelStart(0);
+        test::child<RichBox>(w, "rtfText")->setFocus();
     }
 };
 
@@ -124,8 +125,8 @@ TEST_F(X11Clipboard, CopiedTextStaysWhatWasSelectedWhenTheTextIsTypedOver) {
     // the selection changed and back (offered anew each time), then typed over
     key(Qt::Key_Left, Qt::ShiftModifier);
     key(Qt::Key_Right, Qt::ShiftModifier);
-    test::typeText(probe(w).rtfText, QStringLiteral("Neu"));
-    ASSERT_EQ(probe(w).rtfText->Text(), QStringLiteral("Neu\r\nZweite Zeile"));
+    test::typeText(test::child<RichBox>(w, "rtfText"), QStringLiteral("Neu"));
+    ASSERT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("Neu\r\nZweite Zeile"));
 
     EXPECT_EQ(readText(), QStringLiteral("Fett und grün"));
     const QByteArray rtf = read("text/rtf");
@@ -143,7 +144,7 @@ TEST_F(X11Clipboard, CopiedTextStaysWhatWasSelectedWhenTheTextIsTypedOver) {
 // over; the middle button pastes it into the editor itself too.
 TEST_F(X11Clipboard, PrimarySelectionGivesWhatWasSelectedThroughLaterChanges) {
     boldStart();
-    RichBox *r = probe(w).rtfText;
+    RichBox *r = test::child<RichBox>(w, "rtfText");
     key(Qt::Key_End, Qt::ShiftModifier);
     const QByteArray targets = read("TARGETS", "primary");
     EXPECT_TRUE(targets.contains("text/rtf")) << targets.constData();
@@ -203,12 +204,12 @@ TEST_F(X11Clipboard, PrimarySelectionGivesWhatWasSelectedThroughLaterChanges) {
 }
 
 TEST_F(X11Clipboard, CopyOffersRichTextAndPlainTextToOtherPrograms) {
-    probe(w).rtfText->setText(QStringLiteral("Fett und grün\r\nZweite Zeile"));
-    probe(w).rtfText->select(0, 4);
-    probe(w).rtfText->setSelBold(true);
-    probe(w).Calc();
-    probe(w).mnuMarkAll->trigger();
-    probe(w).mnuCopy->trigger();
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("Fett und grün\r\nZweite Zeile"));
+    test::child<RichBox>(w, "rtfText")->select(0, 4);
+    test::child<RichBox>(w, "rtfText")->setSelBold(true);
+    probe(w).Calc(); // priced: the commands of a document with text are on
+    test::child<QAction>(w, "mnuMarkAll")->trigger();
+    test::child<QAction>(w, "mnuCopy")->trigger();
 
     const QByteArray targets = read("TARGETS");
     EXPECT_TRUE(targets.contains("text/rtf")) << targets.constData();
@@ -224,36 +225,37 @@ TEST_F(X11Clipboard, CopyOffersRichTextAndPlainTextToOtherPrograms) {
               QStringLiteral("Fett und grün\nZweite Zeile"));
 
     // Copy all: plain text only.
-    probe(w).cmdCopyAllToClipboard->click();
+    test::child<QPushButton>(w, "cmdCopyAllToClipboard")->click();
     EXPECT_FALSE(read("TARGETS").contains("text/rtf"));
     EXPECT_EQ(QString::fromUtf8(read("UTF8_STRING")),
               QStringLiteral("Fett und grün\r\nZweite Zeile"));
 }
 
 TEST_F(X11Clipboard, PasteTakesRichTextFromAnotherProgramInTheEditorsFormats) {
-    probe(w).rtfText->setText(QStringLiteral("[]"));
-    probe(w).rtfText->setSelStart(1);
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("[]"));
+    test::child<RichBox>(w, "rtfText")->setSelStart(1);
     {
         const Offer offer(
             QStringLiteral("text/rtf"),
             "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
             "\\f0\\fs24 Gro\\'df {\\b fett}{\\cf1 rot}\\par zwei}");
-        probe(w).mnuPaste->trigger();
+        test::child<QAction>(w, "mnuPaste")->trigger();
     }
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("[Groß fettrot\r\nzwei]"));
-    const int bold = int(probe(w).rtfText->Text().indexOf(QStringLiteral("fett")));
-    probe(w).rtfText->select(bold, 4);
-    EXPECT_EQ(probe(w).rtfText->SelBold().value_or(false), true);
-    probe(w).rtfText->select(bold + 4, 3);
-    EXPECT_EQ(probe(w).rtfText->SelColor().value_or(0), 255);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("[Groß fettrot\r\nzwei]"));
+    const int bold =
+        int(test::child<RichBox>(w, "rtfText")->Text().indexOf(QStringLiteral("fett")));
+    test::child<RichBox>(w, "rtfText")->select(bold, 4);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelBold().value_or(false), true);
+    test::child<RichBox>(w, "rtfText")->select(bold + 4, 3);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelColor().value_or(0), 255);
     EXPECT_EQ(document().DocumentSaved, 0);
-    EXPECT_EQ(lastCalculation().TextLength, probe(w).rtfText->Text().size() - 2);
+    EXPECT_EQ(lastCalculation().TextLength, test::child<RichBox>(w, "rtfText")->Text().size() - 2);
 }
 
 TEST_F(X11Clipboard, PasteTakesPlainTextFromAnotherProgram) {
     const Offer offer(QStringLiteral("UTF8_STRING"), QStringLiteral("Zeile äöü\nZweite").toUtf8());
-    probe(w).cmdPaste->click();
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("Zeile äöü\r\nZweite"));
+    test::child<QPushButton>(w, "cmdPaste")->click();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("Zeile äöü\r\nZweite"));
 }
 
 TEST_F(X11Clipboard, PastedHtmlIsCutDownAtOnceToTheEditorsFormats) {
@@ -264,9 +266,9 @@ TEST_F(X11Clipboard, PastedHtmlIsCutDownAtOnceToTheEditorsFormats) {
             "font-size:20pt;letter-spacing:3px;background:yellow'>rot</span><br>zwei "
             "<img src='bild.png'><a href='http://x'>Link</a></p>"
             "<table><tr><td>A</td><td>B</td></tr></table></body></html>");
-        probe(w).mnuPaste->trigger();
+        test::child<QAction>(w, "mnuPaste")->trigger();
     }
-    RichBox *r = probe(w).rtfText;
+    RichBox *r = test::child<RichBox>(w, "rtfText");
     EXPECT_EQ(r->Text(), QStringLiteral("Fett rot\r\nzwei Link\r\nA\r\nB\r\n"));
     r->select(0, 4);
     EXPECT_EQ(r->SelBold().value_or(false), true);
@@ -314,43 +316,46 @@ TEST_F(X11Clipboard, APasteOfHtmlOpensNothingTheHtmlNames) {
         }
     });
     const QByteArray url = "file://" + QFile::encodeName(dir.path()) + "/";
-    probe(w).rtfText->setText(QStringLiteral("[]"));
-    probe(w).rtfText->setSelStart(1);
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("[]"));
+    test::child<RichBox>(w, "rtfText")->setSelStart(1);
     {
         const Offer offer(QStringLiteral("text/html"),
                           "<html><head><style>@import url(" + url +
                               "import.css);</style><link rel=\"stylesheet\" href=\"" + url +
                               "link.css\"></head><body><p>Vor <img src=\"" + url +
                               "bild.png\"><b>fett</b> nach</p></body></html>");
-        probe(w).mnuPaste->trigger();
+        test::child<QAction>(w, "mnuPaste")->trigger();
     }
     stop = true;
     watchdog.join();
     EXPECT_EQ(opened, 0) << "the paste opened a file the HTML named";
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("[Vor fett nach]"));
-    probe(w).rtfText->select(5, 4);
-    EXPECT_EQ(probe(w).rtfText->SelBold().value_or(false), true);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("[Vor fett nach]"));
+    test::child<RichBox>(w, "rtfText")->select(5, 4);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelBold().value_or(false), true);
 }
 
 // The middle button pastes what another program selected; one undo takes
 // it back.
 TEST_F(X11Clipboard, MiddleButtonPasteIsUndoneInOneStep) {
-    probe(w).rtfText->setFocus();
-    QTest::keyClicks(probe(w).rtfText, QStringLiteral("ABC"));
+    test::child<RichBox>(w, "rtfText")->setFocus();
+    QTest::keyClicks(test::child<RichBox>(w, "rtfText"), QStringLiteral("ABC"));
     {
         const Offer offer(QStringLiteral("UTF8_STRING"), "DE", QStringLiteral("primary"));
-        const QPoint end = probe(w).rtfText->cursorRect().center() + QPoint(30, 0);
-        QTest::mouseClick(probe(w).rtfText->viewport(), Qt::MiddleButton, {}, end);
+        const QPoint end =
+            test::child<RichBox>(w, "rtfText")->cursorRect().center() + QPoint(30, 0);
+        QTest::mouseClick(test::child<RichBox>(w, "rtfText")->viewport(), Qt::MiddleButton, {},
+                          end);
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return probe(w).rtfText->Text() != QStringLiteral("ABC"); }, 30000));
+            [&] { return test::child<RichBox>(w, "rtfText")->Text() != QStringLiteral("ABC"); },
+            30000));
     }
-    ASSERT_EQ(probe(w).rtfText->Text(), QStringLiteral("ABCDE"));
+    ASSERT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("ABCDE"));
     QApplication::processEvents();
     EXPECT_EQ(lastCalculation().TextLength, 5);
-    probe(w).mnuUndo->trigger();
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("ABC"));
-    probe(w).mnuRedo->trigger();
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("ABCDE"));
+    test::child<QAction>(w, "mnuUndo")->trigger();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("ABC"));
+    test::child<QAction>(w, "mnuRedo")->trigger();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("ABCDE"));
 }
 
 // A picture in the text travels in the RTF; the plain text another program

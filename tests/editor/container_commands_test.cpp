@@ -42,35 +42,39 @@ class ContainerCommands : public test::MainWindowTest {
                          "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
         ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
         probe(w).FillFixedCombos();
-        probe(w).mnuContainerLook->setEnabled(false); // as the start-up leaves them
-        probe(w).mnuContainerClear->setEnabled(false);
+        test::child<QAction>(w, "mnuContainerLook")
+            ->setEnabled(false); // as the start-up leaves them
+        test::child<QAction>(w, "mnuContainerClear")->setEnabled(false);
         showMain();
         dlg::shownBoxes().clear();
     }
-    // The worked example in the main window's fields.
+    // The worked example in the main window's fields, put in place and priced
+    // once: the state the container commands start from.
     void enterExample() {
-        RichBox *e = probe(w).rtfText;
+        RichBox *e = test::child<RichBox>(w, "rtfText");
         e->setText(QStringLiteral("Werbung"));
         e->select(0, 7);
         e->setSelFontName(QStringLiteral("Arial"));
         e->setSelStart(7);
-        probe(w).cboBuchstabenhöhe->setCurrentRow(0);
-        probe(w).txtStück->setText(QStringLiteral("3"));
-        probe(w).txtProzentDM->setText(QStringLiteral("5.00"));
-        probe(w).cboAufpreis->setCurrentIndex(
-            probe(w).cboAufpreis->findText(QStringLiteral("10 %")));
-        probe(w).cboRabatt->setCurrentIndex(
-            probe(w).cboRabatt->findText(QStringLiteral("2.50 EUR")));
+        test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->setCurrentRow(0);
+        test::child<NumberEdit>(w, "txtStück")->setText(QStringLiteral("3"));
+        test::child<NumberEdit>(w, "txtProzentDM")->setText(QStringLiteral("5.00"));
+        test::child<QComboBox>(w, "cboAufpreis")
+            ->setCurrentIndex(
+                test::child<QComboBox>(w, "cboAufpreis")->findText(QStringLiteral("10 %")));
+        test::child<QComboBox>(w, "cboRabatt")
+            ->setCurrentIndex(
+                test::child<QComboBox>(w, "cboRabatt")->findText(QStringLiteral("2.50 EUR")));
         probe(w).Calc();
-        ASSERT_EQ(probe(w).lblBruttoGesamt->text(), QStringLiteral("41,46 EUR"));
+        ASSERT_EQ(test::child<QLabel>(w, "lblBruttoGesamt")->text(), QStringLiteral("41,46 EUR"));
         e->setFocus();
         QApplication::processEvents();
     }
     QString containerText() const { return frmContainer::get()->rtfTextC()->Text(); }
     bool commandsOn() const {
-        const bool look = probe(w).cmdContainerLook->isEnabled();
-        EXPECT_EQ(probe(w).mnuContainerLook->isEnabled(), look);
-        EXPECT_EQ(probe(w).mnuContainerClear->isEnabled(), look);
+        const bool look = test::child<QPushButton>(w, "cmdContainerLook")->isEnabled();
+        EXPECT_EQ(test::child<QAction>(w, "mnuContainerLook")->isEnabled(), look);
+        EXPECT_EQ(test::child<QAction>(w, "mnuContainerClear")->isEnabled(), look);
         return look;
     }
 };
@@ -78,19 +82,19 @@ class ContainerCommands : public test::MainWindowTest {
 TEST_F(ContainerCommands, TwoRecordsInARowFromF5AndTheButton) {
     enterExample();
     EXPECT_FALSE(commandsOn());
-    QTest::keyClick(probe(w).rtfText, Qt::Key_F5);
+    QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F5);
     EXPECT_EQ(containerText().toUtf8(), test::workedExampleRecord().toUtf8());
     EXPECT_TRUE(commandsOn());
     EXPECT_FALSE(frmContainer::get()->isVisible()); // not brought up
 
-    probe(w).cmdNotiz->click();
+    test::child<QPushButton>(w, "cmdNotiz")->click();
     EXPECT_EQ(containerText(), test::workedExampleRecord() + test::workedExampleRecord());
     // The rule line, two empty lines, the next header.
     EXPECT_TRUE(containerText().contains(QString(125, QLatin1Char('-')) +
                                          QStringLiteral("\r\n\r\n\r\nZu Kalkulierender Text: ")));
     EXPECT_FALSE(frmWait::instance()->isVisible());
     EXPECT_NE(w->cursor().shape(), Qt::WaitCursor);
-    EXPECT_EQ(QApplication::focusWidget(), probe(w).rtfText);
+    EXPECT_EQ(QApplication::focusWidget(), test::child<RichBox>(w, "rtfText"));
     EXPECT_TRUE(dlg::shownBoxes().empty());
 }
 
@@ -100,10 +104,15 @@ TEST_F(ContainerCommands, ASelectionQuotesOnlyItselfAndAFormattedContainerBecome
     box->setText(QStringLiteral("Kunde"));
     box->select(0, 5);
     box->setSelBold(true);
-    probe(w).rtfText->setText(QStringLiteral("Zeile eins\r\nzwei"));
-    probe(w).rtfText->select(6, 10); // "eins", CR LF, "zwei"
-    probe(w).Calc();
-    probe(w).mnuNotiz->trigger();
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("Zeile eins\r\nzwei"));
+    // "eins", CR LF, "zwei" selected by the keys; each key's release prices it.
+    test::child<RichBox>(w, "rtfText")->setFocus();
+    key(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Right);
+    key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(test::child<RichBox>(w, "rtfText")->SelText(), QStringLiteral("eins\r\nzwei"));
+    test::child<QAction>(w, "mnuNotiz")->trigger();
     EXPECT_TRUE(containerText().startsWith(
         QStringLiteral("Kunde\r\nZu Kalkulierender Text: \r\n\r\n\"eins\r\nzwei\"")));
     EXPECT_TRUE(containerText().contains(QStringLiteral("Textlänge in Zeichen: \t\t8\r\n")));
@@ -119,9 +128,9 @@ TEST_F(ContainerCommands, RecordAfterRecordGivesWhatWritingTheWholeTextGives) {
     RichBox *box = frmContainer::get()->rtfTextC();
     for (int i = 0; i < 12; ++i) {
         if (i % 2)
-            QTest::keyClick(probe(w).rtfText, Qt::Key_F5);
+            QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F5);
         else
-            probe(w).cmdNotiz->click();
+            test::child<QPushButton>(w, "cmdNotiz")->click();
         if (i == 3)
             box->select(40, 30); // a selection only
         if (i == 6) {
@@ -159,8 +168,9 @@ TEST_F(ContainerCommands, AFailedRecordLeavesTheContainerAndClosesTheWaitWindow)
         const char *label;
         std::function<void()> run;
     };
-    const Case cases[] = {{"MAIN-cmdNotiz_Click", [&] { probe(w).cmdNotiz->click(); }},
-                          {"MAIN-mnuNptiz_Click", [&] { probe(w).mnuNotiz->trigger(); }}};
+    const Case cases[] = {
+        {"MAIN-cmdNotiz_Click", [&] { test::child<QPushButton>(w, "cmdNotiz")->click(); }},
+        {"MAIN-mnuNptiz_Click", [&] { test::child<QAction>(w, "mnuNotiz")->trigger(); }}};
     for (const Case &k : cases) {
         SCOPED_TRACE(k.label);
         dlg::shownBoxes().clear();
@@ -178,18 +188,18 @@ TEST_F(ContainerCommands, AFailedRecordLeavesTheContainerAndClosesTheWaitWindow)
 
 TEST_F(ContainerCommands, LookShowsTheContainerAndClearAsksFirst) {
     enterExample();
-    probe(w).mnuNotiz->trigger();
+    test::child<QAction>(w, "mnuNotiz")->trigger();
     const QString text = containerText();
     // F4 shows the container modally, then the focus is back in the editor.
     bool shown = false;
     modal::hook() = [&](QWidget *win) { shown = win == frmContainer::get(); };
-    QTest::keyClick(probe(w).rtfText, Qt::Key_F4);
+    QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F4);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(QApplication::focusWidget(), probe(w).rtfText);
+    EXPECT_EQ(QApplication::focusWidget(), test::child<RichBox>(w, "rtfText"));
 
     // No keeps everything.
     dlg::scriptAnswer(dlg::No);
-    QTest::keyClick(probe(w).rtfText, Qt::Key_F11, Qt::ControlModifier);
+    QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F11, Qt::ControlModifier);
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt,
               QStringLiteral("Sind Sie sicher das Sie den Text-Container löschen möchten?"));
@@ -203,10 +213,10 @@ TEST_F(ContainerCommands, LookShowsTheContainerAndClearAsksFirst) {
     EXPECT_TRUE(commandsOn());
     frmContainer::get()->rtfTextC()->setText(text);
     dlg::scriptAnswer(dlg::Yes);
-    probe(w).mnuContainerClear->trigger();
+    test::child<QAction>(w, "mnuContainerClear")->trigger();
     EXPECT_TRUE(containerText().isEmpty());
     EXPECT_FALSE(commandsOn());
-    EXPECT_EQ(QApplication::focusWidget(), probe(w).rtfText);
+    EXPECT_EQ(QApplication::focusWidget(), test::child<RichBox>(w, "rtfText"));
 }
 
 } // namespace

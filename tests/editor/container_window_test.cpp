@@ -77,12 +77,12 @@ TEST_F(ContainerWindow, HidesInsteadOfUnloadingKeepingTextAndFindState) {
     box->setText(QStringLiteral("Notiz"));
     c->mnuFindNext()->setEnabled(true);
     const std::function<void()> ways[] = {
-        [&] { c->Command1->click(); },
+        [&] { test::child<QPushButton>(c, "Command1")->click(); },
         [&] { action("mnuExit")->trigger(); },
         [&] { c->close(); }, // the close box and Alt+F4
         [&] {
-            c->Command1->setFocus();
-            QTest::keyClick(c->Command1,
+            test::child<QPushButton>(c, "Command1")->setFocus();
+            QTest::keyClick(test::child<QPushButton>(c, "Command1"),
                             Qt::Key_Return); // OK is the default button outside the text
         },
     };
@@ -286,7 +286,7 @@ TEST_F(ContainerWindow, EditingCommandsThroughTheirKeys) {
             QTest::mousePress(box->viewport(), b, {}, QPoint(10, 10));
             QTest::mouseRelease(box->viewport(), b, {}, QPoint(10, 10));
         });
-        EXPECT_EQ(opened, b == Qt::RightButton ? c->mnuBearbeiten : nullptr);
+        EXPECT_EQ(opened, b == Qt::RightButton ? test::child<QMenu>(c, "mnuBearbeiten") : nullptr);
     }
 }
 
@@ -364,21 +364,22 @@ TEST_F(ContainerWindow, PrintCommandsFollowTheTextBeforeTheKey) {
     box->clear();
     c->hide();
     show();
-    EXPECT_FALSE(c->Command2->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(c, "Command2")->isEnabled());
     EXPECT_FALSE(action("mnuPrint")->isEnabled());
     QTest::keyClick(box, Qt::Key_X);
-    EXPECT_FALSE(c->Command2->isEnabled()); // empty when the key arrived
+    EXPECT_FALSE(
+        test::child<QPushButton>(c, "Command2")->isEnabled()); // empty when the key arrived
     QTest::keyClick(box, Qt::Key_Y);
-    EXPECT_TRUE(c->Command2->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(c, "Command2")->isEnabled());
     EXPECT_TRUE(action("mnuPrint")->isEnabled());
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClick(box, Qt::Key_Backspace);
-    EXPECT_TRUE(c->Command2->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(c, "Command2")->isEnabled());
     EXPECT_TRUE(box->Text().isEmpty());
     c->hide();
     box->setText(QStringLiteral("Text"));
     show();
-    EXPECT_TRUE(c->Command2->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(c, "Command2")->isEnabled());
 }
 
 TEST_F(ContainerWindow, PrintsTheFramedSelectionAndLeavesTheContainerAsItWas) {
@@ -389,7 +390,7 @@ TEST_F(ContainerWindow, PrintsTheFramedSelectionAndLeavesTheContainerAsItWas) {
     const QString rtfBefore = box->TextRTF();
     const QString pdf = path("c.pdf");
     Printer::setOutputPdf(pdf);
-    c->Command2->click();
+    test::child<QPushButton>(c, "Command2")->click();
     EXPECT_TRUE(dlg::shownBoxes().empty());
     const QStringList pages = test::pdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
@@ -403,13 +404,13 @@ TEST_F(ContainerWindow, PrintsTheFramedSelectionAndLeavesTheContainerAsItWas) {
     // The container keeps its text, formats and selection; print is back.
     EXPECT_EQ(box->TextRTF(), rtfBefore);
     EXPECT_EQ(box->SelText(), QStringLiteral("Schild 12,50 EUR"));
-    EXPECT_TRUE(c->Command2->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(c, "Command2")->isEnabled());
     EXPECT_TRUE(action("mnuPrint")->isEnabled());
     // The print buffer is Arial 9.75 regular.
-    c->rtfMem1->select(2, 3);
-    EXPECT_EQ(c->rtfMem1->SelFontName(), QStringLiteral("Arial"));
-    EXPECT_EQ(c->rtfMem1->SelFontSize(), 9.75);
-    EXPECT_EQ(c->rtfMem1->SelBold(), false);
+    test::child<RichBox>(c, "rtfMem1")->select(2, 3);
+    EXPECT_EQ(test::child<RichBox>(c, "rtfMem1")->SelFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(test::child<RichBox>(c, "rtfMem1")->SelFontSize(), 9.75);
+    EXPECT_EQ(test::child<RichBox>(c, "rtfMem1")->SelBold(), false);
 
     // No selection: the whole text, no rule, as the run's second printout.
     box->setSelStart(0);
@@ -425,10 +426,10 @@ TEST_F(ContainerWindow, PrintCommandsComeBackAfterAPrinterError) {
     box->setText(QStringLiteral("Text"));
     reshow();
     Printer::setPretendNoPrinter(true);
-    c->Command2->click();
+    test::child<QPushButton>(c, "Command2")->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Fehler: Kein Drucker installiert!"));
-    EXPECT_TRUE(c->Command2->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(c, "Command2")->isEnabled());
     EXPECT_TRUE(action("mnuPrint")->isEnabled());
     EXPECT_EQ(box->Text(), QStringLiteral("Text"));
 }
@@ -445,7 +446,7 @@ TEST_F(ContainerWindow, PrintsThroughTheCupsQueue) {
     reshow();
     box->select(6, int(token.size()) + 10);
     const QDateTime since = brivex::clock::now().addSecs(-2);
-    c->Command2->click();
+    test::child<QPushButton>(c, "Command2")->click();
     ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
     int unreadable = 0;
     const QString found = test::waitForCupsPdf(queue, since, token, &unreadable);

@@ -96,13 +96,24 @@ class Documents : public test::MainWindowTest {
     }
 
     QString path(const QString &name) const { return dir + QLatin1Char('/') + name; }
-    // The user types: the text changes (unsaved) and the price follows.
+    // The user types the text in place of the editor's: the text changes
+    // (unsaved), and the release of each key prices it.
     void edit(const QString &text) {
-        probe(w).rtfText->setText(text);
-        probe(w).Calc();
+        box->setFocus();
+        key(Qt::Key_Home, Qt::ControlModifier);
+        key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        if (text.isEmpty())
+            key(Qt::Key_Delete);
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                key(Qt::Key_Return);
+            typeText(lines[i]);
+        }
+        key(Qt::Key_Home, Qt::ControlModifier); // the caret back at the start
     }
-    QString text() const { return probe(w).rtfText->Text(); }
-    QString panel1() const { return probe(w).StatusBar1->panelText(1); }
+    QString text() const { return test::child<RichBox>(w, "rtfText")->Text(); }
+    QString panel1() const { return test::child<StatusBar>(w, "StatusBar1")->panelText(1); }
     QString lastFileStored() const {
         return UserStore::GetSetting(settings::appTitle(),
                                      QString::fromLatin1(settings::StoreSection),
@@ -156,14 +167,14 @@ TEST_F(Documents, SaveWritesTheChosenNameWithRtfAppendedAndNamesItEverywhere) {
         QDir().mkpath(dir);
         edit(QStringLiteral("Hallo Welt"));
         dlg::scriptFileName(path(QString::fromUtf8(c.chosen)));
-        probe(w).mnuSave->trigger();
+        test::child<QAction>(w, "mnuSave")->trigger();
         const QString written = path(QString::fromUtf8(c.written));
         EXPECT_TRUE(QFileInfo::exists(written));
         EXPECT_EQ(fileText(QString::fromUtf8(c.written)), QStringLiteral("Hallo Welt"));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Brivex v1.4 - ") + written);
         EXPECT_EQ(panel1(), written);
-        EXPECT_TRUE(probe(w).mnuLastFile->isVisible());
-        EXPECT_EQ(probe(w).mnuLastFile->text(), written);
+        EXPECT_TRUE(test::child<QAction>(w, "mnuLastFile")->isVisible());
+        EXPECT_EQ(test::child<QAction>(w, "mnuLastFile")->text(), written);
         EXPECT_EQ(document().DocumentPath, written);
         EXPECT_EQ(lastFileStored(), written);
         EXPECT_EQ(document().DocumentSaved, 1);
@@ -248,7 +259,7 @@ TEST_F(Documents, ASaveIntoAFolderRemovesOnlyTheProgramsOwnLeftovers) {
                 w->close();
             } else {
                 modals.then(chooseFile(path(QStringLiteral("Brief.rtf"))));
-                probe(w).mnuSave->trigger();
+                test::child<QAction>(w, "mnuSave")->trigger();
             }
             EXPECT_TRUE(modals.allAnswered());
             EXPECT_TRUE(modals.unexpected().isEmpty())
@@ -283,7 +294,7 @@ TEST_F(Documents, ASaveThroughALinkWritesTheFileItNamesAndKeepsHardLinks) {
     {
         test::RealModals modals;
         modals.then(chooseFile(path(QStringLiteral("angebot.rtf"))));
-        probe(w).mnuOpen->trigger();
+        test::child<QAction>(w, "mnuOpen")->trigger();
         EXPECT_TRUE(modals.allAnswered());
     }
     ASSERT_EQ(text(), QStringLiteral("alt"));
@@ -292,7 +303,7 @@ TEST_F(Documents, ASaveThroughALinkWritesTheFileItNamesAndKeepsHardLinks) {
         test::RealModals modals;
         modals.then(chooseFile(path(QStringLiteral("angebot.rtf"))))
             .thenClick(QStringLiteral("&Ja"));
-        probe(w).mnuSave->trigger();
+        test::child<QAction>(w, "mnuSave")->trigger();
         EXPECT_TRUE(modals.allAnswered());
         EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u',').toStdString();
     }
@@ -321,7 +332,7 @@ TEST_F(Documents, ADocumentOfAnotherUserKeepsItsOwner) {
         test::RealModals modals;
         modals.then(chooseFile(path(QStringLiteral("Gemeinsam.rtf"))))
             .thenClick(QStringLiteral("&Ja"));
-        probe(w).mnuSave->trigger();
+        test::child<QAction>(w, "mnuSave")->trigger();
         EXPECT_TRUE(modals.allAnswered());
     }
     EXPECT_EQ(fileText(QStringLiteral("Gemeinsam.rtf")), QStringLiteral("neu"));
@@ -359,7 +370,7 @@ TEST_F(Documents, ADocumentInAFolderWithoutNewFilesIsSavedInPlace) {
         test::RealModals modals;
         modals.then(chooseFile(path(QStringLiteral("Angebot.rtf"))))
             .thenClick(QStringLiteral("&Ja"));
-        probe(w).mnuSave->trigger();
+        test::child<QAction>(w, "mnuSave")->trigger();
         EXPECT_TRUE(modals.allAnswered());
         EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u',').toStdString();
         EXPECT_EQ(modals.boxes().size(), 1u); // the question, no error
@@ -379,7 +390,7 @@ TEST_F(Documents, ADocumentInAFolderWithoutNewFilesIsSavedInPlace) {
     {
         test::RealModals modals;
         modals.then(chooseFile(path(QStringLiteral("Neu.rtf")))).thenClick(QStringLiteral("OK"));
-        probe(w).mnuSave->trigger();
+        test::child<QAction>(w, "mnuSave")->trigger();
         ASSERT_EQ(modals.boxes().size(), 1u);
         EXPECT_EQ(modals.boxes()[0].title, QStringLiteral("Fehler"));
         EXPECT_EQ(modals.boxes()[0].text,
@@ -403,7 +414,7 @@ TEST_F(Documents, NamesOfUpTo255BytesAreSaved) {
         edit(QStringLiteral("Inhalt ") + name.left(3));
         test::RealModals modals;
         modals.then(chooseFile(path(name)));
-        probe(w).mnuSave->trigger();
+        test::child<QAction>(w, "mnuSave")->trigger();
         EXPECT_TRUE(modals.allAnswered());
         EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u',').toStdString();
         EXPECT_EQ(fileText(name), QStringLiteral("Inhalt ") + name.left(3));
@@ -419,7 +430,7 @@ TEST_F(Documents, SaveAsksBeforeReplacingTheFileItWritesNotTheOneChosen) {
 
     dlg::scriptFileName(path(QStringLiteral("Brief.txt")));
     dlg::scriptAnswer(dlg::No);
-    probe(w).mnuSave->trigger();
+    test::child<QAction>(w, "mnuSave")->trigger();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt,
               QStringLiteral("Die Datei \"") + path(QStringLiteral("Brief.txt.rtf")) +
@@ -430,7 +441,7 @@ TEST_F(Documents, SaveAsksBeforeReplacingTheFileItWritesNotTheOneChosen) {
 
     dlg::scriptFileName(path(QStringLiteral("Brief.txt")));
     dlg::scriptAnswer(dlg::Yes);
-    probe(w).mnuSave->trigger();
+    test::child<QAction>(w, "mnuSave")->trigger();
     EXPECT_EQ(fileText(QStringLiteral("Brief.txt.rtf")), QStringLiteral("neu"));
     EXPECT_EQ(test::readBytes(path(QStringLiteral("Brief.txt"))), QByteArray("Textdatei"));
     EXPECT_EQ(document().DocumentSaved, 1);
@@ -447,7 +458,7 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndTheDocumentAndSaysSo) {
 
     dlg::scriptFileName(path(name));
     dlg::scriptAnswer(dlg::Yes);
-    probe(w).mnuSave->trigger();
+    test::child<QAction>(w, "mnuSave")->trigger();
     EXPECT_EQ(test::readBytes(path(name)), before);
     ASSERT_TRUE(shown(QStringLiteral("Fehler")));
     EXPECT_EQ(boxText(QStringLiteral("Fehler")),
@@ -491,9 +502,9 @@ TEST_P(DocumentQuestion, EveryAnswerDoesWhatItSays) {
     edit(QStringLiteral("Ungespeichert"));
     if (c.answer == 0)
         document().DocumentSaved = 1;
-    probe(w).txtProzentDM->setText(QStringLiteral("5.00"));
-    probe(w).txtStück->setText(QStringLiteral("3"));
-    probe(w).StatusBar1->setPanelText(1, QStringLiteral("vorher"));
+    test::child<NumberEdit>(w, "txtProzentDM")->setText(QStringLiteral("5.00"));
+    test::child<NumberEdit>(w, "txtStück")->setText(QStringLiteral("3"));
+    test::child<StatusBar>(w, "StatusBar1")->setPanelText(1, QStringLiteral("vorher"));
     if (c.answer)
         dlg::scriptAnswer(c.answer);
     if (c.answer == dlg::Yes)
@@ -503,13 +514,13 @@ TEST_P(DocumentQuestion, EveryAnswerDoesWhatItSays) {
 
     switch (c.cmd) {
     case Cmd::New:
-        probe(w).mnuNeu->trigger();
+        test::child<QAction>(w, "mnuNeu")->trigger();
         break;
     case Cmd::Open:
-        probe(w).mnuOpen->trigger();
+        test::child<QAction>(w, "mnuOpen")->trigger();
         break;
     case Cmd::Last:
-        probe(w).mnuLastFile->trigger();
+        test::child<QAction>(w, "mnuLastFile")->trigger();
         break;
     }
 
@@ -535,9 +546,10 @@ TEST_P(DocumentQuestion, EveryAnswerDoesWhatItSays) {
     EXPECT_EQ(lastCalculation().TextLength, text().size());
     if (c.cmd == Cmd::New) {
         // A New that did not go through changes nothing at all.
-        EXPECT_EQ(probe(w).txtProzentDM->text(),
+        EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(),
                   changed ? QStringLiteral("0.00") : QStringLiteral("5.00"));
-        EXPECT_EQ(probe(w).txtStück->text(), changed ? QStringLiteral("1") : QStringLiteral("3"));
+        EXPECT_EQ(test::child<NumberEdit>(w, "txtStück")->text(),
+                  changed ? QStringLiteral("1") : QStringLiteral("3"));
         EXPECT_EQ(panel1(), changed ? QString() : QStringLiteral("vorher"));
     } else if (changed) {
         EXPECT_EQ(panel1(), document().DocumentPath);
@@ -589,19 +601,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Documents, NewAfterTheSavedDocumentAsksNothingAndEmptiesTheLabels) {
     edit(QStringLiteral("Text"));
-    probe(w).mnuNeu->trigger();
+    test::child<QAction>(w, "mnuNeu")->trigger();
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
     dlg::resetSeams();
     dlg::scriptAnswer(dlg::No);
-    probe(w).mnuNeu->trigger();
+    test::child<QAction>(w, "mnuNeu")->trigger();
     EXPECT_TRUE(text().isEmpty());
     EXPECT_EQ(lastCalculation().TextLength, 0);
-    EXPECT_FALSE(probe(w).mnuSave->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(w, "mnuSave")->isEnabled());
     // The next command sees the empty editor: no question.
     dlg::resetSeams();
     writeRtf(QStringLiteral("neu.rtf"), QStringLiteral("Neu"));
     dlg::scriptFileName(path(QStringLiteral("neu.rtf")));
-    probe(w).cmdOpen->click();
+    test::child<QPushButton>(w, "cmdOpen")->click();
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_EQ(text(), QStringLiteral("Neu"));
 }
@@ -623,10 +635,10 @@ TEST_F(Documents, OpenAndLastFileWarnAboveSixtyFiveThousandCharacters) {
             document().DocumentSaved = 1;
             if (viaLastFile) {
                 document().DocumentPath = path(QStringLiteral("lang.txt"));
-                probe(w).mnuLastFile->trigger();
+                test::child<QAction>(w, "mnuLastFile")->trigger();
             } else {
                 dlg::scriptFileName(path(QStringLiteral("lang.txt")));
-                probe(w).mnuOpen->trigger();
+                test::child<QAction>(w, "mnuOpen")->trigger();
             }
             EXPECT_EQ(text().size(), c.letters + 2);
             EXPECT_EQ(shown(QStringLiteral("HINWEIS")), c.warned) << viaLastFile;
@@ -654,7 +666,7 @@ TEST_F(Documents, DocumentsOfOtherProgramsSurviveOpenSaveReopen) {
         dlg::resetSeams();
         document().DocumentSaved = 1;
         dlg::scriptFileName(path(QString::fromUtf8(name)));
-        probe(w).mnuOpen->trigger();
+        test::child<QAction>(w, "mnuOpen")->trigger();
         if (QByteArrayView(name) == "word.rtf") {
             // its hidden text is not kept, and the open says so
             ASSERT_EQ(dlg::shownBoxes().size(), 1u);
@@ -664,27 +676,27 @@ TEST_F(Documents, DocumentsOfOtherProgramsSurviveOpenSaveReopen) {
             ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes()[0].prompt.toStdString();
         }
         const QString firstText = text();
-        const QByteArray firstRtf = probe(w).rtfText->TextRTFBytes();
+        const QByteArray firstRtf = test::child<RichBox>(w, "rtfText")->TextRTFBytes();
         ASSERT_FALSE(firstText.isEmpty());
 
         dlg::scriptFileName(path(QStringLiteral("kopie.rtf")));
         dlg::scriptAnswer(dlg::Yes); // replace the copy of the previous round
-        probe(w).mnuSave->trigger();
+        test::child<QAction>(w, "mnuSave")->trigger();
         dlg::scriptFileName(path(QStringLiteral("kopie.rtf")));
-        probe(w).mnuOpen->trigger();
+        test::child<QAction>(w, "mnuOpen")->trigger();
         EXPECT_EQ(text(), firstText);
-        EXPECT_EQ(probe(w).rtfText->TextRTFBytes(), firstRtf);
+        EXPECT_EQ(test::child<RichBox>(w, "rtfText")->TextRTFBytes(), firstRtf);
     }
     // The plain text: Windows-1252 decoded, in the base format.
     EXPECT_EQ(text(), QStringLiteral("Grüße für 5 €\r\nZweite Zeile"));
-    probe(w).rtfText->select(0, 5);
-    EXPECT_EQ(probe(w).rtfText->SelFontName(), QStringLiteral("Arial"));
-    EXPECT_EQ(probe(w).rtfText->SelFontSize().value_or(0), 8);
-    EXPECT_EQ(probe(w).rtfText->SelBold().value_or(true), false);
-    EXPECT_EQ(probe(w).rtfText->SelItalic().value_or(true), false);
-    EXPECT_EQ(probe(w).rtfText->SelUnderline().value_or(true), false);
+    test::child<RichBox>(w, "rtfText")->select(0, 5);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelFontSize().value_or(0), 8);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelBold().value_or(true), false);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelItalic().value_or(true), false);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelUnderline().value_or(true), false);
     const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
-    EXPECT_EQ(probe(w).rtfText->SelColor().value_or(-1),
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelColor().value_or(-1),
               buttonText.red() + 256 * buttonText.green() + 65536 * buttonText.blue());
 }
 
@@ -708,11 +720,11 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     };
     test::writeBytes(path(QStringLiteral("erstes.rtf")), longDocument(QStringLiteral("Erstes")));
     test::writeBytes(path(QStringLiteral("zweites.rtf")), longDocument(QStringLiteral("Zweites")));
-    RichBox *r = probe(w).rtfText;
+    RichBox *r = test::child<RichBox>(w, "rtfText");
     QScrollBar *bar = r->verticalScrollBar();
     document().DocumentSaved = 1;
     dlg::scriptFileName(path(QStringLiteral("erstes.rtf")));
-    probe(w).mnuOpen->trigger();
+    test::child<QAction>(w, "mnuOpen")->trigger();
     r->moveCursor(QTextCursor::End);
     r->ensureCursorVisible();
     ASSERT_GT(bar->value(), 0);
@@ -723,7 +735,7 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     ASSERT_EQ(document().DocumentSaved, 0);
     dlg::scriptAnswer(dlg::No);
     dlg::scriptFileName(path(QStringLiteral("zweites.rtf")));
-    probe(w).mnuOpen->trigger();
+    test::child<QAction>(w, "mnuOpen")->trigger();
     EXPECT_TRUE(text().startsWith(QStringLiteral("Zweites\r\nZeile 1 der Beschriftung\r\n")));
     EXPECT_TRUE(shown(QStringLiteral("HINWEIS")));
     EXPECT_EQ(r->SelStart(), 0);
@@ -733,7 +745,8 @@ TEST_F(Documents, ALongDocumentOpensAtItsTopReadyToType) {
     EXPECT_EQ(r->SelFontSize().value_or(0), 14);
     EXPECT_EQ(document().DocumentSaved, 1);
     EXPECT_GT(lastCalculation().TextLength, 10000) << "the price is of the new text";
-    probe(w).mnuUndo->trigger(); // nothing stored: the edit before the open is gone
+    test::child<QAction>(w, "mnuUndo")
+        ->trigger(); // nothing stored: the edit before the open is gone
     EXPECT_TRUE(text().startsWith(QStringLiteral("Zweites\r\n")));
 
     QTextDocument *doc = r->document();
@@ -777,14 +790,14 @@ TEST_F(Documents, ALongOpenRepaintsTheWindowUnderTheBusyPointer) {
     w->installEventFilter(&watch);
     w->update(); // something to paint, as a window over it would leave
     dlg::scriptFileName(path(QStringLiteral("lang.rtf")));
-    probe(w).mnuOpen->trigger();
+    test::child<QAction>(w, "mnuOpen")->trigger();
     w->removeEventFilter(&watch);
     document::setBusyAfterMs(busyAfter);
     ASSERT_FALSE(watch.pointers.empty()) << "no repaint while the document loaded";
     EXPECT_EQ(watch.pointers.front(), int(Qt::WaitCursor));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(text(), d.plainText());
-    EXPECT_TRUE(probe(w).rtfText->updatesEnabled());
+    EXPECT_TRUE(test::child<RichBox>(w, "rtfText")->updatesEnabled());
 }
 
 // The wait before the window repaints counts from the start of the open:
@@ -816,13 +829,13 @@ TEST_F(Documents, ALongOpenRepaintsFromItsStartForRtfAndTextFiles) {
                 return false;
             }
         } watch;
-        watch.box = probe(w).rtfText;
+        watch.box = test::child<RichBox>(w, "rtfText");
         const int busyAfter = document::busyAfterMs();
         document::setBusyAfterMs(0);
         w->installEventFilter(&watch);
         w->update();
         dlg::scriptFileName(path(QString::fromUtf8(name)));
-        probe(w).mnuOpen->trigger();
+        test::child<QAction>(w, "mnuOpen")->trigger();
         w->removeEventFilter(&watch);
         document::setBusyAfterMs(busyAfter);
         ASSERT_FALSE(watch.pointers.empty()) << "no repaint while the document loaded";
@@ -830,23 +843,24 @@ TEST_F(Documents, ALongOpenRepaintsFromItsStartForRtfAndTextFiles) {
         EXPECT_TRUE(watch.before.front()) << "the first repaint came after the checks";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(text() == QString::fromLatin1(txt));
-        EXPECT_TRUE(probe(w).rtfText->updatesEnabled());
+        EXPECT_TRUE(test::child<RichBox>(w, "rtfText")->updatesEnabled());
     }
 }
 
 TEST_F(Documents, WordPadFormatsArriveInTheEditor) {
     document().DocumentSaved = 1;
     dlg::scriptFileName(QString::fromUtf8(kFixtures) + QStringLiteral("/wordpad.rtf"));
-    probe(w).mnuOpen->trigger();
+    test::child<QAction>(w, "mnuOpen")->trigger();
     const int at = int(text().indexOf(QStringLiteral("Schilder")));
     ASSERT_GE(at, 0);
-    probe(w).rtfText->select(at, 8);
-    EXPECT_EQ(probe(w).rtfText->SelBold().value_or(false), true);
+    test::child<RichBox>(w, "rtfText")->select(at, 8);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelBold().value_or(false), true);
     const int red = int(text().indexOf(QStringLiteral("Mitte rot")));
-    probe(w).rtfText->select(red, 9);
-    EXPECT_EQ(probe(w).rtfText->SelColor().value_or(0), 255);
-    EXPECT_EQ(probe(w).rtfText->SelUnderline().value_or(false), true);
-    EXPECT_EQ(probe(w).rtfText->SelAlignment().value_or(0), int(RichBox::alignCenter));
+    test::child<RichBox>(w, "rtfText")->select(red, 9);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelColor().value_or(0), 255);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelUnderline().value_or(false), true);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelAlignment().value_or(0),
+              int(RichBox::alignCenter));
 }
 
 TEST_F(Documents, AFailedOpenChangesNothing) {
@@ -868,11 +882,11 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
                  {"wort.rtf", "ein Wort von 100.001 Zeichen"}};
     writeRtf(QStringLiteral("alt.rtf"), QStringLiteral("x"));
     dlg::scriptFileName(path(QStringLiteral("alt.rtf")));
-    probe(w).mnuOpen->trigger();
+    test::child<QAction>(w, "mnuOpen")->trigger();
     edit(QStringLiteral("Fetter Text"));
-    probe(w).rtfText->select(0, 6);
-    probe(w).rtfText->setSelBold(true);
-    const QByteArray rtf = probe(w).rtfText->TextRTFBytes();
+    test::child<RichBox>(w, "rtfText")->select(0, 6);
+    test::child<RichBox>(w, "rtfText")->setSelBold(true);
+    const QByteArray rtf = test::child<RichBox>(w, "rtfText")->TextRTFBytes();
     const QString caption = w->windowTitle();
     for (bool viaLastFile : {false, true}) {
         for (const auto &c : cases) {
@@ -881,10 +895,10 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
             dlg::scriptAnswer(dlg::No);
             if (viaLastFile) {
                 document().DocumentPath = path(QString::fromUtf8(c.name));
-                probe(w).mnuLastFile->trigger();
+                test::child<QAction>(w, "mnuLastFile")->trigger();
             } else {
                 dlg::scriptFileName(path(QString::fromUtf8(c.name)));
-                probe(w).mnuOpen->trigger();
+                test::child<QAction>(w, "mnuOpen")->trigger();
             }
             ASSERT_TRUE(shown(QStringLiteral("Fehler")));
             EXPECT_TRUE(boxText(QStringLiteral("Fehler")).contains(QString::fromUtf8(c.says)))
@@ -892,10 +906,11 @@ TEST_F(Documents, AFailedOpenChangesNothing) {
             EXPECT_TRUE(boxText(QStringLiteral("Fehler")).contains(QString::fromUtf8(c.name)));
             EXPECT_EQ(ErrorLabel, viaLastFile ? QStringLiteral("MAIN-mnuLastFile")
                                               : QStringLiteral("MAIN-LoadNow"));
-            EXPECT_EQ(probe(w).rtfText->TextRTFBytes(), rtf);
+            EXPECT_EQ(test::child<RichBox>(w, "rtfText")->TextRTFBytes(), rtf);
             EXPECT_EQ(w->windowTitle(), caption);
             EXPECT_EQ(panel1(), path(QStringLiteral("alt.rtf")));
-            EXPECT_EQ(probe(w).mnuLastFile->text(), path(QStringLiteral("alt.rtf")));
+            EXPECT_EQ(test::child<QAction>(w, "mnuLastFile")->text(),
+                      path(QStringLiteral("alt.rtf")));
             EXPECT_EQ(document().DocumentSaved, 0);
             if (!viaLastFile) {
                 EXPECT_EQ(document().DocumentPath, path(QStringLiteral("alt.rtf")));
@@ -924,9 +939,9 @@ TEST_F(Documents, DocumentsTooSlowToLayOutAreRefusedBeforeTheEditorChanges) {
     };
     writeRtf(QStringLiteral("alt.rtf"), QStringLiteral("Altes Dokument"));
     dlg::scriptFileName(path(QStringLiteral("alt.rtf")));
-    probe(w).mnuOpen->trigger();
+    test::child<QAction>(w, "mnuOpen")->trigger();
     edit(QStringLiteral("Ungespeicherter Text"));
-    const QByteArray rtf = probe(w).rtfText->TextRTFBytes();
+    const QByteArray rtf = test::child<RichBox>(w, "rtfText")->TextRTFBytes();
     const QString caption = w->windowTitle();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -934,13 +949,13 @@ TEST_F(Documents, DocumentsTooSlowToLayOutAreRefusedBeforeTheEditorChanges) {
         dlg::scriptAnswer(dlg::No);
         const QString file = made + QLatin1Char('/') + QString::fromUtf8(c.name);
         dlg::scriptFileName(file);
-        probe(w).mnuOpen->trigger();
+        test::child<QAction>(w, "mnuOpen")->trigger();
         ASSERT_TRUE(shown(QStringLiteral("Fehler")));
         EXPECT_TRUE(boxText(QStringLiteral("Fehler")).contains(QString::fromUtf8(c.says)))
             << boxText(QStringLiteral("Fehler")).toStdString();
         EXPECT_TRUE(boxText(QStringLiteral("Fehler"))
                         .contains(QStringLiteral("\"") + file + QStringLiteral("\"")));
-        EXPECT_EQ(probe(w).rtfText->TextRTFBytes(), rtf);
+        EXPECT_EQ(test::child<RichBox>(w, "rtfText")->TextRTFBytes(), rtf);
         EXPECT_EQ(w->windowTitle(), caption);
         EXPECT_EQ(document().DocumentPath, path(QStringLiteral("alt.rtf")));
         EXPECT_EQ(document().DocumentSaved, 0);
@@ -958,10 +973,10 @@ TEST_F(Documents, ADocumentOfThousandsOfFontsOpensWholeAndItsSaveKeepsEveryName)
     const rtf::Document original = rtf::read(test::readBytes(file));
     document().DocumentSaved = 1;
     dlg::scriptFileName(file);
-    probe(w).mnuOpen->trigger();
+    test::child<QAction>(w, "mnuOpen")->trigger();
     EXPECT_FALSE(shown(QStringLiteral("Fehler")));
     EXPECT_EQ(text(), original.plainText());
-    RichBox *r = probe(w).rtfText;
+    RichBox *r = test::child<RichBox>(w, "rtfText");
     const int last = int(text().lastIndexOf(QLatin1Char('x')));
     r->select(last, 1);
     EXPECT_EQ(r->SelFontName(), QStringLiteral("Font99995"));
@@ -970,7 +985,7 @@ TEST_F(Documents, ADocumentOfThousandsOfFontsOpensWholeAndItsSaveKeepsEveryName)
     EXPECT_EQ(c.charFormat().font().families().value(0), r->document()->defaultFont().family());
 
     dlg::scriptFileName(path(QStringLiteral("Schriften.rtf")));
-    probe(w).mnuSave->trigger();
+    test::child<QAction>(w, "mnuSave")->trigger();
     const rtf::Document saved = rtf::read(test::readBytes(path(QStringLiteral("Schriften.rtf"))));
     EXPECT_EQ(saved.plainText(), original.plainText());
     auto fontsOf = [](const rtf::Document &d) {
@@ -995,19 +1010,19 @@ TEST_F(Documents, ADocumentTheEditorSavedOpensAgainWhateverItsSize) {
         GTEST_SKIP() << "needs python3 to make the documents";
     document().DocumentSaved = 1;
     dlg::scriptFileName(made + QStringLiteral("/formatted_19MB.rtf"));
-    probe(w).mnuOpen->trigger();
+    test::child<QAction>(w, "mnuOpen")->trigger();
     EXPECT_FALSE(shown(QStringLiteral("Fehler")));
     const QString opened = text();
     EXPECT_GT(opened.size(), 16000000);
     dlg::resetSeams();
     dlg::scriptFileName(path(QStringLiteral("Auftrag.rtf")));
-    probe(w).mnuSave->trigger();
+    test::child<QAction>(w, "mnuSave")->trigger();
     EXPECT_GT(QFileInfo(path(QStringLiteral("Auftrag.rtf"))).size(), 20 * 1024 * 1024);
     edit(QStringLiteral("anderer Text"));
     document().DocumentSaved = 1;
     dlg::resetSeams();
     dlg::scriptFileName(path(QStringLiteral("Auftrag.rtf")));
-    probe(w).mnuOpen->trigger();
+    test::child<QAction>(w, "mnuOpen")->trigger();
     EXPECT_FALSE(shown(QStringLiteral("Fehler")))
         << boxText(QStringLiteral("Fehler")).toStdString();
     EXPECT_TRUE(text() == opened);
@@ -1045,25 +1060,25 @@ TEST_F(Documents, FindStartsAtTheCaretAndFindAgainOneAfterTheMatch) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         edit(QString::fromUtf8(c.text));
-        probe(w).rtfText->setSelStart(c.caret);
-        probe(w).mnuFindAgain->setEnabled(false);
+        test::child<RichBox>(w, "rtfText")->setSelStart(c.caret);
+        test::child<QAction>(w, "mnuFindAgain")->setEnabled(false);
         int stepNo = 0;
         for (const Step &s : c.steps) {
             SCOPED_TRACE(stepNo++);
             dlg::resetSeams();
             const QString before = editorState().LastSearchText;
             if (s.again) {
-                ASSERT_TRUE(probe(w).mnuFindAgain->isEnabled());
-                probe(w).mnuFindAgain->trigger();
+                ASSERT_TRUE(test::child<QAction>(w, "mnuFindAgain")->isEnabled());
+                test::child<QAction>(w, "mnuFindAgain")->trigger();
             } else {
                 dlg::scriptInput(s.input ? QString::fromUtf8(s.input) : QString());
-                const bool againBefore = probe(w).mnuFindAgain->isEnabled();
-                probe(w).mnuFind->trigger();
+                const bool againBefore = test::child<QAction>(w, "mnuFindAgain")->isEnabled();
+                test::child<QAction>(w, "mnuFind")->trigger();
                 ASSERT_FALSE(dlg::shownBoxes().empty());
                 EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Suchen"));
                 if (!s.input) {
                     EXPECT_EQ(editorState().LastSearchText, before);
-                    EXPECT_EQ(probe(w).mnuFindAgain->isEnabled(), againBefore);
+                    EXPECT_EQ(test::child<QAction>(w, "mnuFindAgain")->isEnabled(), againBefore);
                 }
             }
             if (s.notFound) {
@@ -1072,12 +1087,13 @@ TEST_F(Documents, FindStartsAtTheCaretAndFindAgainOneAfterTheMatch) {
                           QStringLiteral("Suchtext \"") + editorState().LastSearchText +
                               QStringLiteral("\" nicht gefunden!"));
                 EXPECT_EQ(dlg::shownBoxes().back().style, int(dlg::OkOnly));
-                EXPECT_FALSE(probe(w).mnuFindAgain->isEnabled());
+                EXPECT_FALSE(test::child<QAction>(w, "mnuFindAgain")->isEnabled());
             } else if (s.input || s.again) {
-                EXPECT_TRUE(probe(w).mnuFindAgain->isEnabled());
+                EXPECT_TRUE(test::child<QAction>(w, "mnuFindAgain")->isEnabled());
             }
-            EXPECT_EQ(probe(w).rtfText->SelStart(), s.notFound ? 0 : s.selStart);
-            EXPECT_EQ(probe(w).rtfText->SelLength(), s.notFound ? 0 : s.selLength);
+            EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelStart(), s.notFound ? 0 : s.selStart);
+            EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelLength(),
+                      s.notFound ? 0 : s.selLength);
         }
     }
 }
@@ -1085,9 +1101,9 @@ TEST_F(Documents, FindStartsAtTheCaretAndFindAgainOneAfterTheMatch) {
 TEST_F(Documents, FindProposesTheSharedSearchText) {
     edit(QStringLiteral("eins zwei eins"));
     editorState().LastSearchText = QStringLiteral("zwei"); // as the container left it
-    probe(w).mnuFind->trigger();                           // OK on the proposal
-    EXPECT_EQ(probe(w).rtfText->SelStart(), 5);
-    EXPECT_EQ(probe(w).rtfText->SelLength(), 4);
+    test::child<QAction>(w, "mnuFind")->trigger();         // OK on the proposal
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelStart(), 5);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelLength(), 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -1096,47 +1112,47 @@ TEST_F(Documents, FindProposesTheSharedSearchText) {
 TEST_F(Documents, EditingCommandsChangeRecountAndMarkTheDocument) {
     edit(QStringLiteral("Hallo Welt"));
     document().DocumentSaved = 1;
-    probe(w).rtfText->select(0, 6);
-    probe(w).mnuCut->trigger();
+    test::child<RichBox>(w, "rtfText")->select(0, 6);
+    test::child<QAction>(w, "mnuCut")->trigger();
     EXPECT_EQ(text(), QStringLiteral("Welt"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hallo "));
     EXPECT_EQ(lastCalculation().TextLength, 4);
     EXPECT_EQ(document().DocumentSaved, 0);
 
-    probe(w).rtfText->setSelStart(4);
-    probe(w).cmdPaste->click();
+    test::child<RichBox>(w, "rtfText")->setSelStart(4);
+    test::child<QPushButton>(w, "cmdPaste")->click();
     EXPECT_EQ(text(), QStringLiteral("WeltHallo "));
     EXPECT_EQ(lastCalculation().TextLength, 10);
 
     // Delete with nothing selected changes nothing.
-    probe(w).rtfText->setSelStart(2);
-    probe(w).mnuDelete->trigger();
+    test::child<RichBox>(w, "rtfText")->setSelStart(2);
+    test::child<QAction>(w, "mnuDelete")->trigger();
     EXPECT_EQ(text(), QStringLiteral("WeltHallo "));
-    probe(w).rtfText->select(0, 4);
-    probe(w).mnuDelete->trigger();
+    test::child<RichBox>(w, "rtfText")->select(0, 4);
+    test::child<QAction>(w, "mnuDelete")->trigger();
     EXPECT_EQ(text(), QStringLiteral("Hallo "));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hallo "));
     EXPECT_EQ(lastCalculation().TextLength, 6);
 
-    probe(w).mnuMarkAll->trigger();
-    EXPECT_EQ(probe(w).rtfText->SelLength(), 6);
+    test::child<QAction>(w, "mnuMarkAll")->trigger();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelLength(), 6);
     EXPECT_EQ(editorState().EditorSelStart, 0);
     EXPECT_EQ(editorState().EditorSelLength, 6);
 }
 
 TEST_F(Documents, CopyAllPutsThePlainTextOnly) {
     edit(QStringLiteral("Zeile 1\r\nZeile 2"));
-    probe(w).rtfText->select(0, 5);
-    probe(w).rtfText->setSelBold(true);
-    probe(w).rtfText->setSelStart(3);
-    probe(w).cmdCopyAllToClipboard->click();
+    test::child<RichBox>(w, "rtfText")->select(0, 5);
+    test::child<RichBox>(w, "rtfText")->setSelBold(true);
+    test::child<RichBox>(w, "rtfText")->setSelStart(3);
+    test::child<QPushButton>(w, "cmdCopyAllToClipboard")->click();
     const QMimeData *m = QApplication::clipboard()->mimeData();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->text(), QStringLiteral("Zeile 1\r\nZeile 2"));
     EXPECT_FALSE(m->hasHtml());
     for (const QString &f : m->formats())
         EXPECT_FALSE(f.contains(QStringLiteral("rtf"))) << f.toStdString();
-    EXPECT_EQ(probe(w).rtfText->SelStart(), 3);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelStart(), 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -1146,28 +1162,31 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
     const QStringList families = QFontDatabase::families();
     ASSERT_TRUE(families.contains(QStringLiteral("Liberation Serif")));
     edit(QStringLiteral("Eins Zwei"));
-    probe(w).rtfText->select(0, 4);
-    probe(w).rtfText->setSelFontName(QStringLiteral("Arial"));
-    probe(w).rtfText->select(5, 4);
-    probe(w).rtfText->setSelFontName(QStringLiteral("Liberation Serif"));
-    probe(w).rtfText->setSelBold(true);
-    probe(w).rtfText->select(0, 9);
+    test::child<RichBox>(w, "rtfText")->select(0, 4);
+    test::child<RichBox>(w, "rtfText")->setSelFontName(QStringLiteral("Arial"));
+    test::child<RichBox>(w, "rtfText")->select(5, 4);
+    test::child<RichBox>(w, "rtfText")->setSelFontName(QStringLiteral("Liberation Serif"));
+    test::child<RichBox>(w, "rtfText")->setSelBold(true);
+    test::child<RichBox>(w, "rtfText")->select(0, 9);
     document().DocumentSaved = 1;
 
     bool waitHidden = false;
     frmFontDialog::execHook() = [&](frmFontDialog *d) {
         waitHidden = !frmWait::instance()->isVisible();
-        EXPECT_TRUE(d->txtFont->text().isEmpty()) << "a mixed font is not preset";
-        d->lstSize->setCurrentItem(
-            d->lstSize->findItems(QStringLiteral("14"), Qt::MatchExactly).first());
-        d->chkUnderline->setChecked(true);
-        d->cboColor->setCurrentIndex(9); // Rot
-        d->cmdOK->click();
+        EXPECT_TRUE(test::child<QLineEdit>(d, "txtFont")->text().isEmpty())
+            << "a mixed font is not preset";
+        test::child<QListWidget>(d, "lstSize")
+            ->setCurrentItem(test::child<QListWidget>(d, "lstSize")
+                                 ->findItems(QStringLiteral("14"), Qt::MatchExactly)
+                                 .first());
+        test::child<QCheckBox>(d, "chkUnderline")->setChecked(true);
+        test::child<QComboBox>(d, "cboColor")->setCurrentIndex(9); // Rot
+        test::child<QPushButton>(d, "cmdOK")->click();
         return d->result();
     };
-    probe(w).cmdFontMenu->click();
+    test::child<QPushButton>(w, "cmdFontMenu")->click();
     EXPECT_TRUE(waitHidden);
-    RichBox *r = probe(w).rtfText;
+    RichBox *r = test::child<RichBox>(w, "rtfText");
     EXPECT_EQ(r->SelFontSize().value_or(0), 14);
     EXPECT_EQ(r->SelUnderline().value_or(false), true);
     EXPECT_EQ(r->SelColor().value_or(0), 255);
@@ -1177,37 +1196,40 @@ TEST_F(Documents, FontDialogAppliesWhatWasSetAndKeepsWhatAMixedSelectionHad) {
     EXPECT_EQ(r->SelFontName(), QStringLiteral("Arial"));
     r->select(5, 4);
     EXPECT_EQ(r->SelFontName(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(probe(w).lblFontAtt->text(), QStringLiteral("Font:   /  Größe: 14 (S/S/S)"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblFontAtt")->text(),
+              QStringLiteral("Font:   /  Größe: 14 (S/S/S)"));
     EXPECT_EQ(document().DocumentSaved, 0) << "a changed format is unsaved";
 
     // A uniform selection: the chosen font and style go onto all of it; the
     // dialog offers the values of its last use.
     r->select(0, 9);
     frmFontDialog::execHook() = [&](frmFontDialog *d) {
-        EXPECT_TRUE(d->chkUnderline->isChecked());
-        d->lstFont->setCurrentItem(
-            d->lstFont->findItems(QStringLiteral("Liberation Serif"), Qt::MatchExactly).first());
-        d->lstStyle->setCurrentRow(1); // Kursiv
-        d->txtSize->setText(QStringLiteral("10,5"));
-        d->cmdOK->click();
+        EXPECT_TRUE(test::child<QCheckBox>(d, "chkUnderline")->isChecked());
+        test::child<QListWidget>(d, "lstFont")
+            ->setCurrentItem(test::child<QListWidget>(d, "lstFont")
+                                 ->findItems(QStringLiteral("Liberation Serif"), Qt::MatchExactly)
+                                 .first());
+        test::child<QListWidget>(d, "lstStyle")->setCurrentRow(1); // Kursiv
+        test::child<QLineEdit>(d, "txtSize")->setText(QStringLiteral("10,5"));
+        test::child<QPushButton>(d, "cmdOK")->click();
         return d->result();
     };
-    probe(w).mnuFontmenu->trigger();
+    test::child<QAction>(w, "mnuFontmenu")->trigger();
     EXPECT_EQ(r->SelFontName(), QStringLiteral("Liberation Serif"));
     EXPECT_EQ(r->SelItalic().value_or(false), true);
     EXPECT_EQ(r->SelBold().value_or(true), false);
     EXPECT_EQ(r->SelFontSize().value_or(0), 10.5);
-    EXPECT_EQ(probe(w).lblFontAtt->text(),
+    EXPECT_EQ(test::child<QLabel>(w, "lblFontAtt")->text(),
               QStringLiteral("Font: Liberation Serif  /  Größe: 10,5 (S/S/S)"));
 
     // Cancel leaves document and label alone.
     const QByteArray before = r->TextRTFBytes();
     frmFontDialog::execHook() = [](frmFontDialog *d) {
-        d->chkStrikethru->setChecked(true);
-        d->cmdCancel->click();
+        test::child<QCheckBox>(d, "chkStrikethru")->setChecked(true);
+        test::child<QPushButton>(d, "cmdCancel")->click();
         return d->result();
     };
-    probe(w).cmdFontMenu->click();
+    test::child<QPushButton>(w, "cmdFontMenu")->click();
     EXPECT_EQ(r->TextRTFBytes(), before);
     EXPECT_FALSE(shown(QStringLiteral("Fehler")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -31,19 +31,21 @@ class EditorEvents : public test::EditorWindow {
     void SetUp() override {
         EditorWindow::SetUp();
         for (const char *s : {"8", "9", "10", "11", "12", "14"})
-            probe(w).cboFontSize->addItem(QString::fromLatin1(s));
-        probe(w).cboFontSelect->AddItems(
-            {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")});
+            test::child<QComboBox>(w, "cboFontSize")->addItem(QString::fromLatin1(s));
+        test::child<ctlAutoCompleteCombo>(w, "cboFontSelect")
+            ->AddItems({QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")});
     }
     void priceBoxes(const QString &text) {
         for (QLineEdit *b :
-             {probe(w).txtProzentDM, probe(w).txtProzent, probe(w).txtRabattDM, probe(w).txtRabatt})
+             {test::child<NumberEdit>(w, "txtProzentDM"), test::child<NumberEdit>(w, "txtProzent"),
+              test::child<NumberEdit>(w, "txtRabattDM"), test::child<NumberEdit>(w, "txtRabatt")})
             b->setText(text);
     }
     QStringList priceBoxTexts() const {
         QStringList t;
         for (QLineEdit *b :
-             {probe(w).txtProzentDM, probe(w).txtProzent, probe(w).txtRabattDM, probe(w).txtRabatt})
+             {test::child<NumberEdit>(w, "txtProzentDM"), test::child<NumberEdit>(w, "txtProzent"),
+              test::child<NumberEdit>(w, "txtRabattDM"), test::child<NumberEdit>(w, "txtRabatt")})
             t << b->text();
         return t;
     }
@@ -58,8 +60,9 @@ TEST_F(EditorEvents, OneTypedCharacterStepByStep) {
     // window's own handlers).
     QStringList seen;
     auto watch = [&](const char *step) {
-        seen << QString::fromLatin1(step) + QLatin1Char(':') + probe(w).lblTextlenBox->text() +
-                    QLatin1Char(':') + QString::number(store().count() - snapshots);
+        seen << QString::fromLatin1(step) + QLatin1Char(':') +
+                    test::child<QLabel>(w, "lblTextlenBox")->text() + QLatin1Char(':') +
+                    QString::number(store().count() - snapshots);
     };
     QObject::connect(box, &RichBox::KeyDown, w.get(), [&] { watch("down"); });
     QObject::connect(box, &RichBox::KeyPress, w.get(), [&] { watch("press"); });
@@ -75,7 +78,7 @@ TEST_F(EditorEvents, OneTypedCharacterStepByStep) {
     EXPECT_EQ(seen, (QStringList{"down:2:0", "press:2:1", "change:2:1", "0.00,0.00,0.00,0.00",
                                  "up:3:1"}));
     EXPECT_EQ(document().DocumentSaved, 0);
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), "3");
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), "3");
     // The snapshot holds the text before the character.
     const QByteArray rtf = test::readBytes(store().file(store().count()));
     EXPECT_TRUE(rtf.contains("ab"));
@@ -179,24 +182,26 @@ TEST_F(EditorEvents, BoldToggleOverAPartlyBoldSelection) {
     priceBoxes(QStringLiteral("5.00"));
     document().DocumentSaved = 1;
     key(Qt::Key_Shift, Qt::ShiftModifier); // a key that changes nothing syncs the toggles
-    EXPECT_EQ(probe(w).cmdbold->Tag, "Oben");
+    EXPECT_EQ(test::child<ImageBox>(w, "cmdbold")->Tag, "Oben");
     EXPECT_EQ(editorState().BoldState, "S");
-    EXPECT_EQ(probe(w).cmdbold->pixmap().toImage(), frmPics::get()->Picture(1).toImage());
+    EXPECT_EQ(test::child<ImageBox>(w, "cmdbold")->pixmap().toImage(),
+              frmPics::get()->Picture(1).toImage());
 
-    QTest::mouseClick(probe(w).cmdbold, Qt::LeftButton);
+    QTest::mouseClick(test::child<ImageBox>(w, "cmdbold"), Qt::LeftButton);
     EXPECT_EQ(box->SelBold(), std::optional<bool>(true));
-    EXPECT_EQ(probe(w).cmdbold->Tag, "Unten");
+    EXPECT_EQ(test::child<ImageBox>(w, "cmdbold")->Tag, "Unten");
     EXPECT_EQ(editorState().BoldState, "F");
-    EXPECT_EQ(probe(w).cmdbold->pixmap().toImage(), frmPics::get()->Picture(2).toImage());
+    EXPECT_EQ(test::child<ImageBox>(w, "cmdbold")->pixmap().toImage(),
+              frmPics::get()->Picture(2).toImage());
     EXPECT_TRUE(box->hasFocus());
     // Unsaved, but the price boxes stay.
     EXPECT_EQ(document().DocumentSaved, 0);
     EXPECT_EQ(priceBoxTexts(), QStringList(4, QStringLiteral("5.00")));
     // The label follows at the next key release.
-    EXPECT_FALSE(probe(w).lblFontAtt->text().endsWith("(F/S/S)"));
+    EXPECT_FALSE(test::child<QLabel>(w, "lblFontAtt")->text().endsWith("(F/S/S)"));
     key(Qt::Key_Shift, Qt::ShiftModifier);
-    EXPECT_TRUE(probe(w).lblFontAtt->text().endsWith("(F/S/S)"))
-        << probe(w).lblFontAtt->text().toStdString();
+    EXPECT_TRUE(test::child<QLabel>(w, "lblFontAtt")->text().endsWith("(F/S/S)"))
+        << test::child<QLabel>(w, "lblFontAtt")->text().toStdString();
 
     // One undo takes back exactly the formatting.
     key(Qt::Key_U, Qt::ControlModifier);
@@ -207,24 +212,24 @@ TEST_F(EditorEvents, BoldToggleOverAPartlyBoldSelection) {
     // The second click on the toggle (tag "Unten") clears the attribute.
     box->select(0, 4);
     key(Qt::Key_Shift, Qt::ShiftModifier);
-    probe(w).cmdbold->Tag = QStringLiteral("Unten");
-    QTest::mouseClick(probe(w).cmdbold, Qt::LeftButton);
+    test::child<ImageBox>(w, "cmdbold")->Tag = QStringLiteral("Unten");
+    QTest::mouseClick(test::child<ImageBox>(w, "cmdbold"), Qt::LeftButton);
     EXPECT_EQ(box->SelBold(), std::optional<bool>(false));
-    EXPECT_EQ(probe(w).cmdbold->Tag, "Oben");
+    EXPECT_EQ(test::child<ImageBox>(w, "cmdbold")->Tag, "Oben");
 }
 
 TEST_F(EditorEvents, UnderlineTogglesOnThePressOfAnyButton) {
     typeText(QStringLiteral("abc"));
     box->select(0, 3);
-    QTest::mousePress(probe(w).cmdUnterstrichen, Qt::RightButton);
+    QTest::mousePress(test::child<ImageBox>(w, "cmdUnterstrichen"), Qt::RightButton);
     EXPECT_EQ(box->SelUnderline(), std::optional<bool>(true));
-    EXPECT_EQ(probe(w).cmdUnterstrichen->Tag, "Unten");
+    EXPECT_EQ(test::child<ImageBox>(w, "cmdUnterstrichen")->Tag, "Unten");
     EXPECT_EQ(editorState().UnderlineState, "U");
-    QTest::mouseRelease(probe(w).cmdUnterstrichen, Qt::RightButton);
+    QTest::mouseRelease(test::child<ImageBox>(w, "cmdUnterstrichen"), Qt::RightButton);
     // Italic reacts to a click only.
-    QTest::mousePress(probe(w).cmdKursiv, Qt::LeftButton);
+    QTest::mousePress(test::child<ImageBox>(w, "cmdKursiv"), Qt::LeftButton);
     EXPECT_EQ(box->SelItalic(), std::optional<bool>(false));
-    QTest::mouseRelease(probe(w).cmdKursiv, Qt::LeftButton);
+    QTest::mouseRelease(test::child<ImageBox>(w, "cmdKursiv"), Qt::LeftButton);
     EXPECT_EQ(box->SelItalic(), std::optional<bool>(true));
     EXPECT_EQ(editorState().ItalicState, "K");
 }
@@ -233,9 +238,10 @@ TEST_F(EditorEvents, AlignmentButtonsMarkTheDocumentUnsaved) {
     typeText(QStringLiteral("abc"));
     priceBoxes(QStringLiteral("5.00"));
     document().DocumentSaved = 1;
-    const std::pair<QPushButton *, int> buttons[] = {{probe(w).cmdCenter, RichBox::alignCenter},
-                                                     {probe(w).cmdRight, RichBox::alignRight},
-                                                     {probe(w).cmdLeft, RichBox::alignLeft}};
+    const std::pair<QPushButton *, int> buttons[] = {
+        {test::child<QPushButton>(w, "cmdCenter"), RichBox::alignCenter},
+        {test::child<QPushButton>(w, "cmdRight"), RichBox::alignRight},
+        {test::child<QPushButton>(w, "cmdLeft"), RichBox::alignLeft}};
     for (auto [button, alignment] : buttons) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(box->SelAlignment(), std::optional<int>(alignment));
@@ -247,7 +253,7 @@ TEST_F(EditorEvents, AlignmentButtonsMarkTheDocumentUnsaved) {
 
 TEST_F(EditorEvents, RightButtonShowsTheEditMenuWithItsStates) {
     typeText(QStringLiteral("abc"));
-    probe(w).mnuPaste->setEnabled(false);
+    test::child<QAction>(w, "mnuPaste")->setEnabled(false);
     QStringList shown;
     QTimer::singleShot(0, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -261,7 +267,7 @@ TEST_F(EditorEvents, RightButtonShowsTheEditMenuWithItsStates) {
     QTest::mousePress(box->viewport(), Qt::RightButton, {}, QPoint(20, 10));
     QApplication::processEvents();
     QStringList expected;
-    for (QAction *a : probe(w).mnuBearbeiten->actions())
+    for (QAction *a : test::child<QMenu>(w, "mnuBearbeiten")->actions())
         if (!a->isSeparator())
             expected << a->text() + (a->isEnabled() ? "" : " (aus)");
     EXPECT_EQ(shown, expected);
@@ -280,16 +286,16 @@ TEST_F(EditorEvents, RightButtonShowsTheEditMenuWithItsStates) {
 TEST_F(EditorEvents, ATypedSizeIsNeverApplied) {
     typeText(QStringLiteral("abc"));
     box->select(0, 3);
-    probe(w).cboFontSize->setCurrentIndex(4); // "12", picked: applied
+    test::child<QComboBox>(w, "cboFontSize")->setCurrentIndex(4); // "12", picked: applied
     EXPECT_EQ(box->SelFontSize(), std::optional<double>(12));
-    EXPECT_EQ(probe(w).cboFontSize->toolTip(), "Größe: 12");
-    QLineEdit *edit = probe(w).cboFontSize->lineEdit();
+    EXPECT_EQ(test::child<QComboBox>(w, "cboFontSize")->toolTip(), "Größe: 12");
+    QLineEdit *edit = test::child<QComboBox>(w, "cboFontSize")->lineEdit();
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, "13");
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(box->SelFontSize(), std::optional<double>(12));
-    EXPECT_EQ(probe(w).cboFontSize->count(), 6);
+    EXPECT_EQ(test::child<QComboBox>(w, "cboFontSize")->count(), 6);
     // Typing an entry's text and Enter is no pick either.
     edit->selectAll();
     QTest::keyClicks(edit, "8");
@@ -298,23 +304,26 @@ TEST_F(EditorEvents, ATypedSizeIsNeverApplied) {
     // The next event in the editor shows the selection's size again.
     box->setFocus();
     QTest::mouseMove(box->viewport(), QPoint(30, 12));
-    EXPECT_EQ(probe(w).cboFontSize->currentText(), "12");
+    EXPECT_EQ(test::child<QComboBox>(w, "cboFontSize")->currentText(), "12");
 }
 
 TEST_F(EditorEvents, FontPickerAppliesItsEntry) {
     typeText(QStringLiteral("abc"));
     box->select(0, 3);
-    probe(w).cboFontSelect->setListIndex(
-        probe(w).cboFontSelect->Combo1()->findText(QStringLiteral("Liberation Serif")));
+    test::child<ctlAutoCompleteCombo>(w, "cboFontSelect")
+        ->setListIndex(test::child<ctlAutoCompleteCombo>(w, "cboFontSelect")
+                           ->Combo1()
+                           ->findText(QStringLiteral("Liberation Serif")));
     EXPECT_EQ(box->SelFontName(), "Liberation Serif");
-    EXPECT_EQ(probe(w).cboFontSelect->toolTip(), "Liberation Serif");
+    EXPECT_EQ(test::child<ctlAutoCompleteCombo>(w, "cboFontSelect")->toolTip(), "Liberation Serif");
     EXPECT_TRUE(box->hasFocus());
     // The sync puts the caret's font back into the picker.
     box->setSelStart(0);
     box->select(0, 0);
-    probe(w).cboFontSelect->setText(QStringLiteral("Liberation Sans"));
+    test::child<ctlAutoCompleteCombo>(w, "cboFontSelect")
+        ->setText(QStringLiteral("Liberation Sans"));
     key(Qt::Key_Right);
-    EXPECT_EQ(probe(w).cboFontSelect->Text(), "Liberation Serif");
+    EXPECT_EQ(test::child<ctlAutoCompleteCombo>(w, "cboFontSelect")->Text(), "Liberation Serif");
 }
 
 TEST_F(EditorEvents, FontLabelWithMixedFontsAndSizes) {
@@ -327,19 +336,21 @@ TEST_F(EditorEvents, FontLabelWithMixedFontsAndSizes) {
     box->setSelFontSize(12);
     box->select(0, 1);
     key(Qt::Key_Shift, Qt::ShiftModifier);
-    EXPECT_EQ(probe(w).lblFontAtt->text(), "Font: Liberation Sans  /  Größe: 10 (S/S/S)");
-    const QString picker = probe(w).cboFontSelect->Text(),
-                  size = probe(w).cboFontSize->currentText();
+    EXPECT_EQ(test::child<QLabel>(w, "lblFontAtt")->text(),
+              "Font: Liberation Sans  /  Größe: 10 (S/S/S)");
+    const QString picker = test::child<ctlAutoCompleteCombo>(w, "cboFontSelect")->Text(),
+                  size = test::child<QComboBox>(w, "cboFontSize")->currentText();
     box->select(0, 2);
     key(Qt::Key_Shift, Qt::ShiftModifier);
-    EXPECT_EQ(probe(w).lblFontAtt->text(), "Font:   /  Größe:  (S/S/S)");
-    EXPECT_EQ(probe(w).cboFontSelect->Text(), picker);
-    EXPECT_EQ(probe(w).cboFontSize->currentText(), size);
+    EXPECT_EQ(test::child<QLabel>(w, "lblFontAtt")->text(), "Font:   /  Größe:  (S/S/S)");
+    EXPECT_EQ(test::child<ctlAutoCompleteCombo>(w, "cboFontSelect")->Text(), picker);
+    EXPECT_EQ(test::child<QComboBox>(w, "cboFontSize")->currentText(), size);
     // The timer writes the label too.
     box->select(1, 1);
     box->setSelBold(true);
     side().tick();
-    EXPECT_EQ(probe(w).lblFontAtt->text(), "Font: Liberation Serif  /  Größe: 12 (F/S/S)");
+    EXPECT_EQ(test::child<QLabel>(w, "lblFontAtt")->text(),
+              "Font: Liberation Serif  /  Größe: 12 (F/S/S)");
 }
 
 // The font dialog from its key, really run and answered by the user: what it
@@ -357,11 +368,13 @@ TEST_F(EditorEvents, FontDialogChangesAreUnsavedAndUndoable) {
     QStringList listed;
     frmFontDialog::execHook() = [&](frmFontDialog *d) {
         QTimer::singleShot(0, d, [&, d] {
-            for (int i = 0; i < d->lstFont->count(); ++i)
-                listed << d->lstFont->item(i)->text();
-            d->lstSize->setCurrentItem(
-                d->lstSize->findItems(QStringLiteral("14"), Qt::MatchExactly).first());
-            d->cmdOK->click();
+            for (int i = 0; i < test::child<QListWidget>(d, "lstFont")->count(); ++i)
+                listed << test::child<QListWidget>(d, "lstFont")->item(i)->text();
+            test::child<QListWidget>(d, "lstSize")
+                ->setCurrentItem(test::child<QListWidget>(d, "lstSize")
+                                     ->findItems(QStringLiteral("14"), Qt::MatchExactly)
+                                     .first());
+            test::child<QPushButton>(d, "cmdOK")->click();
         });
         return d->exec();
     };
@@ -408,10 +421,10 @@ TEST_F(EditorEvents, FocusDetourKeepsTheSelectionAndItsDirection) {
     EXPECT_EQ(box->SelStart(), 0);
     EXPECT_EQ(box->SelLength(), 5);
     // The detour leaves a list without a chosen height as it was.
-    probe(w).cboBuchstabenhöhe->addItem(QStringLiteral("50"));
-    probe(w).cboBuchstabenhöhe->setCurrentRow(-1);
+    test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->addItem(QStringLiteral("50"));
+    test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->setCurrentRow(-1);
     key(Qt::Key_Shift, Qt::ShiftModifier);
-    EXPECT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
+    EXPECT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->currentRow(), -1);
 }
 
 } // namespace

@@ -173,14 +173,16 @@ TEST_F(OtherDocuments, APictureAndAFootnoteMarkAreNotPriced) {
     test::writeBytes(env.file(QStringLiteral("Brivex.pdb")),
                      "[Versalien]\r\n0=50\r\n[Preise]\r\n0=1.40 EUR\r\n");
     ASSERT_TRUE(probe(w).LoadLetterHeights(QStringLiteral("TEST")));
-    QListWidget *heights = probe(w).cboBuchstabenhöhe;
+    QListWidget *heights = test::child<LetterHeightList>(w, "cboBuchstabenhöhe");
     QTest::mouseClick(heights->viewport(), Qt::LeftButton, {},
                       heights->visualItemRect(heights->item(0)).center());
     // what is shown for the whole text, then for its first `chars` characters
     // selected with the keys
     auto shown = [this] {
-        return Shown{probe(w).lblTextlenBox->text(), probe(w).lblTextlenBox->toolTip(),
-                     probe(w).lblPreisNetto->text(), probe(w).lblStückp->text()};
+        return Shown{test::child<QLabel>(w, "lblTextlenBox")->text(),
+                     test::child<QLabel>(w, "lblTextlenBox")->toolTip(),
+                     test::child<QLabel>(w, "lblPreisNetto")->text(),
+                     test::child<QLabel>(w, "lblStückp")->text()};
     };
     auto shownFor = [&](int chars) {
         std::pair<Shown, Shown> out{shown(), {}};
@@ -225,17 +227,17 @@ TEST_F(OtherDocuments, ADocumentOfAPictureAloneIsSavedAndAskedAbout) {
                   picture + "\\par\n}");
     open(file);
     ASSERT_EQ(box->Text(), QStringLiteral("\uFFFC\r\n"));
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("0"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("0"));
     for (const char *name : {"mnuSave", "mnuMarkAll", "mnuCopy", "mnuPrint"})
         EXPECT_TRUE(test::findAction(w.get(), name)->isEnabled()) << name;
-    EXPECT_TRUE(probe(w).cmdSave->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w, "cmdSave")->isEnabled());
 
     // a letter typed after the logo and taken back, then Datei > Neu: the
     // question, cancelled
     typeAtEnd(QStringLiteral("X"));
     key(Qt::Key_Backspace);
     EXPECT_EQ(box->Text(), QStringLiteral("\uFFFC\r\n"));
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("0"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("0"));
     EXPECT_EQ(w->document().DocumentSaved, 0);
     dlg::resetSeams();
     dlg::scriptAnswer(dlg::Cancel);

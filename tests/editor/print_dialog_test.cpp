@@ -64,9 +64,10 @@ class PrintDialogTest : public test::MainWindowTest {
                          "3=999999999.00 EUR\r\n");
         main = w.get();
         ASSERT_TRUE(probe(main).LoadLetterHeights(QStringLiteral("TEST")));
-        probe(main).rtfText->setText(QStringLiteral("ABC"));
+        // A priced text, as the print dialog finds it.
+        test::child<RichBox>(main, "rtfText")->setText(QStringLiteral("ABC"));
         probe(main).Calc();
-        probe(main).StatusBar1->setPanelText(1, QString());
+        test::child<StatusBar>(main, "StatusBar1")->setPanelText(1, QString());
         pdf = env.file(QStringLiteral("out.pdf"));
         Printer::setOutputPdf(pdf);
         storeDefaults();
@@ -86,11 +87,11 @@ class PrintDialogTest : public test::MainWindowTest {
     }
     // The last printout's text (each printout of a run has its own file).
     QString pdfText() { return test::pdfPages(Printer::lastPdf()).join(QLatin1Char('\f')); }
-    // Prices the editor's text at the letter height of that row, as picking
-    // the row does.
+    // Prices the editor's text at the letter height of that row: the row is
+    // picked anew, and the list's change of row prices it.
     void priceAt(int row) {
-        probe(main).cboBuchstabenhöhe->setCurrentRow(row);
-        probe(main).Calc();
+        test::child<LetterHeightList>(main, "cboBuchstabenhöhe")->clearSelection();
+        test::child<LetterHeightList>(main, "cboBuchstabenhöhe")->setCurrentRow(row);
     }
 
     frmMain *main = nullptr;
@@ -98,34 +99,38 @@ class PrintDialogTest : public test::MainWindowTest {
 };
 
 TEST_F(PrintDialogTest, LoadStepEnablesByTheMainWindowAndTakesStoredStates) {
-    probe(main).rtfText->setSelStart(0);
-    probe(main).rtfText->setSelLength(2);
+    test::child<RichBox>(main, "rtfText")->setSelStart(0);
+    test::child<RichBox>(main, "rtfText")->setSelLength(2);
     priceAt(0);
-    ASSERT_EQ(probe(main).lblBruttoGesamt->text(), QStringLiteral("3,33 EUR"));
+    ASSERT_EQ(test::child<QLabel>(main, "lblBruttoGesamt")->text(), QStringLiteral("3,33 EUR"));
     store("Kunde", QStringLiteral("Frau Muster"));
     store("Kommentar", QStringLiteral("bis Freitag"));
     store("S3", QStringLiteral("1"));
     frmPrint w(offerSourceOf(main));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Drucken"));
-    EXPECT_EQ(w.txtKunde->text(), QStringLiteral("Frau Muster"));
-    EXPECT_EQ(w.txtComment->toPlainText(), QStringLiteral("bis Freitag"));
-    EXPECT_FALSE(w.chkCPrint->isEnabled()) << "the container holds no records";
-    EXPECT_TRUE(w.chkFPrint->isEnabled());
-    EXPECT_FALSE(w.chkFPrint->isChecked()) << "the stored S2 wins over the address";
-    EXPECT_TRUE(w.chkKPrint->isChecked());
-    EXPECT_TRUE(w.txtComment->isEnabled());
-    EXPECT_TRUE(w.lblComment->isEnabled());
-    EXPECT_TRUE(w.chkCalcPrint->isEnabled());
-    EXPECT_TRUE(w.chkMark->isEnabled());
-    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("1"));
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtKunde")->text(), QStringLiteral("Frau Muster"));
+    EXPECT_EQ(test::child<QPlainTextEdit>(&w, "txtComment")->toPlainText(),
+              QStringLiteral("bis Freitag"));
+    EXPECT_FALSE(test::child<QCheckBox>(&w, "chkCPrint")->isEnabled())
+        << "the container holds no records";
+    EXPECT_TRUE(test::child<QCheckBox>(&w, "chkFPrint")->isEnabled());
+    EXPECT_FALSE(test::child<QCheckBox>(&w, "chkFPrint")->isChecked())
+        << "the stored S2 wins over the address";
+    EXPECT_TRUE(test::child<QCheckBox>(&w, "chkKPrint")->isChecked());
+    EXPECT_TRUE(test::child<QPlainTextEdit>(&w, "txtComment")->isEnabled());
+    EXPECT_TRUE(test::child<QLabel>(&w, "lblComment")->isEnabled());
+    EXPECT_TRUE(test::child<QCheckBox>(&w, "chkCalcPrint")->isEnabled());
+    EXPECT_TRUE(test::child<QCheckBox>(&w, "chkMark")->isEnabled());
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtCopies")->text(), QStringLiteral("1"));
     QString name, driver, port;
     ReadDefaultPrinter(name, driver, port);
-    EXPECT_EQ(w.lblStdPrinter->text(), QStringLiteral("Aktueller Drucker: ") + name);
+    EXPECT_EQ(test::child<QLabel>(&w, "lblStdPrinter")->text(),
+              QStringLiteral("Aktueller Drucker: ") + name);
     EXPECT_TRUE(dlg::shownBoxes().empty());
 
-    w.chkKPrint->setChecked(false);
-    EXPECT_FALSE(w.txtComment->isEnabled());
-    EXPECT_FALSE(w.lblComment->isEnabled());
+    test::child<QCheckBox>(&w, "chkKPrint")->setChecked(false);
+    EXPECT_FALSE(test::child<QPlainTextEdit>(&w, "txtComment")->isEnabled());
+    EXPECT_FALSE(test::child<QLabel>(&w, "lblComment")->isEnabled());
 }
 
 // Every check box lies inside the border of its frame, the fifth of
@@ -134,7 +139,8 @@ TEST_F(PrintDialogTest, CheckBoxesSitInsideTheirFrames) {
     frmPrint w(offerSourceOf(main));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
-    for (QGroupBox *frame : {w.fraPrint, w.fraZusatz}) {
+    for (QGroupBox *frame :
+         {test::child<QGroupBox>(&w, "fraPrint"), test::child<QGroupBox>(&w, "fraZusatz")}) {
         QCheckBox *above = nullptr;
         for (QCheckBox *c : frame->findChildren<QCheckBox *>()) {
             SCOPED_TRACE(c->objectName().toStdString());
@@ -151,21 +157,24 @@ TEST_F(PrintDialogTest, CheckBoxesSitInsideTheirFrames) {
 TEST_F(PrintDialogTest, DisabledBoxesCanStillBeCheckedByTheStore) {
     settings().CompanyAddress.clear();
     priceAt(2);
-    ASSERT_EQ(probe(main).lblBruttoGesamt->text(), QStringLiteral("0,89 EUR")); // 0 at the comma
-    probe(main).cmdContainerLook->setEnabled(false);
+    ASSERT_EQ(test::child<QLabel>(main, "lblBruttoGesamt")->text(),
+              QStringLiteral("0,89 EUR")); // 0 at the comma
+    test::child<QPushButton>(main, "cmdContainerLook")->setEnabled(false);
     store("S1", QStringLiteral("1"));
     store("S2", QStringLiteral("1"));
     store("S5", QStringLiteral("1"));
     store("S6", QStringLiteral("1"));
     frmPrint w(offerSourceOf(main));
-    for (QCheckBox *c : {w.chkCPrint, w.chkFPrint, w.chkCalcPrint, w.chkMark}) {
+    for (QCheckBox *c :
+         {test::child<QCheckBox>(&w, "chkCPrint"), test::child<QCheckBox>(&w, "chkFPrint"),
+          test::child<QCheckBox>(&w, "chkCalcPrint"), test::child<QCheckBox>(&w, "chkMark")}) {
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
         EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
     }
     frmContainer::get()->rtfTextC()->setText(QStringLiteral("Containerinhalt"));
     w.cmdPrint_Click();
     // No address: "Angebot von:" and an empty address; no selection: the whole text.
-    const QString text = w.rtfPrint->Text();
+    const QString text = test::child<RichBox>(&w, "rtfPrint")->Text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("\r\nAngebot von:\r\n\r\n\r\n\r\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\"ABC\""))) << text.toStdString();
@@ -183,30 +192,32 @@ TEST_F(PrintDialogTest, MissingStoredStateIsATypeMismatchAndTheDialogStillOpens)
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(ErrorLabel, QStringLiteral("Print-FormLoad"));
-    EXPECT_TRUE(w.chkTD->isChecked()) << "boxes after the failing one keep their initial state";
-    EXPECT_TRUE(w.lblStdPrinter->text().isEmpty());
+    EXPECT_TRUE(test::child<QCheckBox>(&w, "chkTD")->isChecked())
+        << "boxes after the failing one keep their initial state";
+    EXPECT_TRUE(test::child<QLabel>(&w, "lblStdPrinter")->text().isEmpty());
 }
 
 TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
-    probe(main).txtStück->setText(QStringLiteral("2"));
+    test::child<NumberEdit>(main, "txtStück")->setText(QStringLiteral("2"));
     priceAt(0);
-    probe(main).StatusBar1->setPanelText(1, QStringLiteral("/docs/angebot.rtf"));
+    test::child<StatusBar>(main, "StatusBar1")
+        ->setPanelText(1, QStringLiteral("/docs/angebot.rtf"));
     document().DocumentPath = QStringLiteral("/docs/angebot.rtf");
     settings().HeightUnit = QStringLiteral("mm");
     store("S2", QStringLiteral("1"));
     frmPrint w(offerSourceOf(main));
     w.show();
-    w.txtKunde->setText(QStringLiteral("Herr Kunde"));
-    w.txtComment->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
-    w.chkKPrint->setChecked(true);
-    w.chkTD->setChecked(false);
-    w.txtCopies->setText(QStringLiteral("3"));
-    w.cmdPrint->click();
+    test::child<QLineEdit>(&w, "txtKunde")->setText(QStringLiteral("Herr Kunde"));
+    test::child<QPlainTextEdit>(&w, "txtComment")->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    test::child<QCheckBox>(&w, "chkKPrint")->setChecked(true);
+    test::child<QCheckBox>(&w, "chkTD")->setChecked(false);
+    test::child<QLineEdit>(&w, "txtCopies")->setText(QStringLiteral("3"));
+    test::child<QPushButton>(&w, "cmdPrint")->click();
 
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.isLoaded());
     EXPECT_EQ(Printer::copies(), 3) << "the count stays set";
-    const QString text = w.rtfPrint->Text();
+    const QString text = test::child<RichBox>(&w, "rtfPrint")->Text();
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("\r\nAngebot von:\r\n\r\nSchilder Maier\r\nHauptstr. "
                                        "1\r\n\r\nfür Kunde: \t\t\t\tHerr Kunde\r\n\r\n"
@@ -216,9 +227,9 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Nettopreis * 2 Stück: \t\t\t")));
     EXPECT_TRUE(text.contains(QStringLiteral("Texthöhe in mm: ")));
-    w.rtfPrint->selectAll();
-    EXPECT_EQ(w.rtfPrint->SelFontName(), QStringLiteral("Arial"));
-    EXPECT_EQ(w.rtfPrint->SelFontSize().value_or(0), 10.0);
+    test::child<RichBox>(&w, "rtfPrint")->selectAll();
+    EXPECT_EQ(test::child<RichBox>(&w, "rtfPrint")->SelFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(test::child<RichBox>(&w, "rtfPrint")->SelFontSize().value_or(0), 10.0);
 
     const QString out = pdfText();
     EXPECT_TRUE(out.contains(QStringLiteral("Angebot von:"))) << out.toStdString();
@@ -237,10 +248,10 @@ TEST_F(PrintDialogTest, PrintRunPrintsTheOfferStoresTheValuesAndUnloads) {
 
     // The next dialog shows the remembered values, the copy count starts at 1.
     frmPrint again(offerSourceOf(main));
-    EXPECT_EQ(again.txtKunde->text(), QStringLiteral("Herr Kunde"));
-    EXPECT_TRUE(again.chkKPrint->isChecked());
-    EXPECT_FALSE(again.chkTD->isChecked());
-    EXPECT_EQ(again.txtCopies->text(), QStringLiteral("1"));
+    EXPECT_EQ(test::child<QLineEdit>(&again, "txtKunde")->text(), QStringLiteral("Herr Kunde"));
+    EXPECT_TRUE(test::child<QCheckBox>(&again, "chkKPrint")->isChecked());
+    EXPECT_FALSE(test::child<QCheckBox>(&again, "chkTD")->isChecked());
+    EXPECT_EQ(test::child<QLineEdit>(&again, "txtCopies")->text(), QStringLiteral("1"));
 }
 
 // A letter height named with its unit ("20 mm") is printed with the unit once.
@@ -248,11 +259,11 @@ TEST_F(PrintDialogTest, HeightNamedWithItsUnitIsPrintedWithTheUnitOnce) {
     store("S2", QStringLiteral("1"));
     for (int row : {0, 1}) {
         priceAt(row);
-        const QString shown = probe(main).lbltexthöhe->text();
+        const QString shown = test::child<QLabel>(main, "lbltexthöhe")->text();
         frmPrint w(offerSourceOf(main));
         w.show();
-        w.cmdPrint->click();
-        const QString text = w.rtfPrint->Text();
+        test::child<QPushButton>(&w, "cmdPrint")->click();
+        const QString text = test::child<RichBox>(&w, "rtfPrint")->Text();
         EXPECT_TRUE(text.contains(QStringLiteral("Texthöhe in mm: \t\t\t20 mm\r\n")))
             << shown.toStdString() << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("mm mm")));
@@ -264,32 +275,34 @@ TEST_F(PrintDialogTest, HeightNamedWithItsUnitIsPrintedWithTheUnitOnce) {
 // piece count and editor itself.
 QString offerAsTheMainWindowShows(const frmPrint &w, frmMain &m) {
     OfferInput in;
-    in.withCompany = w.chkFPrint->isChecked();
+    in.withCompany = test::child<QCheckBox>(&w, "chkFPrint")->isChecked();
     in.companyAddress = m.settings().CompanyAddress;
-    in.customer = w.txtKunde->text();
-    in.withRemark = w.chkKPrint->isChecked();
-    in.remark = w.txtComment->toPlainText();
-    in.withDateTime = w.chkTD->isChecked();
+    in.customer = test::child<QLineEdit>(&w, "txtKunde")->text();
+    in.withRemark = test::child<QCheckBox>(&w, "chkKPrint")->isChecked();
+    in.remark = test::child<QPlainTextEdit>(&w, "txtComment")->toPlainText();
+    in.withDateTime = test::child<QCheckBox>(&w, "chkTD")->isChecked();
     in.date = currentDateText();
     in.time = currentTimeText();
-    const bool onlySelection = w.chkMark->isChecked() && probe(m).rtfText->SelLength() > 0;
-    in.quoted = onlySelection ? probe(m).rtfText->SelText() : probe(m).rtfText->Text();
-    in.withPrices = w.chkCalcPrint->isChecked();
+    const bool onlySelection = test::child<QCheckBox>(&w, "chkMark")->isChecked() &&
+                               test::child<RichBox>(m, "rtfText")->SelLength() > 0;
+    in.quoted = onlySelection ? test::child<RichBox>(m, "rtfText")->SelText()
+                              : test::child<RichBox>(m, "rtfText")->Text();
+    in.withPrices = test::child<QCheckBox>(&w, "chkCalcPrint")->isChecked();
     OfferPriceLines &p = in.prices;
-    p.fontName = probe(m).rtfText->SelFontName();
-    p.textLength = probe(m).lblTextlenBox->text();
+    p.fontName = test::child<RichBox>(m, "rtfText")->SelFontName();
+    p.textLength = test::child<QLabel>(m, "lblTextlenBox")->text();
     p.heightUnit = m.settings().HeightUnit;
-    p.height = probe(m).lbltexthöhe->text();
-    p.unitNet = probe(m).lblEinzelpreisZeichen->text();
-    p.unitGross = probe(m).lblEinzelBrutto->text();
-    p.pieces = probe(m).txtStück->text();
-    p.pieceNet = probe(m).lblStückp->text();
-    p.netAll = probe(m).lblPreisNetto->text();
-    p.adjustment = probe(m).lblAufpreisSolo->text();
-    p.netTotal = probe(m).lblPNettoAuf->text();
-    p.vatRate = probe(m).lblMwstSatz->text();
-    p.vatShare = probe(m).lblMwstAnteil->text();
-    p.grossTotal = probe(m).lblBruttoGesamt->text();
+    p.height = test::child<QLabel>(m, "lbltexthöhe")->text();
+    p.unitNet = test::child<QLabel>(m, "lblEinzelpreisZeichen")->text();
+    p.unitGross = test::child<QLabel>(m, "lblEinzelBrutto")->text();
+    p.pieces = test::child<NumberEdit>(m, "txtStück")->text();
+    p.pieceNet = test::child<QLabel>(m, "lblStückp")->text();
+    p.netAll = test::child<QLabel>(m, "lblPreisNetto")->text();
+    p.adjustment = test::child<QLabel>(m, "lblAufpreisSolo")->text();
+    p.netTotal = test::child<QLabel>(m, "lblPNettoAuf")->text();
+    p.vatRate = test::child<QLabel>(m, "lblMwstSatz")->text();
+    p.vatShare = test::child<QLabel>(m, "lblMwstAnteil")->text();
+    p.grossTotal = test::child<QLabel>(m, "lblBruttoGesamt")->text();
     return OfferPrintoutText(in);
 }
 
@@ -330,14 +343,14 @@ TEST_F(PrintDialogTest, OfferIsWhatTheMainWindowShowsAfterARealCalculation) {
     store("S6", QStringLiteral("1"));
     store("Kunde", QStringLiteral("Frau Muster"));
     for (const Job &job : jobs) {
-        probe(main).rtfText->setText(job.text);
-        probe(main).rtfText->setSelStart(0);
-        probe(main).rtfText->setSelLength(job.selLength);
-        probe(main).txtStück->setText(job.pieces);
-        probe(main).txtProzentDM->setText(job.surchargeEuro);
+        test::child<RichBox>(main, "rtfText")->setText(job.text);
+        test::child<RichBox>(main, "rtfText")->setSelStart(0);
+        test::child<RichBox>(main, "rtfText")->setSelLength(job.selLength);
+        test::child<NumberEdit>(main, "txtStück")->setText(job.pieces);
+        test::child<NumberEdit>(main, "txtProzentDM")->setText(job.surchargeEuro);
         if (job.row < 0) {
-            probe(main).cboBuchstabenhöhe->clearSelection();
-            probe(main).Calc();
+            test::child<LetterHeightList>(main, "cboBuchstabenhöhe")
+                ->clearSelection(); // prices without a height
         } else {
             priceAt(job.row);
         }
@@ -346,22 +359,22 @@ TEST_F(PrintDialogTest, OfferIsWhatTheMainWindowShowsAfterARealCalculation) {
         frmPrint w(offerSourceOf(main));
         w.cmdPrint_Click();
         EXPECT_FALSE(w.isLoaded()) << job.name;
-        const QString printed = w.rtfPrint->Text();
+        const QString printed = test::child<RichBox>(&w, "rtfPrint")->Text();
         EXPECT_TRUE(printed.contains(QStringLiteral("Bruttopreis Gesamt: "))) << job.name;
         EXPECT_EQ(printed, withCrLf(offerAsTheMainWindowShows(w, *main))) << job.name;
     }
-    EXPECT_EQ(probe(main).lblBruttoGesamt->text(), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(test::child<QLabel>(main, "lblBruttoGesamt")->text(), QStringLiteral("0,00 EUR"));
 }
 
 TEST_F(PrintDialogTest, FormattedTextPrintoutPrintsTheWholeEditor) {
-    probe(main).rtfText->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
-    probe(main).rtfText->setSelStart(0);
-    probe(main).rtfText->setSelLength(5);
+    test::child<RichBox>(main, "rtfText")->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
+    test::child<RichBox>(main, "rtfText")->setSelStart(0);
+    test::child<RichBox>(main, "rtfText")->setSelLength(5);
     frmPrint w(offerSourceOf(main));
-    w.chkMark->setChecked(true);
-    w.chkOrig->setChecked(true);
+    test::child<QCheckBox>(&w, "chkMark")->setChecked(true);
+    test::child<QCheckBox>(&w, "chkOrig")->setChecked(true);
     w.cmdPrint_Click();
-    EXPECT_TRUE(w.rtfPrint->Text().contains(QStringLiteral("\"Erste\"")));
+    EXPECT_TRUE(test::child<RichBox>(&w, "rtfPrint")->Text().contains(QStringLiteral("\"Erste\"")));
     const QString out = pdfText();
     EXPECT_TRUE(out.contains(QStringLiteral("Originalausdruck - Schriftart:")))
         << out.toStdString();
@@ -378,25 +391,25 @@ TEST_F(PrintDialogTest, EveryPrintoutOfARunIsKeptInItsOwnFile) {
     const QString base = env.file(QStringLiteral("Angebot.pdf"));
     qputenv("BRIVEX_PRINT_PDF", QFile::encodeName(base));
     Printer::clearOutputPdf();
-    probe(main).rtfText->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
+    test::child<RichBox>(main, "rtfText")->setText(QStringLiteral("Erste Zeile\r\nZweite Zeile"));
     w->show();
     const QStringList customers = {QStringLiteral("Frau Erste"), QStringLiteral("Herr Zweiter")};
     for (const QString &customer : customers) {
         QApplication::setActiveWindow(main);
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-        probe(main).rtfText->setFocus();
+        test::child<RichBox>(main, "rtfText")->setFocus();
         test::RealModals modals;
         modals.then([&](QWidget *m) {
             auto *d = qobject_cast<frmPrint *>(m);
             ASSERT_NE(d, nullptr) << m->metaObject()->className();
-            d->txtKunde->setText(customer);
-            if (!d->chkOrig->isChecked())
-                QTest::mouseClick(d->chkOrig, Qt::LeftButton, {},
-                                  QPoint(4, d->chkOrig->height() / 2));
-            ASSERT_TRUE(d->chkOrig->isChecked());
-            QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
+            test::child<QLineEdit>(d, "txtKunde")->setText(customer);
+            if (!test::child<QCheckBox>(d, "chkOrig")->isChecked())
+                QTest::mouseClick(test::child<QCheckBox>(d, "chkOrig"), Qt::LeftButton, {},
+                                  QPoint(4, test::child<QCheckBox>(d, "chkOrig")->height() / 2));
+            ASSERT_TRUE(test::child<QCheckBox>(d, "chkOrig")->isChecked());
+            QTest::mouseClick(test::child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
         });
-        QTest::keyClick(probe(main).rtfText, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(test::child<RichBox>(main, "rtfText"), Qt::Key_D, Qt::ControlModifier);
         modals.settle();
         EXPECT_TRUE(modals.allAnswered());
         EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(",").toStdString();
@@ -425,11 +438,11 @@ TEST_F(PrintDialogTest, EveryPrintoutOfARunIsKeptInItsOwnFile) {
 TEST_F(PrintDialogTest, CancelCloseAndEscape) {
     frmPrint w(offerSourceOf(main));
     w.show();
-    w.txtKunde->setText(QStringLiteral("nicht speichern"));
+    test::child<QLineEdit>(&w, "txtKunde")->setText(QStringLiteral("nicht speichern"));
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible()) << "Esc does nothing";
-    w.chkTD->setFocus();
-    QTest::keyClick(w.chkTD, Qt::Key_Return);
+    test::child<QCheckBox>(&w, "chkTD")->setFocus();
+    QTest::keyClick(test::child<QCheckBox>(&w, "chkTD"), Qt::Key_Return);
     EXPECT_FALSE(w.isVisible()) << "Enter on a check box presses Abbrechen";
     EXPECT_FALSE(w.isLoaded());
     EXPECT_EQ(stored("Kunde"), QString());
@@ -440,34 +453,35 @@ TEST_F(PrintDialogTest, EnterInTheCustomerBoxDoesNotClose) {
     frmPrint w(offerSourceOf(main));
     w.show();
     w.activateWindow();
-    w.txtKunde->setFocus();
+    test::child<QLineEdit>(&w, "txtKunde")->setFocus();
     QApplication::processEvents();
-    EXPECT_FALSE(w.cmdCancel->isDefault());
-    QTest::keyClick(w.txtKunde, Qt::Key_Return);
+    EXPECT_FALSE(test::child<QPushButton>(&w, "cmdCancel")->isDefault());
+    QTest::keyClick(test::child<QLineEdit>(&w, "txtKunde"), Qt::Key_Return);
     EXPECT_TRUE(w.isVisible());
-    w.chkTD->setFocus();
+    test::child<QCheckBox>(&w, "chkTD")->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(w.cmdCancel->isDefault());
+    EXPECT_TRUE(test::child<QPushButton>(&w, "cmdCancel")->isDefault());
 }
 
 TEST_F(PrintDialogTest, CopiesBoxTakesOnlyDigits) {
     frmPrint w(offerSourceOf(main));
     w.show();
-    w.txtCopies->setFocus();
-    w.txtCopies->clear();
-    QTest::keyClicks(w.txtCopies, QStringLiteral("1a2-b3,"));
-    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("123"));
-    QTest::keyClick(w.txtCopies, Qt::Key_Backspace);
-    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("12"));
-    QTest::keyClicks(w.txtCopies, QStringLiteral("34567"));
-    EXPECT_EQ(w.txtCopies->text(), QStringLiteral("12345")) << "five characters at most";
-    QTest::mouseMove(w.txtCopies);
+    test::child<QLineEdit>(&w, "txtCopies")->setFocus();
+    test::child<QLineEdit>(&w, "txtCopies")->clear();
+    QTest::keyClicks(test::child<QLineEdit>(&w, "txtCopies"), QStringLiteral("1a2-b3,"));
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtCopies")->text(), QStringLiteral("123"));
+    QTest::keyClick(test::child<QLineEdit>(&w, "txtCopies"), Qt::Key_Backspace);
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtCopies")->text(), QStringLiteral("12"));
+    QTest::keyClicks(test::child<QLineEdit>(&w, "txtCopies"), QStringLiteral("34567"));
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtCopies")->text(), QStringLiteral("12345"))
+        << "five characters at most";
+    QTest::mouseMove(test::child<QLineEdit>(&w, "txtCopies"));
     QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QApplication::sendEvent(w.txtCopies, &move);
-    EXPECT_TRUE(w.txtCopies->isReadOnly());
-    QTest::keyClick(w.txtCopies, Qt::Key_Backspace);
-    EXPECT_FALSE(w.txtCopies->isReadOnly());
+    QApplication::sendEvent(test::child<QLineEdit>(&w, "txtCopies"), &move);
+    EXPECT_TRUE(test::child<QLineEdit>(&w, "txtCopies")->isReadOnly());
+    QTest::keyClick(test::child<QLineEdit>(&w, "txtCopies"), Qt::Key_Backspace);
+    EXPECT_FALSE(test::child<QLineEdit>(&w, "txtCopies")->isReadOnly());
 }
 
 TEST_F(PrintDialogTest, ErrorRunsLeaveTheDialogLoadedAndStoreNothing) {
@@ -486,8 +500,8 @@ TEST_F(PrintDialogTest, ErrorRunsLeaveTheDialogLoadedAndStoreNothing) {
         Printer::setPretendNoPrinter(c.noPrinter);
         frmPrint w(offerSourceOf(main));
         w.show();
-        w.txtKunde->setText(QStringLiteral("Kunde X"));
-        w.txtCopies->setText(c.copies);
+        test::child<QLineEdit>(&w, "txtKunde")->setText(QStringLiteral("Kunde X"));
+        test::child<QLineEdit>(&w, "txtCopies")->setText(c.copies);
         w.cmdPrint_Click();
         ASSERT_EQ(dlg::shownBoxes().size(), 1u) << c.name;
         EXPECT_EQ(dlg::shownBoxes()[0].title, c.title) << c.name;
@@ -511,14 +525,14 @@ TEST_F(PrintDialogTest, ButtonAndMenuOpenTheDialogModally) {
         ASSERT_NE(d, nullptr);
         ++opened;
         if (opened == 1)
-            d->cmdCancel->click();
+            test::child<QPushButton>(d, "cmdCancel")->click();
         else
-            d->cmdPrint->click();
+            test::child<QPushButton>(d, "cmdPrint")->click();
     };
-    probe(main).cmdPrint->setEnabled(true);
-    probe(main).cmdPrint->click();
-    probe(main).mnuPrint->setEnabled(true);
-    probe(main).mnuPrint->trigger();
+    test::child<QPushButton>(main, "cmdPrint")->setEnabled(true);
+    test::child<QPushButton>(main, "cmdPrint")->click();
+    test::child<QAction>(main, "mnuPrint")->setEnabled(true);
+    test::child<QAction>(main, "mnuPrint")->trigger();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(modal::shownWindows(),
               QStringList({QStringLiteral("frmPrint"), QStringLiteral("frmPrint")}));
@@ -533,17 +547,18 @@ TEST_F(PrintDialogTest, AfterAFailedRunTheNextOpeningShowsTheSameDialog) {
         auto *d = qobject_cast<frmPrint *>(w);
         if (!first) {
             first = d;
-            d->txtKunde->setText(QStringLiteral("getippt"));
+            test::child<QLineEdit>(d, "txtKunde")->setText(QStringLiteral("getippt"));
             d->cmdPrint_Click();
         } else {
             EXPECT_EQ(d, first.data());
-            EXPECT_EQ(d->txtKunde->text(), QStringLiteral("getippt")) << "no new load step";
+            EXPECT_EQ(test::child<QLineEdit>(d, "txtKunde")->text(), QStringLiteral("getippt"))
+                << "no new load step";
             d->cmdCancel_Click();
         }
     };
-    probe(main).cmdPrint->setEnabled(true);
-    probe(main).cmdPrint->click();
-    probe(main).cmdPrint->click();
+    test::child<QPushButton>(main, "cmdPrint")->setEnabled(true);
+    test::child<QPushButton>(main, "cmdPrint")->click();
+    test::child<QPushButton>(main, "cmdPrint")->click();
     EXPECT_EQ(frmPrint::takeLeftLoaded(), nullptr);
 }
 

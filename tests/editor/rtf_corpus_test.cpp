@@ -285,12 +285,12 @@ class RtfCorpus : public test::MainWindowTest {
         dlg::resetSeams();
         document().DocumentSaved = 1;
         dlg::scriptFileName(file);
-        probe(w).mnuOpen->trigger();
+        test::child<QAction>(w, "mnuOpen")->trigger();
         for (const auto &b : dlg::shownBoxes())
             if (b.title == QStringLiteral("Fehler"))
                 ADD_FAILURE() << file.toStdString() << ": " << b.prompt.toStdString();
         EXPECT_EQ(document().DocumentPath, file);
-        return probe(w).rtfText->Text();
+        return test::child<RichBox>(w, "rtfText")->Text();
     }
 };
 

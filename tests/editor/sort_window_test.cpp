@@ -58,58 +58,61 @@ TEST_F(SortWindow, F3SortsTheLinesIntoPlainArialText) {
     int sortRun = -1;
     onDialog([&sortRun](frmSort &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Sortieren"));
-        EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
-        EXPECT_TRUE(d.optAuf->isChecked());
-        EXPECT_EQ(d.cmdGo->text(), QStringLiteral("Sortieren"));
-        EXPECT_EQ(d.cmdExit->text(), QStringLiteral("Abbrechen"));
+        EXPECT_EQ(test::child<QLabel>(&d, "lblInfo")->text(), frmSort::designInfoText());
+        EXPECT_TRUE(test::child<QRadioButton>(&d, "optAuf")->isChecked());
+        EXPECT_EQ(test::child<QPushButton>(&d, "cmdGo")->text(), QStringLiteral("Sortieren"));
+        EXPECT_EQ(test::child<QPushButton>(&d, "cmdExit")->text(), QStringLiteral("Abbrechen"));
         EXPECT_EQ(d.lines().size(), 6u);
-        d.cmdGo->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
         sortRun = d.EditModeOrSortRun();
     });
-    QTest::keyClick(probe(w).rtfText, Qt::Key_F3);
+    QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F3);
     ASSERT_TRUE(modal::shownWindows().contains(QStringLiteral("frmSort")));
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("Zebra\r\napfel\r\nzwei\r\nÄpfel\r\n"));
-    probe(w).rtfText->selectAll();
-    EXPECT_EQ(probe(w).rtfText->SelFontName(), QStringLiteral("Arial"));
-    EXPECT_EQ(probe(w).rtfText->SelFontSize(), 8.0);
-    EXPECT_EQ(probe(w).rtfText->SelBold(), false);
-    EXPECT_EQ(probe(w).rtfText->SelColor(), 0);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(),
+              QStringLiteral("Zebra\r\napfel\r\nzwei\r\nÄpfel\r\n"));
+    test::child<RichBox>(w, "rtfText")->selectAll();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelFontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelFontSize(), 8.0);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelBold(), false);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelColor(), 0);
     EXPECT_EQ(document().DocumentSaved, 0);
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("0.00"));
     EXPECT_EQ(sortRun, 1);
     EXPECT_FALSE(frmWait::isLoaded());
     // The totals are those of the sorted text (Calc ran at the end).
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(lastCalculation().TextLength));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(),
+              QString::number(lastCalculation().TextLength));
     EXPECT_EQ(lastCalculation().TextLength, QStringLiteral("Zebraapfelzweiäpfel").size());
     // The snapshot taken before the sort brings the old text back.
-    probe(w).mnuUndo->trigger();
-    EXPECT_EQ(probe(w).rtfText->Text(),
+    test::child<QAction>(w, "mnuUndo")->trigger();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(),
               QStringLiteral("Zebra\r\napfel\r\n\r\n   \r\nÄpfel\r\nzwei"));
 }
 
 TEST_F(SortWindow, TheSortedTextIsNotStruckThroughEither) {
     formattedText(QStringLiteral("b\r\na"));
-    probe(w).rtfText->selectAll();
-    probe(w).rtfText->setSelStrikeThru(true);
-    probe(w).rtfText->setSelStart(probe(w).rtfText->textLength());
+    test::child<RichBox>(w, "rtfText")->selectAll();
+    test::child<RichBox>(w, "rtfText")->setSelStrikeThru(true);
+    test::child<RichBox>(w, "rtfText")
+        ->setSelStart(test::child<RichBox>(w, "rtfText")->textLength());
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
-    onDialog([](frmSort &d) { d.cmdGo->click(); });
-    QTest::keyClick(probe(w).rtfText, Qt::Key_F3);
-    ASSERT_EQ(probe(w).rtfText->Text(), QStringLiteral("a\r\nb\r\n"));
-    probe(w).rtfText->selectAll();
-    EXPECT_EQ(probe(w).rtfText->SelStrikeThru(), false);
-    EXPECT_EQ(probe(w).rtfText->SelFontName(), QStringLiteral("Arial"));
+    onDialog([](frmSort &d) { test::child<QPushButton>(&d, "cmdGo")->click(); });
+    QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F3);
+    ASSERT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("a\r\nb\r\n"));
+    test::child<RichBox>(w, "rtfText")->selectAll();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelStrikeThru(), false);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelFontName(), QStringLiteral("Arial"));
 }
 
 TEST_F(SortWindow, DescendingWithTheOptionButton) {
     formattedText(QStringLiteral("b\r\nc\r\na"));
     onDialog([](frmSort &d) {
-        d.optAb->click();
-        d.cmdGo->click();
+        test::child<QRadioButton>(&d, "optAb")->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
     });
-    probe(w).mnuSort->trigger();
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("c\r\nb\r\na\r\n"));
+    test::child<QAction>(w, "mnuSort")->trigger();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("c\r\nb\r\na\r\n"));
 }
 
 TEST_F(SortWindow, EscDuringARunKeepsTheOrderReachedAndASecondRunFinishes) {
@@ -121,7 +124,7 @@ TEST_F(SortWindow, EscDuringARunKeepsTheOrderReachedAndASecondRunFinishes) {
             if (++passes == 2)
                 QTest::keyClick(&d, Qt::Key_Escape);
         };
-        d.cmdGo->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
         EXPECT_EQ(passes, 2);
         // The order after one pass, as the sorter itself gives it.
         auto lines = *sorter::splitLines(scrambled(), 65);
@@ -130,53 +133,54 @@ TEST_F(SortWindow, EscDuringARunKeepsTheOrderReachedAndASecondRunFinishes) {
         h.pass = [&] { return ++p == 2; };
         sorter::shellSort(lines, true, h);
         EXPECT_EQ(d.lines(), lines);
-        EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
-        EXPECT_TRUE(d.cmdGo->isEnabled());
-        EXPECT_TRUE(d.cmdExit->isEnabled());
+        EXPECT_EQ(test::child<QLabel>(&d, "lblInfo")->text(), frmSort::designInfoText());
+        EXPECT_TRUE(test::child<QPushButton>(&d, "cmdGo")->isEnabled());
+        EXPECT_TRUE(test::child<QPushButton>(&d, "cmdExit")->isEnabled());
         EXPECT_EQ(d.EditModeOrSortRun(), 0);
         EXPECT_TRUE(d.isVisible());
 
         frmSort::passHook() = nullptr;
-        d.cmdGo->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
     });
-    probe(w).mnuSort->trigger();
+    test::child<QAction>(w, "mnuSort")->trigger();
     auto sorted = *sorter::splitLines(scrambled(), 65);
     sorter::shellSort(sorted, true);
-    EXPECT_EQ(probe(w).rtfText->Text(), sorter::removeBlankLines(sorter::joinLines(sorted)));
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(),
+              sorter::removeBlankLines(sorter::joinLines(sorted)));
 }
 
 TEST_F(SortWindow, CloseBoxDuringARunStopsItLikeEsc) {
     formattedText(scrambled());
     onDialog([&](frmSort &d) {
         frmSort::passHook() = [&] { d.close(); };
-        d.cmdGo->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(d.cmdGo->isEnabled());
+        EXPECT_TRUE(test::child<QPushButton>(&d, "cmdGo")->isEnabled());
         EXPECT_EQ(d.EditModeOrSortRun(), 0);
         d.close(); // now it closes
         EXPECT_FALSE(d.isVisible());
     });
-    probe(w).mnuSort->trigger();
+    test::child<QAction>(w, "mnuSort")->trigger();
     expectUnchanged();
 }
 
 TEST_F(SortWindow, AbbrechenEscAndTheCloseBoxBeforeARunLeaveTheDocument) {
     const std::function<void(frmSort &)> ways[] = {
-        [](frmSort &d) { d.cmdExit->click(); },
+        [](frmSort &d) { test::child<QPushButton>(&d, "cmdExit")->click(); },
         [](frmSort &d) { d.close(); },
         // Esc starts a run ("Sortieren" is the cancel button) that stops at once.
         [](frmSort &d) {
             QTest::keyClick(&d, Qt::Key_Escape);
             EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
+            EXPECT_EQ(test::child<QLabel>(&d, "lblInfo")->text(), frmSort::designInfoText());
             EXPECT_EQ(d.EditModeOrSortRun(), 0);
-            d.cmdExit->click();
+            test::child<QPushButton>(&d, "cmdExit")->click();
         },
     };
     for (const auto &way : ways) {
         formattedText(scrambled());
         onDialog(way);
-        probe(w).mnuSort->trigger();
+        test::child<QAction>(w, "mnuSort")->trigger();
         expectUnchanged();
     }
 }
@@ -187,9 +191,9 @@ TEST_F(SortWindow, EscDuringTheCountOrSplitPassEndsWithoutTheDialog) {
         modal::shownWindows().clear();
         MainWindowProbe::sortStepHook() = [&](const char *step) {
             if (qstrcmp(step, pass) == 0)
-                QTest::keyClick(probe(w).rtfText, Qt::Key_Escape);
+                QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_Escape);
         };
-        probe(w).mnuSort->trigger();
+        test::child<QAction>(w, "mnuSort")->trigger();
         EXPECT_FALSE(modal::shownWindows().contains(QStringLiteral("frmSort"))) << pass;
         expectUnchanged();
     }
@@ -200,15 +204,15 @@ TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
     formattedText(scrambled());
     onDialog([&](frmSort &d) {
         frmSort::passHook() = [] { throw AppError(err::Overflow); };
-        d.cmdGo->click();
+        test::child<QPushButton>(&d, "cmdGo")->click();
         EXPECT_EQ(ErrorLabel, QStringLiteral("SORT-Sortieren"));
-        EXPECT_TRUE(d.cmdGo->isEnabled());
-        EXPECT_TRUE(d.cmdExit->isEnabled());
-        EXPECT_EQ(d.lblInfo->text(), frmSort::designInfoText());
+        EXPECT_TRUE(test::child<QPushButton>(&d, "cmdGo")->isEnabled());
+        EXPECT_TRUE(test::child<QPushButton>(&d, "cmdExit")->isEnabled());
+        EXPECT_EQ(test::child<QLabel>(&d, "lblInfo")->text(), frmSort::designInfoText());
         EXPECT_EQ(d.EditModeOrSortRun(), 0);
         d.close();
     });
-    probe(w).mnuSort->trigger();
+    test::child<QAction>(w, "mnuSort")->trigger();
     ASSERT_FALSE(dlg::shownBoxes().empty());
     EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Fehler"));
     expectUnchanged();
@@ -217,19 +221,21 @@ TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
     for (const char *at : {"join", "blanks", "write"}) {
         formattedText(scrambled());
         ErrorLabel.clear();
-        onDialog([](frmSort &d) { d.cmdGo->click(); });
+        onDialog([](frmSort &d) { test::child<QPushButton>(&d, "cmdGo")->click(); });
         frmSort::passHook() = nullptr;
         MainWindowProbe::sortStepHook() = [at](const char *step) {
             if (qstrcmp(step, at) == 0)
                 throw AppError(err::OutOfMemory);
         };
-        probe(w).mnuSort->trigger();
+        test::child<QAction>(w, "mnuSort")->trigger();
         EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-mnuSort_Click")) << at;
         expectUnchanged();
         // The command runs again afterwards.
         MainWindowProbe::sortStepHook() = nullptr;
-        probe(w).mnuSort->trigger();
-        EXPECT_TRUE(probe(w).rtfText->Text().startsWith(QStringLiteral("Zeile 00\r\nZeile 01\r\n")))
+        test::child<QAction>(w, "mnuSort")->trigger();
+        EXPECT_TRUE(test::child<RichBox>(w, "rtfText")
+                        ->Text()
+                        .startsWith(QStringLiteral("Zeile 00\r\nZeile 01\r\n")))
             << at;
     }
 }
@@ -237,19 +243,19 @@ TEST_F(SortWindow, AnErrorOnTheWayLeavesTheDocumentAsItWas) {
 TEST_F(SortWindow, OneLineCompletesAtOnceAndBarsWithMaxZeroStay) {
     formattedText(QStringLiteral("Nur eine Zeile"));
     onDialog([](frmSort &d) {
-        const int before = d.Progress1->storedPercent();
-        d.cmdGo->click();
-        EXPECT_EQ(d.Progress1->storedPercent(), before);
-        EXPECT_EQ(d.Progress1->Max(), 0);
+        const int before = test::child<XP_ProgressBar>(&d, "Progress1")->storedPercent();
+        test::child<QPushButton>(&d, "cmdGo")->click();
+        EXPECT_EQ(test::child<XP_ProgressBar>(&d, "Progress1")->storedPercent(), before);
+        EXPECT_EQ(test::child<XP_ProgressBar>(&d, "Progress1")->Max(), 0);
     });
-    probe(w).mnuSort->trigger();
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("Nur eine Zeile\r\n"));
+    test::child<QAction>(w, "mnuSort")->trigger();
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("Nur eine Zeile\r\n"));
 }
 
 TEST_F(SortWindow, RemoveRTFblanksRebuildsTheBoxFromItsLines) {
-    probe(w).rtfText->setText(QStringLiteral("a\r\n  \r\n\r\n\tb\r\nRest"));
-    probe(w).RemoveRTFblanks(probe(w).rtfText);
-    EXPECT_EQ(probe(w).rtfText->Text(), QStringLiteral("a\r\n\tb\r\nRest"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("a\r\n  \r\n\r\n\tb\r\nRest"));
+    probe(w).RemoveRTFblanks(test::child<RichBox>(w, "rtfText"));
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->Text(), QStringLiteral("a\r\n\tb\r\nRest"));
     EXPECT_TRUE(
         frmWait::instance()->windowTitle().startsWith(QStringLiteral("Leerzeilen entfernen [")));
 }
@@ -272,12 +278,15 @@ TEST_F(SortWindow, TheLayoutHeldDuringTheCommandGoesOnAfterIt) {
         modals.then([&](QWidget *m) {
             auto *d = qobject_cast<frmSort *>(m);
             ASSERT_NE(d, nullptr);
-            (complete ? d->cmdGo : d->cmdExit)->click();
+            (complete ? test::child<QPushButton>(d, "cmdGo")
+                      : test::child<QPushButton>(d, "cmdExit"))
+                ->click();
         });
-        QTest::keyClick(probe(w).rtfText, Qt::Key_F3);
+        QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_F3);
         EXPECT_TRUE(modals.allAnswered());
-        EXPECT_EQ(probe(w).rtfText->Text().startsWith(
-                      QStringLiteral("Zeile 00\r\nZeile 01\r\nZeile 02\r\n")),
+        EXPECT_EQ(test::child<RichBox>(w, "rtfText")
+                      ->Text()
+                      .startsWith(QStringLiteral("Zeile 00\r\nZeile 01\r\nZeile 02\r\n")),
                   complete);
         QElapsedTimer waited;
         waited.start();

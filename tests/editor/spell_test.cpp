@@ -243,7 +243,8 @@ QString normalized(const QString &rtf) {
 // The word the dialog marks in its sentence (red and bold).
 QString markedWord(const frmSpell &d) {
     QString word;
-    for (QTextBlock b = d.txtSentence->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = test::child<QTextEdit>(&d, "txtSentence")->document()->begin(); b.isValid();
+         b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().fontWeight() == QFont::Bold)
                 word += it.fragment().text();
@@ -299,26 +300,28 @@ TEST_F(SpellWindow, CorrectionsKeepTheFormattingAndOneUndoTakesTheCheckBack) {
                                   {u".\r\nDer Name Brivexfolie bleibt, WERBUNG ohnehin."}}));
     box->setSelStart(0);
     document().DocumentSaved = 1;
-    probe(w).txtProzentDM->setText(QStringLiteral("5.00"));
+    test::child<NumberEdit>(w, "txtProzentDM")->setText(QStringLiteral("5.00"));
     const QString before = box->TextRTF();
     // No warning first: the dialog is the first window to come up.
     check([](frmSpell &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Rechtschreibprüfung"));
-        EXPECT_EQ(d.txtSentence->toPlainText(), QStringLiteral("Die Beschriftng ist fertig."));
-        const auto found =
-            d.lstSuggestions->findItems(QStringLiteral("Beschriftung"), Qt::MatchExactly);
+        EXPECT_EQ(test::child<QTextEdit>(&d, "txtSentence")->toPlainText(),
+                  QStringLiteral("Die Beschriftng ist fertig."));
+        const auto found = test::child<QListWidget>(&d, "lstSuggestions")
+                               ->findItems(QStringLiteral("Beschriftung"), Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty());
-        d.lstSuggestions->setCurrentItem(found.first());
-        EXPECT_EQ(d.txtChangeTo->text(), QStringLiteral("Beschriftung"));
-        QTest::mouseClick(d.cmdChange, Qt::LeftButton);
+        test::child<QListWidget>(&d, "lstSuggestions")->setCurrentItem(found.first());
+        EXPECT_EQ(test::child<QLineEdit>(&d, "txtChangeTo")->text(),
+                  QStringLiteral("Beschriftung"));
+        QTest::mouseClick(test::child<QPushButton>(&d, "cmdChange"), Qt::LeftButton);
 
-        EXPECT_EQ(d.txtSentence->toPlainText(),
+        EXPECT_EQ(test::child<QTextEdit>(&d, "txtSentence")->toPlainText(),
                   QStringLiteral("Zweite Zeile mit Fehlr und Fehlr."));
-        d.txtChangeTo->setText(QStringLiteral("Fehler"));
-        QTest::mouseClick(d.cmdChangeAll, Qt::LeftButton);
+        test::child<QLineEdit>(&d, "txtChangeTo")->setText(QStringLiteral("Fehler"));
+        QTest::mouseClick(test::child<QPushButton>(&d, "cmdChangeAll"), Qt::LeftButton);
 
         EXPECT_EQ(markedWord(d), QStringLiteral("Brivexfolie"));
-        QTest::mouseClick(d.cmdAdd, Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(&d, "cmdAdd"), Qt::LeftButton);
         EXPECT_TRUE(d.finished());
     });
     ASSERT_EQ(modals.seen().size(), 1);
@@ -334,11 +337,12 @@ TEST_F(SpellWindow, CorrectionsKeepTheFormattingAndOneUndoTakesTheCheckBack) {
                                           {u".\r\nDer Name Brivexfolie bleibt, WERBUNG ohnehin."}});
     EXPECT_EQ(normalized(box->TextRTF()), checked);
     EXPECT_EQ(document().DocumentSaved, 0);
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(test::readBytes(HunspellEngine::defaultPersonalFile()).contains("Brivexfolie"));
     // The totals are those of the corrected text.
     EXPECT_EQ(lastCalculation().TextLength, box->Text().remove(QStringLiteral("\r\n")).size());
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(lastCalculation().TextLength));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(),
+              QString::number(lastCalculation().TextLength));
     EXPECT_TRUE(box->hasFocus());
 
     // One undo takes back the whole check, one redo brings it again.
@@ -363,7 +367,7 @@ TEST_F(SpellWindow, ALetterStopsOnItsMisspellingsAndOnNoAbbreviation) {
         // Every suggestion taken as the dialog offers it.
         for (int guard = 0; !d.finished() && guard < 40; ++guard) {
             stops << markedWord(d);
-            QTest::mouseClick(d.cmdChange, Qt::LeftButton);
+            QTest::mouseClick(test::child<QPushButton>(&d, "cmdChange"), Qt::LeftButton);
         }
     });
     const QStringList misspelt = {"Anfrge", "Agebot",    "Beschriftng", "Schaufenstr",
@@ -402,13 +406,18 @@ TEST_F(SpellWindow, EveryButtonShowsItsWholeCaption) {
     check([&](frmSpell &d) {
         shown = true;
         for (QPushButton *b :
-             {d.cmdChange, d.cmdChangeAll, d.cmdIgnore, d.cmdIgnoreAll, d.cmdAdd, d.cmdCancel}) {
+             {test::child<QPushButton>(&d, "cmdChange"),
+              test::child<QPushButton>(&d, "cmdChangeAll"),
+              test::child<QPushButton>(&d, "cmdIgnore"),
+              test::child<QPushButton>(&d, "cmdIgnoreAll"), test::child<QPushButton>(&d, "cmdAdd"),
+              test::child<QPushButton>(&d, "cmdCancel")}) {
             SCOPED_TRACE(b->text().toStdString());
             EXPECT_GE(b->width(), b->sizeHint().width());
             EXPECT_TRUE(d.rect().contains(b->geometry()));
         }
-        EXPECT_GT(d.cmdAdd->x(), d.lstSuggestions->geometry().right());
-        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        EXPECT_GT(test::child<QPushButton>(&d, "cmdAdd")->x(),
+                  test::child<QListWidget>(&d, "lstSuggestions")->geometry().right());
+        QTest::mouseClick(test::child<QPushButton>(&d, "cmdCancel"), Qt::LeftButton);
     });
     EXPECT_TRUE(shown);
 }
@@ -419,9 +428,14 @@ TEST_F(SpellWindow, EveryButtonHasAnAccessKeyOfItsOwn) {
     formattedText(QStringLiteral("Fehlr hier und Quatschwortx."));
     check([&](frmSpell &d) {
         QStringList keys;
-        for (QWidget *c : std::initializer_list<QWidget *>{d.cmdChange, d.cmdChangeAll, d.cmdIgnore,
-                                                           d.cmdIgnoreAll, d.cmdAdd, d.cmdCancel,
-                                                           d.lblChangeTo, d.lblSuggestions}) {
+        for (QWidget *c : std::initializer_list<QWidget *>{
+                 test::child<QPushButton>(&d, "cmdChange"),
+                 test::child<QPushButton>(&d, "cmdChangeAll"),
+                 test::child<QPushButton>(&d, "cmdIgnore"),
+                 test::child<QPushButton>(&d, "cmdIgnoreAll"),
+                 test::child<QPushButton>(&d, "cmdAdd"), test::child<QPushButton>(&d, "cmdCancel"),
+                 test::child<QLabel>(&d, "lblChangeTo"),
+                 test::child<QLabel>(&d, "lblSuggestions")}) {
             const QString text = qobject_cast<QPushButton *>(c)
                                      ? static_cast<QPushButton *>(c)->text()
                                      : static_cast<QLabel *>(c)->text();
@@ -446,9 +460,9 @@ TEST_F(SpellWindow, IgnoreAndIgnoreAllLeaveTheWords) {
         auto *d = qobject_cast<frmSpell *>(m);
         ASSERT_NE(d, nullptr);
         ++stops;
-        QTest::mouseClick(d->cmdIgnore, Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(d, "cmdIgnore"), Qt::LeftButton);
         EXPECT_EQ(markedWord(*d), QStringLiteral("Quatschwortx"));
-        QTest::mouseClick(d->cmdIgnoreAll, Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(d, "cmdIgnoreAll"), Qt::LeftButton);
         EXPECT_TRUE(d->finished());
     });
     triggerAction("mnuSpelling");
@@ -467,16 +481,18 @@ TEST_F(SpellWindow, CancelKeepsTheCorrectionsMadeSoFarAndOneUndoTakesThemBack) {
         formattedText(QStringLiteral("Die Beschriftng und Fehlr und Montge."));
         check([byEscape](frmSpell &d) {
             EXPECT_EQ(markedWord(d), QStringLiteral("Beschriftng"));
-            d.txtChangeTo->setText(QStringLiteral("Beschriftung"));
-            QTest::mouseClick(d.cmdChange, Qt::LeftButton); // one change made ...
+            test::child<QLineEdit>(&d, "txtChangeTo")->setText(QStringLiteral("Beschriftung"));
+            QTest::mouseClick(test::child<QPushButton>(&d, "cmdChange"),
+                              Qt::LeftButton); // one change made ...
             EXPECT_EQ(markedWord(d), QStringLiteral("Fehlr"));
-            d.txtChangeTo->setText(QStringLiteral("Fehler"));
-            QTest::mouseClick(d.cmdChange, Qt::LeftButton); // ... a second one ...
+            test::child<QLineEdit>(&d, "txtChangeTo")->setText(QStringLiteral("Fehler"));
+            QTest::mouseClick(test::child<QPushButton>(&d, "cmdChange"),
+                              Qt::LeftButton); // ... a second one ...
             EXPECT_EQ(markedWord(d), QStringLiteral("Montge"));
             if (byEscape) // ... then cancelled
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
-                QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+                QTest::mouseClick(test::child<QPushButton>(&d, "cmdCancel"), Qt::LeftButton);
             EXPECT_TRUE(d.cancelled());
         });
         EXPECT_EQ(box->Text(), QStringLiteral("Die Beschriftung und Fehler und Montge."));
@@ -491,7 +507,9 @@ TEST_F(SpellWindow, CancelKeepsTheCorrectionsMadeSoFarAndOneUndoTakesThemBack) {
     }
 
     formattedText(QStringLiteral("Die Beschriftng."));
-    check([](frmSpell &d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
+    check([](frmSpell &d) {
+        QTest::mouseClick(test::child<QPushButton>(&d, "cmdCancel"), Qt::LeftButton);
+    });
     expectUnchanged();
 }
 

@@ -48,38 +48,38 @@ class UndoWindow : public test::EditorWindow {
 
 TEST_F(UndoWindow, EachUndoAndRedoIsOneTypedCharacter) {
     // Nothing to redo at the start.
-    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(w, "mnuRedo")->isEnabled());
     redoByKey();
     EXPECT_EQ(box->Text(), "");
     typeText(QStringLiteral("XY"));
     ASSERT_EQ(box->Text(), "XY");
-    EXPECT_TRUE(probe(w).mnuUndo->isEnabled());
-    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
+    EXPECT_TRUE(test::child<QAction>(w, "mnuUndo")->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(w, "mnuRedo")->isEnabled());
 
     undoByKey();
     EXPECT_EQ(box->Text(), "X");
     EXPECT_EQ(box->SelStart(), 1);
-    EXPECT_TRUE(probe(w).mnuUndo->isEnabled());
-    EXPECT_TRUE(probe(w).mnuRedo->isEnabled());
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), "1");
+    EXPECT_TRUE(test::child<QAction>(w, "mnuUndo")->isEnabled());
+    EXPECT_TRUE(test::child<QAction>(w, "mnuRedo")->isEnabled());
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), "1");
 
     undoByKey();
     EXPECT_EQ(box->Text(), "");
-    EXPECT_FALSE(probe(w).mnuUndo->isEnabled());
-    EXPECT_FALSE(probe(w).cmdUndo->isEnabled());
-    EXPECT_TRUE(probe(w).mnuRedo->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(w, "mnuUndo")->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(w, "cmdUndo")->isEnabled());
+    EXPECT_TRUE(test::child<QAction>(w, "mnuRedo")->isEnabled());
 
     redoByKey();
     EXPECT_EQ(box->Text(), "X");
-    EXPECT_TRUE(probe(w).mnuRedo->isEnabled());
+    EXPECT_TRUE(test::child<QAction>(w, "mnuRedo")->isEnabled());
     // Redo prices the text it shows.
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), "1");
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), "1");
 
     redoByKey();
     EXPECT_EQ(box->Text(), "XY");
     EXPECT_EQ(box->SelStart(), 2);
-    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), "2");
+    EXPECT_FALSE(test::child<QAction>(w, "mnuRedo")->isEnabled());
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), "2");
     // Loading a snapshot is a change of the text like any other.
     EXPECT_EQ(document().DocumentSaved, 0);
 }
@@ -137,12 +137,13 @@ TEST_F(UndoWindow, EveryWayOfCuttingPastingAndDeletingIsUndoneInOneStep) {
         c.command();
         QApplication::processEvents();
         ASSERT_EQ(box->Text(), QString::fromUtf8(c.after));
-        EXPECT_EQ(probe(w).lblTextlenBox->text(), QString::number(box->Text().size()));
+        EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(),
+                  QString::number(box->Text().size()));
         EXPECT_EQ(document().DocumentSaved, 0);
         undoByKey();
         EXPECT_EQ(box->Text(), QString::fromUtf8(c.typed));
         EXPECT_EQ(box->SelStart(), caret);
-        EXPECT_TRUE(probe(w).mnuRedo->isEnabled());
+        EXPECT_TRUE(test::child<QAction>(w, "mnuRedo")->isEnabled());
         redoByKey();
         EXPECT_EQ(box->Text(), QString::fromUtf8(c.after));
         // And the typing before it is one character per step, as ever.
@@ -167,7 +168,7 @@ TEST_F(UndoWindow, ADropIsUndoneInOneStep) {
     QApplication::sendEvent(box->viewport(), &drop);
     QApplication::processEvents();
     ASSERT_EQ(box->Text(), "ABCDE");
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), "5");
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), "5");
     undoByKey();
     EXPECT_EQ(box->Text(), "ABC");
     redoByKey();
@@ -181,9 +182,9 @@ TEST_F(UndoWindow, UndoStaysAvailableWhenTheWholeTextIsDeleted) {
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_Backspace);
     ASSERT_EQ(box->Text(), "");
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), "0");
-    EXPECT_TRUE(probe(w).mnuUndo->isEnabled());
-    EXPECT_TRUE(probe(w).cmdUndo->isEnabled());
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), "0");
+    EXPECT_TRUE(test::child<QAction>(w, "mnuUndo")->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w, "cmdUndo")->isEnabled());
     undoByKey();
     EXPECT_EQ(box->Text(), "Hallo");
 }
@@ -206,7 +207,7 @@ TEST_F(UndoWindow, TheDeleteKeyIsAStepAndKeysThatChangeNothingKeepRedo) {
     key(Qt::Key_End);
     key(Qt::Key_Delete);
     EXPECT_EQ(box->Text(), "ABC");
-    EXPECT_TRUE(probe(w).mnuRedo->isEnabled());
+    EXPECT_TRUE(test::child<QAction>(w, "mnuRedo")->isEnabled());
     redoByKey();
     EXPECT_EQ(box->Text(), "BC");
     redoByKey();
@@ -225,7 +226,7 @@ TEST_F(UndoWindow, TypingAfterAnUndoDiscardsTheNewerSlotsAndTheirFiles) {
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(newer2), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(newer3), 30000);
     EXPECT_EQ(snapshotFiles().size(), 1);
-    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(w, "mnuRedo")->isEnabled());
     redoByKey();
     EXPECT_EQ(box->Text(), "Z");
     undoByKey();
@@ -259,7 +260,7 @@ TEST_F(UndoWindow, NewDeletesEverySnapshotFile) {
     }
     EXPECT_EQ(box->Text(), "");
     EXPECT_TRUE(snapshotFiles().isEmpty());
-    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(w, "mnuRedo")->isEnabled());
     // The next snapshot is slot 1 again.
     typeText(QStringLiteral("x"));
     EXPECT_EQ(store().index(), 1);
@@ -275,11 +276,11 @@ TEST_F(UndoWindow, SavingDeletesEverySnapshotFile) {
     key(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(document().DocumentSaved, 1);
     EXPECT_TRUE(snapshotFiles().isEmpty());
-    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(w, "mnuRedo")->isEnabled());
     // An undo on the empty store changes nothing.
     const QString before = box->Text();
     undoByKey();
-    QTest::mouseClick(probe(w).cmdUndo, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdUndo"), Qt::LeftButton);
     EXPECT_EQ(box->Text(), before);
     typeText(QStringLiteral("x"));
     EXPECT_EQ(store().index(), 1);
@@ -290,7 +291,7 @@ TEST_F(UndoWindow, WithoutATemporaryFolderUndoChangesNothingAndSaysSoOnce) {
     qputenv("TMPDIR", missing.toLocal8Bit());
     typeText(QStringLiteral("AB"));
     undoByKey();
-    QTest::mouseClick(probe(w).cmdUndo, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdUndo"), Qt::LeftButton);
     redoByKey();
     QApplication::processEvents();
     EXPECT_EQ(box->Text(), "AB");
@@ -541,21 +542,21 @@ TEST_F(UndoWindow, ToolbarUndoPutsTheCaretBackWhereItWas) {
     key(Qt::Key_Home);
     key(Qt::Key_Right);
     // The menu's undo leaves the caret at the snapshot's place ...
-    probe(w).mnuUndo->trigger();
+    test::child<QAction>(w, "mnuUndo")->trigger();
     EXPECT_EQ(box->Text(), "ABC");
     EXPECT_EQ(box->SelStart(), 3);
     // ... the toolbar's at the place it had before the click.
     key(Qt::Key_Home);
     key(Qt::Key_Right);
-    QTest::mouseClick(probe(w).cmdUndo, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdUndo"), Qt::LeftButton);
     EXPECT_EQ(box->Text(), "AB");
     EXPECT_EQ(box->SelStart(), 1);
     EXPECT_TRUE(box->hasFocus());
     // At most at the end of the text it loaded.
     key(Qt::Key_Right);
-    probe(w).mnuRedo->trigger();
+    test::child<QAction>(w, "mnuRedo")->trigger();
     key(Qt::Key_End);
-    QTest::mouseClick(probe(w).cmdUndo, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdUndo"), Qt::LeftButton);
     EXPECT_EQ(box->Text(), "AB");
     EXPECT_EQ(box->SelStart(), 2);
 }
@@ -653,14 +654,14 @@ TEST_F(UndoWindow, EachStepShowsItsSnapshotAsAFreshLoadAfterEditsInTheMiddle) {
         EXPECT_EQ(box->SelStart(), store().position(n));
     };
     int steps = 0;
-    while (probe(w).mnuUndo->isEnabled() && steps < 50) {
+    while (test::child<QAction>(w, "mnuUndo")->isEnabled() && steps < 50) {
         undoByKey();
         ++steps;
         SCOPED_TRACE(steps);
         showsSlot(store().index());
     }
     EXPECT_EQ(store().index(), 1);
-    while (probe(w).mnuRedo->isEnabled()) {
+    while (test::child<QAction>(w, "mnuRedo")->isEnabled()) {
         redoByKey();
         SCOPED_TRACE(store().index());
         showsSlot(store().index());
@@ -705,7 +706,7 @@ TEST_F(UndoWindow, EverySnapshotAfterALongPasteIsAFreshWriteOfItsDocument) {
         {"bold over the middle",
          [this] {
              box->select(box->textLength() / 2, 40);
-             QTest::mouseClick(probe(w).cmdbold, Qt::LeftButton);
+             QTest::mouseClick(test::child<ImageBox>(w, "cmdbold"), Qt::LeftButton);
              key(Qt::Key_End, Qt::ControlModifier);
          }},
         {"a key at the end after it", [this] { typeText(QStringLiteral("d")); }},
@@ -749,7 +750,7 @@ TEST_F(UndoWindow, UndoRightAfterABurstOfKeysOnALongTextGoesBackOneKeyAtATime) {
         redoByKey();
         ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
     }
-    EXPECT_FALSE(probe(w).mnuRedo->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(w, "mnuRedo")->isEnabled());
 }
 
 // The snapshot files of the keys are written by the undo store's writer
@@ -786,11 +787,11 @@ TEST_F(UndoWindow, UndoRightAfterKeysWhoseFilesAreNotWrittenYetGoesBackOneKeyAtA
     QStringList counted;            // the counted length shown with each
     for (const QChar ch : burst) {
         before.push_back(box->TextRTFBytes());
-        counted << probe(w).lblTextlenBox->text();
+        counted << test::child<QLabel>(w, "lblTextlenBox")->text();
         typeText(QString(ch));
     }
     before.push_back(box->TextRTFBytes());
-    counted << probe(w).lblTextlenBox->text();
+    counted << test::child<QLabel>(w, "lblTextlenBox")->text();
     ASSERT_NE(counted.front(), counted.back());
     ASSERT_EQ(box->Text(), text + burst);
     QTRY_COMPARE_WITH_TIMEOUT(held.load(), 1, 30000); // the first file is held, the others wait
@@ -798,12 +799,12 @@ TEST_F(UndoWindow, UndoRightAfterKeysWhoseFilesAreNotWrittenYetGoesBackOneKeyAtA
         undoByKey();
         ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
         EXPECT_EQ(box->SelStart(), int(text.size()) + n);
-        EXPECT_EQ(probe(w).lblTextlenBox->text(), counted[n]) << n;
+        EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), counted[n]) << n;
     }
     for (int n = 1; n <= int(burst.size()); ++n) {
         redoByKey();
         ASSERT_EQ(box->Text(), text + burst.left(n)) << n;
-        EXPECT_EQ(probe(w).lblTextlenBox->text(), counted[n]) << n;
+        EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), counted[n]) << n;
     }
     EXPECT_EQ(held.load(), 1);
     gate.count_down();

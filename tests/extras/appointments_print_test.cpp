@@ -58,25 +58,27 @@ class PrintPlannerTest : public test::BrivexTest {
 
 TEST_F(PrintPlannerTest, OpensOnTodayWithThePeriodFieldsDisabled) {
     frmPrintTermine w(kRows);
-    EXPECT_TRUE(w.Option3->isChecked());
-    EXPECT_EQ(w.txtvon->text(), "16.12.2026");
-    EXPECT_EQ(w.txtbis->text(), "16.12.2026");
-    EXPECT_EQ(w.txtvon->inputMask(), "99.99.9999;_");
+    EXPECT_TRUE(test::child<QRadioButton>(&w, "Option3")->isChecked());
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtvon")->text(), "16.12.2026");
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtbis")->text(), "16.12.2026");
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtvon")->inputMask(), "99.99.9999;_");
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Termine drucken auf ")));
-    EXPECT_TRUE(w.Command1->isDefault());
-    EXPECT_FALSE(w.VBUProgress1->isVisibleTo(&w));
-    for (auto [option, enabled] : {std::pair{w.Option2, true}, std::pair{w.Option1, false},
-                                   std::pair{w.Option2, true}, std::pair{w.Option4, false}}) {
+    EXPECT_TRUE(test::child<QPushButton>(&w, "Command1")->isDefault());
+    EXPECT_FALSE(test::child<XP_ProgressBar>(&w, "VBUProgress1")->isVisibleTo(&w));
+    for (auto [option, enabled] : {std::pair{test::child<QRadioButton>(&w, "Option2"), true},
+                                   std::pair{test::child<QRadioButton>(&w, "Option1"), false},
+                                   std::pair{test::child<QRadioButton>(&w, "Option2"), true},
+                                   std::pair{test::child<QRadioButton>(&w, "Option4"), false}}) {
         option->setChecked(true);
-        EXPECT_EQ(w.Frame2->isEnabled(), enabled);
-        EXPECT_EQ(w.txtvon->isEnabled(), enabled);
-        EXPECT_EQ(w.txtbis->isEnabled(), enabled);
+        EXPECT_EQ(test::child<QGroupBox>(&w, "Frame2")->isEnabled(), enabled);
+        EXPECT_EQ(test::child<QLineEdit>(&w, "txtvon")->isEnabled(), enabled);
+        EXPECT_EQ(test::child<QLineEdit>(&w, "txtbis")->isEnabled(), enabled);
     }
 }
 
 TEST_F(PrintPlannerTest, TodaysAppointments) {
     frmPrintTermine w(kRows);
-    w.cmdPrint->click();
+    test::child<QPushButton>(&w, "cmdPrint")->click();
     ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
     const QStringList pages = printed("heute");
     ASSERT_EQ(pages.size(), 1);
@@ -95,11 +97,11 @@ TEST_F(PrintPlannerTest, TodaysAppointments) {
 
 TEST_F(PrintPlannerTest, PeriodLeavesOutBothEndDays) {
     frmPrintTermine w(kRows);
-    w.Option2->setChecked(true);
-    w.txtvon->setText(QStringLiteral("01.12.2026"));
-    w.txtbis->setText(QStringLiteral("03.12.2026"));
-    w.txtCopies->setText(QStringLiteral("0"));
-    w.cmdPrint->click();
+    test::child<QRadioButton>(&w, "Option2")->setChecked(true);
+    test::child<QLineEdit>(&w, "txtvon")->setText(QStringLiteral("01.12.2026"));
+    test::child<QLineEdit>(&w, "txtbis")->setText(QStringLiteral("03.12.2026"));
+    test::child<QLineEdit>(&w, "txtCopies")->setText(QStringLiteral("0"));
+    test::child<QPushButton>(&w, "cmdPrint")->click();
     ASSERT_TRUE(dlg::shownBoxes().empty());
     EXPECT_EQ(Printer::copies(), 1); // none asked for: one copy
     const QStringList pages = printed("Zeitraum 01.12.2026 - 03.12.2026");
@@ -112,8 +114,8 @@ TEST_F(PrintPlannerTest, PeriodLeavesOutBothEndDays) {
 
 TEST_F(PrintPlannerTest, OldAppointmentsHaveTheirOwnHeader) {
     frmPrintTermine w(kRows);
-    w.Option4->setChecked(true);
-    w.cmdPrint->click();
+    test::child<QRadioButton>(&w, "Option4")->setChecked(true);
+    test::child<QPushButton>(&w, "cmdPrint")->click();
     const QStringList pages = test::pdfPages(Printer::lastPdf());
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(
@@ -141,15 +143,15 @@ TEST_F(PrintPlannerTest, BadDatesAndAReversedPeriodPrintNothing) {
         frmPrintTermine w(kRows);
         w.show();
         if (c.period)
-            w.Option2->setChecked(true);
-        w.txtvon->setText(QString::fromLatin1(c.von));
-        w.txtbis->setText(QString::fromLatin1(c.bis));
-        w.cmdPrint->click();
+            test::child<QRadioButton>(&w, "Option2")->setChecked(true);
+        test::child<QLineEdit>(&w, "txtvon")->setText(QString::fromLatin1(c.von));
+        test::child<QLineEdit>(&w, "txtbis")->setText(QString::fromLatin1(c.bis));
+        test::child<QPushButton>(&w, "cmdPrint")->click();
         ASSERT_EQ(dlg::shownBoxes().size(), 1u);
         EXPECT_EQ(dlg::shownBoxes()[0].prompt, QString::fromLatin1(c.message));
         EXPECT_EQ(dlg::beepCount(), 1);
         EXPECT_FALSE(QFile::exists(pdf()));
-        EXPECT_TRUE(w.cmdPrint->isEnabled());
+        EXPECT_TRUE(test::child<QPushButton>(&w, "cmdPrint")->isEnabled());
         // The focus goes to the field where the field takes it (the period's fields are
         // disabled unless a period is chosen).
         if (c.period) {
@@ -168,10 +170,10 @@ TEST_F(PrintPlannerTest, PlannerPrintButtonHidesThePlannerForTheDialog) {
         shown << w->objectName();
         if (auto *p = qobject_cast<frmPrintTermine *>(w)) {
             EXPECT_FALSE(planner->isVisible());
-            p->cmdPrint->click();
+            test::child<QPushButton>(p, "cmdPrint")->click();
         }
     };
-    planner->Command2->click();
+    test::child<QPushButton>(planner, "Command2")->click();
     EXPECT_EQ(shown, (QStringList{"frmPrintTermine", "frmTermine"}));
     EXPECT_TRUE(
         test::pdfPages(Printer::lastPdf()).join(QString()).contains(QStringLiteral("Schild")));
@@ -208,20 +210,20 @@ TEST_F(PlannerPrintLoops, PrintShowsThePlannerAgainAndItsOkStartsTheReminders) {
         .then([&](QWidget *m) {
             shown = qobject_cast<frmTermine *>(m);
             ASSERT_NE(shown, nullptr) << m->metaObject()->className();
-            QTest::mouseClick(shown->Command2, Qt::LeftButton);
+            QTest::mouseClick(test::child<QPushButton>(shown, "Command2"), Qt::LeftButton);
         })
         .then([&](QWidget *m) {
             auto *print = qobject_cast<frmPrintTermine *>(m);
             ASSERT_NE(print, nullptr) << m->metaObject()->className();
             hiddenForPrint = shown && !shown->isVisible();
-            QTest::mouseClick(print->cmdPrint, Qt::LeftButton);
+            QTest::mouseClick(test::child<QPushButton>(print, "cmdPrint"), Qt::LeftButton);
         })
         .then([&](QWidget *m) {
             auto *again = qobject_cast<frmTermine *>(m);
             ASSERT_NE(again, nullptr) << m->metaObject()->className();
             shownAgain = again == shown && again->isVisible();
             timerWhileShown = again->Timer1()->isActive(); // F9 stopped it
-            QTest::mouseClick(again->Ende, Qt::LeftButton);
+            QTest::mouseClick(test::child<QPushButton>(again, "Ende"), Qt::LeftButton);
         });
     QTest::keyClick(box, Qt::Key_F9);
     modals.settle();
@@ -257,7 +259,7 @@ TEST_F(PrintPlannerTest, PrintsThroughTheCupsQueue) {
     const QString today = clock::today().toString(QStringLiteral("dd.MM.yyyy"));
     Lists rows{{today + QStringLiteral("   23:59       ") + token}, {}};
     frmPrintTermine w(rows);
-    w.cmdPrint->click();
+    test::child<QPushButton>(&w, "cmdPrint")->click();
     ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
     int unreadable = 0;
     const QString found = test::waitForCupsPdf(queue, since, token, &unreadable);

@@ -76,12 +76,12 @@ class PlannerTest : public test::BrivexTest {
     static void type(QWidget *w, const QString &text) { QTest::keyClicks(w, text); }
     static void setFields(frmTermine *p, const char *h, const char *mi, const char *d,
                           const char *mo, const char *y, const QString &text) {
-        p->Stunden->setEditText(QString::fromLatin1(h));
-        p->Minuten->setEditText(QString::fromLatin1(mi));
-        p->Tage->setEditText(QString::fromLatin1(d));
-        p->Monate->setEditText(QString::fromLatin1(mo));
-        p->Jahre->setEditText(QString::fromLatin1(y));
-        p->TerminText->setText(text);
+        test::child<QComboBox>(p, "Stunden")->setEditText(QString::fromLatin1(h));
+        test::child<QComboBox>(p, "Minuten")->setEditText(QString::fromLatin1(mi));
+        test::child<QComboBox>(p, "Tage")->setEditText(QString::fromLatin1(d));
+        test::child<QComboBox>(p, "Monate")->setEditText(QString::fromLatin1(mo));
+        test::child<QComboBox>(p, "Jahre")->setEditText(QString::fromLatin1(y));
+        test::child<QLineEdit>(p, "TerminText")->setText(text);
     }
 };
 
@@ -91,21 +91,22 @@ TEST_F(PlannerTest, AppointmentTwoMinutesAheadIsRemindedOnceAndMoved) {
     bool icon = false;
     frmTermine::setCurrentAppointmentsHook([&](bool any) { icon = any; });
     frmTermine *p = load();
-    EXPECT_FALSE(p->Command2->isEnabled());
-    for (auto [box, text] : {std::pair{p->Stunden, "09"}, std::pair{p->Minuten, "30"}}) {
+    EXPECT_FALSE(test::child<QPushButton>(p, "Command2")->isEnabled());
+    for (auto [box, text] : {std::pair{test::child<QComboBox>(p, "Stunden"), "09"},
+                             std::pair{test::child<QComboBox>(p, "Minuten"), "30"}}) {
         box->lineEdit()->selectAll();
         type(box->lineEdit(), QString::fromLatin1(text));
     }
-    type(p->TerminText, QStringLiteral("Zahnarzt <b>Dr. M</b>"));
-    p->Erzeugen->click();
+    type(test::child<QLineEdit>(p, "TerminText"), QStringLiteral("Zahnarzt <b>Dr. M</b>"));
+    test::child<QPushButton>(p, "Erzeugen")->click();
     ASSERT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
     const QString entry = QStringLiteral("16.12.2026   09:30       Zahnarzt <b>Dr. M</b>");
     EXPECT_EQ(rowsOf(p->Liste()), QStringList{entry});
-    EXPECT_TRUE(p->TerminText->text().isEmpty());
-    EXPECT_TRUE(p->Command2->isEnabled());          // follows the lists
-    EXPECT_FALSE(fileBytes().contains("Zahnarzt")); // the add writes nothing
+    EXPECT_TRUE(test::child<QLineEdit>(p, "TerminText")->text().isEmpty());
+    EXPECT_TRUE(test::child<QPushButton>(p, "Command2")->isEnabled()); // follows the lists
+    EXPECT_FALSE(fileBytes().contains("Zahnarzt"));                    // the add writes nothing
 
-    p->Ende->click();
+    test::child<QPushButton>(p, "Ende")->click();
     EXPECT_TRUE(icon);
     EXPECT_TRUE(p->Timer1()->isActive());
     EXPECT_EQ(p->Timer1()->interval(), 5000);
@@ -117,9 +118,10 @@ TEST_F(PlannerTest, AppointmentTwoMinutesAheadIsRemindedOnceAndMoved) {
         ASSERT_NE(box, nullptr);
         ++boxes;
         EXPECT_EQ(box->windowTitle(), "Erinnerung am 16.12.2026 um 09:30:05");
-        EXPECT_EQ(box->Frame1->title(), "Termin am 16.12.2026 um 09:30 Uhr");
-        EXPECT_EQ(box->Label1->text(), "Zahnarzt <b>Dr. M</b>");
-        EXPECT_EQ(box->Label1->textFormat(), Qt::PlainText);
+        EXPECT_EQ(test::child<QGroupBox>(box, "Frame1")->title(),
+                  "Termin am 16.12.2026 um 09:30 Uhr");
+        EXPECT_EQ(test::child<QLabel>(box, "Label1")->text(), "Zahnarzt <b>Dr. M</b>");
+        EXPECT_EQ(test::child<QLabel>(box, "Label1")->textFormat(), Qt::PlainText);
         // A tick while the box is open announces nothing again.
         clock::advance(5000);
         p->Timer1_Timer();
@@ -147,7 +149,7 @@ TEST_F(PlannerTest, TickMovesTheDueRowByItsTextAfterTheListsChanged) {
     modal::hook() = [&](QWidget *) {
         // The user deletes the first row while the box is open.
         p->Liste()->setCurrentRow(0);
-        p->loeschen->click();
+        test::child<QPushButton>(p, "loeschen")->click();
     };
     p->Timer1_Timer();
     EXPECT_EQ(rowsOf(p->Liste()), (QStringList{"20.12.2026   10:00       C"}));
@@ -181,7 +183,7 @@ TEST_F(PlannerTest, LoadAnnouncesMissedRowsKeepsMalformedOnesAndRewrites) {
     EXPECT_EQ(rowsOf(p->Liste()), (QStringList{"16.12.2026   09:29       später", "kaputt"}));
     EXPECT_EQ(p->List1()->count(), 3);
     EXPECT_TRUE(icon);
-    EXPECT_TRUE(p->Command2->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(p, "Command2")->isEnabled());
     EXPECT_TRUE(test::readAnsi(file()).startsWith(
         QStringLiteral("[Termine]\r\n0=16.12.2026   09:29       "
                        "später\r\n1=kaputt\r\n[TermineAlt]\r\n0=15.12.2026")));
@@ -224,7 +226,7 @@ TEST_F(PlannerTest, AddStepMessagesAndDuplicates) {
         SCOPED_TRACE(c.message);
         dlg::resetSeams();
         setFields(p, c.h, c.mi, c.d, c.mo, c.y, QString::fromUtf8(c.text));
-        p->Erzeugen->click();
+        test::child<QPushButton>(p, "Erzeugen")->click();
         ASSERT_EQ(dlg::shownBoxes().size(), 1u);
         EXPECT_EQ(dlg::shownBoxes()[0].prompt, QString::fromUtf8(c.message));
         EXPECT_EQ(dlg::shownBoxes()[0].title, "Brivex 1.4");
@@ -234,19 +236,20 @@ TEST_F(PlannerTest, AddStepMessagesAndDuplicates) {
     // refused, wherever its twin stands among the equal rows.
     for (const char *text : {"Zahnarzt", "ZAHNARZT"}) {
         setFields(p, "9", "5", "3", "4", "2009", QString::fromLatin1(text));
-        p->Erzeugen->click();
+        test::child<QPushButton>(p, "Erzeugen")->click();
     }
     dlg::resetSeams();
     setFields(p, "9", "5", "3", "4", "2009", QStringLiteral("Zahnarzt"));
-    p->Erzeugen->click();
+    test::child<QPushButton>(p, "Erzeugen")->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Eintrag bereits vorhanden");
     EXPECT_EQ(dlg::shownBoxes()[0].title, "Achtung!");
     EXPECT_EQ(p->Liste()->count(), 2);
-    EXPECT_EQ(p->TerminText->text(), "Zahnarzt"); // the fields keep their contents
+    EXPECT_EQ(test::child<QLineEdit>(p, "TerminText")->text(),
+              "Zahnarzt"); // the fields keep their contents
     // A description with a line break becomes one line.
     setFields(p, "9", "5", "3", "4", "2009", QStringLiteral("Halle\r\n3"));
-    p->Erzeugen->click();
+    test::child<QPushButton>(p, "Erzeugen")->click();
     EXPECT_TRUE(rowsOf(p->Liste()).contains(QStringLiteral("03.04.2009   09:05       Halle 3")));
 }
 
@@ -265,7 +268,7 @@ TEST_F(PlannerTest, FileAfterMoveDeleteAndClear) {
         {"move without a selection",
          [&] {
              p->Liste()->clearSelection();
-             p->cmdMove->click();
+             test::child<QPushButton>(p, "cmdMove")->click();
          },
          {"01.01.2027   10:00       A", "02.01.2027   10:00       B", "03.01.2027   10:00       C"},
          {"01.01.2000   10:00       alt"},
@@ -273,7 +276,7 @@ TEST_F(PlannerTest, FileAfterMoveDeleteAndClear) {
         {"move B",
          [&] {
              p->Liste()->setCurrentRow(1);
-             p->cmdMove->click();
+             test::child<QPushButton>(p, "cmdMove")->click();
          },
          {"01.01.2027   10:00       A", "03.01.2027   10:00       C"},
          {"01.01.2000   10:00       alt", "02.01.2027   10:00       B"},
@@ -281,7 +284,7 @@ TEST_F(PlannerTest, FileAfterMoveDeleteAndClear) {
         {"delete without a selection",
          [&] {
              p->Liste()->clearSelection();
-             p->loeschen->click();
+             test::child<QPushButton>(p, "loeschen")->click();
          },
          {"01.01.2027   10:00       A", "03.01.2027   10:00       C"},
          {"01.01.2000   10:00       alt", "02.01.2027   10:00       B"},
@@ -289,7 +292,7 @@ TEST_F(PlannerTest, FileAfterMoveDeleteAndClear) {
         {"delete C",
          [&] {
              p->Liste()->setCurrentRow(1);
-             p->loeschen->click();
+             test::child<QPushButton>(p, "loeschen")->click();
          },
          {"01.01.2027   10:00       A"},
          {"01.01.2000   10:00       alt", "02.01.2027   10:00       B"},
@@ -298,18 +301,18 @@ TEST_F(PlannerTest, FileAfterMoveDeleteAndClear) {
          "1=02.01.2027   10:00       B\r\n"},
         {"clear the old list",
          [&] {
-             p->SSTab1->setCurrentIndex(1);
+             test::child<QTabWidget>(p, "SSTab1")->setCurrentIndex(1);
              dlg::scriptAnswer(dlg::Yes);
-             p->Command4->click();
+             test::child<QPushButton>(p, "Command4")->click();
          },
          {"01.01.2027   10:00       A"},
          {},
          "[Termine]\r\n0=01.01.2027   10:00       A\r\n"},
         {"clear the current list, No",
          [&] {
-             p->SSTab1->setCurrentIndex(0);
+             test::child<QTabWidget>(p, "SSTab1")->setCurrentIndex(0);
              dlg::scriptAnswer(dlg::No);
-             p->Command4->click();
+             test::child<QPushButton>(p, "Command4")->click();
          },
          {"01.01.2027   10:00       A"},
          {},
@@ -317,7 +320,7 @@ TEST_F(PlannerTest, FileAfterMoveDeleteAndClear) {
         {"clear the current list, Yes",
          [&] {
              dlg::scriptAnswer(dlg::Yes);
-             p->Command4->click();
+             test::child<QPushButton>(p, "Command4")->click();
          },
          {},
          {},
@@ -333,7 +336,7 @@ TEST_F(PlannerTest, FileAfterMoveDeleteAndClear) {
             expected = s.file;
         EXPECT_EQ(fileBytes(), expected);
     }
-    EXPECT_FALSE(p->Command2->isEnabled()); // both lists empty now
+    EXPECT_FALSE(test::child<QPushButton>(p, "Command2")->isEnabled()); // both lists empty now
     EXPECT_EQ(dlg::shownBoxes().back().prompt,
               "Sind Sie sicher das Sie alle Termine entfernen möchten?");
     EXPECT_EQ(dlg::shownBoxes().back().title, "Termine löschen");
@@ -347,10 +350,10 @@ TEST_F(PlannerTest, ChangeInProgressGoesBackWhenThePlannerCloses) {
     EXPECT_EQ(dlg::beepCount(), 1); // nothing chosen
     p->Liste()->setCurrentRow(0);
     p->Liste_DblClick();
-    EXPECT_EQ(p->TerminText->text(), "Montage");
-    EXPECT_EQ(p->Tage->currentText(), "01");
-    EXPECT_EQ(p->Jahre->currentText(), "2027");
-    EXPECT_EQ(p->Stunden->currentText(), "10");
+    EXPECT_EQ(test::child<QLineEdit>(p, "TerminText")->text(), "Montage");
+    EXPECT_EQ(test::child<QComboBox>(p, "Tage")->currentText(), "01");
+    EXPECT_EQ(test::child<QComboBox>(p, "Jahre")->currentText(), "2027");
+    EXPECT_EQ(test::child<QComboBox>(p, "Stunden")->currentText(), "10");
     EXPECT_EQ(p->Liste()->count(), 0);
     EXPECT_FALSE(p->Liste()->isEnabled());
     p->close();
@@ -361,15 +364,15 @@ TEST_F(PlannerTest, ChangeInProgressGoesBackWhenThePlannerCloses) {
 
     // Re-create from the old list, then the program ends.
     p->Liste()->setCurrentRow(0);
-    p->cmdMove->click();
-    p->SSTab1->setCurrentIndex(1);
-    EXPECT_EQ(p->cmdMove->text(), "&Neu anlegen");
-    EXPECT_FALSE(p->Erzeugen->isEnabled());
+    test::child<QPushButton>(p, "cmdMove")->click();
+    test::child<QTabWidget>(p, "SSTab1")->setCurrentIndex(1);
+    EXPECT_EQ(test::child<QPushButton>(p, "cmdMove")->text(), "&Neu anlegen");
+    EXPECT_FALSE(test::child<QPushButton>(p, "Erzeugen")->isEnabled());
     p->List1()->setCurrentRow(0);
-    p->cmdMove->click();
-    EXPECT_EQ(p->SSTab1->currentIndex(), 0);
+    test::child<QPushButton>(p, "cmdMove")->click();
+    EXPECT_EQ(test::child<QTabWidget>(p, "SSTab1")->currentIndex(), 0);
     EXPECT_EQ(p->List1()->count(), 0);
-    EXPECT_EQ(p->Tage->currentText(), "16"); // today
+    EXPECT_EQ(test::child<QComboBox>(p, "Tage")->currentText(), "16"); // today
     p->Form_Unload();
     EXPECT_EQ(fileBytes(), "[TermineAlt]\r\n0=01.01.2027   10:00       Montage\r\n");
 }
@@ -413,8 +416,8 @@ TEST_F(ShownPlannerTest, FieldsSelectOnEntryAndPadOnLeaveByClickAndTab) {
     frmTermine *p = showPlanner(); // the fields hold 09:28, 16.12.2026
     QApplication::processEvents();
     // Shown, the planner's first field is entered.
-    ASSERT_EQ(QApplication::focusWidget(), p->Stunden);
-    EXPECT_EQ(p->Stunden->lineEdit()->selectedText(), "09");
+    ASSERT_EQ(QApplication::focusWidget(), test::child<QComboBox>(p, "Stunden"));
+    EXPECT_EQ(test::child<QComboBox>(p, "Stunden")->lineEdit()->selectedText(), "09");
     struct Step {
         const char *field;
         bool byClick; // else Tab from the field before
@@ -451,27 +454,34 @@ TEST_F(ShownPlannerTest, FieldsSelectOnEntryAndPadOnLeaveByClickAndTab) {
         before = c;
         last = &s;
     }
-    clickAt(p->TerminText, p->TerminText->rect().center());
+    clickAt(test::child<QLineEdit>(p, "TerminText"),
+            test::child<QLineEdit>(p, "TerminText")->rect().center());
     EXPECT_EQ(before->currentText(), last->onLeave);
 }
 
 TEST_F(ShownPlannerTest, FieldRules) {
     frmTermine *p = showPlanner();
     // Each field left by a click into the description.
-    const auto leave = [&] { clickAt(p->TerminText, p->TerminText->rect().center()); };
-    p->Stunden->lineEdit()->clear();
-    type(p->Stunden->lineEdit(), QStringLiteral("7"));
-    type(p->Stunden->lineEdit(), QStringLiteral("5"));
-    EXPECT_EQ(p->Stunden->currentText(), "23");
-    clickAt(p->Minuten, p->Minuten->lineEdit()->geometry().center());
-    type(p->Minuten, QStringLiteral("a5x")); // the letters change nothing, not even the selection
-    EXPECT_EQ(p->Minuten->currentText(), "5");
+    const auto leave = [&] {
+        clickAt(test::child<QLineEdit>(p, "TerminText"),
+                test::child<QLineEdit>(p, "TerminText")->rect().center());
+    };
+    test::child<QComboBox>(p, "Stunden")->lineEdit()->clear();
+    type(test::child<QComboBox>(p, "Stunden")->lineEdit(), QStringLiteral("7"));
+    type(test::child<QComboBox>(p, "Stunden")->lineEdit(), QStringLiteral("5"));
+    EXPECT_EQ(test::child<QComboBox>(p, "Stunden")->currentText(), "23");
+    clickAt(test::child<QComboBox>(p, "Minuten"),
+            test::child<QComboBox>(p, "Minuten")->lineEdit()->geometry().center());
+    type(test::child<QComboBox>(p, "Minuten"),
+         QStringLiteral("a5x")); // the letters change nothing, not even the selection
+    EXPECT_EQ(test::child<QComboBox>(p, "Minuten")->currentText(), "5");
     leave();
-    EXPECT_EQ(p->Minuten->currentText(), "05");
-    clickAt(p->Jahre, p->Jahre->lineEdit()->geometry().center());
-    type(p->Jahre, QStringLiteral("9999"));
+    EXPECT_EQ(test::child<QComboBox>(p, "Minuten")->currentText(), "05");
+    clickAt(test::child<QComboBox>(p, "Jahre"),
+            test::child<QComboBox>(p, "Jahre")->lineEdit()->geometry().center());
+    type(test::child<QComboBox>(p, "Jahre"), QStringLiteral("9999"));
     leave();
-    EXPECT_EQ(p->Jahre->currentText(), "9999");
+    EXPECT_EQ(test::child<QComboBox>(p, "Jahre")->currentText(), "9999");
     // Esc does nothing.
     QTest::keyClick(p, Qt::Key_Escape);
     EXPECT_TRUE(p->isVisible());
@@ -514,13 +524,16 @@ TEST_F(ShownPlannerTest, SummerTimeComparesTheClockAsItShows) {
     clock::setNow(utc(3, 29, 0, 57));
     writeFile("");
     frmTermine *p = showPlanner();
-    for (auto [c, text] : {std::pair{p->Minuten, "30"}, std::pair{p->Stunden, "02"}}) {
+    for (auto [c, text] : {std::pair{test::child<QComboBox>(p, "Minuten"), "30"},
+                           std::pair{test::child<QComboBox>(p, "Stunden"), "02"}}) {
         clickAt(c, c->lineEdit()->geometry().center());
         QTest::keyClicks(c, QString::fromLatin1(text));
     }
-    clickAt(p->TerminText, p->TerminText->rect().center());
-    QTest::keyClicks(p->TerminText, QStringLiteral("Uhr umstellen"));
-    clickAt(p->Erzeugen, p->Erzeugen->rect().center());
+    clickAt(test::child<QLineEdit>(p, "TerminText"),
+            test::child<QLineEdit>(p, "TerminText")->rect().center());
+    QTest::keyClicks(test::child<QLineEdit>(p, "TerminText"), QStringLiteral("Uhr umstellen"));
+    clickAt(test::child<QPushButton>(p, "Erzeugen"),
+            test::child<QPushButton>(p, "Erzeugen")->rect().center());
     EXPECT_TRUE(dlg::shownBoxes().empty()) << dlg::shownBoxes().front().prompt.toStdString();
     EXPECT_EQ(rowsOf(p->Liste()), QStringList{"29.03.2026   02:30       Uhr umstellen"});
 }
@@ -551,17 +564,22 @@ TEST_F(ShownPlannerTest, ATypedAppointmentComesBackAtTheNextStartAsTyped) {
         frmTermine::unload();
         writeFile("");
         frmTermine *p = showPlanner();
-        for (auto [box, digits] : {std::pair{p->Minuten, "30"}, std::pair{p->Stunden, "10"}}) {
+        for (auto [box, digits] : {std::pair{test::child<QComboBox>(p, "Minuten"), "30"},
+                                   std::pair{test::child<QComboBox>(p, "Stunden"), "10"}}) {
             clickAt(box, box->lineEdit()->geometry().center());
             QTest::keyClicks(box, QString::fromLatin1(digits));
         }
-        clickAt(p->TerminText, p->TerminText->rect().center());
-        test::typeText(p->TerminText, c.text);
-        clickAt(p->Erzeugen, p->Erzeugen->rect().center());
+        clickAt(test::child<QLineEdit>(p, "TerminText"),
+                test::child<QLineEdit>(p, "TerminText")->rect().center());
+        test::typeText(test::child<QLineEdit>(p, "TerminText"), c.text);
+        clickAt(test::child<QPushButton>(p, "Erzeugen"),
+                test::child<QPushButton>(p, "Erzeugen")->rect().center());
         EXPECT_TRUE(dlg::shownBoxes().empty());
         const QString row = QStringLiteral("16.12.2026   10:30       ") + c.text;
         EXPECT_EQ(rowsOf(p->Liste()), QStringList{row});
-        clickAt(p->Ende, p->Ende->rect().center()); // the planner writes its lists
+        clickAt(
+            test::child<QPushButton>(p, "Ende"),
+            test::child<QPushButton>(p, "Ende")->rect().center()); // the planner writes its lists
         const QByteArray line =
             c.before + "[Termine]\r\n0=16.12.2026   10:30       " + c.bytes + "\r\n";
         EXPECT_EQ(fileBytes(), line);
@@ -570,7 +588,8 @@ TEST_F(ShownPlannerTest, ATypedAppointmentComesBackAtTheNextStartAsTyped) {
             frmTermine::unload();
             p = showPlanner();
             EXPECT_EQ(rowsOf(p->Liste()), QStringList{row});
-            clickAt(p->Ende, p->Ende->rect().center());
+            clickAt(test::child<QPushButton>(p, "Ende"),
+                    test::child<QPushButton>(p, "Ende")->rect().center());
             EXPECT_EQ(fileBytes(), line);
         }
     }
@@ -581,7 +600,8 @@ TEST_F(ShownPlannerTest, ATypedAppointmentComesBackAtTheNextStartAsTyped) {
 // appointment comes back with a "?" in their place.
 TEST_F(ShownPlannerTest, CharactersTheFileCannotHoldAreToldAtTheField) {
     frmTermine *p = showPlanner();
-    clickAt(p->TerminText, p->TerminText->rect().center());
+    clickAt(test::child<QLineEdit>(p, "TerminText"),
+            test::child<QLineEdit>(p, "TerminText")->rect().center());
     const int beeps = dlg::beepCount();
     struct Case {
         const char *how;
@@ -594,15 +614,16 @@ TEST_F(ShownPlannerTest, CharactersTheFileCannotHoldAreToldAtTheField) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.how);
-        p->TerminText->clear();
+        test::child<QLineEdit>(p, "TerminText")->clear();
         dlg::shownBoxes().clear();
         if (QString::fromLatin1(c.how) == QLatin1String("typed")) {
-            test::typeText(p->TerminText, c.input);
+            test::typeText(test::child<QLineEdit>(p, "TerminText"), c.input);
         } else {
             QApplication::clipboard()->setText(c.input);
-            QTest::keyClick(p->TerminText, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(test::child<QLineEdit>(p, "TerminText"), Qt::Key_V,
+                            Qt::ControlModifier);
         }
-        EXPECT_EQ(p->TerminText->text(), c.kept);
+        EXPECT_EQ(test::child<QLineEdit>(p, "TerminText")->text(), c.kept);
         ASSERT_TRUE(QTest::qWaitFor([] { return !dlg::shownBoxes().empty(); }, 30000));
         ASSERT_EQ(dlg::shownBoxes().size(), 1u);
         const dlg::ShownBox &box = dlg::shownBoxes().front();
@@ -614,7 +635,8 @@ TEST_F(ShownPlannerTest, CharactersTheFileCannotHoldAreToldAtTheField) {
                                      "Windows-Zeichensatzes (Windows-1252). Die Eingabe wurde "
                                      "nicht übernommen."));
         EXPECT_EQ(box.style, int(dlg::OkOnly) + dlg::Exclamation);
-        EXPECT_TRUE(p->TerminText->hasFocus()) << "the notice leaves the focus in the field";
+        EXPECT_TRUE(test::child<QLineEdit>(p, "TerminText")->hasFocus())
+            << "the notice leaves the focus in the field";
     }
     EXPECT_EQ(dlg::beepCount(), beeps + 2);
 
@@ -629,10 +651,10 @@ TEST_F(ShownPlannerTest, CharactersTheFileCannotHoldAreToldAtTheField) {
                     open << b;
             return open;
         };
-        p->TerminText->clear();
-        test::typeText(p->TerminText, QStringLiteral("a✓"));
+        test::child<QLineEdit>(p, "TerminText")->clear();
+        test::typeText(test::child<QLineEdit>(p, "TerminText"), QStringLiteral("a✓"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return notices().size() == 1; }, 30000));
-        test::typeText(p->TerminText, QStringLiteral("b→"));
+        test::typeText(test::child<QLineEdit>(p, "TerminText"), QStringLiteral("b→"));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return notices().size() == 1 &&
@@ -640,25 +662,29 @@ TEST_F(ShownPlannerTest, CharactersTheFileCannotHoldAreToldAtTheField) {
             },
             30000));
         EXPECT_EQ(notices().front()->windowModality(), Qt::NonModal);
-        EXPECT_EQ(p->TerminText->text(), QStringLiteral("ab"));
+        EXPECT_EQ(test::child<QLineEdit>(p, "TerminText")->text(), QStringLiteral("ab"));
         notices().front()->close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return notices().isEmpty(); }, 30000));
-        p->TerminText->clear();
+        test::child<QLineEdit>(p, "TerminText")->clear();
     }
     // (The offscreen platform lets a notice take the focus, a desktop does not.)
     QApplication::setActiveWindow(p);
     ASSERT_TRUE(QTest::qWaitForWindowActive(p));
-    clickAt(p->TerminText, p->TerminText->rect().center());
+    clickAt(test::child<QLineEdit>(p, "TerminText"),
+            test::child<QLineEdit>(p, "TerminText")->rect().center());
 
     // What the field holds is what the next start shows.
     dlg::shownBoxes().clear();
-    test::typeText(p->TerminText, QStringLiteral("Haken und Pfeil"));
-    for (auto [box, digits] : {std::pair{p->Minuten, "30"}, std::pair{p->Stunden, "10"}}) {
+    test::typeText(test::child<QLineEdit>(p, "TerminText"), QStringLiteral("Haken und Pfeil"));
+    for (auto [box, digits] : {std::pair{test::child<QComboBox>(p, "Minuten"), "30"},
+                               std::pair{test::child<QComboBox>(p, "Stunden"), "10"}}) {
         clickAt(box, box->lineEdit()->geometry().center());
         QTest::keyClicks(box, QString::fromLatin1(digits));
     }
-    clickAt(p->Erzeugen, p->Erzeugen->rect().center());
-    clickAt(p->Ende, p->Ende->rect().center());
+    clickAt(test::child<QPushButton>(p, "Erzeugen"),
+            test::child<QPushButton>(p, "Erzeugen")->rect().center());
+    clickAt(test::child<QPushButton>(p, "Ende"),
+            test::child<QPushButton>(p, "Ende")->rect().center());
     EXPECT_TRUE(dlg::shownBoxes().empty());
     frmTermine::unload();
     p = showPlanner();
@@ -671,7 +697,8 @@ TEST_F(ShownPlannerTest, ADoubleClickOnDeleteOrMoveActsOnThePickedRowOnly) {
               "2=03.01.2027   10:00       C\r\n3=04.01.2027   10:00       D\r\n");
     frmTermine *p = showPlanner();
     clickAt(p->Liste(), rowCentre(p->Liste(), 1));
-    doubleClickAt(p->loeschen, p->loeschen->rect().center());
+    doubleClickAt(test::child<QPushButton>(p, "loeschen"),
+                  test::child<QPushButton>(p, "loeschen")->rect().center());
     EXPECT_EQ(rowsOf(p->Liste()),
               (QStringList{"01.01.2027   10:00       A", "03.01.2027   10:00       C",
                            "04.01.2027   10:00       D"}));
@@ -680,15 +707,17 @@ TEST_F(ShownPlannerTest, ADoubleClickOnDeleteOrMoveActsOnThePickedRowOnly) {
                            "    C\r\n2=04.01.2027   10:00       D\r\n");
 
     clickAt(p->Liste(), rowCentre(p->Liste(), 1));
-    doubleClickAt(p->cmdMove, p->cmdMove->rect().center());
+    doubleClickAt(test::child<QPushButton>(p, "cmdMove"),
+                  test::child<QPushButton>(p, "cmdMove")->rect().center());
     EXPECT_EQ(rowsOf(p->Liste()),
               (QStringList{"01.01.2027   10:00       A", "04.01.2027   10:00       D"}));
     EXPECT_EQ(rowsOf(p->List1()), QStringList{"03.01.2027   10:00       C"});
     EXPECT_TRUE(p->Liste()->selectedItems().isEmpty());
     // The old list the same.
-    p->SSTab1->setCurrentIndex(1);
+    test::child<QTabWidget>(p, "SSTab1")->setCurrentIndex(1);
     clickAt(p->List1(), rowCentre(p->List1(), 0));
-    doubleClickAt(p->loeschen, p->loeschen->rect().center());
+    doubleClickAt(test::child<QPushButton>(p, "loeschen"),
+                  test::child<QPushButton>(p, "loeschen")->rect().center());
     EXPECT_TRUE(rowsOf(p->List1()).isEmpty());
     EXPECT_EQ(p->Liste()->count(), 2);
 }
@@ -701,11 +730,13 @@ TEST_F(ShownPlannerTest, AChangeInProgressGoesBackUnlessItIsAdded) {
     writeFile(two);
     frmTermine *p = showPlanner();
     doubleClickAt(p->Liste(), rowCentre(p->Liste(), 0));
-    ASSERT_EQ(p->TerminText->text(), "A");
+    ASSERT_EQ(test::child<QLineEdit>(p, "TerminText")->text(), "A");
     ASSERT_EQ(p->Liste()->count(), 1);
-    QTest::keyClick(p->TerminText, Qt::Key_Backspace); // the text is selected
-    ASSERT_TRUE(p->TerminText->text().isEmpty());
-    clickAt(p->Ende, p->Ende->rect().center());
+    QTest::keyClick(test::child<QLineEdit>(p, "TerminText"),
+                    Qt::Key_Backspace); // the text is selected
+    ASSERT_TRUE(test::child<QLineEdit>(p, "TerminText")->text().isEmpty());
+    clickAt(test::child<QPushButton>(p, "Ende"),
+            test::child<QPushButton>(p, "Ende")->rect().center());
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_EQ(rowsOf(p->Liste()), both);
     EXPECT_EQ(fileBytes(), two);
@@ -714,13 +745,14 @@ TEST_F(ShownPlannerTest, AChangeInProgressGoesBackUnlessItIsAdded) {
     // goes back and B is the change in progress; closing puts B back too.
     p = showPlanner();
     doubleClickAt(p->Liste(), rowCentre(p->Liste(), 0));
-    QTest::keyClick(p->TerminText, Qt::Key_Backspace);
-    clickAt(p->Erzeugen, p->Erzeugen->rect().center());
+    QTest::keyClick(test::child<QLineEdit>(p, "TerminText"), Qt::Key_Backspace);
+    clickAt(test::child<QPushButton>(p, "Erzeugen"),
+            test::child<QPushButton>(p, "Erzeugen")->rect().center());
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Keinen Text eingegeben!");
     ASSERT_TRUE(p->Liste()->isEnabled());
     doubleClickAt(p->Liste(), rowCentre(p->Liste(), 0));
-    EXPECT_EQ(p->TerminText->text(), "B");
+    EXPECT_EQ(test::child<QLineEdit>(p, "TerminText")->text(), "B");
     EXPECT_EQ(rowsOf(p->Liste()), QStringList{"01.01.2027   10:00       A"});
     p->close();
     EXPECT_EQ(rowsOf(p->Liste()), both);
@@ -758,7 +790,7 @@ TEST_F(PlannerTest, RowsWithOddKeysAreKeptAndSaidOnceBeforeTheRewrite) {
                                           QStringLiteral("\r\n"));
     // The next rewrite says nothing more.
     const size_t shown = dlg::shownBoxes().size();
-    p->Ende->click();
+    test::child<QPushButton>(p, "Ende")->click();
     EXPECT_EQ(dlg::shownBoxes().size(), shown);
 }
 

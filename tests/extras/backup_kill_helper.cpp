@@ -94,14 +94,14 @@ int main(int argc, char **argv) {
             return;
         }
         if (mode == QLatin1String("restore"))
-            d->optRestore->click();
+            d->findChild<QRadioButton *>(QStringLiteral("optRestore"))->click();
         d->Dir1_Change(folder);
-        d->cmdBackup->click();
+        d->findChild<QPushButton *>(QStringLiteral("cmdBackup"))->click();
         if (d->isVisible())
-            d->cmdCancel->click();
+            d->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
     };
     QTimer::singleShot(0, drive);
-    probe(main).mnuBackup->trigger();
+    main->findChild<QAction *>(QStringLiteral("mnuBackup"))->trigger();
     say(QStringLiteral("count %1").arg(writes));
     ::_exit(0);
 }

@@ -59,19 +59,23 @@ class BackupWindow : public test::BrivexTest {
         return GetSetting(settings::appTitle(), QStringLiteral("Prog"), QString::fromLatin1(key));
     }
     std::vector<bool> checked(const frmBackup &w) {
-        return {w.chkTermine->isChecked(), w.chkOptions->isChecked(), w.chkRabatt->isChecked(),
-                w.chkPrices->isChecked()};
+        return {test::child<QCheckBox>(&w, "chkTermine")->isChecked(),
+                test::child<QCheckBox>(&w, "chkOptions")->isChecked(),
+                test::child<QCheckBox>(&w, "chkRabatt")->isChecked(),
+                test::child<QCheckBox>(&w, "chkPrices")->isChecked()};
     }
     std::vector<bool> enabled(const frmBackup &w) {
-        return {w.chkTermine->isEnabled(), w.chkOptions->isEnabled(), w.chkRabatt->isEnabled(),
-                w.chkPrices->isEnabled()};
+        return {test::child<QCheckBox>(&w, "chkTermine")->isEnabled(),
+                test::child<QCheckBox>(&w, "chkOptions")->isEnabled(),
+                test::child<QCheckBox>(&w, "chkRabatt")->isEnabled(),
+                test::child<QCheckBox>(&w, "chkPrices")->isEnabled()};
     }
     // Types `path` over what the path field holds and takes it with Enter.
     static void enterPath(frmBackup &w, const QString &path) {
-        w.Dir1->setFocus();
-        w.Dir1->selectAll();
-        QTest::keyClicks(w.Dir1, path);
-        QTest::keyClick(w.Dir1, Qt::Key_Return);
+        test::child<QLineEdit>(&w, "Dir1")->setFocus();
+        test::child<QLineEdit>(&w, "Dir1")->selectAll();
+        QTest::keyClicks(test::child<QLineEdit>(&w, "Dir1"), path);
+        QTest::keyClick(test::child<QLineEdit>(&w, "Dir1"), Qt::Key_Return);
     }
     QString program, target;
 };
@@ -100,7 +104,7 @@ TEST_F(BackupWindow, ABackupLeavesTheUsersFilesInTheBackupFolder) {
     {
         test::RealModals modals;
         modals.thenClick(QStringLiteral("OK"));
-        QTest::mouseClick(w.cmdBackup, Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(&w, "cmdBackup"), Qt::LeftButton);
         EXPECT_TRUE(modals.allAnswered());
         EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u',').toStdString();
         ASSERT_EQ(modals.boxes().size(), 1u);
@@ -115,11 +119,12 @@ TEST_F(BackupWindow, ABackupLeavesTheUsersFilesInTheBackupFolder) {
 TEST_F(BackupWindow, StartsInBackupModeWithAllFilesAndTheNamedControls) {
     frmBackup w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Brivex Datenbackup"));
-    EXPECT_TRUE(w.optBackup->isChecked());
-    EXPECT_EQ(w.cmdBackup->text(), QStringLiteral("&Sichern"));
+    EXPECT_TRUE(test::child<QRadioButton>(&w, "optBackup")->isChecked());
+    EXPECT_EQ(test::child<QPushButton>(&w, "cmdBackup")->text(), QStringLiteral("&Sichern"));
     EXPECT_EQ(checked(w), std::vector<bool>(4, true));
-    EXPECT_TRUE(w.cmdCancel->isDefault());
-    EXPECT_EQ(w.cmdMakeDir->toolTip(), QStringLiteral("Neues Verzeichnis erstellen"));
+    EXPECT_TRUE(test::child<QPushButton>(&w, "cmdCancel")->isDefault());
+    EXPECT_EQ(test::child<QPushButton>(&w, "cmdMakeDir")->toolTip(),
+              QStringLiteral("Neues Verzeichnis erstellen"));
     for (const char *n : {"Frame1", "Frame2", "Frame3", "Drive1", "Dir1", "Label1", "lblPath"})
         EXPECT_NE(w.findChild<QWidget *>(QString::fromLatin1(n)), nullptr) << n;
     EXPECT_EQ(w.dirPath(), program);
@@ -130,11 +135,11 @@ TEST_F(BackupWindow, BackupOfPricesOnlyAsksAboutPresentFilesAndOverwritesOnlyPri
     test::writeBytes(in(target, "Brivex.pdb"), "old prices");
     frmBackup w;
     w.Dir1_Change(target);
-    w.chkRabatt->setChecked(false);
-    w.chkTermine->setChecked(false);
-    w.chkOptions->setChecked(false);
+    test::child<QCheckBox>(&w, "chkRabatt")->setChecked(false);
+    test::child<QCheckBox>(&w, "chkTermine")->setChecked(false);
+    test::child<QCheckBox>(&w, "chkOptions")->setChecked(false);
     dlg::scriptAnswer(dlg::Yes);
-    w.cmdBackup->click();
+    test::child<QPushButton>(&w, "cmdBackup")->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 2u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt,
               QStringLiteral("Folgende Dateien sind am Speicherort vorhanden: ") + CrLf + CrLf +
@@ -156,7 +161,7 @@ TEST_F(BackupWindow, AnsweringNoCopiesNothing) {
     frmBackup w;
     w.Dir1_Change(target);
     dlg::scriptAnswer(dlg::No);
-    w.cmdBackup->click();
+    test::child<QPushButton>(&w, "cmdBackup")->click();
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(test::readBytes(in(target, "Tandrel.ini")), QByteArray("old"));
     EXPECT_FALSE(QFile::exists(in(target, "Brivex.pdb")));
@@ -192,14 +197,17 @@ TEST_F(BackupWindow, RefusalsOfEachMode) {
         dlg::resetSeams();
         frmBackup w;
         if (c.restore)
-            w.optRestore->click();
+            test::child<QRadioButton>(&w, "optRestore")->click();
         if (!c.intoProgram)
             w.Dir1_Change(target);
         if (c.noneChecked)
-            for (QCheckBox *b : {w.chkRabatt, w.chkPrices, w.chkTermine, w.chkOptions})
+            for (QCheckBox *b :
+                 {test::child<QCheckBox>(&w, "chkRabatt"), test::child<QCheckBox>(&w, "chkPrices"),
+                  test::child<QCheckBox>(&w, "chkTermine"),
+                  test::child<QCheckBox>(&w, "chkOptions")})
                 b->setChecked(false);
-        w.cmdBackup->setEnabled(true);
-        w.cmdBackup->click();
+        test::child<QPushButton>(&w, "cmdBackup")->setEnabled(true);
+        test::child<QPushButton>(&w, "cmdBackup")->click();
         ASSERT_EQ(dlg::shownBoxes().size(), 1u);
         EXPECT_EQ(dlg::shownBoxes()[0].prompt, c.prompt);
         EXPECT_EQ(dlg::shownBoxes()[0].title, c.title);
@@ -212,21 +220,22 @@ TEST_F(BackupWindow, RefusalsOfEachMode) {
 
 TEST_F(BackupWindow, RestoreModeFollowsTheFilesOfTheFolder) {
     frmBackup w;
-    w.optRestore->click();
-    EXPECT_EQ(w.cmdBackup->text(), QStringLiteral("&Wiederherstellen"));
+    test::child<QRadioButton>(&w, "optRestore")->click();
+    EXPECT_EQ(test::child<QPushButton>(&w, "cmdBackup")->text(),
+              QStringLiteral("&Wiederherstellen"));
     w.Dir1_Change(target); // holds none of the four
     EXPECT_EQ(checked(w), std::vector<bool>(4, false));
     EXPECT_EQ(enabled(w), std::vector<bool>(4, false));
-    EXPECT_FALSE(w.cmdBackup->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(&w, "cmdBackup")->isEnabled());
 
     test::writeBytes(in(target, "Termine.ini"), "backed up termine");
     w.Dir1_Change(target);
     EXPECT_EQ(checked(w), (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(enabled(w), (std::vector<bool>{true, false, false, false}));
-    EXPECT_TRUE(w.cmdBackup->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(&w, "cmdBackup")->isEnabled());
 
     dlg::scriptAnswer(dlg::Yes);
-    w.cmdBackup->click();
+    test::child<QPushButton>(&w, "cmdBackup")->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 2u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt,
               QStringLiteral("Folgende Dateien sind am Wiederherstellungsort vorhanden: ") + CrLf +
@@ -240,15 +249,15 @@ TEST_F(BackupWindow, RestoreModeFollowsTheFilesOfTheFolder) {
 
 TEST_F(BackupWindow, BackBeforeRestoreChecksAllButLeavesTheButtonUntilTheNextCheck) {
     frmBackup w;
-    w.optRestore->click();
+    test::child<QRadioButton>(&w, "optRestore")->click();
     w.Dir1_Change(target);
-    ASSERT_FALSE(w.cmdBackup->isEnabled());
-    w.optBackup->click();
+    ASSERT_FALSE(test::child<QPushButton>(&w, "cmdBackup")->isEnabled());
+    test::child<QRadioButton>(&w, "optBackup")->click();
     EXPECT_EQ(checked(w), std::vector<bool>(4, true));
     EXPECT_EQ(enabled(w), std::vector<bool>(4, true));
-    EXPECT_FALSE(w.cmdBackup->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(&w, "cmdBackup")->isEnabled());
     w.ProofFiles();
-    EXPECT_TRUE(w.cmdBackup->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(&w, "cmdBackup")->isEnabled());
 }
 
 // The default backup with Termine.ini missing: the other three are copied and
@@ -257,7 +266,7 @@ TEST_F(BackupWindow, AMissingFileIsNamedAndTheOthersAreBackedUp) {
     QFile::remove(in(program, "Termine.ini"));
     frmBackup w;
     w.Dir1_Change(target);
-    w.cmdBackup->click();
+    test::child<QPushButton>(&w, "cmdBackup")->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(
         dlg::shownBoxes()[0].prompt,
@@ -281,7 +290,7 @@ TEST_F(BackupWindow, ThePlannerWritesAnEmptyAppointmentsFileSoTheDefaultBackupIs
     dlg::shownBoxes().clear();
     frmBackup w;
     w.Dir1_Change(target);
-    w.cmdBackup->click();
+    test::child<QPushButton>(&w, "cmdBackup")->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Vorgang erfolgreich durchgeführt!"));
     EXPECT_TRUE(QFileInfo(in(target, "Termine.ini")).isFile());
@@ -293,7 +302,7 @@ TEST_F(BackupWindow, AFailedCopyReportsTheErrorChangesNothingAndKeepsTheDialogOp
     frmBackup w;
     w.Dir1_Change(target);
     dlg::scriptAnswer(dlg::Yes);
-    w.cmdBackup->click();
+    test::child<QPushButton>(&w, "cmdBackup")->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 2u);
     EXPECT_TRUE(dlg::shownBoxes()[1].prompt.startsWith(QStringLiteral("70: ")))
         << dlg::shownBoxes()[1].prompt.toStdString();
@@ -318,10 +327,10 @@ TEST_F(BackupWindow, TheProgramFolderUnderAnotherPathIsRefused) {
             dlg::resetSeams();
             frmBackup w;
             if (restore)
-                w.optRestore->click();
+                test::child<QRadioButton>(&w, "optRestore")->click();
             w.Dir1_Change(path);
-            w.cmdBackup->setEnabled(true);
-            w.cmdBackup->click();
+            test::child<QPushButton>(&w, "cmdBackup")->setEnabled(true);
+            test::child<QPushButton>(&w, "cmdBackup")->click();
             ASSERT_EQ(dlg::shownBoxes().size(), 1u);
             EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("FEHLER"));
             EXPECT_TRUE(dlg::shownBoxes()[0].prompt.startsWith(QStringLiteral("ACHTUNG!")));
@@ -337,14 +346,16 @@ TEST_F(BackupWindow, PathLabelAndStoredFolder) {
     {
         frmBackup w;
         EXPECT_EQ(w.dirPath(), deep);
-        EXPECT_EQ(w.lblPath->text(), deep); // whole right after opening
+        EXPECT_EQ(test::child<QLabel>(&w, "lblPath")->text(), deep); // whole right after opening
         w.ProofFiles();
-        EXPECT_EQ(w.lblPath->text(), deep.left(48) + QStringLiteral(" ..."));
-        EXPECT_EQ(w.lblPath->toolTip(), deep);
+        EXPECT_EQ(test::child<QLabel>(&w, "lblPath")->text(),
+                  deep.left(48) + QStringLiteral(" ..."));
+        EXPECT_EQ(test::child<QLabel>(&w, "lblPath")->toolTip(), deep);
         dlg::scriptFileName(target);
-        w.cmdDir1->click();
+        test::child<QPushButton>(&w, "cmdDir1")->click();
         EXPECT_EQ(w.dirPath(), target);
-        w.cmdCancel->click(); // closes without copying, storing the folder
+        test::child<QPushButton>(&w, "cmdCancel")
+            ->click(); // closes without copying, storing the folder
         EXPECT_EQ(w.result(), QDialog::Rejected);
         EXPECT_EQ(store("BackupPath"), target);
         EXPECT_EQ(store("BackupDrive"), w.drive());
@@ -361,8 +372,8 @@ TEST_F(BackupWindow, EnterPressesCancelAndStoresTheFolder) {
     frmBackup w;
     w.Dir1_Change(target);
     w.show();
-    w.chkTermine->setFocus();
-    QTest::keyClick(w.chkTermine, Qt::Key_Return);
+    test::child<QCheckBox>(&w, "chkTermine")->setFocus();
+    QTest::keyClick(test::child<QCheckBox>(&w, "chkTermine"), Qt::Key_Return);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Rejected);
     EXPECT_TRUE(dlg::shownBoxes().empty());
@@ -378,7 +389,7 @@ TEST_F(BackupWindow, EnterInThePathFieldTakesTheFolder) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.dirPath(), target);
     EXPECT_TRUE(dlg::shownBoxes().empty());
-    QTest::keyClick(w.Dir1, Qt::Key_Enter);
+    QTest::keyClick(test::child<QLineEdit>(&w, "Dir1"), Qt::Key_Enter);
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(QFile::exists(in(target, "Brivex.pdb")));
 }
@@ -416,7 +427,7 @@ TEST_F(BackupWindow, MakeFolderMessages) {
     for (const auto &c : cases) {
         dlg::resetSeams();
         dlg::scriptInput(c.answer);
-        w.cmdMakeDir->click();
+        test::child<QPushButton>(&w, "cmdMakeDir")->click();
         ASSERT_EQ(dlg::shownBoxes().size(), 2u) << c.prompt.toStdString();
         EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Name des Verzeichnisses"));
         EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Verzeichnis anlegen"));
@@ -428,7 +439,7 @@ TEST_F(BackupWindow, MakeFolderMessages) {
     EXPECT_EQ(QDir(target).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Neu"});
     dlg::resetSeams();
     dlg::scriptInput(QString()); // cancelled: only the question was shown
-    w.cmdMakeDir->click();
+    test::child<QPushButton>(&w, "cmdMakeDir")->click();
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
 }
 
@@ -441,10 +452,10 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
         auto *b = qobject_cast<frmBackup *>(win);
         ASSERT_TRUE(b);
         if (restore)
-            b->optRestore->click();
+            test::child<QRadioButton>(b, "optRestore")->click();
         b->Dir1_Change(target);
         dlg::scriptAnswer(dlg::Yes);
-        b->cmdBackup->click();
+        test::child<QPushButton>(b, "cmdBackup")->click();
     };
     QFile::remove(in(program, "Tandrel.ini"));
     QFile::remove(in(program, "Brivex.ini"));
@@ -453,7 +464,7 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
         WriteDefaultSettings(m.settings(), settings::settingsFilePath(),
                              settings::adjustmentsFilePath(), settings::windowsFolderPath());
         m.settings().HeightUnit = QStringLiteral("cm"); // changed in this run, not yet saved
-        probe(m).mnuBackup->trigger();
+        test::child<QAction>(m, "mnuBackup")->trigger();
         EXPECT_TRUE(test::readBytes(in(target, "Tandrel.ini")).contains("cm\r\n"));
         EXPECT_EQ(dlg::shownBoxes().back().prompt,
                   QStringLiteral("Vorgang erfolgreich durchgeführt!"));
@@ -466,7 +477,7 @@ TEST_F(BackupWindow, BackupWritesTheRunningValuesAndARestoreIsReadBack) {
         test::writeBytes(in(target, "Tandrel.ini"), saved);
         restore = true;
         dlg::resetSeams();
-        probe(m).mnuBackup->trigger();
+        test::child<QAction>(m, "mnuBackup")->trigger();
         EXPECT_EQ(dlg::shownBoxes().back().prompt,
                   QStringLiteral("Vorgang erfolgreich durchgeführt!"));
         EXPECT_EQ(m.settings().HeightUnit, QStringLiteral("Zoll"));
@@ -484,8 +495,8 @@ TEST_F(BackupWindow, MainWindowOpensItFromTheMenuModally) {
     modal::hook() = [&](QWidget *win) { title = win->windowTitle(); };
     {
         frmMain m;
-        probe(m).mnuBackup->trigger();
-        EXPECT_EQ(probe(m).mnuBackup->shortcut(), QKeySequence(Qt::Key_F12));
+        test::child<QAction>(m, "mnuBackup")->trigger();
+        EXPECT_EQ(test::child<QAction>(m, "mnuBackup")->shortcut(), QKeySequence(Qt::Key_F12));
     }
     modal::hook() = nullptr;
     frmTermine::unload();
@@ -516,24 +527,24 @@ TEST_F(BackupWindow, TheButtonFollowsTheChoiceHoweverItIsMade) {
     const QString backupCaption = QStringLiteral("&Sichern");
     // A radio button offers the toggle action (and the focus).
     const QString toggle = QAccessibleActionInterface::toggleAction();
-    act(w.optRestore, toggle);
-    EXPECT_TRUE(w.optRestore->isChecked());
-    EXPECT_EQ(w.cmdBackup->text(), restoreCaption);
+    act(test::child<QRadioButton>(&w, "optRestore"), toggle);
+    EXPECT_TRUE(test::child<QRadioButton>(&w, "optRestore")->isChecked());
+    EXPECT_EQ(test::child<QPushButton>(&w, "cmdBackup")->text(), restoreCaption);
     EXPECT_EQ(checked(w), (std::vector<bool>{true, false, false, false}));
-    act(w.optBackup, toggle);
-    EXPECT_EQ(w.cmdBackup->text(), backupCaption);
+    act(test::child<QRadioButton>(&w, "optBackup"), toggle);
+    EXPECT_EQ(test::child<QPushButton>(&w, "cmdBackup")->text(), backupCaption);
     EXPECT_EQ(checked(w), std::vector<bool>(4, true));
     // The arrow key moves the choice within the frame.
-    w.optBackup->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.optBackup, Qt::Key_Down);
-    EXPECT_TRUE(w.optRestore->isChecked());
-    EXPECT_EQ(w.cmdBackup->text(), restoreCaption);
+    test::child<QRadioButton>(&w, "optBackup")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(test::child<QRadioButton>(&w, "optBackup"), Qt::Key_Down);
+    EXPECT_TRUE(test::child<QRadioButton>(&w, "optRestore")->isChecked());
+    EXPECT_EQ(test::child<QPushButton>(&w, "cmdBackup")->text(), restoreCaption);
 
     // Chosen by the tool, the button restores: the backup stays as it was.
-    act(w.optBackup, toggle);
-    act(w.optRestore, toggle);
+    act(test::child<QRadioButton>(&w, "optBackup"), toggle);
+    act(test::child<QRadioButton>(&w, "optRestore"), toggle);
     dlg::scriptAnswer(dlg::Yes);
-    QTest::mouseClick(w.cmdBackup, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(&w, "cmdBackup"), Qt::LeftButton);
     EXPECT_EQ(test::readBytes(in(program, "Termine.ini")), QByteArray("backed up termine"));
     EXPECT_EQ(test::readBytes(in(target, "Termine.ini")), QByteArray("backed up termine"));
     EXPECT_FALSE(QFile::exists(in(target, "Brivex.pdb")));
@@ -546,7 +557,7 @@ TEST_F(BackupWindow, EscLeavesTheDialogOpen) {
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
-    QTest::mouseClick(w.chkTermine, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(test::child<QCheckBox>(&w, "chkTermine"), Qt::LeftButton, {}, QPoint(3, 3));
     QSet<QWidget *> visited;
     while (QWidget *focus = QApplication::focusWidget()) {
         if (visited.contains(focus))
@@ -577,7 +588,7 @@ TEST_F(BackupWindow, ABackupOverLinksReplacesTheLinksAndWritesNothingOutside) {
     frmBackup w;
     w.Dir1_Change(target);
     dlg::scriptAnswer(dlg::Yes);
-    w.cmdBackup->click();
+    test::child<QPushButton>(&w, "cmdBackup")->click();
     ASSERT_FALSE(dlg::shownBoxes().empty());
     EXPECT_EQ(dlg::shownBoxes().back().prompt, QStringLiteral("Vorgang erfolgreich durchgeführt!"));
     for (const char *n : {"Termine.ini", "Tandrel.ini", "Brivex.ini", "Brivex.pdb"}) {
@@ -668,26 +679,27 @@ class RestoreThenExit : public test::BrivexTest {
             auto *d = qobject_cast<frmBackup *>(win);
             ASSERT_NE(d, nullptr);
             QTimer::singleShot(0, d, [&, d] {
-                QTest::mouseClick(d->optRestore, Qt::LeftButton, {}, QPoint(5, 5));
-                QTest::mouseClick(d->Dir1, Qt::LeftButton);
-                d->Dir1->selectAll();
-                test::typeText(d->Dir1, backup);
-                QTest::keyClick(d->Dir1, Qt::Key_Return);
+                QTest::mouseClick(test::child<QRadioButton>(d, "optRestore"), Qt::LeftButton, {},
+                                  QPoint(5, 5));
+                QTest::mouseClick(test::child<QLineEdit>(d, "Dir1"), Qt::LeftButton);
+                test::child<QLineEdit>(d, "Dir1")->selectAll();
+                test::typeText(test::child<QLineEdit>(d, "Dir1"), backup);
+                QTest::keyClick(test::child<QLineEdit>(d, "Dir1"), Qt::Key_Return);
                 const std::pair<QCheckBox *, const char *> boxes[] = {
-                    {d->chkOptions, "Tandrel.ini"},
-                    {d->chkTermine, "Termine.ini"},
-                    {d->chkRabatt, "Brivex.ini"},
-                    {d->chkPrices, "Brivex.pdb"}};
+                    {test::child<QCheckBox>(d, "chkOptions"), "Tandrel.ini"},
+                    {test::child<QCheckBox>(d, "chkTermine"), "Termine.ini"},
+                    {test::child<QCheckBox>(d, "chkRabatt"), "Brivex.ini"},
+                    {test::child<QCheckBox>(d, "chkPrices"), "Brivex.pdb"}};
                 for (const auto &[box, name] : boxes)
                     if (box->isChecked() != files.contains(QString::fromLatin1(name)))
                         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
                 dlg::scriptAnswer(dlg::Yes);
-                QTest::mouseClick(d->cmdBackup, Qt::LeftButton);
+                QTest::mouseClick(test::child<QPushButton>(d, "cmdBackup"), Qt::LeftButton);
             });
             QTimer::singleShot(60000, d, [d] { d->reject(); }); // never left hanging
             d->exec();
         };
-        probe(m).mnuBackup->trigger();
+        test::child<QAction>(m, "mnuBackup")->trigger();
         modal::hook() = nullptr;
     }
 
@@ -728,8 +740,8 @@ TEST_F(RestoreThenExit, TheExitWritesBackExactlyWhatWasRestored) {
         EXPECT_EQ(dlg::shownBoxes().back().prompt,
                   QStringLiteral("Vorgang erfolgreich durchgeführt!"));
         // The running program holds the restored tables, prices and appointments.
-        EXPECT_EQ(probe(m).cboAufpreis->count(), c.surcharges + 2);
-        EXPECT_EQ(probe(m).cboBuchstabenhöhe->count(), c.heights);
+        EXPECT_EQ(test::child<QComboBox>(m, "cboAufpreis")->count(), c.surcharges + 2);
+        EXPECT_EQ(test::child<LetterHeightList>(m, "cboBuchstabenhöhe")->count(), c.heights);
         EXPECT_EQ(frmTermine::get()->Liste()->count(), c.appointments);
         exitProgram(m);
 

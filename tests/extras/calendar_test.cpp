@@ -42,26 +42,29 @@ TEST_F(CalendarTest, OpensOnTodayWithAnEmptyClockThatTicksEverySecond) {
     frmCalendar w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kalender - Jahresübersicht"));
     EXPECT_EQ(w.size(), QSize(694, 479));
-    EXPECT_EQ(w.MonthView1->geometry(), QRect(0, 0, 694, 440));
+    EXPECT_EQ(test::child<YearView>(&w, "MonthView1")->geometry(), QRect(0, 0, 694, 440));
     const QDate today = brivex::clock::today();
-    EXPECT_EQ(w.MonthView1->value(), today);
-    EXPECT_EQ(w.MonthView1->shownYear(), today.year());
-    EXPECT_EQ(w.MonthView1->month(today.month())->selectedDate(), today);
-    EXPECT_TRUE(w.cmdOK->isDefault());
-    EXPECT_TRUE(w.lblUhr->text().isEmpty());
-    EXPECT_TRUE(w.lblUhr2->text().isEmpty());
-    EXPECT_TRUE(w.Timer1->isActive());
-    EXPECT_EQ(w.Timer1->interval(), 1000);
+    EXPECT_EQ(test::child<YearView>(&w, "MonthView1")->value(), today);
+    EXPECT_EQ(test::child<YearView>(&w, "MonthView1")->shownYear(), today.year());
+    EXPECT_EQ(test::child<YearView>(&w, "MonthView1")->month(today.month())->selectedDate(), today);
+    EXPECT_TRUE(test::child<QPushButton>(&w, "cmdOK")->isDefault());
+    EXPECT_TRUE(test::child<QLabel>(&w, "lblUhr")->text().isEmpty());
+    EXPECT_TRUE(test::child<QLabel>(&w, "lblUhr2")->text().isEmpty());
+    EXPECT_TRUE(test::child<QTimer>(&w, "Timer1")->isActive());
+    EXPECT_EQ(test::child<QTimer>(&w, "Timer1")->interval(), 1000);
 
     // The first tick fills both labels with the same time of day.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.lblUhr->text().isEmpty(), 30000);
-    EXPECT_EQ(w.lblUhr->text(), QStringLiteral("09:05:07"));
-    EXPECT_EQ(w.lblUhr2->text(), w.lblUhr->text());
+    QTRY_VERIFY_WITH_TIMEOUT(!test::child<QLabel>(&w, "lblUhr")->text().isEmpty(), 30000);
+    EXPECT_EQ(test::child<QLabel>(&w, "lblUhr")->text(), QStringLiteral("09:05:07"));
+    EXPECT_EQ(test::child<QLabel>(&w, "lblUhr2")->text(),
+              test::child<QLabel>(&w, "lblUhr")->text());
     // A later tick shows the time of that tick.
     brivex::clock::setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 8)));
-    QTRY_VERIFY_WITH_TIMEOUT(w.lblUhr->text() != QStringLiteral("09:05:07"), 30000);
-    EXPECT_EQ(w.lblUhr->text(), QStringLiteral("09:05:08"));
-    EXPECT_EQ(w.lblUhr2->text(), w.lblUhr->text());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        test::child<QLabel>(&w, "lblUhr")->text() != QStringLiteral("09:05:07"), 30000);
+    EXPECT_EQ(test::child<QLabel>(&w, "lblUhr")->text(), QStringLiteral("09:05:08"));
+    EXPECT_EQ(test::child<QLabel>(&w, "lblUhr2")->text(),
+              test::child<QLabel>(&w, "lblUhr")->text());
 }
 
 TEST_F(CalendarTest, ClockTextHasTwentyFourHoursAndLeadingZeros) {
@@ -82,19 +85,19 @@ TEST_F(CalendarTest, ClickingADayMarksItAndEnterThenCloses) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
     QSignalSpy finished(&w, &QDialog::finished);
-    MonthPage *march = w.MonthView1->month(3);
+    MonthPage *march = test::child<YearView>(&w, "MonthView1")->month(3);
     clickCell(march, 3, 2); // the fourth week always lies in the month
-    const QDate marked = w.MonthView1->value();
+    const QDate marked = test::child<YearView>(&w, "MonthView1")->value();
     EXPECT_EQ(marked.year(), brivex::clock::today().year());
     EXPECT_EQ(marked.month(), 3);
     EXPECT_EQ(marked.dayOfWeek(), 3); // Wednesday: the week starts on Monday
     EXPECT_EQ(march->selectedDate(), marked);
-    EXPECT_TRUE(w.cmdOK->hasFocus());
+    EXPECT_TRUE(test::child<QPushButton>(&w, "cmdOK")->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(test::child<QTimer>(&w, "Timer1")->isActive());
 }
 
 TEST_F(CalendarTest, EscDoesNothingButTheCloseBoxCloses) {
@@ -103,12 +106,13 @@ TEST_F(CalendarTest, EscDoesNothingButTheCloseBoxCloses) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
     QTest::keyClick(&w, Qt::Key_Escape);
-    QTest::keyClick(w.MonthView1->month(1)->findChild<QTableView *>(), Qt::Key_Escape);
+    QTest::keyClick(test::child<YearView>(&w, "MonthView1")->month(1)->findChild<QTableView *>(),
+                    Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(test::child<QTimer>(&w, "Timer1")->isActive());
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(test::child<QTimer>(&w, "Timer1")->isActive());
 }
 
 TEST_F(CalendarTest, YearOverviewShowsTwelveMonthsOfTheShownYear) {
@@ -195,16 +199,17 @@ TEST_F(CalendarLaunchTest, MenuItemShowsTheCalendarModallyOnToday) {
         ++opened;
         EXPECT_EQ(cal->parentWidget(), w.get());
         EXPECT_TRUE(cal->isModal());
-        EXPECT_EQ(cal->MonthView1->value(), brivex::clock::today());
+        EXPECT_EQ(test::child<YearView>(cal, "MonthView1")->value(), brivex::clock::today());
         // Whatever was marked before, each opening starts on today.
-        cal->MonthView1->setValue(QDate(2000, 1, 1));
+        test::child<YearView>(cal, "MonthView1")->setValue(QDate(2000, 1, 1));
     };
-    probe(w).mnuCalendar->trigger();
-    probe(w).mnuCalendar->trigger();
+    test::child<QAction>(w, "mnuCalendar")->trigger();
+    test::child<QAction>(w, "mnuCalendar")->trigger();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(modal::shownWindows(),
               (QStringList{QStringLiteral("frmCalendar"), QStringLiteral("frmCalendar")}));
-    EXPECT_EQ(probe(w).mnuCalendar->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+    EXPECT_EQ(test::child<QAction>(w, "mnuCalendar")->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+K")));
 }
 
 } // namespace

@@ -42,7 +42,7 @@ class CalcWindowTest : public test::BrivexTest {
 
 TEST_F(CalcWindowTest, MainWindowOpensOneModelessCalculator) {
     auto main = std::make_unique<frmMain>();
-    probe(main).cmdCalculator->click();
+    test::child<QPushButton>(main, "cmdCalculator")->click();
     QPointer<frmCalc> calc = frmCalc::instance();
     ASSERT_TRUE(calc);
     EXPECT_TRUE(calc->isVisible());
@@ -50,24 +50,24 @@ TEST_F(CalcWindowTest, MainWindowOpensOneModelessCalculator) {
     EXPECT_EQ(calc->windowTitle(), QStringLiteral("Taschenrechner"));
     EXPECT_EQ(readout(calc), QStringLiteral("0,"));
     // Opening again brings the same window forward.
-    probe(main).mnuCalculator->trigger();
+    test::child<QAction>(main, "mnuCalculator")->trigger();
     EXPECT_EQ(frmCalc::instance(), calc.data());
     // Esc closes (and deletes) it; the menu then builds a fresh one.
     typeKeys(calc->findChild<QPushButton *>(QStringLiteral("Operator(4)")), QStringLiteral("\x1b"));
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(calc);
-    probe(main).mnuCalculator->trigger();
+    test::child<QAction>(main, "mnuCalculator")->trigger();
     ASSERT_TRUE(frmCalc::instance());
     // The exit unloads it; the main window takes an open one with it.
     calc = frmCalc::instance();
     MainWindowProbe::endProgramHook() = [] {};
     main->document().DocumentSaved = 1;
     main->show();
-    probe(main).mnuEnd->trigger();
+    test::child<QAction>(main, "mnuEnd")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(calc);
-    probe(main).cmdCalculator->click();
+    test::child<QPushButton>(main, "cmdCalculator")->click();
     calc = frmCalc::instance();
     ASSERT_TRUE(calc);
     main.reset();
@@ -81,31 +81,31 @@ TEST_F(CalcWindowTest, KeyboardAndMouseDriveTheCalculator) {
     // Typed characters go through the dispatcher from any control.
     typeKeys(focus, QStringLiteral("12*3="));
     EXPECT_EQ(readout(c), QStringLiteral("36"));
-    typeKeys(c->Readout, QStringLiteral("\b100d"));
+    typeKeys(test::child<QLineEdit>(c, "Readout"), QStringLiteral("\b100d"));
     EXPECT_EQ(readout(c), QStringLiteral("195,58"));
     EXPECT_EQ(c->findChild<QLabel *>(QStringLiteral("lblWährung"))->text(),
               QStringLiteral("Währung: DM"));
-    EXPECT_FALSE(c->cmdDM->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(c, "cmdDM")->isEnabled());
     // A typed DM while DM is disabled does nothing.
     typeKeys(focus, QStringLiteral("D"));
     EXPECT_EQ(readout(c), QStringLiteral("195,58"));
     // Delete empties the label, the used key stays disabled.
-    QTest::keyClick(c->cmdEURO, Qt::Key_Delete);
+    QTest::keyClick(test::child<QPushButton>(c, "cmdEURO"), Qt::Key_Delete);
     EXPECT_EQ(readout(c), QStringLiteral("0,"));
-    EXPECT_EQ(c->lblWaehrung->text(), QString());
-    EXPECT_FALSE(c->cmdDM->isEnabled());
+    EXPECT_EQ(test::child<QLabel>(c, "lblWährung")->text(), QString());
+    EXPECT_FALSE(test::child<QPushButton>(c, "cmdDM")->isEnabled());
     // Mouse: 7 , 5 + 2 % = -> 7,5 * 0,02
     c->findChild<QPushButton *>(QStringLiteral("Number(7)"))->click();
-    c->Decimal->click();
+    test::child<QPushButton>(c, "Decimal")->click();
     c->Number[5]->click();
     c->Operator[1]->click();
     c->Number[2]->click();
-    c->Percent->click();
+    test::child<QPushButton>(c, "Percent")->click();
     c->Operator[4]->click();
     EXPECT_EQ(readout(c), QStringLiteral("0,15"));
-    c->Cancel->click();
-    EXPECT_TRUE(c->cmdDM->isEnabled());
-    EXPECT_TRUE(c->cmdEURO->isEnabled());
+    test::child<QPushButton>(c, "Cancel")->click();
+    EXPECT_TRUE(test::child<QPushButton>(c, "cmdDM")->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(c, "cmdEURO")->isEnabled());
     // Unlisted characters and Space do nothing.
     typeKeys(focus, QStringLiteral("5a "));
     EXPECT_EQ(readout(c), QStringLiteral("5,"));
@@ -168,12 +168,12 @@ TEST_F(CalcWindowTest, StayOnTopFollowsTheSettingAtOpenAndReset) {
     frmCalc *c = frmCalc::open(nullptr, &settings);
     EXPECT_FALSE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     settings.CalculatorOnTop = 1;
-    c->Cancel->click();
+    test::child<QPushButton>(c, "Cancel")->click();
     EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(c->isVisible());
     // Switching it off never lowers the window.
     settings.CalculatorOnTop = 0;
-    c->Cancel->click();
+    test::child<QPushButton>(c, "Cancel")->click();
     EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     delete c;
     settings.CalculatorOnTop = 1;
@@ -214,7 +214,8 @@ TEST_F(CalcWindowTest, TabAndShiftTabWalkTheKeysAndTheFocusedKeyShowsItsFrame) {
         walked << focused();
     }
     EXPECT_EQ(walked, order + QStringList{order.first()});
-    EXPECT_EQ(c->Readout->text(), QStringLiteral("0,")) << "Tab typed nothing";
+    EXPECT_EQ(test::child<QLineEdit>(c, "Readout")->text(), QStringLiteral("0,"))
+        << "Tab typed nothing";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(focused(), order[1]);
     EXPECT_NE(zero->grab().toImage(), framed) << "no focus frame on the focused key";

@@ -134,7 +134,7 @@ TEST_F(WindowsTest, AgreementCannotBeChanged) {
 
     // Shown again, it is the stored agreement.
     frmLizenz again;
-    EXPECT_EQ(again.rtfLizenz->Text(), text);
+    EXPECT_EQ(test::child<RichBox>(&again, "rtfLizenz")->Text(), text);
 }
 
 // The printout carries the version in its header and "Brivex 1.4" in its
@@ -144,9 +144,10 @@ TEST_F(WindowsTest, AgreementPrintout) {
     Printer::setOutputPdf(pdf);
     frmLizenz viewer;
     // Text taken out from code just before printing does not reach the paper.
-    viewer.rtfLizenz->select(0, 60);
-    viewer.rtfLizenz->Clear();
-    viewer.rtfLizenz->select(5, 10); // a selection does not limit the printout
+    test::child<RichBox>(&viewer, "rtfLizenz")->select(0, 60);
+    test::child<RichBox>(&viewer, "rtfLizenz")->Clear();
+    test::child<RichBox>(&viewer, "rtfLizenz")
+        ->select(5, 10); // a selection does not limit the printout
     QTest::mouseClick(viewer.findChild<QPushButton *>(QStringLiteral("cmdPrint")), Qt::LeftButton);
     EXPECT_TRUE(dlg::shownBoxes().empty());
     const QStringList pages = pdfPages(pdf);

@@ -203,9 +203,9 @@ TEST_F(AccessibilityTest, TheFormattingTogglesArePressedThroughTheirAction) {
     typeText(QStringLiteral("Schild"));
     box->selectAll();
     const std::pair<ImageBox *, const char *> toggles[] = {
-        {probe(w).cmdbold, "Fett"},
-        {probe(w).cmdKursiv, "Kursiv"},
-        {probe(w).cmdUnterstrichen, "Unterstrichen"}};
+        {test::child<ImageBox>(w, "cmdbold"), "Fett"},
+        {test::child<ImageBox>(w, "cmdKursiv"), "Kursiv"},
+        {test::child<ImageBox>(w, "cmdUnterstrichen"), "Unterstrichen"}};
     for (const auto &[toggle, name] : toggles) {
         SCOPED_TRACE(name);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(toggle);
@@ -235,7 +235,7 @@ TEST_F(AccessibilityTest, TabReachesEveryControlOfTheMainWindowAndLeavesTheFontP
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->startFinished(); }, 30000));
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
-    ctlAutoCompleteCombo *picker = probe(w).cboFontSelect;
+    ctlAutoCompleteCombo *picker = test::child<ctlAutoCompleteCombo>(w, "cboFontSelect");
     QComboBox *combo = picker->Combo1();
 
     // What Tab must reach: the controls a keyboard can use now.
@@ -245,7 +245,7 @@ TEST_F(AccessibilityTest, TabReachesEveryControlOfTheMainWindowAndLeavesTheFontP
         if (c->isVisibleTo(w.get()) && c->isEnabled())
             reachable << target;
     }
-    probe(w).cmdNew->setFocus(Qt::TabFocusReason);
+    test::child<QPushButton>(w, "cmdNew")->setFocus(Qt::TabFocusReason);
     QList<QWidget *> visited;
     for (int i = 0; i < 200; ++i) {
         QWidget *f = QApplication::focusWidget();

@@ -218,7 +218,7 @@ TEST_F(AtspiNames, TheFormattingTogglesReportTheirStateOnTheBus) {
         EXPECT_EQ(ctl.role, QStringLiteral("check box")) << name.toStdString();
         EXPECT_FALSE(ctl.states.contains(QLatin1String("checked"))) << name.toStdString();
     }
-    QTest::mouseClick(probe(w).cmdbold, Qt::LeftButton);
+    QTest::mouseClick(test::child<ImageBox>(w, "cmdbold"), Qt::LeftButton);
     auto after = toggles();
     EXPECT_TRUE(after[QStringLiteral("Fett")].states.contains(QLatin1String("checked")));
     EXPECT_FALSE(after[QStringLiteral("Kursiv")].states.contains(QLatin1String("checked")));

@@ -76,7 +76,7 @@ class CalcWindow : public test::MainWindowTest {
 
     QString cap(QLabel *l) const { return l->text(); }
     void pickHeight(int row) {
-        QListWidget *l = probe(w).cboBuchstabenhöhe;
+        QListWidget *l = test::child<LetterHeightList>(w, "cboBuchstabenhöhe");
         const QRect r = l->visualItemRect(l->item(row));
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
     }
@@ -87,7 +87,7 @@ class CalcWindow : public test::MainWindowTest {
         typeText(text, f);
     }
     void leave(QLineEdit *) {
-        probe(w).rtfText->setFocus(Qt::TabFocusReason);
+        test::child<RichBox>(w, "rtfText")->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
     // Opens a pick list; `inside` runs while it is shown.
@@ -114,12 +114,12 @@ class CalcWindow : public test::MainWindowTest {
     }
     // The worked example's inputs up to the fixed combos.
     void enterExample() {
-        probe(w).rtfText->setFocus();
+        test::child<RichBox>(w, "rtfText")->setFocus();
         typeText(QStringLiteral("Müller G"));
         pickHeight(0);
-        typeInto(probe(w).txtStück, QStringLiteral("3"));
-        typeInto(probe(w).txtProzentDM, QStringLiteral("5.00"));
-        leave(probe(w).txtProzentDM);
+        typeInto(test::child<NumberEdit>(w, "txtStück"), QStringLiteral("3"));
+        typeInto(test::child<NumberEdit>(w, "txtProzentDM"), QStringLiteral("5.00"));
+        leave(test::child<NumberEdit>(w, "txtProzentDM"));
     }
 };
 
@@ -127,10 +127,10 @@ class CalcWindow : public test::MainWindowTest {
 
 TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
     enterExample();
-    probe(w).cboAufpreis->setCurrentIndex(1); // 10 %
-    withPickList(probe(w).cmdRabatteListe, [](frmAuswahlAR *p) {
+    test::child<QComboBox>(w, "cboAufpreis")->setCurrentIndex(1); // 10 %
+    withPickList(test::child<QPushButton>(w, "cmdRabatteListe"), [](frmAuswahlAR *p) {
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Auswahl Rabatte"));
-        QListWidget *l = p->lstAuswahl;
+        QListWidget *l = test::child<QListWidget>(p, "lstAuswahl");
         ASSERT_EQ(l->count(), 3);
         EXPECT_EQ(l->item(1)->text(), QStringLiteral("2.50 EUR -> Stammkunde"));
         doubleClickRow(l, 1);
@@ -140,23 +140,25 @@ TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
     EXPECT_EQ(lastCalculation().NetPrice, Currency::fromRaw(294000));
     EXPECT_EQ(lastCalculation().AdjustmentSum, Currency::fromRaw(54400));
     const std::vector<std::tuple<QLabel *, const char *, const char *>> expected = {
-        {probe(w).lblTextlenBox, "7", "Textlänge in Zeichen: 7"},
-        {probe(w).lblTH, "Texthöhe in mm:", nullptr},
-        {probe(w).lblPreisNetto, "29,40 EUR", "Nettopreis: 29,40 EUR"},
-        {probe(w).lblStückp, "9,80 EUR", "Preis pro Stück: 9,80 EUR"},
-        {probe(w).lblPNettoAuf, "34,84 EUR", "Nettopreis Gesamt:34,84 EUR"},
-        {probe(w).lblPreisNettoGesamt, "34,84 EUR", nullptr},
-        {probe(w).lblBruttoGesamt, "41,46 EUR", nullptr},
-        {probe(w).lblEURO, "68,14 DM", "Nettopreis in DM: 68,14 DM"},
-        {probe(w).lblEURObrutto, "81,09 DM", "Bruttopreis in DM: 81,09 DM"},
-        {probe(w).lblMwstAnteil, "6,62 EUR", "Mwst. Anteil: 6,62 EUR"},
-        {probe(w).lblMwstG, "6,62 EUR", nullptr},
-        {probe(w).lblMwstSatz, "19 %", "19 % Mwst."},
-        {probe(w).lblMwstG1, "Mwst. 19 %", nullptr},
-        {probe(w).lblAufpreisSolo, "5,44 EUR", "Aufpreis/Rabatt: 5,44 EUR"},
-        {probe(w).lblEinzelpreisZeichen, "1,40 EUR", "Einzelpreis pro Zeichen netto: 1,40 EUR"},
-        {probe(w).lblEinzelBrutto, "1,67 EUR", "Einzelpreis pro Zeichen brutto: 1,67 EUR"},
-        {probe(w).lbltexthöhe, "50", "Texthöhe in mm: 50"},
+        {test::child<QLabel>(w, "lblTextlenBox"), "7", "Textlänge in Zeichen: 7"},
+        {test::child<QLabel>(w, "lblTH"), "Texthöhe in mm:", nullptr},
+        {test::child<QLabel>(w, "lblPreisNetto"), "29,40 EUR", "Nettopreis: 29,40 EUR"},
+        {test::child<QLabel>(w, "lblStückp"), "9,80 EUR", "Preis pro Stück: 9,80 EUR"},
+        {test::child<QLabel>(w, "lblPNettoAuf"), "34,84 EUR", "Nettopreis Gesamt:34,84 EUR"},
+        {test::child<QLabel>(w, "lblPreisNettoGesamt"), "34,84 EUR", nullptr},
+        {test::child<QLabel>(w, "lblBruttoGesamt"), "41,46 EUR", nullptr},
+        {test::child<QLabel>(w, "lblEURO"), "68,14 DM", "Nettopreis in DM: 68,14 DM"},
+        {test::child<QLabel>(w, "lblEURObrutto"), "81,09 DM", "Bruttopreis in DM: 81,09 DM"},
+        {test::child<QLabel>(w, "lblMwstAnteil"), "6,62 EUR", "Mwst. Anteil: 6,62 EUR"},
+        {test::child<QLabel>(w, "lblMwstG"), "6,62 EUR", nullptr},
+        {test::child<QLabel>(w, "lblMwstSatz"), "19 %", "19 % Mwst."},
+        {test::child<QLabel>(w, "lblMwstG1"), "Mwst. 19 %", nullptr},
+        {test::child<QLabel>(w, "lblAufpreisSolo"), "5,44 EUR", "Aufpreis/Rabatt: 5,44 EUR"},
+        {test::child<QLabel>(w, "lblEinzelpreisZeichen"), "1,40 EUR",
+         "Einzelpreis pro Zeichen netto: 1,40 EUR"},
+        {test::child<QLabel>(w, "lblEinzelBrutto"), "1,67 EUR",
+         "Einzelpreis pro Zeichen brutto: 1,67 EUR"},
+        {test::child<QLabel>(w, "lbltexthöhe"), "50", "Texthöhe in mm: 50"},
     };
     for (const auto &[l, c, t] : expected) {
         SCOPED_TRACE(l->objectName().toStdString());
@@ -166,32 +168,48 @@ TEST_F(CalcWindow, WorkedExampleEveryLabelAndTooltip) {
         }
     }
     // The coupled percentage of the typed 5.00 EUR, and the combos.
-    EXPECT_EQ(probe(w).txtProzent->text(), QStringLiteral("17.01"));
-    EXPECT_EQ(probe(w).cboRabatt->currentIndex(), 1);
-    EXPECT_EQ(probe(w).cboAufpreis->toolTip(), QStringLiteral("10 % (Eilzuschlag)"));
-    EXPECT_EQ(probe(w).cboRabatt->toolTip(), QStringLiteral("2.50 EUR (Stammkunde)"));
-    EXPECT_EQ(probe(w).lblcboChange1->text(), QStringLiteral("2")); // the discount was chosen last
-    EXPECT_EQ(probe(w).lblcboChange2->text(), QStringLiteral("1"));
-    EXPECT_EQ(probe(w).lblPreisNettoGesamt->palette().color(QPalette::WindowText),
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzent")->text(), QStringLiteral("17.01"));
+    EXPECT_EQ(test::child<QComboBox>(w, "cboRabatt")->currentIndex(), 1);
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->toolTip(),
+              QStringLiteral("10 % (Eilzuschlag)"));
+    EXPECT_EQ(test::child<QComboBox>(w, "cboRabatt")->toolTip(),
+              QStringLiteral("2.50 EUR (Stammkunde)"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblcboChange1")->text(),
+              QStringLiteral("2")); // the discount was chosen last
+    EXPECT_EQ(test::child<QLabel>(w, "lblcboChange2")->text(), QStringLiteral("1"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNettoGesamt")->palette().color(QPalette::WindowText),
               programColor(CalcGreen));
     // Status bar: font, caret line and position.
-    EXPECT_EQ(probe(w).StatusBar1->panelText(2),
-              probe(w).rtfText->SelFontName() + QStringLiteral(" / Ze, Pos: 0, 8"));
+    EXPECT_EQ(test::child<StatusBar>(w, "StatusBar1")->panelText(2),
+              test::child<RichBox>(w, "rtfText")->SelFontName() +
+                  QStringLiteral(" / Ze, Pos: 0, 8"));
     EXPECT_TRUE(dlg::shownBoxes().empty());
 }
 
 TEST_F(CalcWindow, EnablingFollowsTextAndPrice) {
-    QWidget *inputs[] = {probe(w).txtProzent,       probe(w).txtRabatt,      probe(w).txtProzentDM,
-                         probe(w).txtRabattDM,      probe(w).cboAufpreis,    probe(w).cboRabatt,
-                         probe(w).cmdAufpreisListe, probe(w).cmdRabatteListe};
-    QAction *docActions[] = {probe(w).mnuSave,     probe(w).mnuMarkAll, probe(w).mnuCut,
-                             probe(w).mnuCopy,     probe(w).mnuDelete,  probe(w).mnuPrint,
-                             probe(w).mnuUndo,     probe(w).mnuFind,    probe(w).mnuSort,
-                             probe(w).mnuSpelling, probe(w).mnuNotiz};
-    QWidget *docButtons[] = {probe(w).cmdSave,       probe(w).cmdCopyAllToClipboard,
-                             probe(w).cmdCut,        probe(w).cmdCopy,
-                             probe(w).cmdPrint,      probe(w).cmdUndo,
-                             probe(w).cmdSpellcheck, probe(w).cmdNotiz};
+    QWidget *inputs[] = {test::child<NumberEdit>(w, "txtProzent"),
+                         test::child<NumberEdit>(w, "txtRabatt"),
+                         test::child<NumberEdit>(w, "txtProzentDM"),
+                         test::child<NumberEdit>(w, "txtRabattDM"),
+                         test::child<QComboBox>(w, "cboAufpreis"),
+                         test::child<QComboBox>(w, "cboRabatt"),
+                         test::child<QPushButton>(w, "cmdAufpreisListe"),
+                         test::child<QPushButton>(w, "cmdRabatteListe")};
+    QAction *docActions[] = {
+        test::child<QAction>(w, "mnuSave"),   test::child<QAction>(w, "mnuMarkAll"),
+        test::child<QAction>(w, "mnuCut"),    test::child<QAction>(w, "mnuCopy"),
+        test::child<QAction>(w, "mnuDelete"), test::child<QAction>(w, "mnuPrint"),
+        test::child<QAction>(w, "mnuUndo"),   test::child<QAction>(w, "mnuFind"),
+        test::child<QAction>(w, "mnuSort"),   test::child<QAction>(w, "mnuSpelling"),
+        test::child<QAction>(w, "mnuNotiz")};
+    QWidget *docButtons[] = {test::child<QPushButton>(w, "cmdSave"),
+                             test::child<QPushButton>(w, "cmdCopyAllToClipboard"),
+                             test::child<QPushButton>(w, "cmdCut"),
+                             test::child<QPushButton>(w, "cmdCopy"),
+                             test::child<QPushButton>(w, "cmdPrint"),
+                             test::child<QPushButton>(w, "cmdUndo"),
+                             test::child<QPushButton>(w, "cmdSpellcheck"),
+                             test::child<QPushButton>(w, "cmdNotiz")};
     auto expectState = [&](bool in, bool docs) {
         for (QWidget *c : inputs)
             EXPECT_EQ(c->isEnabled(), in) << c->objectName().toStdString();
@@ -202,98 +220,117 @@ TEST_F(CalcWindow, EnablingFollowsTextAndPrice) {
     };
     pickHeight(0);
     expectState(false, false); // empty editor
-    probe(w).rtfText->setText(QStringLiteral("AB"));
-    probe(w).Calc();
+    // Texts put in place (typed, they would leave an undo step); the next key
+    // the user lets go prices them.
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("AB"));
+    test::child<RichBox>(w, "rtfText")->setFocus();
+    key(Qt::Key_End);
     expectState(true, true);
     pickHeight(1); // "<FREI>": no price
     expectState(false, true);
-    EXPECT_EQ(probe(w).lbltexthöhe->text(), QStringLiteral("0"));
-    probe(w).rtfText->setText(QStringLiteral("   "));
-    probe(w).Calc();
+    EXPECT_EQ(test::child<QLabel>(w, "lbltexthöhe")->text(), QStringLiteral("0"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("   "));
+    test::child<RichBox>(w, "rtfText")->setFocus();
+    key(Qt::Key_End);
     expectState(false, false); // blanks only, not counted
 }
 
 TEST_F(CalcWindow, LineBreakSelectionChangesNothing) {
-    probe(w).rtfText->setFocus();
+    test::child<RichBox>(w, "rtfText")->setFocus();
     typeText(QStringLiteral("AB"));
-    QTest::keyClick(probe(w).rtfText, Qt::Key_Return);
+    QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_Return);
     typeText(QStringLiteral("C"));
     pickHeight(0);
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
-    probe(w).rtfText->select(2, 2);
-    ASSERT_EQ(probe(w).rtfText->SelText(), QStringLiteral("\r\n"));
-    probe(w).Calc();
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("3"));
+    // The line break selected by the keys, each key priced as it is let go.
+    test::child<RichBox>(w, "rtfText")->setFocus();
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(test::child<RichBox>(w, "rtfText")->SelText(), QStringLiteral("\r\n"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("3"));
     EXPECT_EQ(lastCalculation().TextLength, 3);
-    probe(w).rtfText->select(1, 4); // "B", CR LF, "C": the pair never counts
-    probe(w).Calc();
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2"));
+    // "B", CR LF, "C": the pair never counts.
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(test::child<RichBox>(w, "rtfText")->SelText(), QStringLiteral("B\r\nC"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("2"));
 }
 
 TEST_F(CalcWindow, TotalsTurnRedBelowZero) {
-    probe(w).rtfText->setText(QStringLiteral("A"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("A"));
     pickHeight(0);
-    typeInto(probe(w).txtRabattDM, QStringLiteral("2"));
-    leave(probe(w).txtRabattDM);
-    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("-0,60 EUR"));
-    for (QLabel *l : {probe(w).lblPreisNettoGesamt, probe(w).lblMwstG, probe(w).lblBruttoGesamt,
-                      probe(w).lblNettoDM, probe(w).lblMwstG1, probe(w).lblBruttoDM})
+    typeInto(test::child<NumberEdit>(w, "txtRabattDM"), QStringLiteral("2"));
+    leave(test::child<NumberEdit>(w, "txtRabattDM"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNettoGesamt")->text(), QStringLiteral("-0,60 EUR"));
+    for (QLabel *l :
+         {test::child<QLabel>(w, "lblPreisNettoGesamt"), test::child<QLabel>(w, "lblMwstG"),
+          test::child<QLabel>(w, "lblBruttoGesamt"), test::child<QLabel>(w, "lblNettoDM"),
+          test::child<QLabel>(w, "lblMwstG1"), test::child<QLabel>(w, "lblBruttoDM")})
         EXPECT_EQ(l->palette().color(QPalette::WindowText), programColor(CalcRed))
             << l->objectName().toStdString();
-    EXPECT_EQ(probe(w).lblAufpreisSolo->text(), QStringLiteral("2,00 EUR"));
-    typeInto(probe(w).txtRabattDM, QStringLiteral("1.40"));
-    leave(probe(w).txtRabattDM);
-    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("0,00 EUR"));
-    EXPECT_EQ(probe(w).lblBruttoDM->palette().color(QPalette::WindowText), programColor(CalcGreen));
+    EXPECT_EQ(test::child<QLabel>(w, "lblAufpreisSolo")->text(), QStringLiteral("2,00 EUR"));
+    typeInto(test::child<NumberEdit>(w, "txtRabattDM"), QStringLiteral("1.40"));
+    leave(test::child<NumberEdit>(w, "txtRabattDM"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNettoGesamt")->text(), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblBruttoDM")->palette().color(QPalette::WindowText),
+              programColor(CalcGreen));
 }
 
 TEST_F(CalcWindow, CouplingConvertsAtEveryLeaving) {
     enterExample(); // NetPrice 29.40; 5.00 EUR typed gives 17.01 %
-    typeInto(probe(w).txtProzent, QStringLiteral("10"));
-    leave(probe(w).txtProzent);
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("2.94"));
+    typeInto(test::child<NumberEdit>(w, "txtProzent"), QStringLiteral("10"));
+    leave(test::child<NumberEdit>(w, "txtProzent"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("2.94"));
     // The user types an amount; passing through the percent field converts
     // its percentage back to the same amount.
-    typeInto(probe(w).txtProzentDM, QStringLiteral("1.23"));
-    leave(probe(w).txtProzentDM);
-    EXPECT_EQ(probe(w).txtProzent->text(), QStringLiteral("4.18"));
-    probe(w).txtProzent->setFocus(Qt::TabFocusReason);
-    leave(probe(w).txtProzent);
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("1.23"));
+    typeInto(test::child<NumberEdit>(w, "txtProzentDM"), QStringLiteral("1.23"));
+    leave(test::child<NumberEdit>(w, "txtProzentDM"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzent")->text(), QStringLiteral("4.18"));
+    test::child<NumberEdit>(w, "txtProzent")->setFocus(Qt::TabFocusReason);
+    leave(test::child<NumberEdit>(w, "txtProzent"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("1.23"));
     // An empty or zero percentage becomes "0.00"; its euro field follows.
-    typeInto(probe(w).txtRabatt, QStringLiteral("0.0"));
-    leave(probe(w).txtRabatt);
-    EXPECT_EQ(probe(w).txtRabatt->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(probe(w).txtRabattDM->text(), QStringLiteral("0.00"));
+    typeInto(test::child<NumberEdit>(w, "txtRabatt"), QStringLiteral("0.0"));
+    leave(test::child<NumberEdit>(w, "txtRabatt"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtRabatt")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtRabattDM")->text(), QStringLiteral("0.00"));
 
     // Net price 0 (no pieces): an amount cannot be turned into a percentage,
-    // and passing through the percent field must not wipe the amount.
-    probe(w).txtStück->setText(QStringLiteral("0"));
+    // and passing through the percent field must not wipe the amount. A
+    // state the user cannot leave the piece count in (leaving it puts back
+    // 1), so it is set and priced here directly.
+    test::child<NumberEdit>(w, "txtStück")->setText(QStringLiteral("0"));
     probe(w).Calc();
     ASSERT_EQ(lastCalculation().NetPrice, Currency());
-    typeInto(probe(w).txtProzentDM, QStringLiteral("5"));
-    leave(probe(w).txtProzentDM);
-    EXPECT_EQ(probe(w).txtProzent->text(), QString());
-    probe(w).txtProzent->setFocus(Qt::TabFocusReason);
+    typeInto(test::child<NumberEdit>(w, "txtProzentDM"), QStringLiteral("5"));
+    leave(test::child<NumberEdit>(w, "txtProzentDM"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzent")->text(), QString());
+    test::child<NumberEdit>(w, "txtProzent")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    probe(w).txtProzentDM->setFocus(Qt::TabFocusReason); // through the percent field
+    test::child<NumberEdit>(w, "txtProzentDM")
+        ->setFocus(Qt::TabFocusReason); // through the percent field
     QApplication::processEvents();
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("5"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("5"));
 }
 
 TEST_F(CalcWindow, FieldKeysAndReadOnlyAfterMousePress) {
-    probe(w).rtfText->setText(QStringLiteral("AB"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("AB"));
     pickHeight(0);
-    QLineEdit *f = probe(w).txtProzentDM;
+    QLineEdit *f = test::child<NumberEdit>(w, "txtProzentDM");
     typeInto(f, QStringLiteral("12,5a -+"));
     EXPECT_EQ(f->text(), QStringLiteral("12.5"));
     // Enter moves on in the cycle.
     QTest::keyClick(f, Qt::Key_Return);
-    EXPECT_TRUE(probe(w).txtRabattDM->hasFocus());
-    QTest::keyClick(probe(w).txtRabattDM, Qt::Key_Return);
-    EXPECT_TRUE(probe(w).txtProzent->hasFocus());
-    QTest::keyClick(probe(w).txtProzent, Qt::Key_Tab); // Tab still moves the focus
-    EXPECT_FALSE(probe(w).txtProzent->hasFocus());
+    EXPECT_TRUE(test::child<NumberEdit>(w, "txtRabattDM")->hasFocus());
+    QTest::keyClick(test::child<NumberEdit>(w, "txtRabattDM"), Qt::Key_Return);
+    EXPECT_TRUE(test::child<NumberEdit>(w, "txtProzent")->hasFocus());
+    QTest::keyClick(test::child<NumberEdit>(w, "txtProzent"),
+                    Qt::Key_Tab); // Tab still moves the focus
+    EXPECT_FALSE(test::child<NumberEdit>(w, "txtProzent")->hasFocus());
     // Leaving the percent field wrote the amount of its percentage back.
     EXPECT_EQ(f->text(), QStringLiteral("12.50"));
     // A mouse press locks the field until a character is typed.
@@ -312,15 +349,15 @@ TEST_F(CalcWindow, FieldKeysAndReadOnlyAfterMousePress) {
 }
 
 TEST_F(CalcWindow, FixedCombosAndPickList) {
-    probe(w).rtfText->setText(QStringLiteral("AB"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("AB"));
     pickHeight(0);
     // Items: "0.00 EUR", the values, and one empty item at the end.
-    ASSERT_EQ(probe(w).cboAufpreis->count(), 5);
-    EXPECT_EQ(probe(w).cboAufpreis->itemText(0), QStringLiteral("0.00 EUR"));
-    EXPECT_EQ(probe(w).cboAufpreis->itemText(4), QString());
+    ASSERT_EQ(test::child<QComboBox>(w, "cboAufpreis")->count(), 5);
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->itemText(0), QStringLiteral("0.00 EUR"));
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->itemText(4), QString());
     // Picking row 3 of the surcharge list chooses the table's third row.
-    withPickList(probe(w).cmdAufpreisListe, [](frmAuswahlAR *p) {
-        QListWidget *l = p->lstAuswahl;
+    withPickList(test::child<QPushButton>(w, "cmdAufpreisListe"), [](frmAuswahlAR *p) {
+        QListWidget *l = test::child<QListWidget>(p, "lstAuswahl");
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Auswahl Aufpreise"));
         EXPECT_EQ(l->item(0)->text(), QStringLiteral("0.00 EUR -> FEST"));
         EXPECT_EQ(l->item(2)->text(), QStringLiteral("15.00 EUR")); // no remark
@@ -339,99 +376,108 @@ TEST_F(CalcWindow, FixedCombosAndPickList) {
         EXPECT_EQ(l->toolTip(), QString());
         doubleClickRow(l, 3);
     });
-    EXPECT_EQ(probe(w).cboAufpreis->currentIndex(), 3);
-    EXPECT_EQ(probe(w).cboAufpreis->toolTip(), QStringLiteral("20 % (Sonntag)"));
-    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("3,36 EUR")); // 2.80 + 20 %
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->currentIndex(), 3);
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->toolTip(),
+              QStringLiteral("20 % (Sonntag)"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNettoGesamt")->text(),
+              QStringLiteral("3,36 EUR")); // 2.80 + 20 %
     // Esc in the discount list changes nothing.
     int picked = 0;
-    withPickList(probe(w).cmdRabatteListe, [&picked](frmAuswahlAR *p) {
-        QTest::keyClick(p->lstAuswahl, Qt::Key_Escape);
+    withPickList(test::child<QPushButton>(w, "cmdRabatteListe"), [&picked](frmAuswahlAR *p) {
+        QTest::keyClick(test::child<QListWidget>(p, "lstAuswahl"), Qt::Key_Escape);
         picked = p->PickedIndex();
     });
-    EXPECT_EQ(probe(w).cboRabatt->currentIndex(), 0);
+    EXPECT_EQ(test::child<QComboBox>(w, "cboRabatt")->currentIndex(), 0);
     EXPECT_EQ(picked, -1);
     // Item 0 keeps the entry's tooltip; the empty item returns to item 0.
-    probe(w).cboAufpreis->setCurrentIndex(0);
-    EXPECT_EQ(probe(w).cboAufpreis->toolTip(), QStringLiteral("20 % (Sonntag)"));
-    probe(w).cboAufpreis->setCurrentIndex(4);
-    EXPECT_EQ(probe(w).cboAufpreis->currentIndex(), 0);
-    EXPECT_EQ(probe(w).cboAufpreis->toolTip(), QStringLiteral(" ()"));
-    EXPECT_EQ(probe(w).lblcboChange1->text(), QStringLiteral("1"));
+    test::child<QComboBox>(w, "cboAufpreis")->setCurrentIndex(0);
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->toolTip(),
+              QStringLiteral("20 % (Sonntag)"));
+    test::child<QComboBox>(w, "cboAufpreis")->setCurrentIndex(4);
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->currentIndex(), 0);
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->toolTip(), QStringLiteral(" ()"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblcboChange1")->text(), QStringLiteral("1"));
     // A table without rows: one fixed pick row.
     EXPECT_EQ(frmAuswahlAR::PickRows(AdjustmentTable{}),
               QStringList{QStringLiteral("0.00 EUR -> FEST")});
 }
 
 TEST_F(CalcWindow, RefillOfTheCombosRecalculates) {
-    probe(w).rtfText->setText(QStringLiteral("AB"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("AB"));
     pickHeight(0);
-    probe(w).cboAufpreis->setCurrentIndex(2); // 15.00 EUR
-    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("17,80 EUR"));
+    test::child<QComboBox>(w, "cboAufpreis")->setCurrentIndex(2); // 15.00 EUR
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNettoGesamt")->text(), QStringLiteral("17,80 EUR"));
     settings().SurchargeTable.values[2] = QStringLiteral("30.00 EUR");
     probe(w).FillFixedCombos();
-    EXPECT_EQ(probe(w).cboAufpreis->currentIndex(), 0);
-    EXPECT_EQ(probe(w).cboAufpreis->itemText(2), QStringLiteral("30.00 EUR"));
-    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("2,80 EUR"));
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->currentIndex(), 0);
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->itemText(2), QStringLiteral("30.00 EUR"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNettoGesamt")->text(), QStringLiteral("2,80 EUR"));
 }
 
 TEST_F(CalcWindow, OverflowIsReportedOnceUntilTheInputsChange) {
-    probe(w).rtfText->setText(QString(2000, QLatin1Char('X')));
+    test::child<RichBox>(w, "rtfText")->setText(QString(2000, QLatin1Char('X')));
     pickHeight(2); // 999999999.00 per character
-    probe(w).txtStück->setText(QStringLiteral("99999"));
+    // The piece count put in place without a key (typed, every digit on the
+    // way to it would be priced and reported), then priced: the state under test.
+    test::child<NumberEdit>(w, "txtStück")->setText(QStringLiteral("99999"));
     probe(w).Calc();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].title, QStringLiteral("Fehler"));
-    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), CalcOverflowText);
-    EXPECT_EQ(probe(w).lblBruttoGesamt->text(), CalcOverflowText);
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNettoGesamt")->text(), CalcOverflowText);
+    EXPECT_EQ(test::child<QLabel>(w, "lblBruttoGesamt")->text(), CalcOverflowText);
     EXPECT_EQ(lastCalculation().NetPrice, Currency());
     EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-Calc"));
-    // Mouse movements over the lists recalculate without a new box.
-    for (int i = 0; i < 3; ++i) {
-        QTest::mouseMove(probe(w).cboBuchstabenhöhe->viewport(), QPoint(5, 5 + i));
-        probe(w).Calc();
-    }
+    // Mouse movements over the letter heights recalculate, each one, without
+    // a new box.
+    QWidget *heights = test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->viewport();
+    const int runs = MainWindowProbe::calcRuns();
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseMove(heights, QPoint(5, 5 + i));
+    EXPECT_EQ(MainWindowProbe::calcRuns(), runs + 3);
     EXPECT_EQ(dlg::shownBoxes().size(), 1u);
-    probe(w).txtStück->setText(QStringLiteral("99998"));
-    probe(w).Calc();
+    // Changed inputs: the next movement prices them and reports again.
+    test::child<NumberEdit>(w, "txtStück")->setText(QStringLiteral("99998"));
+    QTest::mouseMove(heights, QPoint(6, 6));
     EXPECT_EQ(dlg::shownBoxes().size(), 2u);
-    probe(w).txtStück->setText(QStringLiteral("1")); // fits again
-    probe(w).Calc();
-    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("1999999998000,00 EUR"));
+    typeInto(test::child<NumberEdit>(w, "txtStück"), QStringLiteral("1")); // fits again
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNetto")->text(),
+              QStringLiteral("1999999998000,00 EUR"));
     EXPECT_EQ(dlg::shownBoxes().size(), 2u);
 }
 
 TEST_F(CalcWindow, PieceCountBox) {
-    probe(w).rtfText->setText(QStringLiteral("AB"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("AB"));
     pickHeight(0);
-    typeInto(probe(w).txtStück, QStringLiteral("2x,"));
-    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("2"));
-    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("5,60 EUR"));
-    typeInto(probe(w).txtStück, QStringLiteral("0"));
-    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("0,00 EUR"));
-    leave(probe(w).txtStück); // back to "1", and the labels follow
-    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("1"));
-    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
+    typeInto(test::child<NumberEdit>(w, "txtStück"), QStringLiteral("2x,"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtStück")->text(), QStringLiteral("2"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNetto")->text(), QStringLiteral("5,60 EUR"));
+    typeInto(test::child<NumberEdit>(w, "txtStück"), QStringLiteral("0"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNetto")->text(), QStringLiteral("0,00 EUR"));
+    leave(test::child<NumberEdit>(w, "txtStück")); // back to "1", and the labels follow
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtStück")->text(), QStringLiteral("1"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNetto")->text(), QStringLiteral("2,80 EUR"));
     const int beeps = dlg::beepCount();
-    typeInto(probe(w).txtStück, QStringLiteral("1000001"));
+    typeInto(test::child<NumberEdit>(w, "txtStück"), QStringLiteral("1000001"));
     EXPECT_EQ(dlg::beepCount(), beeps + 1);
-    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("1"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtStück")->text(), QStringLiteral("1"));
 }
 
 // Enter in the piece count prices at once, before the key is released.
 TEST_F(CalcWindow, EnterInThePieceCountPrices) {
-    probe(w).rtfText->setText(QStringLiteral("AB"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("AB"));
     pickHeight(0);
-    ASSERT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
-    probe(w).txtStück->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(test::child<QLabel>(w, "lblPreisNetto")->text(), QStringLiteral("2,80 EUR"));
+    test::child<NumberEdit>(w, "txtStück")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    QTest::keyPress(probe(w).txtStück, Qt::Key_2); // held: no release prices it yet
-    ASSERT_EQ(probe(w).txtStück->text(), QStringLiteral("2"));
-    ASSERT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
-    QTest::keyPress(probe(w).txtStück, Qt::Key_Return);
-    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("5,60 EUR"));
-    EXPECT_TRUE(probe(w).txtStück->hasFocus());
-    QTest::keyRelease(probe(w).txtStück, Qt::Key_Return);
-    QTest::keyRelease(probe(w).txtStück, Qt::Key_2);
+    QTest::keyPress(test::child<NumberEdit>(w, "txtStück"),
+                    Qt::Key_2); // held: no release prices it yet
+    ASSERT_EQ(test::child<NumberEdit>(w, "txtStück")->text(), QStringLiteral("2"));
+    ASSERT_EQ(test::child<QLabel>(w, "lblPreisNetto")->text(), QStringLiteral("2,80 EUR"));
+    QTest::keyPress(test::child<NumberEdit>(w, "txtStück"), Qt::Key_Return);
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNetto")->text(), QStringLiteral("5,60 EUR"));
+    EXPECT_TRUE(test::child<NumberEdit>(w, "txtStück")->hasFocus());
+    QTest::keyRelease(test::child<NumberEdit>(w, "txtStück"), Qt::Key_Return);
+    QTest::keyRelease(test::child<NumberEdit>(w, "txtStück"), Qt::Key_2);
 }
 
 // A switch to another window and back is no leaving of a number field: the
@@ -452,65 +498,70 @@ TEST_F(CalcWindow, AWindowSwitchIsNoLeavingOfANumberField) {
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     };
-    const QString euro = probe(w).txtProzentDM->text();
-    typeInto(probe(w).txtProzent, QStringLiteral("10"));
+    const QString euro = test::child<NumberEdit>(w, "txtProzentDM")->text();
+    typeInto(test::child<NumberEdit>(w, "txtProzent"), QStringLiteral("10"));
     switchAwayAndBack();
-    EXPECT_TRUE(probe(w).txtProzent->hasFocus());
-    EXPECT_EQ(probe(w).txtProzentDM->text(), euro);
-    leave(probe(w).txtProzent);
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("2.94"));
+    EXPECT_TRUE(test::child<NumberEdit>(w, "txtProzent")->hasFocus());
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), euro);
+    leave(test::child<NumberEdit>(w, "txtProzent"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("2.94"));
 
-    typeInto(probe(w).txtStück, QStringLiteral("0"));
+    typeInto(test::child<NumberEdit>(w, "txtStück"), QStringLiteral("0"));
     switchAwayAndBack();
-    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("0"));
-    leave(probe(w).txtStück);
-    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("1"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtStück")->text(), QStringLiteral("0"));
+    leave(test::child<NumberEdit>(w, "txtStück"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtStück")->text(), QStringLiteral("1"));
 }
 
 TEST_F(CalcWindow, CalculatorList) {
     enterExample();
-    probe(w).cboAufpreis->setCurrentIndex(1);
-    probe(w).cboRabatt->setCurrentIndex(1); // T = 34.84
-    QTest::mouseClick(probe(w).cmdAdd, Qt::LeftButton);
-    ASSERT_EQ(probe(w).cboCalc->count(), 1);
-    EXPECT_EQ(probe(w).cboCalc->item(0)->text(), QStringLiteral("34.84 EUR"));
-    EXPECT_EQ(probe(w).cboCalc->item(0)->checkState(), Qt::Checked);
-    EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("34,84 EUR"));
+    test::child<QComboBox>(w, "cboAufpreis")->setCurrentIndex(1);
+    test::child<QComboBox>(w, "cboRabatt")->setCurrentIndex(1); // T = 34.84
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdAdd"), Qt::LeftButton);
+    ASSERT_EQ(test::child<QListWidget>(w, "cboCalc")->count(), 1);
+    EXPECT_EQ(test::child<QListWidget>(w, "cboCalc")->item(0)->text(), QStringLiteral("34.84 EUR"));
+    EXPECT_EQ(test::child<QListWidget>(w, "cboCalc")->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(test::child<QLabel>(w, "lblRCalc")->text(), QStringLiteral("34,84 EUR"));
     // A hand-typed 12,5 (the dot typed becomes a comma).
-    typeInto(probe(w).txtAddPerHand, QStringLiteral("12.5"));
-    EXPECT_EQ(probe(w).txtAddPerHand->text(), QStringLiteral("12,5"));
-    QTest::mouseClick(probe(w).cmdAddPerHand, Qt::LeftButton);
-    EXPECT_EQ(probe(w).cboCalc->item(1)->text(), QStringLiteral("12.50 EUR"));
-    EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("47,34 EUR"));
-    QTest::mouseMove(probe(w).lblRCalc, QPoint(3, 3));
-    EXPECT_EQ(probe(w).lblRCalc->toolTip(), QStringLiteral("Gesamtsumme des Rechners: 47,34 EUR"));
-    probe(w).cboCalc->setCurrentRow(1);
-    EXPECT_EQ(probe(w).cboCalc->toolTip(), QStringLiteral("12.50 EUR"));
+    typeInto(test::child<NumberEdit>(w, "txtAddPerHand"), QStringLiteral("12.5"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtAddPerHand")->text(), QStringLiteral("12,5"));
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdAddPerHand"), Qt::LeftButton);
+    EXPECT_EQ(test::child<QListWidget>(w, "cboCalc")->item(1)->text(), QStringLiteral("12.50 EUR"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblRCalc")->text(), QStringLiteral("47,34 EUR"));
+    QTest::mouseMove(test::child<QLabel>(w, "lblRCalc"), QPoint(3, 3));
+    EXPECT_EQ(test::child<QLabel>(w, "lblRCalc")->toolTip(),
+              QStringLiteral("Gesamtsumme des Rechners: 47,34 EUR"));
+    test::child<QListWidget>(w, "cboCalc")->setCurrentRow(1);
+    EXPECT_EQ(test::child<QListWidget>(w, "cboCalc")->toolTip(), QStringLiteral("12.50 EUR"));
     // Only the checked rows go into the price, for one piece.
-    probe(w).cboCalc->item(1)->setCheckState(Qt::Unchecked);
-    QTest::mouseClick(probe(w).cmdClear, Qt::LeftButton);
-    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("1"));
+    test::child<QListWidget>(w, "cboCalc")->item(1)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdClear"), Qt::LeftButton);
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtStück")->text(), QStringLiteral("1"));
     EXPECT_EQ(lastCalculation().AddOnPerPiece, Currency::fromRaw(348400));
-    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("44,64 EUR")); // 9.80 + 34.84
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNetto")->text(),
+              QStringLiteral("44,64 EUR")); // 9.80 + 34.84
     // Clearing asks; No keeps the rows. Yes clears, the add-on stays.
     dlg::scriptAnswer(dlg::No);
-    QTest::mouseClick(probe(w).cmdDestroy, Qt::LeftButton);
-    EXPECT_EQ(probe(w).cboCalc->count(), 2);
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdDestroy"), Qt::LeftButton);
+    EXPECT_EQ(test::child<QListWidget>(w, "cboCalc")->count(), 2);
     dlg::scriptAnswer(dlg::Yes);
-    QTest::mouseClick(probe(w).cmdDestroy, Qt::LeftButton);
-    EXPECT_EQ(probe(w).cboCalc->count(), 0);
-    EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("0,00 EUR"));
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdDestroy"), Qt::LeftButton);
+    EXPECT_EQ(test::child<QListWidget>(w, "cboCalc")->count(), 0);
+    EXPECT_EQ(test::child<QLabel>(w, "lblRCalc")->text(), QStringLiteral("0,00 EUR"));
     EXPECT_EQ(dlg::shownBoxes().back().title, QStringLiteral("Rechner löschen"));
-    probe(w).Calc();
-    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("44,64 EUR"));
-    QTest::mouseClick(probe(w).cmdLöschen, Qt::LeftButton); // "Alter Preis"
-    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("9,80 EUR"));
+    const int runs = MainWindowProbe::calcRuns();
+    pickHeight(0); // priced anew
+    EXPECT_GT(MainWindowProbe::calcRuns(), runs);
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNetto")->text(), QStringLiteral("44,64 EUR"));
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdLöschen"), Qt::LeftButton); // "Alter Preis"
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNetto")->text(), QStringLiteral("9,80 EUR"));
 }
 
 TEST_F(CalcWindow, LetterHeightListTooltipAndKeys) {
-    QListWidget *l = probe(w).cboBuchstabenhöhe;
+    QListWidget *l = test::child<LetterHeightList>(w, "cboBuchstabenhöhe");
     ASSERT_EQ(l->count(), 3);
-    EXPECT_EQ(probe(w).List1->item(1)->text(), QStringLiteral("          <FREI>"));
+    EXPECT_EQ(test::child<QListWidget>(w, "List1")->item(1)->text(),
+              QStringLiteral("          <FREI>"));
     QTest::mouseMove(l->viewport(), l->visualItemRect(l->item(0)).center());
     EXPECT_EQ(l->toolTip(), QStringLiteral("50 mm Höhe = 1,40 EUR"));
     // Below the last row: the last row.
@@ -541,13 +592,15 @@ TEST_F(CalcWindow, OverlongPriceLeavesOutOnlyThatRow) {
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_TRUE(dlg::shownBoxes()[0].prompt.contains(QStringLiteral("Zeile 1")));
     EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-EditDatabase"));
-    ASSERT_EQ(probe(w).cboBuchstabenhöhe->count(), 2);
-    ASSERT_EQ(probe(w).List1->count(), 2);
-    EXPECT_EQ(probe(w).cboBuchstabenhöhe->item(1)->text(), QStringLiteral("30"));
-    EXPECT_EQ(probe(w).List1->item(0)->text(),
+    ASSERT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->count(), 2);
+    ASSERT_EQ(test::child<QListWidget>(w, "List1")->count(), 2);
+    EXPECT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->item(1)->text(),
+              QStringLiteral("30"));
+    EXPECT_EQ(test::child<QListWidget>(w, "List1")->item(0)->text(),
               QStringLiteral("        1.50 EUR")); // first comma -> point
-    EXPECT_EQ(probe(w).List1->item(1)->text(), QStringLiteral("        3.00 EUR"));
-    EXPECT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
+    EXPECT_EQ(test::child<QListWidget>(w, "List1")->item(1)->text(),
+              QStringLiteral("        3.00 EUR"));
+    EXPECT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->currentRow(), -1);
 }
 
 namespace {
@@ -575,19 +628,21 @@ TEST_F(CalcWindow, RecalculationThatChangesNothingLaysNothingOut) {
     }
     QApplication::processEvents();
     counter.count = 0;
+    // Each movement over the letter heights recalculates.
+    const int runs = MainWindowProbe::calcRuns();
     for (int i = 0; i < 5; ++i) {
-        probe(w).Calc();
         QTest::mouseMove(
-            probe(w).cboBuchstabenhöhe->viewport(),
-            probe(w).cboBuchstabenhöhe->visualItemRect(probe(w).cboBuchstabenhöhe->item(0))
+            test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->viewport(),
+            test::child<LetterHeightList>(w, "cboBuchstabenhöhe")
+                    ->visualItemRect(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->item(0))
                     .center() +
                 QPoint(i, 0));
         QApplication::processEvents();
     }
+    EXPECT_EQ(MainWindowProbe::calcRuns(), runs + 5);
     EXPECT_EQ(counter.count, 0);
     // A change does reach the labels.
-    probe(w).txtStück->setText(QStringLiteral("4"));
-    probe(w).Calc();
+    typeInto(test::child<NumberEdit>(w, "txtStück"), QStringLiteral("4"));
     QApplication::processEvents();
     EXPECT_GT(counter.count, 0);
 }
@@ -604,20 +659,22 @@ TEST_F(CalcWindow, PriceListEditorAndSettingsReturnToTheMainWindow) {
     };
     modal::shownWindows().clear();
     pickHeight(0);
-    QTest::keyClick(probe(w).cboBuchstabenhöhe, Qt::Key_Insert);
+    QTest::keyClick(test::child<LetterHeightList>(w, "cboBuchstabenhöhe"), Qt::Key_Insert);
     EXPECT_EQ(modal::shownWindows(), QStringList{QStringLiteral("frmData")});
-    ASSERT_EQ(probe(w).cboBuchstabenhöhe->count(), 1);
-    EXPECT_EQ(probe(w).cboBuchstabenhöhe->item(0)->text(), QStringLiteral("80"));
-    EXPECT_EQ(probe(w).List1->item(0)->text(), QStringLiteral("        2.00 EUR"));
-    EXPECT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
-    EXPECT_TRUE(probe(w).rtfText->hasFocus());
+    ASSERT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->count(), 1);
+    EXPECT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->item(0)->text(),
+              QStringLiteral("80"));
+    EXPECT_EQ(test::child<QListWidget>(w, "List1")->item(0)->text(),
+              QStringLiteral("        2.00 EUR"));
+    EXPECT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->currentRow(), -1);
+    EXPECT_TRUE(test::child<RichBox>(w, "rtfText")->hasFocus());
 
     // The settings dialog: the combos are refilled afterwards.
-    QTest::mouseClick(probe(w).cmdOptions, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdOptions"), Qt::LeftButton);
     EXPECT_EQ(modal::shownWindows().back(), QStringLiteral("frmOptions"));
-    EXPECT_EQ(probe(w).cboAufpreis->itemText(1), QStringLiteral("5 %"));
-    EXPECT_EQ(probe(w).cboAufpreis->currentIndex(), 0);
-    EXPECT_TRUE(probe(w).rtfText->hasFocus());
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->itemText(1), QStringLiteral("5 %"));
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->currentIndex(), 0);
+    EXPECT_TRUE(test::child<RichBox>(w, "rtfText")->hasFocus());
     modal::hook() = nullptr;
 }
 
@@ -625,108 +682,119 @@ TEST_F(CalcWindow, PriceListEditorAndSettingsReturnToTheMainWindow) {
 // the focus by Tab or after its pop-up menu: the priced row is always the one
 // the list highlights.
 TEST_F(CalcWindow, AfterAReloadOnlyAPickedRowIsPriced) {
-    probe(w).rtfText->setText(QStringLiteral("ABC"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("ABC"));
     pickHeight(0);
-    ASSERT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
+    ASSERT_EQ(cap(test::child<QLabel>(w, "lblEinzelpreisZeichen")), QStringLiteral("1,40 EUR"));
     modal::hook() = [](QWidget *) {}; // the editor closes without saving
-    QTest::keyClick(probe(w).cboBuchstabenhöhe, Qt::Key_Insert);
+    QTest::keyClick(test::child<LetterHeightList>(w, "cboBuchstabenhöhe"), Qt::Key_Insert);
     modal::hook() = nullptr;
-    ASSERT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
-    ASSERT_TRUE(probe(w).rtfText->hasFocus());
+    ASSERT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->currentRow(), -1);
+    ASSERT_TRUE(test::child<RichBox>(w, "rtfText")->hasFocus());
 
     // Tab from the editor's neighbour into the list, as the user's keys go.
-    probe(w).cboBuchstabenhöhe->setFocus(Qt::TabFocusReason);
+    test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_TRUE(probe(w).cboBuchstabenhöhe->selectedItems().isEmpty());
-    EXPECT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
-    probe(w).Calc();
-    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
-    QTest::mouseMove(probe(w).cboBuchstabenhöhe->viewport(), QPoint(5, 5));
-    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+    EXPECT_TRUE(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->selectedItems().isEmpty());
+    EXPECT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->currentRow(), -1);
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblEinzelpreisZeichen")), QStringLiteral("0,00 EUR"));
+    // The pointer over the list recalculates: still no row priced.
+    const int runs = MainWindowProbe::calcRuns();
+    QTest::mouseMove(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->viewport(),
+                     QPoint(5, 5));
+    EXPECT_EQ(MainWindowProbe::calcRuns(), runs + 1);
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblEinzelpreisZeichen")), QStringLiteral("0,00 EUR"));
 
     // Its right-button menu, closed without a choice, then the list again.
     EXPECT_NE(test::popupMenuOf([&] {
-                  QTest::mouseClick(probe(w).cboBuchstabenhöhe->viewport(), Qt::RightButton, {},
-                                    QPoint(5, 5));
+                  QTest::mouseClick(
+                      test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->viewport(),
+                      Qt::RightButton, {}, QPoint(5, 5));
               }),
               nullptr);
-    probe(w).cboBuchstabenhöhe->setFocus(Qt::TabFocusReason);
+    test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    probe(w).Calc();
-    EXPECT_EQ(probe(w).cboBuchstabenhöhe->currentRow(), -1);
-    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
+    const int runsBefore = MainWindowProbe::calcRuns();
+    QTest::mouseMove(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->viewport(),
+                     QPoint(6, 6)); // recalculates
+    EXPECT_EQ(MainWindowProbe::calcRuns(), runsBefore + 1);
+    EXPECT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->currentRow(), -1);
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblEinzelpreisZeichen")), QStringLiteral("0,00 EUR"));
 
     // A picked row is highlighted and priced.
     pickHeight(0);
-    EXPECT_TRUE(probe(w).cboBuchstabenhöhe->item(0)->isSelected());
-    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
+    EXPECT_TRUE(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->item(0)->isSelected());
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblEinzelpreisZeichen")), QStringLiteral("1,40 EUR"));
 }
 
 TEST_F(CalcWindow, PopUpMenusGiveTheFocusBackToTheEditor) {
     for (QListWidget *list :
-         std::initializer_list<QListWidget *>{probe(w).cboBuchstabenhöhe, probe(w).cboCalc}) {
+         std::initializer_list<QListWidget *>{test::child<LetterHeightList>(w, "cboBuchstabenhöhe"),
+                                              test::child<QListWidget>(w, "cboCalc")}) {
         QMenu *shown = test::popupMenuOf(
             [&] { QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5)); });
         ASSERT_NE(shown, nullptr) << list->objectName().toStdString();
-        EXPECT_EQ(shown, list == probe(w).cboCalc ? probe(w).mnuEditCalc : probe(w).mnuEdit);
-        EXPECT_TRUE(probe(w).rtfText->hasFocus());
+        EXPECT_EQ(shown, list == test::child<QListWidget>(w, "cboCalc")
+                             ? test::child<QMenu>(w, "mnuEditCalc")
+                             : test::child<QMenu>(w, "mnuEdit"));
+        EXPECT_TRUE(test::child<RichBox>(w, "rtfText")->hasFocus());
     }
-    EXPECT_EQ(probe(w).mnuEditDatabase->text(), QStringLiteral("Bearbeiten"));
+    EXPECT_EQ(test::child<QAction>(w, "mnuEditDatabase")->text(), QStringLiteral("Bearbeiten"));
 }
 
 TEST_F(CalcWindow, MouseOverTheEditorPricesTheSelection) {
-    probe(w).rtfText->setText(QStringLiteral("ABCDEF"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("ABCDEF"));
     pickHeight(0);
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("6"));
-    probe(w).rtfText->select(0, 2);
-    QTest::mouseMove(probe(w).rtfText->viewport(), QPoint(10, 10));
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2"));
-    EXPECT_EQ(probe(w).lblPreisNetto->text(), QStringLiteral("2,80 EUR"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("6"));
+    test::child<RichBox>(w, "rtfText")->select(0, 2);
+    QTest::mouseMove(test::child<RichBox>(w, "rtfText")->viewport(), QPoint(10, 10));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("2"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNetto")->text(), QStringLiteral("2,80 EUR"));
 }
 
 TEST_F(CalcWindow, KeyPressedInTheEditorPricesTheSelection) {
-    probe(w).rtfText->setText(QStringLiteral("ABCDEF"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("ABCDEF"));
     pickHeight(0);
-    probe(w).rtfText->setFocus();
-    probe(w).rtfText->select(0, 3);
+    test::child<RichBox>(w, "rtfText")->setFocus();
+    test::child<RichBox>(w, "rtfText")->select(0, 3);
     // Only the press of a key (no release yet): the editor's own key-down
     // handling recalculates.
-    QTest::sendKeyEvent(QTest::Press, probe(w).rtfText, Qt::Key_Shift, QString(),
+    QTest::sendKeyEvent(QTest::Press, test::child<RichBox>(w, "rtfText"), Qt::Key_Shift, QString(),
                         Qt::ShiftModifier);
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
-    QTest::sendKeyEvent(QTest::Release, probe(w).rtfText, Qt::Key_Shift, QString(), Qt::NoModifier);
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("3"));
+    QTest::sendKeyEvent(QTest::Release, test::child<RichBox>(w, "rtfText"), Qt::Key_Shift,
+                        QString(), Qt::NoModifier);
 }
 
 TEST_F(CalcWindow, CalculatorListAddAndRemoveFollowTheNetPrice) {
     // No net price: "+" adds nothing, "-" removes nothing.
-    typeInto(probe(w).txtAddPerHand, QStringLiteral("0,50"));
-    leave(probe(w).txtAddPerHand);
-    EXPECT_EQ(probe(w).txtAddPerHand->text(), QStringLiteral("0,50"));
-    QTest::mouseClick(probe(w).cmdAddPerHand, Qt::LeftButton);
-    ASSERT_EQ(probe(w).cboCalc->count(), 1);
-    EXPECT_EQ(probe(w).cboCalc->item(0)->text(), QStringLiteral("0.50 EUR"));
-    QTest::mouseClick(probe(w).cmdAdd, Qt::LeftButton);
-    EXPECT_EQ(probe(w).cboCalc->count(), 1);
-    probe(w).cboCalc->setCurrentRow(0);
-    QTest::mouseClick(probe(w).cmdSub, Qt::LeftButton);
-    EXPECT_EQ(probe(w).cboCalc->count(), 1);
+    typeInto(test::child<NumberEdit>(w, "txtAddPerHand"), QStringLiteral("0,50"));
+    leave(test::child<NumberEdit>(w, "txtAddPerHand"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtAddPerHand")->text(), QStringLiteral("0,50"));
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdAddPerHand"), Qt::LeftButton);
+    ASSERT_EQ(test::child<QListWidget>(w, "cboCalc")->count(), 1);
+    EXPECT_EQ(test::child<QListWidget>(w, "cboCalc")->item(0)->text(), QStringLiteral("0.50 EUR"));
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdAdd"), Qt::LeftButton);
+    EXPECT_EQ(test::child<QListWidget>(w, "cboCalc")->count(), 1);
+    test::child<QListWidget>(w, "cboCalc")->setCurrentRow(0);
+    QTest::mouseClick(test::child<QPushButton>(w, "cmdSub"), Qt::LeftButton);
+    EXPECT_EQ(test::child<QListWidget>(w, "cboCalc")->count(), 1);
 
     // With a price: the menu's "Hinzufügen" adds the net total after the
     // adjustments; more discount than price gives a negative row.
-    probe(w).rtfText->setText(QStringLiteral("AB"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("AB"));
     pickHeight(0); // 2.80
-    typeInto(probe(w).txtRabattDM, QStringLiteral("3"));
-    leave(probe(w).txtRabattDM);
-    probe(w).mnuCalcAdd->trigger();
-    ASSERT_EQ(probe(w).cboCalc->count(), 2);
-    EXPECT_EQ(probe(w).cboCalc->item(1)->text(), QStringLiteral("-0.20 EUR"));
-    EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("0,30 EUR"));
+    typeInto(test::child<NumberEdit>(w, "txtRabattDM"), QStringLiteral("3"));
+    leave(test::child<NumberEdit>(w, "txtRabattDM"));
+    test::child<QAction>(w, "mnuCalcAdd")->trigger();
+    ASSERT_EQ(test::child<QListWidget>(w, "cboCalc")->count(), 2);
+    EXPECT_EQ(test::child<QListWidget>(w, "cboCalc")->item(1)->text(), QStringLiteral("-0.20 EUR"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblRCalc")->text(), QStringLiteral("0,30 EUR"));
     // The menu's "Entfernen" removes the current row.
-    probe(w).cboCalc->setCurrentRow(0);
-    probe(w).mnuCalcSub->trigger();
-    ASSERT_EQ(probe(w).cboCalc->count(), 1);
-    EXPECT_EQ(probe(w).cboCalc->item(0)->text(), QStringLiteral("-0.20 EUR"));
-    EXPECT_EQ(probe(w).lblRCalc->text(), QStringLiteral("-0,20 EUR"));
+    test::child<QListWidget>(w, "cboCalc")->setCurrentRow(0);
+    test::child<QAction>(w, "mnuCalcSub")->trigger();
+    ASSERT_EQ(test::child<QListWidget>(w, "cboCalc")->count(), 1);
+    EXPECT_EQ(test::child<QListWidget>(w, "cboCalc")->item(0)->text(), QStringLiteral("-0.20 EUR"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblRCalc")->text(), QStringLiteral("-0,20 EUR"));
 }
 
 // Text that reaches a number field by the clipboard (the context menu's
@@ -734,7 +802,7 @@ TEST_F(CalcWindow, CalculatorListAddAndRemoveFollowTheNetPrice) {
 // filter as typed keys: a sign, a letter or a second separator refuses the
 // whole text with a beep; German grouping is read as the number it writes.
 TEST_F(CalcWindow, EveryWayTextEntersANumberFieldPassesTheFilter) {
-    probe(w).rtfText->setText(QStringLiteral("AB"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("AB"));
     pickHeight(0);
     struct Case {
         QLineEdit *field;
@@ -742,12 +810,17 @@ TEST_F(CalcWindow, EveryWayTextEntersANumberFieldPassesTheFilter) {
         const char *taken; // nullptr: refused
     };
     const Case cases[] = {
-        {probe(w).txtProzent, "-5", nullptr},     {probe(w).txtRabatt, "5 %", nullptr},
-        {probe(w).txtProzentDM, "12,5", "12.5"},  {probe(w).txtProzentDM, "1.000,50", "1000.50"},
-        {probe(w).txtRabattDM, "1.2.3", nullptr}, {probe(w).txtProzent, "1.000.000", "1000000"},
-        {probe(w).txtStück, "12,5", nullptr},     {probe(w).txtStück, "1.000", "1000"},
-        {probe(w).txtStück, "-3", nullptr},       {probe(w).txtAddPerHand, "1.000,50", "1000,50"},
-        {probe(w).txtAddPerHand, "2.5", "2,5"},
+        {test::child<NumberEdit>(w, "txtProzent"), "-5", nullptr},
+        {test::child<NumberEdit>(w, "txtRabatt"), "5 %", nullptr},
+        {test::child<NumberEdit>(w, "txtProzentDM"), "12,5", "12.5"},
+        {test::child<NumberEdit>(w, "txtProzentDM"), "1.000,50", "1000.50"},
+        {test::child<NumberEdit>(w, "txtRabattDM"), "1.2.3", nullptr},
+        {test::child<NumberEdit>(w, "txtProzent"), "1.000.000", "1000000"},
+        {test::child<NumberEdit>(w, "txtStück"), "12,5", nullptr},
+        {test::child<NumberEdit>(w, "txtStück"), "1.000", "1000"},
+        {test::child<NumberEdit>(w, "txtStück"), "-3", nullptr},
+        {test::child<NumberEdit>(w, "txtAddPerHand"), "1.000,50", "1000,50"},
+        {test::child<NumberEdit>(w, "txtAddPerHand"), "2.5", "2,5"},
     };
     enum Way { ContextMenuPaste, ShiftInsert, Drop, MiddleButton };
     for (Way way : {ContextMenuPaste, ShiftInsert, Drop, MiddleButton}) {
@@ -805,47 +878,49 @@ TEST_F(CalcWindow, EveryWayTextEntersANumberFieldPassesTheFilter) {
 // A percentage whose euro amount does not fit the euro field takes the
 // overflow path instead of being cut to its first digits and priced so.
 TEST_F(CalcWindow, HugePercentageTakesTheOverflowPath) {
-    probe(w).rtfText->setText(QStringLiteral("AB"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("AB"));
     pickHeight(0);
-    typeInto(probe(w).txtProzent, QStringLiteral("99999999999999999999"));
-    leave(probe(w).txtProzent);
-    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), CalcOverflowText);
-    EXPECT_EQ(probe(w).lblBruttoGesamt->text(), CalcOverflowText);
+    typeInto(test::child<NumberEdit>(w, "txtProzent"), QStringLiteral("99999999999999999999"));
+    leave(test::child<NumberEdit>(w, "txtProzent"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNettoGesamt")->text(), CalcOverflowText);
+    EXPECT_EQ(test::child<QLabel>(w, "lblBruttoGesamt")->text(), CalcOverflowText);
     // Once the euro amount is mended, a percentage that fits is priced as
     // before.
     dlg::shownBoxes().clear();
-    typeInto(probe(w).txtProzentDM, QStringLiteral("0"));
-    leave(probe(w).txtProzentDM);
-    typeInto(probe(w).txtProzent, QStringLiteral("10"));
-    leave(probe(w).txtProzent);
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.28"));
-    EXPECT_EQ(probe(w).lblPreisNettoGesamt->text(), QStringLiteral("3,08 EUR"));
+    typeInto(test::child<NumberEdit>(w, "txtProzentDM"), QStringLiteral("0"));
+    leave(test::child<NumberEdit>(w, "txtProzentDM"));
+    typeInto(test::child<NumberEdit>(w, "txtProzent"), QStringLiteral("10"));
+    leave(test::child<NumberEdit>(w, "txtProzent"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("0.28"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNettoGesamt")->text(), QStringLiteral("3,08 EUR"));
 }
 
 // A click in the list below its last row picks the last row, as the list's
 // hit test names it: the highlighted row is the priced one, and a surcharge
 // typed next goes into its field.
 TEST_F(CalcWindow, ClickBelowTheRowsPricesTheRowItHighlights) {
-    probe(w).rtfText->setText(QStringLiteral("ABC"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("ABC"));
     pickHeight(0);
-    QListWidget *l = probe(w).cboBuchstabenhöhe;
+    QListWidget *l = test::child<LetterHeightList>(w, "cboBuchstabenhöhe");
     const QPoint below(5, l->viewport()->height() - 3);
     ASSERT_EQ(l->itemAt(below), nullptr);
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, below);
     EXPECT_EQ(l->selectedItems(), QList<QListWidgetItem *>{l->item(2)});
-    EXPECT_EQ(cap(probe(w).lbltexthöhe), QStringLiteral("Riesig"));
-    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("999999999,00 EUR"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lbltexthöhe")), QStringLiteral("Riesig"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblEinzelpreisZeichen")),
+              QStringLiteral("999999999,00 EUR"));
 
     // Into the surcharge field, each key to whatever holds the focus then.
-    QTest::mouseClick(probe(w).txtProzentDM, Qt::LeftButton);
-    ASSERT_TRUE(probe(w).txtProzentDM->hasFocus());
-    probe(w).txtProzentDM->selectAll();
+    QTest::mouseClick(test::child<NumberEdit>(w, "txtProzentDM"), Qt::LeftButton);
+    ASSERT_TRUE(test::child<NumberEdit>(w, "txtProzentDM")->hasFocus());
+    test::child<NumberEdit>(w, "txtProzentDM")->selectAll();
     for (char c : {'1', '.', '4', '0'})
         QTest::keyClick(QApplication::focusWidget(), c);
-    EXPECT_TRUE(probe(w).txtProzentDM->isEnabled());
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("1.40"));
-    EXPECT_EQ(probe(w).txtStück->text(), QStringLiteral("1"));
-    EXPECT_EQ(cap(probe(w).lblPreisNettoGesamt), QStringLiteral("2999999998,40 EUR"));
+    EXPECT_TRUE(test::child<NumberEdit>(w, "txtProzentDM")->isEnabled());
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("1.40"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtStück")->text(), QStringLiteral("1"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblPreisNettoGesamt")),
+              QStringLiteral("2999999998,40 EUR"));
     if (testing::Test::HasFailure())
         return;
 
@@ -860,30 +935,30 @@ TEST_F(CalcWindow, ClickBelowTheRowsPricesTheRowItHighlights) {
     QApplication::sendEvent(l->viewport(), &drag);
     QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, below);
     ASSERT_EQ(l->selectedItems().size(), 1);
-    EXPECT_EQ(cap(probe(w).lbltexthöhe), l->selectedItems().first()->text());
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lbltexthöhe")), l->selectedItems().first()->text());
 
     // A reload from the menu takes the highlighted row away, and its price.
     pickHeight(0);
-    ASSERT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
+    ASSERT_EQ(cap(test::child<QLabel>(w, "lblEinzelpreisZeichen")), QStringLiteral("1,40 EUR"));
     modal::hook() = [](QWidget *) {}; // the editor closes without saving
     triggerAction("mnuDatabase");
     modal::hook() = nullptr;
     EXPECT_TRUE(l->selectedItems().isEmpty());
-    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("0,00 EUR"));
-    EXPECT_EQ(cap(probe(w).lbltexthöhe), QStringLiteral("0"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblEinzelpreisZeichen")), QStringLiteral("0,00 EUR"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lbltexthöhe")), QStringLiteral("0"));
 }
 
 // Leaving a percent field writes the euro amount with the "0.00" pattern from
 // the floating-point product: 9.80 x 3.01 % = 0.29498 gives 0.29.
 TEST_F(CalcWindow, PercentFieldGivesTheEuroAmountRoundedOnce) {
-    probe(w).rtfText->setFocus();
+    test::child<RichBox>(w, "rtfText")->setFocus();
     typeText(QStringLiteral("Müller G"));
     pickHeight(0);
     ASSERT_EQ(lastCalculation().NetPrice, Currency::fromRaw(98000));
-    typeInto(probe(w).txtProzent, QStringLiteral("3.01"));
-    QTest::keyClick(probe(w).txtProzent, Qt::Key_Tab);
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.29"));
-    EXPECT_EQ(cap(probe(w).lblPreisNettoGesamt), QStringLiteral("10,09 EUR"));
+    typeInto(test::child<NumberEdit>(w, "txtProzent"), QStringLiteral("3.01"));
+    QTest::keyClick(test::child<NumberEdit>(w, "txtProzent"), Qt::Key_Tab);
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("0.29"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblPreisNettoGesamt")), QStringLiteral("10,09 EUR"));
 }
 
 // Big jobs are priced: the euro amount that leaving a percent field writes
@@ -912,19 +987,21 @@ TEST_F(CalcWindow, BigJobsArePricedWithTheWholeCoupledAmount) {
         SCOPED_TRACE(j.name);
         dlg::shownBoxes().clear();
         ErrorLabel.clear();
-        probe(w).rtfText->setFocus();
-        probe(w).rtfText->selectAll();
+        test::child<RichBox>(w, "rtfText")->setFocus();
+        test::child<RichBox>(w, "rtfText")->selectAll();
         typeText(QString::fromLatin1(j.text));
         pickHeight(row++);
-        typeInto(probe(w).txtStück, QString::fromLatin1(j.pieces));
-        QTest::keyClick(probe(w).txtStück, Qt::Key_Tab);
-        NumberEdit *pct = j.discount ? probe(w).txtRabatt : probe(w).txtProzent;
-        NumberEdit *euro = j.discount ? probe(w).txtRabattDM : probe(w).txtProzentDM;
+        typeInto(test::child<NumberEdit>(w, "txtStück"), QString::fromLatin1(j.pieces));
+        QTest::keyClick(test::child<NumberEdit>(w, "txtStück"), Qt::Key_Tab);
+        NumberEdit *pct = j.discount ? test::child<NumberEdit>(w, "txtRabatt")
+                                     : test::child<NumberEdit>(w, "txtProzent");
+        NumberEdit *euro = j.discount ? test::child<NumberEdit>(w, "txtRabattDM")
+                                      : test::child<NumberEdit>(w, "txtProzentDM");
         typeInto(pct, QString::fromLatin1(j.percent));
         QTest::keyClick(pct, Qt::Key_Tab);
         EXPECT_EQ(euro->text(), QString::fromLatin1(j.euro));
-        EXPECT_EQ(cap(probe(w).lblPreisNettoGesamt), QString::fromLatin1(j.total));
-        EXPECT_NE(cap(probe(w).lblBruttoGesamt), CalcOverflowText);
+        EXPECT_EQ(cap(test::child<QLabel>(w, "lblPreisNettoGesamt")), QString::fromLatin1(j.total));
+        EXPECT_NE(cap(test::child<QLabel>(w, "lblBruttoGesamt")), CalcOverflowText);
         EXPECT_TRUE(dlg::shownBoxes().empty());
         EXPECT_NE(ErrorLabel, QStringLiteral("MAIN-Calc"));
         EXPECT_FALSE(QFileInfo::exists(env.file(QStringLiteral("Error.log"))));
@@ -950,10 +1027,10 @@ TEST_F(CalcWindow, UndoInANumberFieldWorksAfterItsLongAmountIsShortened) {
     probe(w).rtfText->selectAll();
     typeText(QStringLiteral("ABC"));
     pickHeight(0);
-    typeInto(probe(w).txtStück, QStringLiteral("999999"));
-    QTest::keyClick(probe(w).txtStück, Qt::Key_Tab);
-    NumberEdit *pct = probe(w).txtRabatt;
-    NumberEdit *euro = probe(w).txtRabattDM;
+    typeInto(test::child<NumberEdit>(w, "txtStück"), QStringLiteral("999999"));
+    QTest::keyClick(test::child<NumberEdit>(w, "txtStück"), Qt::Key_Tab);
+    NumberEdit *pct = test::child<NumberEdit>(w, "txtRabatt");
+    NumberEdit *euro = test::child<NumberEdit>(w, "txtRabattDM");
     const QString amount = QStringLiteral("4454995.55");
     struct Edit {
         const char *name;
@@ -995,68 +1072,70 @@ TEST_F(CalcWindow, UndoInANumberFieldWorksAfterItsLongAmountIsShortened) {
 // Leaving a percent field couples again, edited or not: the euro amount
 // follows the piece count typed in the meantime.
 TEST_F(CalcWindow, LeavingAPercentFieldRecomputesItsEuroAmount) {
-    probe(w).rtfText->setFocus();
+    test::child<RichBox>(w, "rtfText")->setFocus();
     typeText(QStringLiteral("ABC"));
     pickHeight(0); // 3 x 1.40 = 4.20
-    typeInto(probe(w).txtProzent, QStringLiteral("10"));
-    QTest::keyClick(probe(w).txtProzent, Qt::Key_Tab);
-    ASSERT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.42"));
-    typeInto(probe(w).txtStück, QStringLiteral("2"));
-    QTest::keyClick(probe(w).txtStück, Qt::Key_Tab);
-    ASSERT_EQ(cap(probe(w).lblPreisNetto), QStringLiteral("8,40 EUR"));
+    typeInto(test::child<NumberEdit>(w, "txtProzent"), QStringLiteral("10"));
+    QTest::keyClick(test::child<NumberEdit>(w, "txtProzent"), Qt::Key_Tab);
+    ASSERT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("0.42"));
+    typeInto(test::child<NumberEdit>(w, "txtStück"), QStringLiteral("2"));
+    QTest::keyClick(test::child<NumberEdit>(w, "txtStück"), Qt::Key_Tab);
+    ASSERT_EQ(cap(test::child<QLabel>(w, "lblPreisNetto")), QStringLiteral("8,40 EUR"));
     // Through the percent field without typing.
-    QTest::mouseClick(probe(w).txtProzent, Qt::LeftButton);
-    ASSERT_TRUE(probe(w).txtProzent->hasFocus());
-    QTest::keyClick(probe(w).txtProzent, Qt::Key_Tab);
-    EXPECT_EQ(probe(w).txtProzent->text(), QStringLiteral("10"));
-    EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("0.84"));
-    EXPECT_EQ(cap(probe(w).lblPreisNettoGesamt), QStringLiteral("9,24 EUR"));
+    QTest::mouseClick(test::child<NumberEdit>(w, "txtProzent"), Qt::LeftButton);
+    ASSERT_TRUE(test::child<NumberEdit>(w, "txtProzent")->hasFocus());
+    QTest::keyClick(test::child<NumberEdit>(w, "txtProzent"), Qt::Key_Tab);
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzent")->text(), QStringLiteral("10"));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("0.84"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblPreisNettoGesamt")), QStringLiteral("9,24 EUR"));
 }
 
 // A character outside the Basic Multilingual Plane is one character: counted
 // and priced once. Line breaks still do not count.
 TEST_F(CalcWindow, CharactersOutsideTheBmpCountOnce) {
-    probe(w).rtfText->setFocus();
+    test::child<RichBox>(w, "rtfText")->setFocus();
     auto typeChar = [&](const QString &ch) {
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, ch,
                             Qt::NoModifier);
     };
     typeText(QStringLiteral("A"));
     typeChar(QString::fromUtf8("\xF0\x9F\x98\x80")); // U+1F600
-    QTest::keyClick(probe(w).rtfText, Qt::Key_Return);
+    QTest::keyClick(test::child<RichBox>(w, "rtfText"), Qt::Key_Return);
     typeChar(QString::fromUtf8("\xF0\x9D\x84\x9E")); // U+1D11E
     typeText(QStringLiteral("B"));
     pickHeight(0);
-    EXPECT_EQ(cap(probe(w).lblTextlenBox), QStringLiteral("4"));
-    EXPECT_EQ(probe(w).lblTextlenBox->toolTip(), QStringLiteral("Textlänge in Zeichen: 4"));
-    EXPECT_EQ(cap(probe(w).lblPreisNetto), QStringLiteral("5,60 EUR"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblTextlenBox")), QStringLiteral("4"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->toolTip(),
+              QStringLiteral("Textlänge in Zeichen: 4"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblPreisNetto")), QStringLiteral("5,60 EUR"));
     // A selection of the emoji alone, made with the keys in the editor
     // the click gave the focus back to.
-    QTest::mouseClick(probe(w).rtfText->viewport(), Qt::LeftButton, {},
-                      probe(w).rtfText->viewport()->rect().bottomRight() - QPoint(5, 5));
-    ASSERT_EQ(QApplication::focusWidget(), probe(w).rtfText);
+    QTest::mouseClick(test::child<RichBox>(w, "rtfText")->viewport(), Qt::LeftButton, {},
+                      test::child<RichBox>(w, "rtfText")->viewport()->rect().bottomRight() -
+                          QPoint(5, 5));
+    ASSERT_EQ(QApplication::focusWidget(), test::child<RichBox>(w, "rtfText"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(probe(w).rtfText->SelLength(), 2);
-    EXPECT_EQ(cap(probe(w).lblTextlenBox), QStringLiteral("1"));
-    EXPECT_EQ(cap(probe(w).lblPreisNetto), QStringLiteral("1,40 EUR"));
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->SelLength(), 2);
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblTextlenBox")), QStringLiteral("1"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblPreisNetto")), QStringLiteral("1,40 EUR"));
 }
 
 // The letter-height list has one choice: a click on a row, with or without
 // Ctrl, leaves exactly that row chosen and priced.
 TEST_F(CalcWindow, CtrlClickKeepsOneLetterHeightChosen) {
-    probe(w).rtfText->setText(QStringLiteral("AB"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("AB"));
     pickHeight(0);
-    QListWidget *l = probe(w).cboBuchstabenhöhe;
+    QListWidget *l = test::child<LetterHeightList>(w, "cboBuchstabenhöhe");
     QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       l->visualItemRect(l->item(0)).center());
     EXPECT_EQ(l->selectedItems(), QList<QListWidgetItem *>{l->item(0)});
-    EXPECT_EQ(cap(probe(w).lblEinzelpreisZeichen), QStringLiteral("1,40 EUR"));
-    EXPECT_EQ(cap(probe(w).lblPreisNetto), QStringLiteral("2,80 EUR"));
-    EXPECT_TRUE(probe(w).txtProzentDM->isEnabled());
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblEinzelpreisZeichen")), QStringLiteral("1,40 EUR"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lblPreisNetto")), QStringLiteral("2,80 EUR"));
+    EXPECT_TRUE(test::child<NumberEdit>(w, "txtProzentDM")->isEnabled());
     QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       l->visualItemRect(l->item(2)).center());
     EXPECT_EQ(l->selectedItems(), QList<QListWidgetItem *>{l->item(2)});
-    EXPECT_EQ(cap(probe(w).lbltexthöhe), QStringLiteral("Riesig"));
+    EXPECT_EQ(cap(test::child<QLabel>(w, "lbltexthöhe")), QStringLiteral("Riesig"));
 }

@@ -51,8 +51,9 @@ int main(int argc, char **argv) {
     if (const int failed = brivex::test::startMainWindow(main))
         return 1 + failed;
     if (save) {
-        brivex::probe(main).rtfText->setText(QString(50000, QLatin1Char('x')));
-        brivex::probe(main).Calc();
+        main->findChild<brivex::RichBox *>(QStringLiteral("rtfText"))
+            ->setText(QString(50000, QLatin1Char('x')));
+        brivex::probe(main).Calc(); // priced: the state the save starts from
         const bool inPlace = argc > 3 && std::strcmp(argv[3], "inplace") == 0;
         static brivex::test::AsPlainUser *plain = nullptr;
         if (inPlace) {
@@ -80,7 +81,7 @@ int main(int argc, char **argv) {
         brivex::dlg::scriptFileName(QString::fromLocal8Bit(argv[2]));
         brivex::dlg::scriptAnswer(brivex::dlg::Yes); // the file is to be replaced
         brivex::test::say(QStringLiteral("saving"));
-        brivex::probe(main).mnuSave->trigger();
+        main->findChild<QAction *>(QStringLiteral("mnuSave"))->trigger();
         brivex::test::say(QStringLiteral("saved"));
         ::_exit(0);
     }

@@ -53,9 +53,10 @@ TEST_F(LaunchTest, PlannerFromMenuAndIconStopsTheReminderButNotFromTheButton) {
         bool timerRunsAfter;
     };
     const Case cases[] = {
-        {"menu", [](frmMain &m) { probe(m).mnuTerminPlaner->trigger(); }, false},
-        {"icon", [](frmMain &m) { emit probe(m).Image1->doubleClicked(); }, false},
-        {"button", [](frmMain &m) { probe(m).cmdKalender->click(); }, true},
+        {"menu", [](frmMain &m) { test::child<QAction>(m, "mnuTerminPlaner")->trigger(); }, false},
+        {"icon", [](frmMain &m) { emit test::child<ImageBox>(m, "Image1")->doubleClicked(); },
+         false},
+        {"button", [](frmMain &m) { test::child<QPushButton>(m, "cmdKalender")->click(); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from);
@@ -90,11 +91,11 @@ TEST_F(LaunchTest, PlannerFromMenuAndIconStopsTheReminderButNotFromTheButton) {
 }
 
 TEST_F(LaunchTest, WindowLaunchersShowTheirWindows) {
-    probe(w).mnuVollCalc->trigger();
-    probe(w).mnuSysInfo->trigger();
-    probe(w).cmdAbout->click();
-    probe(w).mnuAbout->trigger();
-    probe(w).mnuLizenz->trigger();
+    test::child<QAction>(w, "mnuVollCalc")->trigger();
+    test::child<QAction>(w, "mnuSysInfo")->trigger();
+    test::child<QPushButton>(w, "cmdAbout")->click();
+    test::child<QAction>(w, "mnuAbout")->trigger();
+    test::child<QAction>(w, "mnuLizenz")->trigger();
     probe(w).LaunchData();
     probe(w).LaunchOptions();
     EXPECT_EQ(modal::shownWindows(),
@@ -106,7 +107,7 @@ TEST_F(LaunchTest, WindowLaunchersShowTheirWindows) {
 
 TEST_F(LaunchTest, SystemInformationListsThisComputer) {
     frmSysInfo info;
-    ASSERT_GT(info.lstInfo->topLevelItemCount(), 10);
+    ASSERT_GT(test::child<QTreeWidget>(&info, "lstInfo")->topLevelItemCount(), 10);
     QMap<QString, QString> rows;
     for (const auto &r : frmSysInfo::collect())
         rows[r.first] = r.second;
@@ -120,7 +121,7 @@ TEST_F(LaunchTest, SystemInformationListsThisComputer) {
 TEST_F(LaunchTest, HelpPutsTheGuideIntoTheProgramFolderAndOpensIt) {
     const QString guide = env.file(QStringLiteral("Anleitung.mht"));
     ASSERT_FALSE(QFile::exists(guide));
-    probe(w).mnuHelp->trigger();
+    test::child<QAction>(w, "mnuHelp")->trigger();
     EXPECT_TRUE(QFile::exists(guide));
     EXPECT_EQ(desktop::openedUrls(), QStringList{guide});
     EXPECT_TRUE(test::readBytes(guide).startsWith("From: <Brivex>"));
@@ -130,7 +131,7 @@ TEST_F(LaunchTest, HelpPutsTheGuideIntoTheProgramFolderAndOpensIt) {
     const QByteArray shipped = test::readBytes(guide);
     for (const QByteArray &old : {QByteArray("alte Anleitung"), shipped + "\r\n"}) {
         test::writeBytes(guide, old);
-        probe(w).mnuHelp->trigger();
+        test::child<QAction>(w, "mnuHelp")->trigger();
         EXPECT_EQ(test::readBytes(guide), shipped);
     }
     const QDateTime stamp = QDateTime::currentDateTime().addDays(-3);
@@ -139,7 +140,7 @@ TEST_F(LaunchTest, HelpPutsTheGuideIntoTheProgramFolderAndOpensIt) {
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
-    probe(w).mnuHelp->trigger();
+    test::child<QAction>(w, "mnuHelp")->trigger();
     EXPECT_EQ(QFileInfo(guide).lastModified().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
 }
 
@@ -235,7 +236,7 @@ TEST_F(LaunchTest, HelpAsksTheDesktopForAViewerBeforeOpening) {
     auto help = [&] {
         test::RealModals modals;
         modals.thenClick(QStringLiteral("OK"));
-        probe(w).mnuHelp->trigger();
+        test::child<QAction>(w, "mnuHelp")->trigger();
         modals.settle();
         return modals.boxes().empty() ? QString() : modals.boxes().front().text;
     };
@@ -257,7 +258,8 @@ TEST_F(LaunchTest, HelpAsksTheDesktopForAViewerBeforeOpening) {
 TEST_F(LaunchTest, HelpWithoutAViewerSaysSoNamingTheFile) {
     desktop::noViewer() = true;
     const QString guide = QDir::toNativeSeparators(env.file(QStringLiteral("Anleitung.mht")));
-    for (QAction *help : {probe(w).mnuHelp, frmContainer::get()->findChild<QAction *>("mnuHelp")}) {
+    for (QAction *help : {test::child<QAction>(w, "mnuHelp"),
+                          frmContainer::get()->findChild<QAction *>("mnuHelp")}) {
         ASSERT_TRUE(help);
         dlg::resetSeams();
         help->trigger();
@@ -272,33 +274,34 @@ TEST_F(LaunchTest, HelpWithoutAViewerSaysSoNamingTheFile) {
 
 TEST_F(LaunchTest, ExitButtonParksTheContainerTextAndACancelGivesItBack) {
     frmContainer::get()->rtfTextC()->setText(QStringLiteral("Kunde A\r\n12,50 EUR"));
-    probe(w).rtfText->setText(QStringLiteral("Schild"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("Schild"));
     document().DocumentSaved = 0;
     dlg::scriptAnswer(dlg::Cancel);
     w->show();
-    probe(w).cmdExit->click();
+    test::child<QPushButton>(w, "cmdExit")->click();
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, QStringLiteral("Möchten Sie die Änderungen speichern?"));
     EXPECT_EQ(g_ended, 0);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), QStringLiteral("Kunde A\r\n12,50 EUR"));
-    EXPECT_EQ(probe(w).rtfText4->Text(), QString());
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText4")->Text(), QString());
 }
 
 TEST_F(LaunchTest, ExitButtonAndMenuEndTheProgramWithoutUnsavedText) {
     frmContainer::get()->rtfTextC()->setText(QStringLiteral("Notiz"));
     document().DocumentSaved = 1;
     w->show();
-    probe(w).cmdExit->click();
+    test::child<QPushButton>(w, "cmdExit")->click();
     EXPECT_EQ(g_ended, 1);
-    EXPECT_EQ(probe(w).rtfText4->Text(), QStringLiteral("Notiz")); // parked
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText4")->Text(), QStringLiteral("Notiz")); // parked
     EXPECT_TRUE(dlg::shownBoxes().empty());
 
     auto w2 = std::make_unique<frmMain>();
     w2->show();
-    probe(w2).mnuEnd->trigger();
+    test::child<QAction>(w2, "mnuEnd")->trigger();
     EXPECT_EQ(g_ended, 2);
-    EXPECT_EQ(probe(w2).rtfText4->Text(), QString()); // nothing parked from the menu
+    EXPECT_EQ(test::child<RichBox>(w2, "rtfText4")->Text(),
+              QString()); // nothing parked from the menu
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "platform/Units.h"
 #include "support/MainWindowTest.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace brivex;
@@ -182,6 +185,62 @@ TEST_F(LayoutTest, EveryControlSitsAtItsDesignPlace) {
     }
 }
 
+// Every control, menu and menu item of the window has an objectName of its
+// own: the name the tests reach it by. The controls are the widgets on the
+// window, its work area and their frames; what a control makes inside itself
+// (a list's viewport, a combo's line) is the control's own.
+TEST_F(LayoutTest, EveryControlAndMenuItemHasANameOfItsOwn) {
+    QStringList names, unnamed;
+    const auto note = [&](const QObject *o, const QObject *in) {
+        if (o->objectName().isEmpty())
+            unnamed << QString::fromLatin1(o->metaObject()->className()) + QStringLiteral(" in ") +
+                           in->objectName();
+        else
+            names << o->objectName();
+    };
+    std::function<void(QWidget *)> walk = [&](QWidget *parent) {
+        for (QObject *o : parent->children()) {
+            auto *c = qobject_cast<QWidget *>(o);
+            if (!c || c->isWindow() || c->objectName().startsWith(QLatin1String("qt_")))
+                continue; // windows of their own (menus, dialogs), Qt's own parts
+            note(c, parent);
+            if (c == w->centralWidget() || qobject_cast<QGroupBox *>(c) ||
+                c->objectName() == QLatin1String("Picture1"))
+                walk(c);
+        }
+    };
+    walk(w.get());
+    // The window's own menus (the menu bar keeps one of Qt's for the items
+    // that do not fit).
+    for (QMenu *m : w->findChildren<QMenu *>(Qt::FindDirectChildrenOnly)) {
+        note(m, w.get());
+        for (QAction *a : m->actions())
+            if (!a->menu()) // a submenu's action is named after its menu
+                note(a, m);
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
+    QStringList twice;
+    for (const QString &n : names)
+        if (names.count(n) > 1 && !twice.contains(n))
+            twice << n;
+    EXPECT_TRUE(twice.isEmpty()) << twice.join(QStringLiteral(", ")).toStdString();
+    // The walk reached the frames' controls and the menus' items.
+    EXPECT_TRUE(names.contains(QStringLiteral("lblBruttoGesamt")));
+    EXPECT_TRUE(names.contains(QStringLiteral("mnuCalcAdd")));
+}
+
+// A control looked up by a name the window does not give, or as a class it
+// is not, fails the test with what was wanted and what is there.
+TEST_F(LayoutTest, ALookupOfAMissingControlSaysWhatIsMissing) {
+    static frmMain *window = nullptr;
+    window = w.get();
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(test::child<QLabel>(window, "lblNirgends"), nullptr),
+                            "has no QLabel named \"lblNirgends\"");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(test::child<QLabel>(window, "txtStück"), nullptr),
+                            "has \"txtStück\", but as brivex::NumberEdit, not as QLabel");
+    EXPECT_NE(test::child<NumberEdit>(window, "txtStück"), nullptr);
+}
+
 TEST_F(LayoutTest, DesignSizeAndHiddenControls) {
     EXPECT_EQ(w->objectName(), QStringLiteral("frmMain"));
     EXPECT_EQ(w->width(), px(11535));
@@ -191,15 +250,15 @@ TEST_F(LayoutTest, DesignSizeAndHiddenControls) {
     EXPECT_EQ(probe(w).LastScaleHeight, 7560);
     showAtDesign();
     EXPECT_EQ(probe(w).ScaleHeight(), 7560);
-    EXPECT_EQ(probe(w).Picture1->geometry(), QRect(0, 32, 769, 457));
+    EXPECT_EQ(test::child<QWidget>(w, "Picture1")->geometry(), QRect(0, 32, 769, 457));
 
     for (const char *hidden : {"List1", "rtfText2", "rtfText3", "rtfText4", "picContainer"}) {
         QWidget *c = control(hidden);
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->isHidden()) << hidden;
     }
-    EXPECT_TRUE(probe(w).rtfText->isVisible());
-    EXPECT_NE(qobject_cast<RichBox *>(probe(w).rtfText2), nullptr);
+    EXPECT_TRUE(test::child<RichBox>(w, "rtfText")->isVisible());
+    EXPECT_NE(qobject_cast<RichBox *>(test::child<RichBox>(w, "rtfText2")), nullptr);
 
     auto *tmrCalc = control<QTimer>("tmrCalc");
     auto *tmrLoad = control<QTimer>("tmrLoad");
@@ -209,14 +268,14 @@ TEST_F(LayoutTest, DesignSizeAndHiddenControls) {
     EXPECT_FALSE(tmrLoad->isActive());
     EXPECT_NE(w->findChild<CommonDialog *>(QStringLiteral("CommonDialog1")), nullptr);
 
-    ASSERT_EQ(probe(w).StatusBar1->panelCount(), 3);
-    EXPECT_EQ(probe(w).StatusBar1->panelText(1), QStringLiteral("Dateiname"));
-    EXPECT_EQ(probe(w).StatusBar1->panelText(2), QStringLiteral("FEST"));
-    EXPECT_EQ(probe(w).StatusBar1->panelText(3), QStringLiteral("NUM"));
-    probe(w).StatusBar1->setPanelToolTip(1, QStringLiteral("C:/a.rtf"));
-    EXPECT_EQ(probe(w).StatusBar1->panelToolTip(1), QStringLiteral("C:/a.rtf"));
-    EXPECT_THROW(probe(w).StatusBar1->panelText(4), AppError);
-    EXPECT_EQ(w->statusBar(), probe(w).StatusBar1);
+    ASSERT_EQ(test::child<StatusBar>(w, "StatusBar1")->panelCount(), 3);
+    EXPECT_EQ(test::child<StatusBar>(w, "StatusBar1")->panelText(1), QStringLiteral("Dateiname"));
+    EXPECT_EQ(test::child<StatusBar>(w, "StatusBar1")->panelText(2), QStringLiteral("FEST"));
+    EXPECT_EQ(test::child<StatusBar>(w, "StatusBar1")->panelText(3), QStringLiteral("NUM"));
+    test::child<StatusBar>(w, "StatusBar1")->setPanelToolTip(1, QStringLiteral("C:/a.rtf"));
+    EXPECT_EQ(test::child<StatusBar>(w, "StatusBar1")->panelToolTip(1), QStringLiteral("C:/a.rtf"));
+    EXPECT_THROW(test::child<StatusBar>(w, "StatusBar1")->panelText(4), AppError);
+    EXPECT_EQ(w->statusBar(), test::child<StatusBar>(w, "StatusBar1"));
 }
 
 struct TextCase {
@@ -346,42 +405,48 @@ TEST_F(LayoutTest, CaptionsAndTooltips) {
         }
     }
     // Limits and alignment of the number boxes.
-    EXPECT_EQ(probe(w).txtStück->maxLength(), 8);
-    EXPECT_EQ(probe(w).txtAddPerHand->maxLength(), 8);
-    EXPECT_EQ(probe(w).txtRabatt->maxLength(), 8);
-    EXPECT_EQ(probe(w).txtProzentDM->maxLength(), 8);
-    EXPECT_EQ(probe(w).txtRabattDM->maxLength(), 8);
-    EXPECT_GT(probe(w).txtProzent->maxLength(), 8); // no limit
-    EXPECT_TRUE(probe(w).txtStück->alignment() & Qt::AlignHCenter);
-    EXPECT_TRUE(probe(w).txtAddPerHand->alignment() & Qt::AlignHCenter);
-    EXPECT_FALSE(probe(w).cboAufpreis->isEditable());
-    EXPECT_FALSE(probe(w).cboRabatt->isEditable());
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtStück")->maxLength(), 8);
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtAddPerHand")->maxLength(), 8);
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtRabatt")->maxLength(), 8);
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->maxLength(), 8);
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtRabattDM")->maxLength(), 8);
+    EXPECT_GT(test::child<NumberEdit>(w, "txtProzent")->maxLength(), 8); // no limit
+    EXPECT_TRUE(test::child<NumberEdit>(w, "txtStück")->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(test::child<NumberEdit>(w, "txtAddPerHand")->alignment() & Qt::AlignHCenter);
+    EXPECT_FALSE(test::child<QComboBox>(w, "cboAufpreis")->isEditable());
+    EXPECT_FALSE(test::child<QComboBox>(w, "cboRabatt")->isEditable());
 }
 
 TEST_F(LayoutTest, Colours) {
     const QColor green(0, 0xC0, 0), red(0xFF, 0, 0);
-    for (QLabel *l : {probe(w).lblNettoDM, probe(w).lblPreisNettoGesamt, probe(w).lblMwstG1,
-                      probe(w).lblMwstG, probe(w).lblBruttoDM, probe(w).lblBruttoGesamt}) {
+    for (QLabel *l :
+         {test::child<QLabel>(w, "lblNettoDM"), test::child<QLabel>(w, "lblPreisNettoGesamt"),
+          test::child<QLabel>(w, "lblMwstG1"), test::child<QLabel>(w, "lblMwstG"),
+          test::child<QLabel>(w, "lblBruttoDM"), test::child<QLabel>(w, "lblBruttoGesamt")}) {
         SCOPED_TRACE(l->objectName().toStdString());
         EXPECT_EQ(l->palette().color(QPalette::WindowText), green);
         EXPECT_TRUE(l->font().bold());
         EXPECT_FALSE(l->autoFillBackground()); // transparent on the bar
     }
-    for (QLabel *l : {probe(w).lblNettoDM, probe(w).lblMwstG1, probe(w).lblBruttoDM})
+    for (QLabel *l : {test::child<QLabel>(w, "lblNettoDM"), test::child<QLabel>(w, "lblMwstG1"),
+                      test::child<QLabel>(w, "lblBruttoDM")})
         EXPECT_TRUE(l->font().underline());
-    for (QLabel *l : {probe(w).lblPreisNettoGesamt, probe(w).lblMwstG, probe(w).lblBruttoGesamt})
+    for (QLabel *l :
+         {test::child<QLabel>(w, "lblPreisNettoGesamt"), test::child<QLabel>(w, "lblMwstG"),
+          test::child<QLabel>(w, "lblBruttoGesamt")})
         EXPECT_DOUBLE_EQ(l->font().pointSizeF(), 13.5);
-    EXPECT_EQ(probe(w).Shape1->fillColor(), 0x400000);
-    EXPECT_EQ(programColor(probe(w).Shape1->fillColor()), QColor(0, 0, 0x40));
-    for (QWidget *c :
-         {static_cast<QWidget *>(probe(w).txtRabatt), static_cast<QWidget *>(probe(w).txtRabattDM)})
+    EXPECT_EQ(test::child<ShapeBox>(w, "Shape1")->fillColor(), 0x400000);
+    EXPECT_EQ(programColor(test::child<ShapeBox>(w, "Shape1")->fillColor()), QColor(0, 0, 0x40));
+    for (QWidget *c : {static_cast<QWidget *>(test::child<NumberEdit>(w, "txtRabatt")),
+                       static_cast<QWidget *>(test::child<NumberEdit>(w, "txtRabattDM"))})
         EXPECT_EQ(c->palette().color(QPalette::Text), red);
     for (QLabel *l :
-         {probe(w).lblProz2, probe(w).lblDM2, probe(w).lblcboChange1, probe(w).lblcboChange2})
+         {test::child<QLabel>(w, "lblProz2"), test::child<QLabel>(w, "lblDM2"),
+          test::child<QLabel>(w, "lblcboChange1"), test::child<QLabel>(w, "lblcboChange2")})
         EXPECT_EQ(l->palette().color(QPalette::WindowText), red);
-    EXPECT_TRUE(probe(w).lblcboChange1->font().bold());
-    EXPECT_EQ(probe(w).lblProz1->palette().color(QPalette::WindowText),
-              probe(w).lblProzent->palette().color(QPalette::WindowText));
+    EXPECT_TRUE(test::child<QLabel>(w, "lblcboChange1")->font().bold());
+    EXPECT_EQ(test::child<QLabel>(w, "lblProz1")->palette().color(QPalette::WindowText),
+              test::child<QLabel>(w, "lblProzent")->palette().color(QPalette::WindowText));
 }
 
 struct MenuCase {
@@ -460,8 +525,8 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
         (QStringList{QStringLiteral("mnuDatei=&Datei"), QStringLiteral("mnuBearbeiten=&Bearbeiten"),
                      QStringLiteral("mnuExtra=E&xtras"), QStringLiteral("mnuOptions=&Optionen"),
                      QStringLiteral("mnuInfo=&?")}));
-    EXPECT_EQ(probe(w).mnuEdit->title(), QStringLiteral("EditData"));
-    EXPECT_EQ(probe(w).mnuEditCalc->title(), QStringLiteral("EditCalc"));
+    EXPECT_EQ(test::child<QMenu>(w, "mnuEdit")->title(), QStringLiteral("EditData"));
+    EXPECT_EQ(test::child<QMenu>(w, "mnuEditCalc")->title(), QStringLiteral("EditCalc"));
 
     QMap<QString, QStringList> order;
     for (const MenuCase &m : kMenu) {
@@ -476,7 +541,7 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
         else
             EXPECT_EQ(a->text(), QString::fromUtf8(m.caption));
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(m.shortcut)));
-        if (a != probe(w).mnuLastFile) {
+        if (a != test::child<QAction>(w, "mnuLastFile")) {
             EXPECT_EQ(a->isEnabled(), m.enabled);
         } // hidden: not enabled
         order[QString::fromLatin1(m.menu)] << QString::fromUtf8(m.name);
@@ -488,7 +553,7 @@ TEST_F(LayoutTest, MenuTreeInOrderWithCaptionsShortcutsAndStates) {
             names << a->objectName();
         EXPECT_EQ(names, it.value()) << it.key().toStdString();
     }
-    EXPECT_FALSE(probe(w).mnuLastFile->isVisible());
+    EXPECT_FALSE(test::child<QAction>(w, "mnuLastFile")->isVisible());
 }
 
 TEST_F(LayoutTest, ShortcutTriggersItsMenuItem) {
@@ -496,18 +561,19 @@ TEST_F(LayoutTest, ShortcutTriggersItsMenuItem) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
     int fired = 0;
-    QObject::connect(probe(w).mnuFontmenu, &QAction::triggered, [&] { ++fired; });
+    QObject::connect(test::child<QAction>(w, "mnuFontmenu"), &QAction::triggered, [&] { ++fired; });
     QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(fired, 1);
 }
 
 TEST_F(LayoutTest, DesignEnabledStates) {
-    EXPECT_FALSE(probe(w).cmdContainerLook->isEnabled());
-    EXPECT_FALSE(probe(w).mnuSave->isEnabled());
-    EXPECT_FALSE(probe(w).mnuFindAgain->isEnabled());
-    for (QWidget *c :
-         {static_cast<QWidget *>(probe(w).cmdSave), static_cast<QWidget *>(probe(w).cmdNotiz),
-          static_cast<QWidget *>(probe(w).txtProzent), static_cast<QWidget *>(probe(w).rtfText)})
+    EXPECT_FALSE(test::child<QPushButton>(w, "cmdContainerLook")->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(w, "mnuSave")->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(w, "mnuFindAgain")->isEnabled());
+    for (QWidget *c : {static_cast<QWidget *>(test::child<QPushButton>(w, "cmdSave")),
+                       static_cast<QWidget *>(test::child<QPushButton>(w, "cmdNotiz")),
+                       static_cast<QWidget *>(test::child<NumberEdit>(w, "txtProzent")),
+                       static_cast<QWidget *>(test::child<RichBox>(w, "rtfText"))})
         EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
 }
 
@@ -530,26 +596,26 @@ TEST_F(LayoutTest, ResizeAllScalesPlacesAndHeightsByKind) {
     };
     const Expect cases[] = {
         // list box, frame, picture box, rich-text box, image, shape grow in height
-        {probe(w).cboBuchstabenhöhe, 24, 30, 194, 398},
-        {probe(w).fraBuchstaben, 12, 0, 962, 498},
-        {probe(w).Picture1, 0, 64, 1154, 914},
-        {probe(w).rtfText, 240, 30, 722, 400},
-        {probe(w).Shape1, 12, 816, 1127, 82},
+        {test::child<LetterHeightList>(w, "cboBuchstabenhöhe"), 24, 30, 194, 398},
+        {test::child<QGroupBox>(w, "fraBuchstaben"), 12, 0, 962, 498},
+        {test::child<QWidget>(w, "Picture1"), 0, 64, 1154, 914},
+        {test::child<RichBox>(w, "rtfText"), 240, 30, 722, 400},
+        {test::child<ShapeBox>(w, "Shape1"), 12, 816, 1127, 82},
         // text box, combo box, button and label keep theirs, and so do the
         // toggles of the toolbar row
-        {probe(w).cmdbold, 384, 6, 36, 25},
-        {probe(w).txtStück, 992, 574, 138, 17},
-        {probe(w).cboAufpreis, 992, 656, 117, 21},
-        {probe(w).cmdCopyAllToClipboard, 660, 448, 303, 17},
-        {probe(w).lblRCalc, 11, 198, 134, 17},
-        {probe(w).cmdNew, 12, 6, 38, 25},
+        {test::child<ImageBox>(w, "cmdbold"), 384, 6, 36, 25},
+        {test::child<NumberEdit>(w, "txtStück"), 992, 574, 138, 17},
+        {test::child<QComboBox>(w, "cboAufpreis"), 992, 656, 117, 21},
+        {test::child<QPushButton>(w, "cmdCopyAllToClipboard"), 660, 448, 303, 17},
+        {test::child<QLabel>(w, "lblRCalc"), 11, 198, 134, 17},
+        {test::child<QPushButton>(w, "cmdNew"), 12, 6, 38, 25},
     };
     for (const Expect &e : cases) {
         SCOPED_TRACE(e.c->objectName().toStdString());
         EXPECT_EQ(e.c->geometry(), QRect(e.l, e.t, e.wd, e.h));
     }
     // Hidden controls are scaled too.
-    EXPECT_EQ(probe(w).List1->geometry(), QRect(12, 16, 122, 60));
+    EXPECT_EQ(test::child<QListWidget>(w, "List1")->geometry(), QRect(12, 16, 122, 60));
 }
 
 TEST_F(LayoutTest, ResizeEventScalesAndKeepsPicture1InANormalWindow) {
@@ -559,19 +625,20 @@ TEST_F(LayoutTest, ResizeEventScalesAndKeepsPicture1InANormalWindow) {
     EXPECT_EQ(probe(w).LastScaleHeight, 10500);
     // Widths and places follow the window; Picture1 keeps its top and grows
     // with the controls it holds.
-    EXPECT_EQ(probe(w).Picture1->geometry().topLeft(), QPoint(0, 32));
-    EXPECT_EQ(probe(w).Picture1->width(), 1000);
-    EXPECT_NEAR(probe(w).Picture1->height(), qRound(457 * 700 / 504.0), 2);
-    EXPECT_EQ(probe(w).rtfText->x(), qRound(160 * 1000 / 769.0));
-    EXPECT_EQ(probe(w).cmdExit->x(), qRound(736 * 1000 / 769.0));
-    EXPECT_EQ(probe(w).txtStück->height(), 17);
-    EXPECT_EQ(probe(w).cboBuchstabenhöhe->height(), qRound(199 * 700 / 504.0));
+    EXPECT_EQ(test::child<QWidget>(w, "Picture1")->geometry().topLeft(), QPoint(0, 32));
+    EXPECT_EQ(test::child<QWidget>(w, "Picture1")->width(), 1000);
+    EXPECT_NEAR(test::child<QWidget>(w, "Picture1")->height(), qRound(457 * 700 / 504.0), 2);
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->x(), qRound(160 * 1000 / 769.0));
+    EXPECT_EQ(test::child<QPushButton>(w, "cmdExit")->x(), qRound(736 * 1000 / 769.0));
+    EXPECT_EQ(test::child<NumberEdit>(w, "txtStück")->height(), 17);
+    EXPECT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->height(),
+              qRound(199 * 700 / 504.0));
     // And back to the design size: every control returns to (about) its place.
     resizeClient(*w, 769, 504);
-    EXPECT_EQ(probe(w).Picture1->geometry(), QRect(0, 32, 769, 457));
-    EXPECT_NEAR(probe(w).rtfText->x(), 160, 1);
-    EXPECT_NEAR(probe(w).rtfText->width(), 481, 1);
-    EXPECT_NEAR(probe(w).cboBuchstabenhöhe->height(), 199, 1);
+    EXPECT_EQ(test::child<QWidget>(w, "Picture1")->geometry(), QRect(0, 32, 769, 457));
+    EXPECT_NEAR(test::child<RichBox>(w, "rtfText")->x(), 160, 1);
+    EXPECT_NEAR(test::child<RichBox>(w, "rtfText")->width(), 481, 1);
+    EXPECT_NEAR(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->height(), 199, 1);
 }
 
 // Whatever size the user gives the window, every shown control lies inside
@@ -591,7 +658,7 @@ TEST_F(LayoutTest, EveryControlStaysInsideTheWindowAtEverySize) {
                 continue;
             // The borderless work area itself may reach under the status bar
             // by its empty lower margin, as designed; what it holds may not.
-            if (c == probe(w).Picture1)
+            if (c == test::child<QWidget>(w, "Picture1"))
                 continue;
             const QRect inParent = c->geometry();
             EXPECT_TRUE(c->parentWidget()->rect().contains(inParent))
@@ -639,11 +706,12 @@ TEST_F(LayoutTest, TheLayoutAtASizeIsTheSameHoweverTheWindowGotThere) {
     dragTo(target);
     ASSERT_EQ(w->size(), target);
     const QMap<QString, QRect> dragged = places();
-    for (QWidget *toggle : std::initializer_list<QWidget *>{probe(w).cmdbold, probe(w).cmdKursiv,
-                                                            probe(w).cmdUnterstrichen}) {
+    for (QWidget *toggle : std::initializer_list<QWidget *>{
+             test::child<ImageBox>(w, "cmdbold"), test::child<ImageBox>(w, "cmdKursiv"),
+             test::child<ImageBox>(w, "cmdUnterstrichen")}) {
         SCOPED_TRACE(toggle->objectName().toStdString());
-        EXPECT_EQ(toggle->height(), probe(w).cmdNew->height());
-        EXPECT_LE(toggle->geometry().bottom(), probe(w).Picture1->y());
+        EXPECT_EQ(toggle->height(), test::child<QPushButton>(w, "cmdNew")->height());
+        EXPECT_LE(toggle->geometry().bottom(), test::child<QWidget>(w, "Picture1")->y());
     }
 
     w->resize(design);
@@ -664,7 +732,7 @@ TEST_F(LayoutTest, WindowDoesNotShrinkBelowTheDesignSize) {
     QCoreApplication::processEvents();
     EXPECT_EQ(w->size(), design);
     EXPECT_EQ(probe(w).LastScaleWidth, 11535);
-    EXPECT_EQ(probe(w).rtfText->geometry(), QRect(160, 15, 481, 200));
+    EXPECT_EQ(test::child<RichBox>(w, "rtfText")->geometry(), QRect(160, 15, 481, 200));
 }
 
 TEST_F(LayoutTest, MinimiseAndRestoreKeepEveryControl) {
@@ -703,26 +771,28 @@ TEST_F(LayoutTest, MaximisedWindowCentresTheWorkArea) {
         GTEST_SKIP() << "platform cannot maximise";
     const QRect outer = w->frameGeometry();
     const QPoint origin = w->screen()->availableGeometry().topLeft();
-    const double left = (outer.width() * 15.0 - probe(w).Picture1->width() * 15.0) / 2 +
-                        (outer.x() - origin.x()) * 15.0;
-    const double top = (outer.height() * 15.0 - probe(w).Picture1->height() * 15.0) / 2 +
-                       (outer.y() - origin.y()) * 15.0 - 250;
-    EXPECT_EQ(probe(w).Picture1->x(), twipsToPixels(left));
-    EXPECT_EQ(probe(w).Picture1->y(), twipsToPixels(top));
+    const double left =
+        (outer.width() * 15.0 - test::child<QWidget>(w, "Picture1")->width() * 15.0) / 2 +
+        (outer.x() - origin.x()) * 15.0;
+    const double top =
+        (outer.height() * 15.0 - test::child<QWidget>(w, "Picture1")->height() * 15.0) / 2 +
+        (outer.y() - origin.y()) * 15.0 - 250;
+    EXPECT_EQ(test::child<QWidget>(w, "Picture1")->x(), twipsToPixels(left));
+    EXPECT_EQ(test::child<QWidget>(w, "Picture1")->y(), twipsToPixels(top));
     // Back to normal: Picture1 at 0, 480 with its design height.
     w->showNormal();
     test::waitForWindowGeometry(w.get());
-    EXPECT_EQ(probe(w).Picture1->y(), 32);
-    EXPECT_EQ(probe(w).Picture1->height(), 457);
+    EXPECT_EQ(test::child<QWidget>(w, "Picture1")->y(), 32);
+    EXPECT_EQ(test::child<QWidget>(w, "Picture1")->height(), 457);
 }
 
 // --- launchers -------------------------------------------------------------
 
 TEST_F(LayoutTest, HelpOpensTheGermanGuideInTheProgramFolder) {
-    probe(w).mnuHelp->trigger();
+    test::child<QAction>(w, "mnuHelp")->trigger();
     ASSERT_EQ(desktop::openedUrls().size(), 1);
     EXPECT_EQ(desktop::openedUrls().first(), env.file(QStringLiteral("Anleitung.mht")));
-    probe(w).mnuTDHomePage->trigger();
+    test::child<QAction>(w, "mnuTDHomePage")->trigger();
     ASSERT_EQ(desktop::openedUrls().size(), 2);
     EXPECT_TRUE(desktop::openedUrls().last().startsWith(QStringLiteral("https://")));
     EXPECT_TRUE(dlg::shownBoxes().empty());
@@ -730,34 +800,34 @@ TEST_F(LayoutTest, HelpOpensTheGermanGuideInTheProgramFolder) {
 
 TEST_F(LayoutTest, PrinterSetUpUsesFlags64AndACancelIsSilent) {
     CommonDialog::printerDialogCalls().clear();
-    probe(w).CommonDialog1->CancelError = true;
+    test::child<CommonDialog>(w, "CommonDialog1")->CancelError = true;
     Printer::scriptSetupDialog(QString()); // Cancel
-    probe(w).mnuPrinterConfig->trigger();
+    test::child<QAction>(w, "mnuPrinterConfig")->trigger();
     ASSERT_EQ(CommonDialog::printerDialogCalls().size(), 1u);
     EXPECT_EQ(CommonDialog::printerDialogCalls()[0], 64);
     EXPECT_TRUE(dlg::shownBoxes().empty());
     EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("Error.log"))));
     // A choice there becomes the program's printer.
     Printer::scriptSetupDialog(QStringLiteral("pdf:") + env.file(QStringLiteral("a.pdf")));
-    probe(w).mnuPrinterConfig->trigger();
+    test::child<QAction>(w, "mnuPrinterConfig")->trigger();
     EXPECT_EQ(Printer::outputPdf(), env.file(QStringLiteral("a.pdf")));
     EXPECT_TRUE(dlg::shownBoxes().empty());
 }
 
 TEST_F(LayoutTest, TotalsSizeThemselvesToTheirText) {
     showAtDesign();
-    const QPoint at = probe(w).lblPreisNettoGesamt->pos();
-    const int before = probe(w).lblPreisNettoGesamt->width();
-    probe(w).lblPreisNettoGesamt->setText(QStringLiteral("123456,78 EUR"));
+    const QPoint at = test::child<QLabel>(w, "lblPreisNettoGesamt")->pos();
+    const int before = test::child<QLabel>(w, "lblPreisNettoGesamt")->width();
+    test::child<QLabel>(w, "lblPreisNettoGesamt")->setText(QStringLiteral("123456,78 EUR"));
     QCoreApplication::processEvents();
-    EXPECT_GT(probe(w).lblPreisNettoGesamt->width(), before);
-    EXPECT_GE(probe(w).lblPreisNettoGesamt->width(),
-              probe(w).lblPreisNettoGesamt->sizeHint().width());
-    EXPECT_EQ(probe(w).lblPreisNettoGesamt->pos(), at);
+    EXPECT_GT(test::child<QLabel>(w, "lblPreisNettoGesamt")->width(), before);
+    EXPECT_GE(test::child<QLabel>(w, "lblPreisNettoGesamt")->width(),
+              test::child<QLabel>(w, "lblPreisNettoGesamt")->sizeHint().width());
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNettoGesamt")->pos(), at);
     // Bordered value labels keep their design width.
-    probe(w).lblPreisNetto->setText(QStringLiteral("123456,78 EUR"));
+    test::child<QLabel>(w, "lblPreisNetto")->setText(QStringLiteral("123456,78 EUR"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(probe(w).lblPreisNetto->width(), px(1425));
+    EXPECT_EQ(test::child<QLabel>(w, "lblPreisNetto")->width(), px(1425));
 }
 
 // A panel's new text repaints that panel; the bar is laid out anew only when
@@ -771,23 +841,25 @@ TEST_F(LayoutTest, APanelTextLaysTheBarOutOnlyForAnotherWidth) {
             return false;
         }
     } requests;
-    StatusPanel *p2 = probe(w).StatusBar1->panel(2);
+    StatusPanel *p2 = test::child<StatusBar>(w, "StatusBar1")->panel(2);
     const QRect before = p2->geometry();
-    probe(w).StatusBar1->installEventFilter(&requests);
-    probe(w).StatusBar1->setPanelText(2, QStringLiteral("Arial / Ze, Pos: 12, 345"));
+    test::child<StatusBar>(w, "StatusBar1")->installEventFilter(&requests);
+    test::child<StatusBar>(w, "StatusBar1")
+        ->setPanelText(2, QStringLiteral("Arial / Ze, Pos: 12, 345"));
     QCoreApplication::processEvents();
     EXPECT_EQ(requests.n, 0);
     EXPECT_EQ(p2->geometry(), before);
-    EXPECT_EQ(probe(w).StatusBar1->panelText(2), QStringLiteral("Arial / Ze, Pos: 12, 345"));
+    EXPECT_EQ(test::child<StatusBar>(w, "StatusBar1")->panelText(2),
+              QStringLiteral("Arial / Ze, Pos: 12, 345"));
 
     const QString wide =
         QStringLiteral("Liberation Sans Narrow Condensed / Ze, Pos: 123456, 7654321");
-    probe(w).StatusBar1->setPanelText(2, wide);
+    test::child<StatusBar>(w, "StatusBar1")->setPanelText(2, wide);
     QCoreApplication::processEvents();
     EXPECT_GT(requests.n, 0);
     EXPECT_GE(p2->contentsRect().width(), p2->fontMetrics().horizontalAdvance(wide));
-    EXPECT_LE(p2->geometry().right() + 1, probe(w).StatusBar1->width());
-    probe(w).StatusBar1->removeEventFilter(&requests);
+    EXPECT_LE(p2->geometry().right() + 1, test::child<StatusBar>(w, "StatusBar1")->width());
+    test::child<StatusBar>(w, "StatusBar1")->removeEventFilter(&requests);
 }
 
 // Whichever texts follow each other, a panel's size hint is the one a panel
@@ -818,18 +890,18 @@ namespace {
 // Key preview: a key released in any control of the window recalculates.
 TEST_F(LayoutTest, KeyReleaseAnywhereOnTheWindowRecalculates) {
     showAtDesign();
-    probe(w).rtfText->setText(QStringLiteral("ABCD"));
-    probe(w).lblTextlenBox->setText(QStringLiteral("-"));
-    QTest::keyRelease(probe(w).txtStück, Qt::Key_5);
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("4"));
-    probe(w).rtfText->setText(QStringLiteral("AB"));
-    QTest::keyRelease(probe(w).cboBuchstabenhöhe, Qt::Key_Down);
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("ABCD"));
+    test::child<QLabel>(w, "lblTextlenBox")->setText(QStringLiteral("-"));
+    QTest::keyRelease(test::child<NumberEdit>(w, "txtStück"), Qt::Key_5);
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("4"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("AB"));
+    QTest::keyRelease(test::child<LetterHeightList>(w, "cboBuchstabenhöhe"), Qt::Key_Down);
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("2"));
     // A key of another window does not.
     QWidget other;
     other.show();
-    probe(w).rtfText->setText(QStringLiteral("ABCDEF"));
+    test::child<RichBox>(w, "rtfText")->setText(QStringLiteral("ABCDEF"));
     QTest::keyRelease(&other, Qt::Key_A);
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("2"));
 }
 } // namespace

@@ -78,13 +78,13 @@ class LifecycleTest : public BrivexTest {
             return false;
         if (afterStageOne)
             afterStageOne();
-        EXPECT_TRUE(probe(main).tmrLoad->isActive());
-        EXPECT_EQ(probe(main).tmrLoad->interval(), 100);
+        EXPECT_TRUE(test::child<QTimer>(main, "tmrLoad")->isActive());
+        EXPECT_EQ(test::child<QTimer>(main, "tmrLoad")->interval(), 100);
         EXPECT_FALSE(main->isVisible());
         // Stage two on the timer's own tick, with the steps that follow the
         // main window's first frame.
         EXPECT_TRUE(QTest::qWaitFor([&] { return main->startFinished() || g_ended; }, 30000));
-        EXPECT_FALSE(probe(main).tmrLoad->isActive());
+        EXPECT_FALSE(test::child<QTimer>(main, "tmrLoad")->isActive());
         return g_ended == 0;
     }
     QString store(const char *key) const {
@@ -95,7 +95,7 @@ class LifecycleTest : public BrivexTest {
     // Exits; true when the window closed.
     bool exitProgram() { return main->close(); }
     void unsavedText(const QString &text) {
-        probe(main).rtfText->setText(text);
+        test::child<RichBox>(main, "rtfText")->setText(text);
         main->document().DocumentSaved = 0;
         main->lastCalculation().TextLength = text.size();
     }
@@ -122,21 +122,22 @@ TEST_F(LifecycleTest, FirstStartShowsTheCentredWindowAndWritesTheDefaults) {
     EXPECT_EQ(main->document().DocumentSaved, 1);
     EXPECT_EQ(main->editorState().BoldState, "S");
     EXPECT_EQ(main->settings().BuildText, "321");
-    EXPECT_FALSE(probe(main).mnuSave->isEnabled());
-    EXPECT_FALSE(probe(main).cmdCut->isEnabled());
-    EXPECT_FALSE(probe(main).txtProzent->isEnabled());
-    EXPECT_FALSE(probe(main).mnuContainerLook->isEnabled());
-    EXPECT_FALSE(probe(main).mnuLastFile->isVisible());
-    EXPECT_EQ(probe(main).cmdbold->Tag, "Oben");
-    ASSERT_EQ(probe(main).cboFontSize->count(), 15);
-    EXPECT_EQ(probe(main).cboFontSize->itemText(14), "72");
-    EXPECT_EQ(probe(main).cboFontSize->currentIndex(), 0);
-    EXPECT_EQ(probe(main).cboAufpreis->count(), 2); // "0.00 EUR" and the empty slot 1
-    EXPECT_EQ(probe(main).cboAufpreis->itemText(0), "0.00 EUR");
-    EXPECT_TRUE(probe(main).lblFontAtt->text().startsWith("Font: "));
+    EXPECT_FALSE(test::child<QAction>(main, "mnuSave")->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(main, "cmdCut")->isEnabled());
+    EXPECT_FALSE(test::child<NumberEdit>(main, "txtProzent")->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(main, "mnuContainerLook")->isEnabled());
+    EXPECT_FALSE(test::child<QAction>(main, "mnuLastFile")->isVisible());
+    EXPECT_EQ(test::child<ImageBox>(main, "cmdbold")->Tag, "Oben");
+    ASSERT_EQ(test::child<QComboBox>(main, "cboFontSize")->count(), 15);
+    EXPECT_EQ(test::child<QComboBox>(main, "cboFontSize")->itemText(14), "72");
+    EXPECT_EQ(test::child<QComboBox>(main, "cboFontSize")->currentIndex(), 0);
+    EXPECT_EQ(test::child<QComboBox>(main, "cboAufpreis")->count(),
+              2); // "0.00 EUR" and the empty slot 1
+    EXPECT_EQ(test::child<QComboBox>(main, "cboAufpreis")->itemText(0), "0.00 EUR");
+    EXPECT_TRUE(test::child<QLabel>(main, "lblFontAtt")->text().startsWith("Font: "));
     // The load's caption, or the toolbar timer's once it has ticked.
-    EXPECT_TRUE(probe(main).lblFontAtt->text().endsWith(" / Größe: 8 (S/S/S)") ||
-                probe(main).lblFontAtt->text().endsWith("  /  Größe: 8 (S/S/S)"));
+    EXPECT_TRUE(test::child<QLabel>(main, "lblFontAtt")->text().endsWith(" / Größe: 8 (S/S/S)") ||
+                test::child<QLabel>(main, "lblFontAtt")->text().endsWith("  /  Größe: 8 (S/S/S)"));
     EXPECT_TRUE(frmContainer::isLoaded());
     EXPECT_FALSE(frmContainer::get()->isVisible());
     EXPECT_FALSE(frmContainer::get()->mnuFindNext()->isEnabled());
@@ -145,10 +146,10 @@ TEST_F(LifecycleTest, FirstStartShowsTheCentredWindowAndWritesTheDefaults) {
     EXPECT_FALSE(frmTermine::get()->Timer1()->isActive());
 
     // A later tick only switches the timer off.
-    probe(main).tmrLoad->start();
+    test::child<QTimer>(main, "tmrLoad")->start();
     probe(main).tmrLoad_Timer();
-    EXPECT_FALSE(probe(main).tmrLoad->isActive());
-    EXPECT_EQ(probe(main).cboFontSize->count(), 15);
+    EXPECT_FALSE(test::child<QTimer>(main, "tmrLoad")->isActive());
+    EXPECT_EQ(test::child<QComboBox>(main, "cboFontSize")->count(), 15);
 }
 
 // What the user can see of the main window once the start is over: every
@@ -278,7 +279,9 @@ TEST_F(LifecycleTest, AWindowBuiltInTheWaitStartsAsOneBuiltAtOnce) {
             EXPECT_EQ(start(build,
                             [&] {
                                 if (build == frmMain::Build::InTheWait) {
-                                    EXPECT_EQ(probe(main).rtfText == nullptr, c.madeInTheWait);
+                                    EXPECT_EQ(!main->findChild<RichBox *>(
+                                                  QStringLiteral("rtfText")) /* not made yet */,
+                                              c.madeInTheWait);
                                 }
                             }),
                       c.starts);
@@ -341,8 +344,8 @@ TEST_F(LifecycleTest, StageOneShowsTheSplashAndKeepsTheMainWindowHidden) {
     EXPECT_TRUE(splash->ProgressBar1()->ShowText());
     EXPECT_TRUE(frmWait::isLoaded());
     EXPECT_FALSE(frmWait::instance()->isVisible());
-    EXPECT_EQ(probe(main).CommonDialog1->Flags, 6148);
-    EXPECT_EQ(probe(main).CommonDialog1->DefaultExt, ".rtf");
+    EXPECT_EQ(test::child<CommonDialog>(main, "CommonDialog1")->Flags, 6148);
+    EXPECT_EQ(test::child<CommonDialog>(main, "CommonDialog1")->DefaultExt, ".rtf");
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->startFinished(); }, 30000));
     EXPECT_EQ(probe(main).Splash, nullptr);
 }
@@ -355,7 +358,7 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
     // make the look come too late.
     main = std::make_unique<frmMain>();
     ASSERT_TRUE(main->StartUp());
-    ASSERT_TRUE(probe(main).tmrLoad->isActive());
+    ASSERT_TRUE(test::child<QTimer>(main, "tmrLoad")->isActive());
     struct AtTick : QObject {
         std::function<void()> look;
         bool eventFilter(QObject *, QEvent *e) override {
@@ -374,16 +377,16 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
         splash = probe(main).Splash && probe(main).Splash->isVisible();
         caption = probe(main).Splash ? probe(main).Splash->Label1()->text() : QString();
         percent = probe(main).Splash ? probe(main).Splash->ProgressBar1()->storedPercent() : -1;
-        fonts = probe(main).cboFontSelect->ListCount();
+        fonts = test::child<ctlAutoCompleteCombo>(main, "cboFontSelect")->ListCount();
         planner = frmTermine::isLoaded();
         busy = QApplication::overrideCursor() &&
                QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     };
-    probe(main).tmrLoad->installEventFilter(&atTick);
+    test::child<QTimer>(main, "tmrLoad")->installEventFilter(&atTick);
 
     // Stage two then runs as ever.
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->startFinished(); }, 30000));
-    probe(main).tmrLoad->removeEventFilter(&atTick);
+    test::child<QTimer>(main, "tmrLoad")->removeEventFilter(&atTick);
     ASSERT_TRUE(seen);
     EXPECT_FALSE(done);
     EXPECT_FALSE(visible);
@@ -397,7 +400,8 @@ TEST_F(LifecycleTest, TheWaitBeforeStageTwoShowsOnlyTheSplashAndLoadsNothing) {
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(probe(main).Splash, nullptr);
-    EXPECT_EQ(QStringList(probe(main).cboFontSelect->AddedItems()), installedFamilies());
+    EXPECT_EQ(QStringList(test::child<ctlAutoCompleteCombo>(main, "cboFontSelect")->AddedItems()),
+              installedFamilies());
     EXPECT_TRUE(frmTermine::isLoaded());
     EXPECT_FALSE(frmTermine::get()->isVisible());
 }
@@ -415,8 +419,8 @@ TEST_F(LifecycleTest, SecondStartReadsTheSettingsAndOpensMaximised) {
     ASSERT_TRUE(start());
     EXPECT_EQ(main->settings().VatPercent, 19);
     EXPECT_TRUE(main->isMaximized());
-    EXPECT_TRUE(probe(main).mnuLastFile->isVisible());
-    EXPECT_EQ(probe(main).mnuLastFile->text(), "/tmp/brief.rtf");
+    EXPECT_TRUE(test::child<QAction>(main, "mnuLastFile")->isVisible());
+    EXPECT_EQ(test::child<QAction>(main, "mnuLastFile")->text(), "/tmp/brief.rtf");
 }
 
 TEST_F(LifecycleTest, StageTwoFillsTheFixedCombosAndTheLetterHeights) {
@@ -433,14 +437,14 @@ TEST_F(LifecycleTest, StageTwoFillsTheFixedCombosAndTheLetterHeights) {
     ini::writeSectionLines(af(), QStringLiteral("RabatteTip"), {"Eilauftrag", "k.A."});
     g_ended = 0;
     ASSERT_TRUE(start());
-    EXPECT_EQ(probe(main).cboBuchstabenhöhe->count(), 2);
-    EXPECT_EQ(probe(main).cboBuchstabenhöhe->currentRow(), 0);
-    ASSERT_EQ(probe(main).cboAufpreis->count(), 4);
-    EXPECT_EQ(probe(main).cboAufpreis->itemText(1), "5 %");
-    EXPECT_EQ(probe(main).cboAufpreis->itemText(2), "12.50 EUR");
-    EXPECT_EQ(probe(main).cboAufpreis->itemText(3), "");
-    EXPECT_EQ(probe(main).cboAufpreis->currentIndex(), 0);
-    EXPECT_EQ(probe(main).cboRabatt->count(), 2);
+    EXPECT_EQ(test::child<LetterHeightList>(main, "cboBuchstabenhöhe")->count(), 2);
+    EXPECT_EQ(test::child<LetterHeightList>(main, "cboBuchstabenhöhe")->currentRow(), 0);
+    ASSERT_EQ(test::child<QComboBox>(main, "cboAufpreis")->count(), 4);
+    EXPECT_EQ(test::child<QComboBox>(main, "cboAufpreis")->itemText(1), "5 %");
+    EXPECT_EQ(test::child<QComboBox>(main, "cboAufpreis")->itemText(2), "12.50 EUR");
+    EXPECT_EQ(test::child<QComboBox>(main, "cboAufpreis")->itemText(3), "");
+    EXPECT_EQ(test::child<QComboBox>(main, "cboAufpreis")->currentIndex(), 0);
+    EXPECT_EQ(test::child<QComboBox>(main, "cboRabatt")->count(), 2);
 }
 
 // A price the list cannot take is reported under the start-up's label and
@@ -453,8 +457,8 @@ TEST_F(LifecycleTest, OverlongPriceAtStartIsReportedAndTheStartGoesOn) {
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(ErrorLabel, QStringLiteral("MAIN-tmrLoad"));
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(probe(main).cboBuchstabenhöhe->count(), 1);
-    EXPECT_EQ(probe(main).cboBuchstabenhöhe->currentRow(), 0);
+    EXPECT_EQ(test::child<LetterHeightList>(main, "cboBuchstabenhöhe")->count(), 1);
+    EXPECT_EQ(test::child<LetterHeightList>(main, "cboBuchstabenhöhe")->currentRow(), 0);
 }
 
 TEST_F(LifecycleTest, MinimisedAtExitOpensInNormalSize) {
@@ -596,7 +600,8 @@ TEST_F(LifecycleTest, RepairKeepsWhatCanBeReadAndSaysWhatItSet) {
                 << modals.unexpected().join(u'|').toStdString();
         }
         EXPECT_EQ(main->settings().VatPercent, c.vat);
-        EXPECT_EQ(probe(main).lblMwstSatz->text(), QString::number(c.vat) + QStringLiteral(" %"));
+        EXPECT_EQ(test::child<QLabel>(main, "lblMwstSatz")->text(),
+                  QString::number(c.vat) + QStringLiteral(" %"));
         EXPECT_EQ(main->settings().HeightUnit, QStringLiteral("mm"));
         ASSERT_TRUE(exitProgram());
     }
@@ -773,7 +778,7 @@ TEST_F(LifecycleTest, ExitWithUnsavedTextAsksAndCancelKeepsRunning) {
     unsavedText(QStringLiteral("Schilder & Folien"));
     // The exit button parked the container text.
     frmContainer::get()->rtfTextC()->setText(QString());
-    probe(main).rtfText4->setText(QStringLiteral("Container-Inhalt"));
+    test::child<RichBox>(main, "rtfText4")->setText(QStringLiteral("Container-Inhalt"));
     main->settings().VatPercent = 7;
     dlg::scriptAnswer(dlg::Cancel);
     EXPECT_FALSE(exitProgram());
@@ -784,8 +789,8 @@ TEST_F(LifecycleTest, ExitWithUnsavedTextAsksAndCancelKeepsRunning) {
     EXPECT_EQ(g_ended, 0);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), "Container-Inhalt");
-    EXPECT_TRUE(probe(main).rtfText4->Text().isEmpty());
-    EXPECT_EQ(probe(main).rtfText->Text(), "Schilder & Folien");
+    EXPECT_TRUE(test::child<RichBox>(main, "rtfText4")->Text().isEmpty());
+    EXPECT_EQ(test::child<RichBox>(main, "rtfText")->Text(), "Schilder & Folien");
     // The settings were saved before the question.
     EXPECT_EQ(ini::readString(sf(), QStringLiteral("Einstellungen"), QStringLiteral("Mwst")), "7");
 }
@@ -826,12 +831,12 @@ TEST_F(LifecycleTest, ExitNoEndsWithoutSavingButKeepsTheAppointments) {
 TEST_F(LifecycleTest, CancelledSaveDialogAtExitKeepsTheProgramOpen) {
     ASSERT_TRUE(start());
     unsavedText(QStringLiteral("Nicht verlieren"));
-    probe(main).rtfText4->setText(QStringLiteral("geparkt"));
+    test::child<RichBox>(main, "rtfText4")->setText(QStringLiteral("geparkt"));
     dlg::scriptAnswer(dlg::Yes);
     dlg::scriptFileName(QString()); // Cancel
     EXPECT_FALSE(exitProgram());
     EXPECT_EQ(g_ended, 0);
-    EXPECT_EQ(probe(main).rtfText->Text(), "Nicht verlieren");
+    EXPECT_EQ(test::child<RichBox>(main, "rtfText")->Text(), "Nicht verlieren");
     EXPECT_EQ(main->document().DocumentSaved, 0);
     EXPECT_EQ(frmContainer::get()->rtfTextC()->Text(), "geparkt");
     // No error box for a cancel.
@@ -844,8 +849,8 @@ TEST_F(LifecycleTest, CancelledSaveDialogAtExitKeepsTheProgramOpen) {
 // any save that did not happen.
 TEST_F(LifecycleTest, ExitSaveAsksBeforeReplacingAndKeepsTheProgramOpenWhenNotSaved) {
     ASSERT_TRUE(start());
-    probe(main).rtfText->setFocus();
-    QTest::keyClicks(probe(main).rtfText, QStringLiteral("Neues Angebot"));
+    test::child<RichBox>(main, "rtfText")->setFocus();
+    QTest::keyClicks(test::child<RichBox>(main, "rtfText"), QStringLiteral("Neues Angebot"));
     const QString written = env.file(QStringLiteral("angebot.rtf"));
     writeBytes(written, "{\\rtf1 alt}");
 
@@ -860,7 +865,7 @@ TEST_F(LifecycleTest, ExitSaveAsksBeforeReplacingAndKeepsTheProgramOpenWhenNotSa
     EXPECT_EQ(readBytes(written), QByteArray("{\\rtf1 alt}"));
     EXPECT_EQ(g_ended, 0);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(probe(main).rtfText->Text(), "Neues Angebot");
+    EXPECT_EQ(test::child<RichBox>(main, "rtfText")->Text(), "Neues Angebot");
 
     // A write that fails (a write-protected file) leaves the old file and
     // says which file it was.
@@ -909,11 +914,11 @@ TEST_F(LifecycleTest, CancelledExitFromTheToolbarKeepsTheContainerAsItWas) {
     c->setSelFontSize(16);
     c->select(2, 3);
     const QByteArray before = c->TextRTFBytes();
-    probe(main).rtfText->setFocus();
-    QTest::keyClicks(probe(main).rtfText, QStringLiteral("Schild"));
+    test::child<RichBox>(main, "rtfText")->setFocus();
+    QTest::keyClicks(test::child<RichBox>(main, "rtfText"), QStringLiteral("Schild"));
 
     dlg::scriptAnswer(dlg::Cancel);
-    QTest::mouseClick(probe(main).cmdExit, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(main, "cmdExit"), Qt::LeftButton);
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(g_ended, 0);
     EXPECT_TRUE(main->isVisible());
@@ -924,16 +929,16 @@ TEST_F(LifecycleTest, CancelledExitFromTheToolbarKeepsTheContainerAsItWas) {
     EXPECT_EQ(c->SelBold().value_or(false), true);
     c->select(9, 4);
     EXPECT_EQ(c->SelFontSize().value_or(0), 16);
-    EXPECT_TRUE(probe(main).rtfText4->Text().isEmpty());
+    EXPECT_TRUE(test::child<RichBox>(main, "rtfText4")->Text().isEmpty());
 }
 
 TEST_F(LifecycleTest, TypingMarksTheDocumentChangedAndExitAsks) {
     ASSERT_TRUE(start());
-    probe(main).txtProzentDM->setText(QStringLiteral("5.00"));
-    probe(main).rtfText->setFocus();
-    QTest::keyClicks(probe(main).rtfText, QStringLiteral("Schild"));
+    test::child<NumberEdit>(main, "txtProzentDM")->setText(QStringLiteral("5.00"));
+    test::child<RichBox>(main, "rtfText")->setFocus();
+    QTest::keyClicks(test::child<RichBox>(main, "rtfText"), QStringLiteral("Schild"));
     EXPECT_EQ(main->document().DocumentSaved, 0);
-    EXPECT_EQ(probe(main).txtProzentDM->text(), "0.00");
+    EXPECT_EQ(test::child<NumberEdit>(main, "txtProzentDM")->text(), "0.00");
     dlg::scriptAnswer(dlg::Cancel);
     EXPECT_FALSE(exitProgram());
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
@@ -1117,7 +1122,7 @@ TEST_F(LifecycleTest, PlannerWithCurrentAppointmentsStartsTheReminderTimer) {
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Sie haben einen Termin versäumt:\rVerpasst");
     EXPECT_TRUE(planner->Timer1()->isActive());
     EXPECT_EQ(planner->Timer1()->interval(), 5000);
-    EXPECT_FALSE(probe(main).Image1->isHidden());
+    EXPECT_FALSE(test::child<ImageBox>(main, "Image1")->isHidden());
 }
 
 } // namespace

@@ -151,8 +151,9 @@ TEST_F(ShopDataTest, TheMainWindowIsDrawnBeforeThePlannerLoadsAndTheStartHoldsEv
     ASSERT_EQ(heights->count(), Heights);
     EXPECT_EQ(heights->item(Heights - 1)->text(), QStringLiteral("Höhe 409 mm"));
     EXPECT_EQ(heights->currentRow(), 0);
-    ASSERT_EQ(probe(main).List1->count(), Heights);
-    EXPECT_EQ(probe(main).List1->item(Heights - 1)->text(), QStringLiteral("      400.50 EUR"));
+    ASSERT_EQ(test::child<QListWidget>(main, "List1")->count(), Heights);
+    EXPECT_EQ(test::child<QListWidget>(main, "List1")->item(Heights - 1)->text(),
+              QStringLiteral("      400.50 EUR"));
     EXPECT_EQ(probe(main).Splash, nullptr);
 
     frmTermine *planner = frmTermine::get();
@@ -161,7 +162,7 @@ TEST_F(ShopDataTest, TheMainWindowIsDrawnBeforeThePlannerLoadsAndTheStartHoldsEv
     ASSERT_EQ(dlg::shownBoxes().size(), 1u);
     EXPECT_EQ(dlg::shownBoxes()[0].prompt, "Sie haben einen Termin versäumt:\rVerpasst");
     EXPECT_TRUE(planner->Timer1()->isActive());
-    EXPECT_FALSE(probe(main).Image1->isHidden());
+    EXPECT_FALSE(test::child<ImageBox>(main, "Image1")->isHidden());
 
     // The files: the price list as it was, the appointments rewritten with
     // the missed one among the old ones and every current one kept.
@@ -234,10 +235,11 @@ TEST_F(ShopDataTest, ThePlannerShowsEveryAppointmentAndItsOkKeepsThemAll) {
             auto *planner = qobject_cast<frmTermine *>(m);
             ASSERT_NE(planner, nullptr);
             shown = planner->Liste()->count();
-            planner->Jahre->setEditText(QStringLiteral("2030"));
-            QTest::keyClicks(planner->TerminText, QStringLiteral("Aufmass"));
-            QTest::mouseClick(planner->Erzeugen, Qt::LeftButton);
-            QTest::mouseClick(planner->Ende, Qt::LeftButton);
+            test::child<QComboBox>(planner, "Jahre")->setEditText(QStringLiteral("2030"));
+            QTest::keyClicks(test::child<QLineEdit>(planner, "TerminText"),
+                             QStringLiteral("Aufmass"));
+            QTest::mouseClick(test::child<QPushButton>(planner, "Erzeugen"), Qt::LeftButton);
+            QTest::mouseClick(test::child<QPushButton>(planner, "Ende"), Qt::LeftButton);
         });
         triggerAction(main.get(), "mnuTerminPlaner");
         modals.settle();
@@ -266,7 +268,7 @@ TEST_F(ShopDataTest, APlannerOpenedRightAfterTheFirstFrameIsLoadedOnce) {
         // The start's last steps come while the planner is open.
         EXPECT_TRUE(QTest::qWaitFor([&] { return main->startFinished(); }, 30000));
         timerInPlanner = planner->Timer1()->isActive();
-        QTest::mouseClick(planner->Ende, Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(planner, "Ende"), Qt::LeftButton);
     });
     AtFirstPaint look(main.get(), [&] {
         QTimer::singleShot(0, main.get(), [&] {

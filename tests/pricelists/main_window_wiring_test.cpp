@@ -16,6 +16,7 @@
 #include "pricelists/frmOptions.h"
 #include "pricelists/frmVoll.h"
 #include "support/MainWindowTest.h"
+#include "support/RealModals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,11 +56,11 @@ class EditorsFromMainWindow : public MainWindowTest {
 } // namespace
 
 TEST_F(EditorsFromMainWindow, SettingsReachTheNextCalcAndTheFiles) {
-    probe(w).rtfText->setText(QStringLiteral("A B"));
-    probe(w).cboBuchstabenhöhe->setCurrentRow(0);
-    probe(w).Calc();
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("3"));
-    EXPECT_EQ(probe(w).lblMwstSatz->text(), QStringLiteral("19 %"));
+    test::child<RichBox>(w, "rtfText")->setFocus();
+    typeText(QStringLiteral("A B"));
+    test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->setCurrentRow(0);
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(), QStringLiteral("3"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblMwstSatz")->text(), QStringLiteral("19 %"));
 
     bool opened = false;
     modal::hook() = [&](QWidget *win) {
@@ -76,22 +77,38 @@ TEST_F(EditorsFromMainWindow, SettingsReachTheNextCalcAndTheFiles) {
         o->findChild<QPushButton *>(QStringLiteral("cmdAHin"))->click();
         o->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     };
-    probe(w).mnuEinstellungen->trigger();
+    test::child<QAction>(w, "mnuEinstellungen")->trigger();
     ASSERT_TRUE(opened);
     EXPECT_EQ(settings().VatPercent, 7);
     EXPECT_EQ(settings().HeightUnit, QStringLiteral("cm"));
     EXPECT_EQ(settings().CountBlanks, 0);
     // The combo was refilled with the new row.
-    EXPECT_EQ(probe(w).cboAufpreis->count(), 3);
-    EXPECT_EQ(probe(w).cboAufpreis->itemText(1), QStringLiteral("10 %"));
-    probe(w).Calc();
-    EXPECT_EQ(probe(w).lblMwstSatz->text(), QStringLiteral("7 %"));
-    EXPECT_EQ(probe(w).lblTextlenBox->text(), QStringLiteral("2")); // blanks no longer counted
-    EXPECT_EQ(probe(w).lblTH->text(), QStringLiteral("Texthöhe in cm:"));
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->count(), 3);
+    EXPECT_EQ(test::child<QComboBox>(w, "cboAufpreis")->itemText(1), QStringLiteral("10 %"));
+    // The refill priced the text anew with the new settings.
+    EXPECT_EQ(test::child<QLabel>(w, "lblMwstSatz")->text(), QStringLiteral("7 %"));
+    EXPECT_EQ(test::child<QLabel>(w, "lblTextlenBox")->text(),
+              QStringLiteral("2")); // blanks no longer counted
+    EXPECT_EQ(test::child<QLabel>(w, "lblTH")->text(), QStringLiteral("Texthöhe in cm:"));
 
+    // The user ends the program without saving the text: its exit writes the
+    // settings.
+    bool ended = false;
+    static bool *endedFlag = nullptr;
+    endedFlag = &ended;
+    MainWindowProbe::endProgramHook() = [] { *endedFlag = true; };
+    {
+        RealModals modals;
+        modals.thenClick(QStringLiteral("&Nein"));
+        triggerAction("mnuEnd");
+        modals.settle();
+        EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u',').toStdString();
+        EXPECT_TRUE(modals.allAnswered());
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(w->isVisible());
     const QString sf = env.file(QStringLiteral("Tandrel.ini"));
     const QString af = env.file(QStringLiteral("Brivex.ini"));
-    SaveSettings(settings(), sf, af, 0);
     const QString s = readAnsi(sf);
     EXPECT_TRUE(s.contains(QStringLiteral("Mwst=7\r\n"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Maßeinheit=cm\r\n")));
@@ -112,10 +129,11 @@ TEST_F(EditorsFromMainWindow, PriceListEditorRowsReachTheLetterHeights) {
         d->findChild<QPushButton *>(QStringLiteral("cmdAdd"))->click();
         d->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
     };
-    probe(w).cboBuchstabenhöhe->setFocus();
-    QTest::keyClick(probe(w).cboBuchstabenhöhe, Qt::Key_Insert);
-    ASSERT_EQ(probe(w).cboBuchstabenhöhe->count(), 2);
-    EXPECT_EQ(probe(w).cboBuchstabenhöhe->item(1)->text(), QStringLiteral("100"));
+    test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->setFocus();
+    QTest::keyClick(test::child<LetterHeightList>(w, "cboBuchstabenhöhe"), Qt::Key_Insert);
+    ASSERT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->count(), 2);
+    EXPECT_EQ(test::child<LetterHeightList>(w, "cboBuchstabenhöhe")->item(1)->text(),
+              QStringLiteral("100"));
 }
 
 TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
@@ -123,9 +141,9 @@ TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
     foils.append(QStringLiteral("Folie"), QStringLiteral("          5.00 EUR"));
     WritePriceList(FoilPriceList, foils);
     frmContainer::get()->rtfTextC()->setText(QString());
-    probe(w).cmdContainerLook->setEnabled(false);
-    probe(w).mnuContainerClear->setEnabled(false);
-    probe(w).mnuContainerLook->setEnabled(false);
+    test::child<QPushButton>(w, "cmdContainerLook")->setEnabled(false);
+    test::child<QAction>(w, "mnuContainerClear")->setEnabled(false);
+    test::child<QAction>(w, "mnuContainerLook")->setEnabled(false);
     bool opened = false;
     modal::hook() = [&](QWidget *win) {
         auto *v = qobject_cast<frmVoll *>(win);
@@ -135,16 +153,16 @@ TEST_F(EditorsFromMainWindow, RollGoodsRecordEnablesTheContainerCommands) {
         v->findChild<QListWidget *>(QStringLiteral("List1"))->setCurrentRow(0);
         v->cmdNotiz_Click();
     };
-    probe(w).mnuVollCalc->trigger();
+    test::child<QAction>(w, "mnuVollCalc")->trigger();
     ASSERT_TRUE(opened);
     EXPECT_TRUE(frmContainer::get()->rtfTextC()->Text().contains(
         QStringLiteral("Gesamtpreis Netto:   \t\t5,00 EUR")));
-    EXPECT_TRUE(probe(w).cmdContainerLook->isEnabled());
-    EXPECT_TRUE(probe(w).mnuContainerClear->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w, "cmdContainerLook")->isEnabled());
+    EXPECT_TRUE(test::child<QAction>(w, "mnuContainerClear")->isEnabled());
     // A roll-goods record opens the container to F4 as a lettering record does.
-    EXPECT_TRUE(probe(w).mnuContainerLook->isEnabled());
+    EXPECT_TRUE(test::child<QAction>(w, "mnuContainerLook")->isEnabled());
     bool shown = false;
     modal::hook() = [&](QWidget *win) { shown = win == frmContainer::get(); };
-    probe(w).mnuContainerLook->trigger();
+    test::child<QAction>(w, "mnuContainerLook")->trigger();
     EXPECT_TRUE(shown);
 }

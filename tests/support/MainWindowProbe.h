@@ -1,10 +1,27 @@
 #pragma once
-// The tests' one way into the main window's private parts: its controls,
-// flags and handlers by the names the window gives them, and its test seams.
-// probe(w).txtStück is the window's txtStück; probe(w).Calc() runs its Calc.
+// The tests' way into what the main window holds that no objectName can
+// reach: its flags and sizes, its handlers and its test seams.
+// probe(w).StartupDone is the window's flag; probe(w).Calc() runs its Calc.
+// Its controls and menu items are reached by their objectNames instead,
+// with test::child<QLabel>(w, "lblPreisNetto") (TestEnv.h); this header
+// brings the classes of those controls along.
 // A test that can go the user's way (a key, a click, a menu action) goes
 // that way; the probe is for what a user cannot reach or see.
+#include "foundation/CommonControls.h"
+#include "foundation/ctlAutoCompleteCombo.h"
+#include "mainwindow/LetterHeightList.h"
+#include "mainwindow/NumberEdit.h"
 #include "mainwindow/frmMain.h"
+#include "platform/RichBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -23,133 +40,25 @@ struct MainWindowProbe {
         return frmMain::name(std::forward<A>(a)...);                                               \
     }
 
-    // Controls, sides and flags.
-    BRIVEX_PROBE_MEMBER(txtStück)
-    BRIVEX_PROBE_MEMBER(rtfText)
-    BRIVEX_PROBE_MEMBER(cmdNew)
-    BRIVEX_PROBE_MEMBER(cmdOpen)
-    BRIVEX_PROBE_MEMBER(cmdSave)
-    BRIVEX_PROBE_MEMBER(cmdPrint)
-    BRIVEX_PROBE_MEMBER(cmdCut)
-    BRIVEX_PROBE_MEMBER(cmdCopy)
-    BRIVEX_PROBE_MEMBER(cmdPaste)
-    BRIVEX_PROBE_MEMBER(cmdUndo)
-    BRIVEX_PROBE_MEMBER(cmdFontMenu)
-    BRIVEX_PROBE_MEMBER(cmdbold)
-    BRIVEX_PROBE_MEMBER(cmdKursiv)
-    BRIVEX_PROBE_MEMBER(cmdUnterstrichen)
-    BRIVEX_PROBE_MEMBER(cmdLeft)
-    BRIVEX_PROBE_MEMBER(cmdCenter)
-    BRIVEX_PROBE_MEMBER(cmdRight)
-    BRIVEX_PROBE_MEMBER(cmdSpellcheck)
-    BRIVEX_PROBE_MEMBER(cboFontSelect)
-    BRIVEX_PROBE_MEMBER(cboFontSize)
-    BRIVEX_PROBE_MEMBER(cmdKalender)
-    BRIVEX_PROBE_MEMBER(cmdCalculator)
-    BRIVEX_PROBE_MEMBER(cmdOptions)
-    BRIVEX_PROBE_MEMBER(cmdAbout)
-    BRIVEX_PROBE_MEMBER(cmdExit)
-    BRIVEX_PROBE_MEMBER(Picture1)
-    BRIVEX_PROBE_MEMBER(fraBuchstaben)
-    BRIVEX_PROBE_MEMBER(cboBuchstabenhöhe)
-    BRIVEX_PROBE_MEMBER(cmdCopyAllToClipboard)
-    BRIVEX_PROBE_MEMBER(lblFontAtt)
-    BRIVEX_PROBE_MEMBER(cmdNotiz)
-    BRIVEX_PROBE_MEMBER(cmdContainerLook)
-    BRIVEX_PROBE_MEMBER(cboCalc)
-    BRIVEX_PROBE_MEMBER(cmdAdd)
-    BRIVEX_PROBE_MEMBER(cmdSub)
-    BRIVEX_PROBE_MEMBER(cmdClear)
-    BRIVEX_PROBE_MEMBER(lblRCalc)
-    BRIVEX_PROBE_MEMBER(cmdDestroy)
-    BRIVEX_PROBE_MEMBER(cmdLöschen)
-    BRIVEX_PROBE_MEMBER(txtAddPerHand)
-    BRIVEX_PROBE_MEMBER(cmdAddPerHand)
-    BRIVEX_PROBE_MEMBER(lblProzent)
-    BRIVEX_PROBE_MEMBER(txtProzent)
-    BRIVEX_PROBE_MEMBER(lblProz1)
-    BRIVEX_PROBE_MEMBER(txtRabatt)
-    BRIVEX_PROBE_MEMBER(lblProz2)
-    BRIVEX_PROBE_MEMBER(txtProzentDM)
-    BRIVEX_PROBE_MEMBER(txtRabattDM)
-    BRIVEX_PROBE_MEMBER(lblDM2)
-    BRIVEX_PROBE_MEMBER(cmdAufpreisListe)
-    BRIVEX_PROBE_MEMBER(lblcboChange1)
-    BRIVEX_PROBE_MEMBER(cmdRabatteListe)
-    BRIVEX_PROBE_MEMBER(lblcboChange2)
-    BRIVEX_PROBE_MEMBER(cboAufpreis)
-    BRIVEX_PROBE_MEMBER(cboRabatt)
-    BRIVEX_PROBE_MEMBER(lblTextlenBox)
-    BRIVEX_PROBE_MEMBER(lblTH)
-    BRIVEX_PROBE_MEMBER(lbltexthöhe)
-    BRIVEX_PROBE_MEMBER(lblEinzelpreisZeichen)
-    BRIVEX_PROBE_MEMBER(lblEinzelBrutto)
-    BRIVEX_PROBE_MEMBER(lblPreisNetto)
-    BRIVEX_PROBE_MEMBER(lblStückp)
-    BRIVEX_PROBE_MEMBER(lblAufpreisSolo)
-    BRIVEX_PROBE_MEMBER(lblPNettoAuf)
-    BRIVEX_PROBE_MEMBER(lblMwstAnteil)
-    BRIVEX_PROBE_MEMBER(lblMwstSatz)
-    BRIVEX_PROBE_MEMBER(lblEURO)
-    BRIVEX_PROBE_MEMBER(lblEURObrutto)
-    BRIVEX_PROBE_MEMBER(Shape1)
-    BRIVEX_PROBE_MEMBER(lblNettoDM)
-    BRIVEX_PROBE_MEMBER(lblPreisNettoGesamt)
-    BRIVEX_PROBE_MEMBER(lblMwstG)
-    BRIVEX_PROBE_MEMBER(lblMwstG1)
-    BRIVEX_PROBE_MEMBER(lblBruttoDM)
-    BRIVEX_PROBE_MEMBER(lblBruttoGesamt)
-    BRIVEX_PROBE_MEMBER(Image1)
-    BRIVEX_PROBE_MEMBER(List1)
-    BRIVEX_PROBE_MEMBER(rtfText2)
-    BRIVEX_PROBE_MEMBER(rtfText4)
-    BRIVEX_PROBE_MEMBER(tmrLoad)
-    BRIVEX_PROBE_MEMBER(CommonDialog1)
-    BRIVEX_PROBE_MEMBER(StatusBar1)
-    BRIVEX_PROBE_MEMBER(mnuNeu)
-    BRIVEX_PROBE_MEMBER(mnuOpen)
-    BRIVEX_PROBE_MEMBER(mnuSave)
-    BRIVEX_PROBE_MEMBER(mnuPrint)
-    BRIVEX_PROBE_MEMBER(mnuPrinterConfig)
-    BRIVEX_PROBE_MEMBER(mnuBackup)
-    BRIVEX_PROBE_MEMBER(mnuEnd)
-    BRIVEX_PROBE_MEMBER(mnuLastFile)
-    BRIVEX_PROBE_MEMBER(mnuBearbeiten)
-    BRIVEX_PROBE_MEMBER(mnuUndo)
-    BRIVEX_PROBE_MEMBER(mnuRedo)
-    BRIVEX_PROBE_MEMBER(mnuCut)
-    BRIVEX_PROBE_MEMBER(mnuCopy)
-    BRIVEX_PROBE_MEMBER(mnuPaste)
-    BRIVEX_PROBE_MEMBER(mnuDelete)
-    BRIVEX_PROBE_MEMBER(mnuMarkAll)
-    BRIVEX_PROBE_MEMBER(mnuNotiz)
-    BRIVEX_PROBE_MEMBER(mnuContainerLook)
-    BRIVEX_PROBE_MEMBER(mnuContainerClear)
-    BRIVEX_PROBE_MEMBER(mnuSort)
-    BRIVEX_PROBE_MEMBER(mnuFind)
-    BRIVEX_PROBE_MEMBER(mnuFindAgain)
-    BRIVEX_PROBE_MEMBER(mnuSpelling)
-    BRIVEX_PROBE_MEMBER(mnuFontmenu)
-    BRIVEX_PROBE_MEMBER(mnuTerminPlaner)
-    BRIVEX_PROBE_MEMBER(mnuCalendar)
-    BRIVEX_PROBE_MEMBER(mnuCalculator)
-    BRIVEX_PROBE_MEMBER(mnuVollCalc)
-    BRIVEX_PROBE_MEMBER(mnuEinstellungen)
-    BRIVEX_PROBE_MEMBER(mnuLizenz)
-    BRIVEX_PROBE_MEMBER(mnuSysInfo)
-    BRIVEX_PROBE_MEMBER(mnuTDHomePage)
-    BRIVEX_PROBE_MEMBER(mnuHelp)
-    BRIVEX_PROBE_MEMBER(mnuAbout)
-    BRIVEX_PROBE_MEMBER(mnuEdit)
-    BRIVEX_PROBE_MEMBER(mnuEditDatabase)
-    BRIVEX_PROBE_MEMBER(mnuEditCalc)
-    BRIVEX_PROBE_MEMBER(mnuCalcAdd)
-    BRIVEX_PROBE_MEMBER(mnuCalcSub)
+    // State no name reaches: the sizes of the last rescaling, the flag of a
+    // finished start (a bool), the splash window (a top-level window of its
+    // own that is gone, nullptr, once the start is through) and the editor
+    // side (a helper object, not a control: its undo history).
     BRIVEX_PROBE_MEMBER(LastScaleWidth)
     BRIVEX_PROBE_MEMBER(LastScaleHeight)
     BRIVEX_PROBE_MEMBER(StartupDone)
     BRIVEX_PROBE_MEMBER(Splash)
     BRIVEX_PROBE_MEMBER(m_editorSide)
+
+    // The benchmarks' way to the controls they drive (they run without the
+    // test framework that the lookup by name reports a missing control to);
+    // the tests reach these by name as well.
+    BRIVEX_PROBE_MEMBER(rtfText)
+    BRIVEX_PROBE_MEMBER(cboBuchstabenhöhe)
+    BRIVEX_PROBE_MEMBER(mnuOpen)
+    BRIVEX_PROBE_MEMBER(mnuSave)
+    BRIVEX_PROBE_MEMBER(mnuNotiz)
+    BRIVEX_PROBE_MEMBER(mnuSort)
 
     // Handlers and steps.
     BRIVEX_PROBE_CALL(ResizeAll)
@@ -168,7 +77,7 @@ struct MainWindowProbe {
     BRIVEX_PROBE_CALL(EndProgram)
     BRIVEX_PROBE_CALL(Form_Load_Error)
     BRIVEX_PROBE_CALL(RemoveRTFblanks)
-    BRIVEX_PROBE_CALL(SpellCheckCommand)
+    BRIVEX_PROBE_CALL(SpellCheckCommand) // the benchmarks'
 
     // Test seams.
     BRIVEX_PROBE_STATIC(calcRuns)

@@ -27,7 +27,7 @@ class MainWindowTest : public BrivexTest {
 
     void createMain() {
         w = std::make_unique<frmMain>();
-        box = probe(w).rtfText;
+        box = test::child<RichBox>(w, "rtfText");
     }
     // Shows the window and waits until it is on screen (and the active
     // window, unless told not).
@@ -92,7 +92,7 @@ class DocumentCommandTest : public MainWindowTest {
         box->setSelFontSize(points);
         box->setSelStart(0);
         document().DocumentSaved = 1;
-        probe(w).txtProzentDM->setText(QStringLiteral("5.00"));
+        test::child<NumberEdit>(w, "txtProzentDM")->setText(QStringLiteral("5.00"));
         rtfBefore = box->TextRTF();
     }
     // The dialog's steps, run where its modal loop would be.
@@ -108,7 +108,7 @@ class DocumentCommandTest : public MainWindowTest {
     void expectDocumentUnchanged() {
         EXPECT_EQ(box->TextRTF(), rtfBefore);
         EXPECT_EQ(document().DocumentSaved, 1);
-        EXPECT_EQ(probe(w).txtProzentDM->text(), QStringLiteral("5.00"));
+        EXPECT_EQ(test::child<NumberEdit>(w, "txtProzentDM")->text(), QStringLiteral("5.00"));
     }
     QString rtfBefore;
 };
