@@ -386,6 +386,21 @@ class CutSaves : public BrivexTest {
         return QDir(notes()).entryList({QStringLiteral(".~brivex-*.alt")},
                                        QDir::Files | QDir::Hidden);
     }
+    // The start: the document of two names, doc and second, has its old
+    // content back under both, its note is gone, nothing is told and no copy
+    // is made beside it (a folder given holds just the two names).
+    void expectPutBackSilently(const QString &doc, const QString &second, const QByteArray &old,
+                               const QString &folder = {}) {
+        removeLeftoversOfCutSaves();
+        EXPECT_EQ(readBytes(doc), old);
+        EXPECT_EQ(readBytes(second), old);
+        EXPECT_TRUE(inPlaceNotes().isEmpty());
+        const QStringList told = takeCutSaveNotices();
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        if (!folder.isEmpty()) {
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        }
+    }
     // Writes bytes into doc (a file of two names: written in place) in a
     // process of its own that ends abruptly at step, as if killed there; its
     // note is dated back, as one of an earlier run is.
@@ -686,13 +701,7 @@ TEST_F(CutSaves, AStartKilledWhilePuttingAnOldContentBackLeavesItToTheNext) {
     ASSERT_EQ(inPlaceNotes().size(), 1);
     ASSERT_NE(readBytes(doc), old);
 
-    removeLeftoversOfCutSaves();
-    EXPECT_EQ(readBytes(doc), old);
-    EXPECT_EQ(readBytes(second), old);
-    EXPECT_TRUE(inPlaceNotes().isEmpty());
-    const QStringList told = takeCutSaveNotices();
-    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-    EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    expectPutBackSilently(doc, second, old, docs);
 }
 
 // A write in place on a stick cut short; before the next start the stick
@@ -748,13 +757,7 @@ TEST_F(CutSaves, ADocumentOnAStickPluggedInAgainGetsItsOldContentBack) {
     ASSERT_TRUE(after.st_dev != before.st_dev && after.st_ino != before.st_ino);
     ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
 
-    removeLeftoversOfCutSaves();
-    EXPECT_EQ(readBytes(doc), old);
-    EXPECT_EQ(readBytes(second), old);
-    EXPECT_TRUE(inPlaceNotes().isEmpty());
-    const QStringList told = takeCutSaveNotices();
-    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-    EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    expectPutBackSilently(doc, second, old, stick);
 }
 
 // A document of a save cut short that a running copy of the program
@@ -887,11 +890,7 @@ TEST_F(CutSaves, ADocumentOnAStickThatIsOutWaitsForItsReturn) {
     ASSERT_EQ(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m"), 0);
     writeBytes(doc, cut);
     ASSERT_EQ(::link(QFile::encodeName(doc).constData(), QFile::encodeName(second).constData()), 0);
-    removeLeftoversOfCutSaves();
-    EXPECT_EQ(readBytes(doc), old);
-    EXPECT_EQ(readBytes(second), old);
-    EXPECT_TRUE(inPlaceNotes().isEmpty());
-    EXPECT_TRUE(takeCutSaveNotices().isEmpty());
+    expectPutBackSilently(doc, second, old);
 }
 
 // A document whose name takes nearly all the room a folder gives a name:
