@@ -24,11 +24,34 @@ elif ! grep -q '^BRIVEX_FUZZ:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
   exit 2
 fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+# BRIVEX_FUZZ_JOBS=<n>: the targets run at once on n cores, each long enough
+# for the processor time it has alone (3 targets on 2 cores: 1.5 times the
+# seconds each).
+jobs="${BRIVEX_FUZZ_JOBS:-1}"
 status=0
+if [ "$jobs" -le 1 ] || [ ${#targets[@]} -le 1 ]; then
+  for t in "${targets[@]}"; do
+    echo "fuzz_$t:"
+    mkdir -p "$build/fuzz_${t}_work"
+    "$build/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+      -artifact_prefix="$build/$t-" "$build/fuzz_${t}_work" "fuzz/corpus/$t" || status=1
+  done
+  exit $status
+fi
+n=${#targets[@]}
+cores=$((jobs < n ? jobs : n))
+each=$(((seconds * n + cores - 1) / cores))
+pids=()
 for t in "${targets[@]}"; do
-  echo "fuzz_$t:"
   mkdir -p "$build/fuzz_${t}_work"
-  "$build/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
-    -artifact_prefix="$build/$t-" "$build/fuzz_${t}_work" "fuzz/corpus/$t" || status=1
+  "$build/fuzz_$t" -max_total_time="$each" -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$build/$t-" "$build/fuzz_${t}_work" "fuzz/corpus/$t" \
+    >"$build/fuzz_$t.log" 2>&1 &
+  pids+=($!)
+done
+for i in "${!targets[@]}"; do
+  wait "${pids[$i]}" || status=1
+  echo "fuzz_${targets[$i]}:"
+  cat "$build/fuzz_${targets[$i]}.log"
 done
 exit $status

@@ -24,7 +24,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
 cmake --build build-asan -j"$(nproc)"
 if [ -n "$fuzz_seconds" ]; then
   echo "Short fuzz runs of the RTF reader, the INI engine and the data files (clang, AddressSanitizer, UndefinedBehaviorSanitizer):"
-  if BRIVEX_FUZZ_BUILD=build-asan bash fuzz/run.sh "$fuzz_seconds" >build-asan/fuzz.log 2>&1; then
+  if BRIVEX_FUZZ_BUILD=build-asan BRIVEX_FUZZ_JOBS="$(nproc)" bash fuzz/run.sh "$fuzz_seconds" >build-asan/fuzz.log 2>&1; then
     grep -E "^fuzz_|number_of_executed_units|peak_rss" build-asan/fuzz.log || true
   else
     tail -n 40 build-asan/fuzz.log

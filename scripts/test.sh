@@ -2,7 +2,7 @@
 # Installs what is missing, builds and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh -DBRIVEX_WERROR=ON -DBRIVEX_LEAN_DEBUG_INFO=ON
+bash scripts/build.sh -DBRIVEX_WERROR=ON -DBRIVEX_LEAN_DEBUG_INFO=ON -DBRIVEX_TESTS_O1=ON
 echo "Format check (clang-format, the root .clang-format):"
 sh scripts/check-format.sh
 echo "Layer check (no Qt Gui, Widgets or Print Support include in the core):"
