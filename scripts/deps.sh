@@ -13,7 +13,7 @@ PKGS=(
   xvfb xauth x11-utils xclip imagemagick dbus xdotool libxcb-damage0-dev libxcb-xtest0-dev
   poppler-utils unrtf cups cups-bsd cups-client printer-driver-cups-pdf
   pulseaudio pulseaudio-utils
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format lld
   desktop-file-utils appstream xdg-utils lintian
   python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-bin dbus-daemon python3
 )
