@@ -43,23 +43,33 @@ for m in "${modules[@]}"; do
   find "$qtinc/$m" -maxdepth 1 -type f -printf '%f\n'
 done >"$names"
 
-# The core's files, relative to the repository, and the headers they include.
+# The files of a layer: the sources CMake lists for its library (list) and
+# every file under its folder, relative to the repository, each once; only
+# our own sources (the build folder's generated files are left out).
 src="$(pwd)/"
+layer_files() {
+  local list="$1" folder="$2" f
+  {
+    cat "$list"
+    [ ! -d "$folder" ] || find "$folder" -type f \( -name '*.h' -o -name '*.cpp' \)
+  } | while IFS= read -r f; do
+    f="${f#"$src"}"
+    [[ "$f" == src/* ]] && [ -f "$f" ] && echo "$f"
+  done | sort -u
+}
+
+# The core's files and the headers they include.
 declare -A seen=()
 queue=()
 add() {
-  local f="${1#"$src"}"
-  # Only our own sources: the build folder's generated files are left out.
+  local f="$1"
   [[ "$f" == src/* ]] || return 0
   if [ -f "$f" ] && [ -z "${seen[$f]:-}" ]; then
     seen[$f]=1
     queue+=("$f")
   fi
 }
-while IFS= read -r f; do [ -n "$f" ] && add "$f"; done <"$list"
-if [ -d src/core ]; then
-  while IFS= read -r f; do add "$f"; done < <(find src/core -type f \( -name '*.h' -o -name '*.cpp' \))
-fi
+while IFS= read -r f; do add "$f"; done < <(layer_files "$list" src/core)
 i=0
 while [ $i -lt ${#queue[@]} ]; do
   f="${queue[$i]}"
@@ -125,20 +135,7 @@ if ! refused "src/core" "${core_files[@]}"; then
   exit 1
 fi
 
-declare -A platform_seen=()
-platform_files=()
-add_platform() {
-  local f="${1#"$src"}"
-  [[ "$f" == src/* ]] || return 0
-  if [ -f "$f" ] && [ -z "${platform_seen[$f]:-}" ]; then
-    platform_seen[$f]=1
-    platform_files+=("$f")
-  fi
-}
-while IFS= read -r f; do [ -n "$f" ] && add_platform "$f"; done <"$platform_list"
-if [ -d src/platform ]; then
-  while IFS= read -r f; do add_platform "$f"; done < <(find src/platform -type f \( -name '*.h' -o -name '*.cpp' \))
-fi
+mapfile -t platform_files < <(layer_files "$platform_list" src/platform)
 if ! refused "src/core src/platform" "${platform_files[@]}"; then
   echo "check-layers: the platform includes no header of the windows; move the code above into brivex_ui" >&2
   exit 1
