@@ -31,8 +31,6 @@ void NumberEdit::setTypedLimit(int characters) {
 }
 
 void NumberEdit::setProgramText(const QString &text) {
-    if (m_typedLimit > 0 && text.size() > m_longest)
-        m_longest = int(text.size());
     if (m_typedLimit > 0 && text.size() > maxLength())
         setMaxLength(int(text.size()));
     setText(text);
